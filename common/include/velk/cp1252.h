@@ -1,0 +1,23 @@
+#pragma once
+// Conversion between the programs' 8-bit Windows-1252 text and UTF-8
+// (used where text leaves the program: SQLite, files meant for other tools).
+#include <string>
+#include <string_view>
+
+namespace velk {
+
+// Every Windows-1252 byte maps to one code point; the five undefined bytes
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value,
+// so the conversion round-trips every byte string.
+std::string Cp1252ToUtf8(std::string_view text);
+
+// Code points outside Windows-1252 and malformed UTF-8 become '?'.
+std::string Utf8ToCp1252(std::string_view text);
+
+// Letter case folding of Windows-1252 (ASCII and the accented Latin-1 letters,
+// plus the letters at 0x8A/0x8C/0x8E/0x9F); used for case-insensitive order.
+unsigned char FoldCp1252(unsigned char c);
+int CompareNoCase(std::string_view a, std::string_view b);
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+}  // namespace velk

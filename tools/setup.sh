@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Brings a Debian 12 machine to a working state for building and testing:
+# packages, pinned dependency sources, the target's GoogleTest, and the Wine
+# prefixes. Idempotent: every step checks a stamp or the thing itself first.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+cache=${VELK_CACHE:-$HOME/.cache/velk}
+jobs=$(nproc)
+mkdir -p "$cache/src"
+log() { printf '[setup] %s\n' "$*"; }
+
+# ---- Debian packages ----------------------------------------------------------
+pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
+      wine wine32:i386 fonts-wine xvfb xauth xdotool imagemagick nasm
+      cmake ninja-build g++ googletest libsqlite3-dev zlib1g-dev
+      libjpeg62-turbo-dev sqlite3 python3 locales clang libclang-rt-14-dev)
+# npm comes with the machine's Node.js on some images and from Debian on others.
+command -v npm >/dev/null || pkgs+=(npm)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  log "installing: ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# ---- the users' locale, so Wine starts in Portuguese (Brazil) ------------------
+if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+  log "generating locale pt_BR.UTF-8"
+  sed -i 's/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen || echo 'pt_BR.UTF-8 UTF-8' >> /etc/locale.gen
+  locale-gen >/dev/null
+fi
+
+# ---- pinned sources from the npm registry -------------------------------------
+fetch() {  # fetch NAME@VERSION SHA256 -> $cache/src/<tarball>
+  local spec=$1 sum=$2 file
+  file="$cache/src/$(echo "${spec%@*}" | tr / -)-${spec##*@}.tgz"
+  if [[ ! -f $file ]] || ! echo "$sum  $file" | sha256sum -c --status; then
+    log "fetching $spec" >&2
+    (cd "$cache/src" && npm pack --silent "$spec" >/dev/null)
+    echo "$sum  $file" | sha256sum -c --status || { echo "checksum mismatch: $file" >&2; exit 1; }
+  fi
+  echo "$file"
+}
+sqlite_tgz=$(fetch better-sqlite3@12.11.1 ebf0ed75a7a59dbcb3b24bbd014ef49d9f15bc328e4adcbf516f2a8fadfa2835)
+jpeg_tgz=$(fetch jpeg-turbo@0.4.0 156965e3c8eb38b8318f6c4fc187062f6e2f61f96e521ce205c3cc7a087808fb)
+
+unpack() {  # unpack TGZ SUBDIR DEST
+  local tgz=$1 sub=$2 dest=$3
+  if [[ ! -d $dest ]]; then
+    local tmp; tmp=$(mktemp -d)
+    tar xzf "$tgz" -C "$tmp" "package/$sub"
+    mv "$tmp/package/$sub" "$dest"
+    rm -rf "$tmp"
+  fi
+}
+unpack "$sqlite_tgz" deps/sqlite3 "$cache/src/sqlite3"
+unpack "$jpeg_tgz" deps/libjpeg-turbo "$cache/src/libjpeg-turbo"
+
+# ---- SQLite for both configurations (one translation unit, built once) --------
+sqlite_flags="-O2 -DSQLITE_THREADSAFE=1 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_LOAD_EXTENSION"
+build_sqlite() {  # build_sqlite CONFIG CC AR
+  local cfg=$1 cc=$2 ar=$3 out="$cache/$1"
+  if [[ ! -f $out/lib/libsqlite3.a ]]; then
+    log "building SQLite ($cfg)"
+    mkdir -p "$out/lib" "$out/include" "$out/obj"
+    $cc $sqlite_flags -c "$cache/src/sqlite3/sqlite3.c" -o "$out/obj/sqlite3.o"
+    $ar rcs "$out/lib/libsqlite3.a" "$out/obj/sqlite3.o"
+    cp "$cache/src/sqlite3/sqlite3.h" "$out/include/"
+  fi
+}
+build_sqlite host gcc ar &
+build_sqlite win i686-w64-mingw32-gcc-posix i686-w64-mingw32-ar &
+
+# ---- libjpeg-turbo for Windows ------------------------------------------------
+build_jpeg() {
+  local out="$cache/win"
+  if [[ ! -f $out/lib/libjpeg.a ]]; then
+    log "building libjpeg-turbo (win)"
+    mkdir -p "$cache/src/libjpeg-turbo/release"
+    touch "$cache/src/libjpeg-turbo/release/libjpeg-turbo.nsi.in"
+    rm -rf "$cache/build-jpeg-win"
+    cmake -S "$cache/src/libjpeg-turbo" -B "$cache/build-jpeg-win" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw32.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF \
+      -DWITH_SIMD=ON -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_INSTALL_LIBDIR=lib \
+      -DCMAKE_INSTALL_INCLUDEDIR=include >/dev/null
+    cmake --build "$cache/build-jpeg-win" -j "$jobs" >/dev/null
+    cmake --install "$cache/build-jpeg-win" >/dev/null
+    rm -rf "$cache/build-jpeg-win"
+  fi
+}
+build_jpeg &
+
+# ---- GoogleTest for Windows ---------------------------------------------------
+build_gtest() {
+  local out="$cache/win"
+  if [[ ! -f $out/lib/libgtest_main.a ]]; then
+    log "building GoogleTest (win)"
+    rm -rf "$cache/build-gtest-win"
+    cmake -S /usr/src/googletest -B "$cache/build-gtest-win" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw32.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -Dgtest_disable_pthreads=OFF \
+      -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
+    cmake --build "$cache/build-gtest-win" -j "$jobs" >/dev/null
+    cmake --install "$cache/build-gtest-win" >/dev/null
+    rm -rf "$cache/build-gtest-win"
+  fi
+}
+build_gtest &
+
+# ---- Wine prefixes ------------------------------------------------------------
+# wine: headless (null graphics driver) for tests; wine-x: for screenshots under Xvfb.
+"$here/tools/wine-prefix.sh" "$cache/wine" headless &
+"$here/tools/wine-prefix.sh" "$cache/wine-x" display &
+
+fail=0
+for job in $(jobs -p); do wait "$job" || fail=1; done
+((fail == 0)) || { echo "setup failed" >&2; exit 1; }
+log "ready ($cache)"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets everything up if needed, builds both configurations and runs every test.
+# Prints one summary line at the end.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/tools/setup.sh" || exit 1
+"$here/tools/build.sh" host || exit 1
+"$here/tools/build.sh" win || exit 1
+
+total_pass=0 total_fail=0
+run_ctest() {  # run_ctest CONFIG
+  local out rc
+  out=$(mktemp)
+  ctest --test-dir "$here/build/$1" -j "$(nproc)" --output-on-failure --timeout 600 2>&1 | tee "$out"
+  rc=${PIPESTATUS[0]}
+  local line pass fail
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$out" | tail -1)
+  if [[ -n $line ]]; then
+    fail=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    local all; all=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    pass=$((all - fail))
+  else
+    pass=0; fail=1
+  fi
+  ((rc != 0 && fail == 0)) && fail=1
+  total_pass=$((total_pass + pass)); total_fail=$((total_fail + fail))
+  rm -f "$out"
+}
+run_ctest host
+# One wineserver for the whole run: a cold start per test costs seconds.
+"$here/tools/wine-run.sh" --server-start
+run_ctest win
+"$here/tools/wine-run.sh" --server-stop >/dev/null 2>&1
+echo
+echo "Summary: $total_pass passed, $total_fail failed"
+((total_fail == 0))
