@@ -1,0 +1,132 @@
+#pragma once
+// What tables and queries have in common: a current record, navigation,
+// fields by name, editing and the scroll event.
+//
+// States:
+//   Inactive --Open--> Browse --Edit---> Edit   --Post/Cancel--> Browse
+//                      Browse --Append-> Insert --Post/Cancel--> Browse
+//   any --Close--> Inactive (changes not posted are dropped)
+// Moving to another record while in Edit or Insert posts the changes first
+// when a field was assigned, and cancels otherwise.
+//
+// AfterScroll runs after Open, First, Last, Append, Delete, a cancelled
+// Append, a successful key search or Locate, and after Next, Prior and MoveTo
+// when they changed the current record. An exception thrown by the handler
+// reaches the caller of the operation; the data set is consistent by then.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velk/db/field.h"
+#include "velk/db/types.h"
+
+namespace velk::db {
+
+class DataSource;
+class Session;
+
+class DataSet {
+ public:
+  enum class State { Inactive, Browse, Edit, Insert };
+  using ScrollHandler = std::function<void(DataSet&)>;
+
+  explicit DataSet(Session& session) : session_(&session) {}
+  virtual ~DataSet();
+  DataSet(const DataSet&) = delete;
+  DataSet& operator=(const DataSet&) = delete;
+
+  void Open();
+  void Close();
+  bool Active() const { return state_ != State::Inactive; }
+  State GetState() const { return state_; }
+
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  void MoveTo(int recNo);  // 1-based, as RecNo
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  int RecordCount() const;
+  int RecNo() const;  // 1-based; 0 when there is no record or while appending
+
+  // Moves to the first record (in the data set's order) whose field equals
+  // the value, letter case ignored. False (and no move) when there is none.
+  bool Locate(std::string_view fieldName, std::string_view value);
+
+  std::size_t FieldCount() const { return fields_.size(); }
+  Field& FieldAt(std::size_t index);
+  Field& FieldByName(std::string_view name);  // letter case ignored
+  Field* FindField(std::string_view name);
+  // A field of any record as text, without moving (for grids). 1-based.
+  std::string ValueAt(int recNo, std::size_t fieldIndex);
+
+  void Edit();
+  void Append();
+  void Post();
+  void Cancel();
+  void Delete();
+  bool Modified() const { return modified_; }
+
+  void SetAfterScroll(ScrollHandler handler) { afterScroll_ = std::move(handler); }
+  Session& GetSession() const { return *session_; }
+
+  // What messages name: a table's file name, a query's SQL text.
+  virtual std::string Describe() const = 0;
+
+ protected:
+  // Opens the storage and returns the field layout; rows are ready after it.
+  virtual std::vector<FieldDef> DoOpen() = 0;
+  virtual void DoClose() = 0;
+  virtual int DoRowCount() const = 0;
+  virtual void DoReadRow(int pos, std::vector<Cell>& out) = 0;
+  // Position (0-based) of the first row whose field equals the value, letter
+  // case ignored; -1 if none. The default reads row by row.
+  virtual int DoLocate(std::size_t field, std::string_view value);
+  // Called before every navigation: when the rows changed under the data set
+  // (another connection wrote), brings them up to date, moves `pos` to where
+  // the current record now stands and returns true.
+  virtual bool DoSync(int& pos) { return false; }
+  // Writes the record in one transaction and returns its position; on
+  // failure nothing is written and the exception passes on.
+  virtual int DoPost(bool inserting, int pos, const std::vector<Cell>& record);
+  // Deletes the row at pos in one transaction.
+  virtual void DoDelete(int pos);
+  virtual bool DoReadOnly() const { return true; }
+
+  // For subclasses' searches: makes pos current and runs AfterScroll.
+  void GoTo(int pos);
+  // Brings pending edits to an end before a search or move.
+  void CheckBrowseMode();
+  // Runs DoSync and re-reads the current record when it reports a change.
+  void Sync();
+  void RequireActive(std::string_view operation) const;
+  [[noreturn]] void FailOp(std::string_view operation, std::string_view cause) const;
+
+ private:
+  friend class Field;
+  friend class DataSource;
+
+  void ReadCurrent();
+  void SetState(State s);
+  void NotifyDataChanged();
+  void FireAfterScroll();
+  void StoreCell(std::size_t index, Cell value);
+  std::size_t IndexOf(std::string_view name) const;  // npos when absent
+
+  Session* session_;
+  State state_ = State::Inactive;
+  std::vector<Field> fields_;
+  std::vector<Cell> buffer_;  // the current record (or the one being edited)
+  std::vector<Cell> saved_;   // the record before Edit/Append, for Cancel
+  int pos_ = -1;              // 0-based current row; -1 when there is none
+  bool eof_ = true;
+  bool bof_ = true;
+  bool modified_ = false;
+  ScrollHandler afterScroll_;
+  std::vector<DataSource*> sources_;
+};
+
+}  // namespace velk::db

@@ -1,0 +1,88 @@
+#pragma once
+// A table: one SQLite file per table, "<folder>/Transistores.db" holding the
+// SQLite table "Transistores" and the table's layout, key and password.
+// Records are in key order (alphanumeric keys case-insensitive in
+// Windows-1252, ties broken by the bytes); a table without a key keeps the
+// order in which records were added.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velk/db/dataset.h"
+
+namespace velk::db {
+
+class Table : public DataSet {
+ public:
+  explicit Table(Session& session);
+  ~Table() override;
+
+  // Set while closed. The file is found in the folder with its letter case
+  // ignored ("reparos.db" opens "Reparos.db").
+  void SetDatabaseFolder(std::string folder);
+  const std::string& DatabaseFolder() const { return folder_; }
+  void SetTableName(std::string fileName);  // "Transistores.db"
+  const std::string& TableName() const { return name_; }
+  void SetReadOnly(bool readOnly);
+  bool ReadOnly() const { return readOnly_; }
+  // Holds the file's lock from the first read until Close.
+  void SetExclusive(bool exclusive);
+
+  // Creates the table file (replacing an existing one) with the layout and,
+  // when the password is not empty, protected by it. The table stays closed.
+  void CreateTable(const TableDef& def, std::string_view password = {});
+
+  // Key searches on the first values.size() key fields (text values are
+  // converted to the fields' types). FindKey moves to the record whose key
+  // fields equal the values exactly and returns true, or returns false
+  // without moving. FindNearest moves to the first record whose key is at or
+  // after the values, or to the last record when every key is before them.
+  bool FindKey(const std::vector<std::string>& values);
+  void FindNearest(const std::vector<std::string>& values);
+
+  // Reads the rows again (Sync does this by itself when another connection
+  // wrote to the file).
+  void Refresh();
+
+  // Groups several posts into one transaction (each post still succeeds or
+  // fails whole). Rollback drops every post since StartTransaction.
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const;
+
+  const TableDef& Definition() const { return def_; }
+  std::string Describe() const override { return name_; }
+
+ protected:
+  std::vector<FieldDef> DoOpen() override;
+  void DoClose() override;
+  int DoRowCount() const override;
+  void DoReadRow(int pos, std::vector<Cell>& out) override;
+  int DoLocate(std::size_t field, std::string_view value) override;
+  bool DoSync(int& pos) override;
+  int DoPost(bool inserting, int pos, const std::vector<Cell>& record) override;
+  void DoDelete(int pos) override;
+  bool DoReadOnly() const override { return readOnly_; }
+
+ private:
+  struct Impl;
+  void RequireClosed(std::string_view operation) const;
+  int LowerBound(const std::vector<Cell>& key, std::size_t fields) const;
+
+  std::string folder_;
+  std::string name_;
+  bool readOnly_ = false;
+  bool exclusive_ = false;
+  TableDef def_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Rebuilds the table file without the space of deleted records. The table
+// must not be open anywhere; a protected table needs its password in the
+// session (the password request is raised as for Open).
+void PackTable(Session& session, const std::string& folder, const std::string& fileName);
+
+}  // namespace velk::db

@@ -1,0 +1,330 @@
+#include "velk/db/dataset.h"
+
+#include <algorithm>
+
+#include "text.h"
+#include "velk/cp1252.h"
+#include "velk/db/datasource.h"
+#include "velk/db/error.h"
+
+namespace velk::db {
+
+DataSet::~DataSet() {
+  // Subclasses close in their destructors (DoClose is theirs); here only the
+  // data sources are let go.
+  for (DataSource* s : sources_) s->Forget();
+}
+
+void DataSet::Open() {
+  if (Active()) return;
+  std::vector<FieldDef> defs = DoOpen();
+  fields_.clear();
+  fields_.reserve(defs.size());
+  for (std::size_t i = 0; i < defs.size(); ++i) fields_.emplace_back(*this, i, std::move(defs[i]));
+  buffer_.assign(fields_.size(), Cell{});
+  modified_ = false;
+  const int count = DoRowCount();
+  pos_ = count > 0 ? 0 : -1;
+  bof_ = true;
+  eof_ = count == 0;
+  state_ = State::Browse;
+  ReadCurrent();
+  for (DataSource* s : std::vector<DataSource*>(sources_)) s->NotifyStateChanged();
+  NotifyDataChanged();
+  FireAfterScroll();
+}
+
+void DataSet::Close() {
+  if (!Active()) return;
+  DoClose();
+  state_ = State::Inactive;
+  fields_.clear();
+  buffer_.clear();
+  saved_.clear();
+  pos_ = -1;
+  eof_ = bof_ = true;
+  modified_ = false;
+  for (DataSource* s : std::vector<DataSource*>(sources_)) s->NotifyStateChanged();
+  NotifyDataChanged();
+}
+
+int DataSet::RecordCount() const { return Active() ? DoRowCount() : 0; }
+
+int DataSet::RecNo() const {
+  return state_ == State::Browse || state_ == State::Edit ? pos_ + 1 : 0;
+}
+
+void DataSet::First() {
+  RequireActive("First");
+  CheckBrowseMode();
+  Sync();
+  const int count = DoRowCount();
+  pos_ = count > 0 ? 0 : -1;
+  bof_ = true;
+  eof_ = count == 0;
+  ReadCurrent();
+  NotifyDataChanged();
+  FireAfterScroll();
+}
+
+void DataSet::Last() {
+  RequireActive("Last");
+  CheckBrowseMode();
+  Sync();
+  const int count = DoRowCount();
+  pos_ = count - 1;
+  eof_ = true;
+  bof_ = count == 0;
+  ReadCurrent();
+  NotifyDataChanged();
+  FireAfterScroll();
+}
+
+void DataSet::Next() {
+  RequireActive("Next");
+  CheckBrowseMode();
+  Sync();
+  if (pos_ + 1 < DoRowCount()) {
+    ++pos_;
+    bof_ = eof_ = false;
+    ReadCurrent();
+    NotifyDataChanged();
+    FireAfterScroll();
+  } else {
+    eof_ = true;
+  }
+}
+
+void DataSet::Prior() {
+  RequireActive("Prior");
+  CheckBrowseMode();
+  Sync();
+  if (pos_ > 0) {
+    --pos_;
+    bof_ = eof_ = false;
+    ReadCurrent();
+    NotifyDataChanged();
+    FireAfterScroll();
+  } else {
+    bof_ = true;
+  }
+}
+
+void DataSet::MoveTo(int recNo) {
+  RequireActive("MoveTo");
+  CheckBrowseMode();
+  Sync();
+  const int count = DoRowCount();
+  if (recNo < 1 || recNo > count)
+    FailOp("MoveTo", "record " + std::to_string(recNo) + " does not exist (" + std::to_string(count) +
+                         " records)");
+  if (recNo - 1 == pos_) return;
+  GoTo(recNo - 1);
+}
+
+void DataSet::GoTo(int pos) {
+  pos_ = pos;
+  bof_ = eof_ = false;
+  ReadCurrent();
+  NotifyDataChanged();
+  FireAfterScroll();
+}
+
+bool DataSet::Locate(std::string_view fieldName, std::string_view value) {
+  RequireActive("Locate");
+  const std::size_t index = IndexOf(fieldName);
+  if (index == std::string::npos) FailOp("Locate", "no field \"" + std::string(fieldName) + "\"");
+  CheckBrowseMode();
+  Sync();
+  const int pos = DoLocate(index, value);
+  if (pos < 0) return false;
+  GoTo(pos);
+  return true;
+}
+
+int DataSet::DoLocate(std::size_t field, std::string_view value) {
+  const FieldType type = fields_[field].Type();
+  if (type == FieldType::Blob) FailOp("Locate", "field \"" + fields_[field].Name() + "\" is a blob");
+  std::optional<double> number;
+  if (IsNumeric(type)) {
+    number = detail::ParseNumber(value);
+    if (!number)
+      FailOp("Locate", "field \"" + fields_[field].Name() + "\": \"" + std::string(value) + "\" is not a number");
+  }
+  std::vector<Cell> row;
+  const int count = DoRowCount();
+  for (int i = 0; i < count; ++i) {
+    DoReadRow(i, row);
+    const bool match = number ? row[field].number == *number : EqualNoCase(row[field].bytes, value);
+    if (match) return i;
+  }
+  return -1;
+}
+
+Field& DataSet::FieldAt(std::size_t index) {
+  RequireActive("FieldAt");
+  if (index >= fields_.size())
+    FailOp("FieldAt", "no field number " + std::to_string(index) + " (" + std::to_string(fields_.size()) +
+                          " fields)");
+  return fields_[index];
+}
+
+Field& DataSet::FieldByName(std::string_view name) {
+  RequireActive("FieldByName");
+  const std::size_t index = IndexOf(name);
+  if (index == std::string::npos) FailOp("FieldByName", "no field \"" + std::string(name) + "\"");
+  return fields_[index];
+}
+
+Field* DataSet::FindField(std::string_view name) {
+  const std::size_t index = IndexOf(name);
+  return index == std::string::npos ? nullptr : &fields_[index];
+}
+
+std::size_t DataSet::IndexOf(std::string_view name) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (EqualNoCase(fields_[i].Name(), name)) return i;
+  return std::string::npos;
+}
+
+std::string DataSet::ValueAt(int recNo, std::size_t fieldIndex) {
+  RequireActive("ValueAt");
+  const int count = DoRowCount();
+  if (recNo < 1 || recNo > count || fieldIndex >= fields_.size())
+    FailOp("ValueAt", "no field " + std::to_string(fieldIndex) + " of record " + std::to_string(recNo));
+  if (recNo - 1 == pos_ && state_ == State::Browse)
+    return detail::CellToString(buffer_[fieldIndex], fields_[fieldIndex].Type());
+  std::vector<Cell> row;
+  DoReadRow(recNo - 1, row);
+  return detail::CellToString(row[fieldIndex], fields_[fieldIndex].Type());
+}
+
+void DataSet::Edit() {
+  RequireActive("Edit");
+  if (state_ == State::Edit || state_ == State::Insert) return;
+  if (DoReadOnly()) FailOp("Edit", "the data set is read-only");
+  Sync();
+  if (pos_ < 0) FailOp("Edit", "there is no record to edit");
+  saved_ = buffer_;
+  modified_ = false;
+  SetState(State::Edit);
+}
+
+void DataSet::Append() {
+  RequireActive("Append");
+  if (DoReadOnly()) FailOp("Append", "the data set is read-only");
+  CheckBrowseMode();
+  saved_ = buffer_;
+  buffer_.assign(fields_.size(), Cell{});
+  modified_ = false;
+  SetState(State::Insert);
+  NotifyDataChanged();
+  FireAfterScroll();
+}
+
+void DataSet::Post() {
+  RequireActive("Post");
+  if (state_ != State::Edit && state_ != State::Insert) FailOp("Post", "not in edit or insert mode");
+  // On failure the state, the buffer and the storage stay as they were, so
+  // the caller can correct the record or cancel.
+  pos_ = DoPost(state_ == State::Insert, pos_, buffer_);
+  saved_.clear();
+  modified_ = false;
+  bof_ = eof_ = false;
+  state_ = State::Browse;
+  ReadCurrent();
+  for (DataSource* s : std::vector<DataSource*>(sources_)) s->NotifyStateChanged();
+  NotifyDataChanged();
+}
+
+void DataSet::Cancel() {
+  if (state_ != State::Edit && state_ != State::Insert) return;
+  const bool wasInsert = state_ == State::Insert;
+  buffer_ = saved_;
+  saved_.clear();
+  modified_ = false;
+  SetState(State::Browse);
+  NotifyDataChanged();
+  if (wasInsert) FireAfterScroll();
+}
+
+void DataSet::Delete() {
+  RequireActive("Delete");
+  if (state_ == State::Insert) {
+    Cancel();
+    return;
+  }
+  if (DoReadOnly()) FailOp("Delete", "the data set is read-only");
+  if (state_ == State::Edit) Cancel();
+  Sync();
+  if (pos_ < 0) FailOp("Delete", "there is no record to delete");
+  DoDelete(pos_);
+  const int count = DoRowCount();
+  pos_ = std::min(pos_, count - 1);
+  eof_ = bof_ = count == 0;
+  ReadCurrent();
+  NotifyDataChanged();
+  FireAfterScroll();
+}
+
+int DataSet::DoPost(bool, int, const std::vector<Cell>&) { FailOp("Post", "the data set is read-only"); }
+
+void DataSet::DoDelete(int) { FailOp("Delete", "the data set is read-only"); }
+
+void DataSet::CheckBrowseMode() {
+  if (state_ == State::Edit || state_ == State::Insert) {
+    if (modified_) Post();
+    else Cancel();
+  }
+}
+
+void DataSet::Sync() {
+  if (state_ != State::Browse) return;
+  int pos = pos_;
+  if (!DoSync(pos)) return;
+  const int count = DoRowCount();
+  pos_ = count == 0 ? -1 : std::clamp(pos, 0, count - 1);
+  if (count == 0) eof_ = bof_ = true;
+  ReadCurrent();
+  NotifyDataChanged();
+}
+
+void DataSet::RequireActive(std::string_view operation) const {
+  if (!Active()) FailOp(operation, "the data set is closed");
+}
+
+void DataSet::FailOp(std::string_view operation, std::string_view cause) const {
+  Fail(operation, Describe(), cause);
+}
+
+void DataSet::ReadCurrent() {
+  if (pos_ >= 0) {
+    DoReadRow(pos_, buffer_);
+  } else {
+    buffer_.assign(fields_.size(), Cell{});
+  }
+}
+
+void DataSet::SetState(State s) {
+  if (s == state_) return;
+  state_ = s;
+  for (DataSource* src : std::vector<DataSource*>(sources_)) src->NotifyStateChanged();
+}
+
+void DataSet::NotifyDataChanged() {
+  for (DataSource* s : std::vector<DataSource*>(sources_)) s->NotifyDataChanged();
+}
+
+void DataSet::FireAfterScroll() {
+  if (afterScroll_) afterScroll_(*this);
+}
+
+void DataSet::StoreCell(std::size_t index, Cell value) {
+  if (state_ != State::Edit && state_ != State::Insert)
+    FailOp("Set field", "field \"" + fields_[index].Name() + "\": not in edit or insert mode");
+  buffer_[index] = std::move(value);
+  modified_ = true;
+  for (DataSource* s : std::vector<DataSource*>(sources_)) s->NotifyRecordChanged(fields_[index]);
+}
+
+}  // namespace velk::db

@@ -1,0 +1,103 @@
+#include "velk/db/query.h"
+
+#include <filesystem>
+
+#include "schema.h"
+#include "sqlite.h"
+#include "text.h"
+#include "velk/cp1252.h"
+#include "velk/db/error.h"
+#include "velk/db/session.h"
+#include "velk/db/sql.h"
+
+namespace velk::db {
+
+using detail::Connection;
+using detail::SqliteError;
+using detail::Statement;
+
+Query::~Query() { Close(); }
+
+void Query::SetDatabaseFolder(std::string folder) {
+  if (Active()) FailOp("SetDatabaseFolder", "the query is open");
+  folder_ = std::move(folder);
+}
+
+void Query::SetSql(std::string sql) {
+  if (Active()) FailOp("SetSql", "the query is open");
+  sql_ = std::move(sql);
+}
+
+std::string Query::Describe() const { return sql_; }
+
+std::vector<FieldDef> Query::DoOpen() {
+  sql::Select select;
+  try {
+    select = sql::Parse(sql_);
+  } catch (const sql::SyntaxError& e) {
+    throw Error(std::string("Open query: ") + e.what());
+  }
+  const std::string fileName = select.table + ".db";
+  auto path = detail::FindTableFile(folder_, fileName);
+  if (!path) FailOp("Open", "no table \"" + fileName + "\" in the folder \"" + folder_ + "\"");
+
+  std::vector<std::vector<Cell>> rows;
+  detail::Schema schema;
+  try {
+    // Read-only, and closed again before returning: the result lives in memory.
+    Connection db(detail::PathToUtf8(*path), Connection::Mode::ReadOnly);
+    schema = detail::ReadSchema(db);
+    if (!schema.password.empty())
+      GetSession().Unlock("Open", fileName, [&](std::string_view pw) {
+        return detail::PasswordMatches(schema.password, pw);
+      });
+    const TableDef& def = schema.def;
+
+    std::string where;
+    for (std::size_t i = 0; i < select.where.size(); ++i) {
+      const sql::Condition& c = select.where[i];
+      const FieldDef* field = nullptr;
+      for (const FieldDef& f : def.fields)
+        if (EqualNoCase(f.name, c.field)) field = &f;
+      if (!field) FailOp("Open", "\"" + fileName + "\" has no field \"" + c.field + "\"");
+      const bool text = std::holds_alternative<std::string>(c.value);
+      if (field->type == FieldType::Blob)
+        FailOp("Open", "field \"" + field->name + "\" of \"" + fileName + "\" is a blob and cannot be compared");
+      if (text && IsNumeric(field->type))
+        FailOp("Open", "field \"" + field->name + "\" of \"" + fileName + "\" is numeric and is compared with a text");
+      if (!text && IsText(field->type))
+        FailOp("Open", "field \"" + field->name + "\" of \"" + fileName + "\" is a text and is compared with a number");
+      where += i ? " AND " : " WHERE ";
+      where += detail::QuoteName(field->name) + " " + sql::OpText(c.op) + " ?" + std::to_string(i + 1);
+      if (text) where += " COLLATE VELK_NOCASE";
+    }
+    std::string orderBy = " ORDER BY ";
+    for (const std::string& k : def.key) orderBy += detail::QuoteName(k) + " COLLATE VELK, ";
+    orderBy += "rowid";
+
+    Statement st(db, "SELECT " + detail::ColumnList(def) + " FROM " + detail::QuotedTable(schema.table) + where +
+                         orderBy);
+    for (std::size_t i = 0; i < select.where.size(); ++i) {
+      const auto& v = select.where[i].value;
+      if (const double* d = std::get_if<double>(&v)) st.BindDouble(static_cast<int>(i + 1), *d);
+      else st.BindText(static_cast<int>(i + 1), Cp1252ToUtf8(std::get<std::string>(v)));
+    }
+    while (st.Step()) {
+      std::vector<Cell> row(def.fields.size());
+      for (std::size_t f = 0; f < def.fields.size(); ++f)
+        row[f] = detail::ReadCell(st, static_cast<int>(f), def.fields[f].type);
+      rows.push_back(std::move(row));
+    }
+  } catch (const SqliteError& e) {
+    FailOp("Open", "\"" + fileName + "\": " + detail::Cause(e));
+  }
+  rows_ = std::move(rows);
+  return std::move(schema.def.fields);
+}
+
+void Query::DoClose() {
+  rows_.clear();
+  rows_.shrink_to_fit();
+}
+
+}  // namespace velk::db

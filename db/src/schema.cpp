@@ -1,0 +1,277 @@
+#include "schema.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "sha256.h"
+#include "text.h"
+#include "velk/cp1252.h"
+
+namespace velk::db::detail {
+namespace {
+
+constexpr char kFormat[] = "1";
+
+bool IsName(std::string_view s) {
+  if (s.empty() || s.size() > 64) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    bool digit = c >= '0' && c <= '9';
+    if (!(letter || (digit && i > 0))) return false;
+  }
+  return true;
+}
+
+std::string Hex(const unsigned char* p, std::size_t n) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) {
+    out += kDigits[p[i] >> 4];
+    out += kDigits[p[i] & 15];
+  }
+  return out;
+}
+
+std::string Digest(std::string_view salt, std::string_view password) {
+  std::string data(salt);
+  data += password;
+  auto d = Sha256(data);
+  return Hex(d.data(), d.size());
+}
+
+std::string ColumnDecl(const FieldDef& f) {
+  std::string q = QuoteName(f.name);
+  switch (f.type) {
+    case FieldType::Alpha:
+      return q + " TEXT NOT NULL DEFAULT '' CHECK(length(" + q + ") <= " + std::to_string(f.size) + ")";
+    case FieldType::Memo: return q + " TEXT NOT NULL DEFAULT ''";
+    case FieldType::Number:
+    case FieldType::Money: return q + " REAL NOT NULL DEFAULT 0";
+    case FieldType::Integer: return q + " INTEGER NOT NULL DEFAULT 0";
+    case FieldType::Blob: return q + " BLOB NOT NULL DEFAULT x''";
+  }
+  return q;
+}
+
+[[noreturn]] void Corrupt(const std::string& what) {
+  throw SqliteError("not a table file of this program (" + what + ")", SQLITE_CORRUPT);
+}
+
+}  // namespace
+
+std::string TableNameOfFile(std::string_view fileName) {
+  if (fileName.size() < 4) return {};
+  std::string_view ext = fileName.substr(fileName.size() - 3);
+  if (!EqualNoCase(ext, ".db")) return {};
+  std::string_view stem = fileName.substr(0, fileName.size() - 3);
+  return IsName(stem) ? std::string(stem) : std::string();
+}
+
+std::optional<std::filesystem::path> FindTableFile(std::string_view folder, std::string_view fileName) {
+  namespace fs = std::filesystem;
+  const fs::path dir = ToPath(folder);
+  std::error_code ec;
+  const fs::path exact = dir / ToPath(fileName);
+  if (fs::is_regular_file(exact, ec)) return exact;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (EqualNoCase(PathToText(it->path().filename()), fileName) && it->is_regular_file(ec))
+      return it->path();
+  }
+  return std::nullopt;
+}
+
+std::string CheckDefinition(const TableDef& def) {
+  if (def.fields.empty()) return "the table has no fields";
+  for (std::size_t i = 0; i < def.fields.size(); ++i) {
+    const FieldDef& f = def.fields[i];
+    if (!IsName(f.name)) return "invalid field name \"" + f.name + "\"";
+    if (!FieldTypeFromCode(static_cast<char>(f.type)))
+      return "field \"" + f.name + "\" has an unknown type";
+    if (f.type == FieldType::Alpha && (f.size < 1 || f.size > 255))
+      return "alphanumeric field \"" + f.name + "\" needs a length from 1 to 255";
+    if (f.size < 0) return "field \"" + f.name + "\" has a negative size";
+    for (std::size_t j = 0; j < i; ++j)
+      if (EqualNoCase(def.fields[j].name, f.name)) return "field \"" + f.name + "\" appears twice";
+  }
+  for (std::size_t k = 0; k < def.key.size(); ++k) {
+    const FieldDef* found = nullptr;
+    for (const FieldDef& f : def.fields)
+      if (EqualNoCase(f.name, def.key[k])) found = &f;
+    if (!found) return "key field \"" + def.key[k] + "\" is not a field of the table";
+    if (found->type == FieldType::Memo || found->type == FieldType::Blob)
+      return "key field \"" + def.key[k] + "\" is a memo or blob";
+    for (std::size_t j = 0; j < k; ++j)
+      if (EqualNoCase(def.key[j], def.key[k])) return "key field \"" + def.key[k] + "\" appears twice";
+  }
+  return {};
+}
+
+std::string ColumnList(const TableDef& def) {
+  std::string out;
+  for (const FieldDef& f : def.fields) {
+    if (!out.empty()) out += ',';
+    out += QuoteName(f.name);
+  }
+  return out;
+}
+
+std::string QuotedTable(const std::string& table) { return QuoteName(Cp1252ToUtf8(table)); }
+
+void CreateSchema(Connection& db, const std::string& table, const TableDef& def,
+                  std::string_view password) {
+  db.Exec("PRAGMA journal_mode=DELETE");
+  db.Exec("BEGIN");
+  db.Exec("CREATE TABLE velk_meta(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+  db.Exec(
+      "CREATE TABLE velk_fields(position INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+      "type TEXT NOT NULL, size INTEGER NOT NULL, key_position INTEGER)");
+  {
+    Statement meta(db, "INSERT INTO velk_meta(name, value) VALUES(?1, ?2)");
+    meta.BindText(1, "format");
+    meta.BindText(2, kFormat);
+    meta.Run();
+    meta.BindText(1, "table");
+    meta.BindText(2, Cp1252ToUtf8(table));
+    meta.Run();
+    if (!password.empty()) {
+      unsigned char salt[16];
+      sqlite3_randomness(sizeof salt, salt);
+      const std::string saltHex = Hex(salt, sizeof salt);
+      meta.BindText(1, "password");
+      meta.BindText(2, "sha256:" + saltHex + ":" + Digest(saltHex, password));
+      meta.Run();
+    }
+    Statement field(db,
+                    "INSERT INTO velk_fields(position, name, type, size, key_position) "
+                    "VALUES(?1, ?2, ?3, ?4, ?5)");
+    for (std::size_t i = 0; i < def.fields.size(); ++i) {
+      const FieldDef& f = def.fields[i];
+      field.BindInt64(1, static_cast<std::int64_t>(i + 1));
+      field.BindText(2, f.name);
+      field.BindText(3, std::string(1, static_cast<char>(f.type)));
+      field.BindInt64(4, f.size);
+      for (std::size_t k = 0; k < def.key.size(); ++k)
+        if (EqualNoCase(def.key[k], f.name)) field.BindInt64(5, static_cast<std::int64_t>(k + 1));
+      field.Run();
+    }
+  }
+  std::string create = "CREATE TABLE " + QuotedTable(table) + "(";
+  for (std::size_t i = 0; i < def.fields.size(); ++i) {
+    if (i) create += ", ";
+    create += ColumnDecl(def.fields[i]);
+  }
+  create += ")";
+  db.Exec(create);
+  if (!def.key.empty()) {
+    std::string cols;
+    for (const std::string& k : def.key) {
+      if (!cols.empty()) cols += ',';
+      cols += QuoteName(k);
+    }
+    db.Exec("CREATE UNIQUE INDEX " + QuotedTable(table + "_key") + " ON " + QuotedTable(table) + "(" +
+            cols + ")");
+  }
+  db.Exec("COMMIT");
+}
+
+Schema ReadSchema(const Connection& db) {
+  Schema s;
+  std::string format;
+  {
+    Statement has(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('velk_meta', 'velk_fields')");
+    has.Step();
+    const bool ok = has.Int64(0) == 2;
+    has.Reset();
+    if (!ok) Corrupt("no layout");
+  }
+  {
+    Statement meta(db, "SELECT name, value FROM velk_meta");
+    while (meta.Step()) {
+      std::string_view name = meta.Text(0);
+      if (name == "format") format = meta.Text(1);
+      else if (name == "table") s.table = Utf8ToCp1252(meta.Text(1));
+      else if (name == "password") s.password = meta.Text(1);
+    }
+  }
+  if (format != kFormat) Corrupt("unknown format \"" + format + "\"");
+  if (!IsName(s.table)) Corrupt("bad table name");
+  std::vector<std::pair<std::int64_t, std::string>> key;
+  {
+    Statement fields(db, "SELECT name, type, size, key_position FROM velk_fields ORDER BY position");
+    while (fields.Step()) {
+      FieldDef f;
+      f.name = Utf8ToCp1252(fields.Text(0));
+      std::string_view type = fields.Text(1);
+      auto t = type.size() == 1 ? FieldTypeFromCode(type[0]) : std::nullopt;
+      if (!t) Corrupt("field \"" + f.name + "\" has an unknown type");
+      f.type = *t;
+      std::int64_t size = fields.Int64(2);
+      f.size = size < 0 || size > 1000000 ? -1 : static_cast<int>(size);
+      if (!fields.IsNull(3)) key.emplace_back(fields.Int64(3), f.name);
+      s.def.fields.push_back(std::move(f));
+    }
+  }
+  std::sort(key.begin(), key.end());
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (key[i].first != static_cast<std::int64_t>(i + 1)) Corrupt("bad key positions");
+    s.def.key.push_back(key[i].second);
+  }
+  if (std::string why = CheckDefinition(s.def); !why.empty()) Corrupt(why);
+  return s;
+}
+
+bool PasswordMatches(std::string_view record, std::string_view password) {
+  // "sha256:<salt>:<digest>"
+  constexpr std::string_view kPrefix = "sha256:";
+  if (record.substr(0, kPrefix.size()) != kPrefix) return false;
+  std::string_view rest = record.substr(kPrefix.size());
+  std::size_t colon = rest.find(':');
+  if (colon == std::string_view::npos) return false;
+  return Digest(rest.substr(0, colon), password) == rest.substr(colon + 1);
+}
+
+// SQLite's message turned into the cause of a layer error.
+std::string Cause(const SqliteError& e) {
+  const std::string msg = Utf8ToCp1252(e.what());
+  switch (e.code()) {
+    case SQLITE_CONSTRAINT:
+      if (msg.find("UNIQUE") != std::string::npos) return "key violation (" + msg + ")";
+      return "invalid value (" + msg + ")";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "the table is in use (" + msg + ")";
+    case SQLITE_READONLY: return "the table file cannot be written (" + msg + ")";
+    case SQLITE_CANTOPEN: return "the table file cannot be opened (" + msg + ")";
+    case SQLITE_NOTADB: return "not a table file of this program (" + msg + ")";
+    default: return msg;
+  }
+}
+
+Cell ReadCell(const Statement& st, int col, FieldType type) {
+  Cell c;
+  if (st.IsNull(col)) return c;
+  switch (type) {
+    case FieldType::Alpha:
+    case FieldType::Memo: c.bytes = Utf8ToCp1252(st.Text(col)); break;
+    case FieldType::Blob: c.bytes.assign(st.Blob(col)); break;
+    case FieldType::Number:
+    case FieldType::Money: c.number = st.Double(col); break;
+    case FieldType::Integer: c.number = static_cast<double>(st.Int64(col)); break;
+  }
+  return c;
+}
+
+void BindCell(Statement& st, int i, const Cell& c, FieldType type) {
+  switch (type) {
+    case FieldType::Alpha:
+    case FieldType::Memo: st.BindText(i, Cp1252ToUtf8(c.bytes)); break;
+    case FieldType::Blob: st.BindBlob(i, c.bytes); break;
+    case FieldType::Number:
+    case FieldType::Money: st.BindDouble(i, c.number); break;
+    case FieldType::Integer: st.BindInt64(i, static_cast<std::int64_t>(c.number)); break;
+  }
+}
+
+}  // namespace velk::db::detail

@@ -1,0 +1,51 @@
+#pragma once
+// The layout kept inside each table file, next to the data table:
+//   velk_meta(name, value)   "format" = "1", "table" = the data table's name,
+//                            "password" = "sha256:<salt>:<digest>" when protected
+//   velk_fields(position, name, type, size, key_position)
+// Data columns: A and M as UTF-8 TEXT, N and $ as REAL, I as INTEGER, B as
+// BLOB, none NULL; a unique index on the key columns.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sqlite.h"
+#include "velk/db/field.h"
+#include "velk/db/types.h"
+
+namespace velk::db::detail {
+
+struct Schema {
+  std::string table;     // the data table (Windows-1252)
+  TableDef def;
+  std::string password;  // password record, empty when not protected
+};
+
+// "<name>.db" -> "<name>"; empty when the file name is not of that form.
+std::string TableNameOfFile(std::string_view fileName);
+
+// The file in the folder whose name equals fileName, letter case ignored.
+std::optional<std::filesystem::path> FindTableFile(std::string_view folder, std::string_view fileName);
+
+// Why the definition cannot make a table; empty when it can.
+std::string CheckDefinition(const TableDef& def);
+
+void CreateSchema(Connection& db, const std::string& table, const TableDef& def,
+                  std::string_view password);
+// Throws SqliteError for files that are no table of this layer.
+Schema ReadSchema(const Connection& db);
+bool PasswordMatches(std::string_view record, std::string_view password);
+
+// Values of a record between SQLite's columns and the layer's cells.
+Cell ReadCell(const Statement& st, int col, FieldType type);
+void BindCell(Statement& st, int i, const Cell& c, FieldType type);
+
+// SQLite's message turned into the cause of a layer error (Windows-1252).
+std::string Cause(const SqliteError& e);
+
+// "\"A\",\"B\",..." in UTF-8, for SQL text.
+std::string ColumnList(const TableDef& def);
+std::string QuotedTable(const std::string& table);
+
+}  // namespace velk::db::detail

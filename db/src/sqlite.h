@@ -1,0 +1,76 @@
+#pragma once
+// Thin RAII wrappers over the SQLite C interface. Failures throw
+// SqliteError with SQLite's message; the public operations turn them into
+// velk::db::Error naming the operation and the table.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace velk::db::detail {
+
+class SqliteError : public std::runtime_error {
+ public:
+  SqliteError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
+  int code() const { return code_; }  // primary result code
+
+ private:
+  int code_;
+};
+
+class Connection {
+ public:
+  enum class Mode { ReadOnly, ReadWrite, Create };
+  // path in UTF-8. Registers the collations VELK (key order) and
+  // VELK_NOCASE (letter case ignored, no tie break).
+  Connection(const std::string& path, Mode mode);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  sqlite3* get() const { return db_; }
+  void Exec(const std::string& sql);
+  std::int64_t LastInsertRowid() const;
+  int Changes() const;
+  bool InTransaction() const;  // not in autocommit mode
+  [[noreturn]] void Throw(int rc) const;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A prepared statement; Step() resets it when the rows are exhausted, and
+// the destructor always finalizes, so no statement keeps a read lock.
+class Statement {
+ public:
+  Statement(const Connection& db, const std::string& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  void BindText(int i, std::string_view utf8);
+  void BindBlob(int i, std::string_view bytes);
+  void BindDouble(int i, double v);
+  void BindInt64(int i, std::int64_t v);
+  bool Step();   // true while there is a row
+  void Reset();  // also clears the bindings
+  void Run();    // Step through to the end, then Reset
+
+  bool IsNull(int col) const;
+  std::string_view Text(int col) const;
+  std::string_view Blob(int col) const;
+  double Double(int col) const;
+  std::int64_t Int64(int col) const;
+
+ private:
+  const Connection& db_;
+  sqlite3_stmt* st_ = nullptr;
+};
+
+// Quotes an identifier for SQL text ("a""b").
+std::string QuoteName(std::string_view name);
+
+}  // namespace velk::db::detail

@@ -1,0 +1,499 @@
+#include "velk/db/table.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+#include "schema.h"
+#include "sqlite.h"
+#include "text.h"
+#include "velk/cp1252.h"
+#include "velk/db/error.h"
+#include "velk/db/session.h"
+
+namespace velk::db {
+
+using detail::BindCell;
+using detail::Cause;
+using detail::Connection;
+using detail::ReadCell;
+using detail::SqliteError;
+using detail::Statement;
+
+namespace {
+
+// Runs a write inside a savepoint: inside a transaction of the caller only
+// this write is undone on failure; outside one the savepoint is the whole
+// transaction.
+template <class Write>
+void Atomically(Connection& db, Write write) {
+  db.Exec("SAVEPOINT velk_write");
+  try {
+    write();
+    db.Exec("RELEASE velk_write");
+  } catch (...) {
+    try {
+      db.Exec("ROLLBACK TO velk_write");
+      db.Exec("RELEASE velk_write");
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+std::string KeyText(const std::vector<Cell>& key, const std::vector<FieldType>& types) {
+  std::string out;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (i) out += ", ";
+    out += "\"" + detail::CellToString(key[i], types[i]) + "\"";
+  }
+  return out;
+}
+
+int ComparePrefix(const std::vector<Cell>& a, const std::vector<Cell>& b, std::size_t n,
+                  const std::vector<FieldType>& types, bool foldOnly) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const int c = foldOnly && IsText(types[i]) ? CompareNoCase(a[i].bytes, b[i].bytes)
+                                               : detail::CompareCells(a[i], b[i], types[i]);
+    if (c) return c;
+  }
+  return 0;
+}
+
+}  // namespace
+
+struct Table::Impl {
+  struct Entry {
+    std::int64_t rowid;
+    std::vector<Cell> key;
+  };
+
+  std::unique_ptr<Connection> db;  // first member: destroyed after the statements
+  std::string table;               // quoted name of the data table, for SQL text
+  std::vector<std::size_t> keyFields;
+  std::vector<FieldType> keyTypes;
+  std::vector<std::string> keyColumns;  // quoted, for SQL text
+  std::vector<Entry> order;  // rows in key order (in rowid order without a key)
+  std::int64_t dataVersion = 0;
+  bool reload = false;
+  // Records appended inside a transaction go to the end of `order` and are
+  // put in key order at the next navigation or commit (bulk loads would
+  // otherwise move the whole order for every record).
+  bool unsorted = false;
+  std::unique_ptr<Statement> readRow, insert, update, remove, version;
+
+  // Rows are addressed by rowid, which another connection may have changed
+  // (a pack renumbers them): writing to a record read before such a change
+  // could hit another record, so the write is refused and the rows re-read.
+  bool Stale() {
+    if (ReadVersion() == dataVersion) return false;
+    reload = true;
+    return true;
+  }
+
+  std::int64_t ReadVersion() {
+    version->Step();
+    std::int64_t v = version->Int64(0);
+    version->Reset();
+    return v;
+  }
+
+  void LoadOrder() {
+    std::string sql = "SELECT rowid";
+    std::string orderBy;
+    for (std::size_t k = 0; k < keyFields.size(); ++k) {
+      sql += ", " + keyColumns[k];
+      orderBy += keyColumns[k] + " COLLATE VELK, ";
+    }
+    sql += " FROM " + table + " ORDER BY " + orderBy + "rowid";
+    Statement st(*db, sql);
+    std::vector<Entry> fresh;
+    while (st.Step()) {
+      Entry e{st.Int64(0), {}};
+      e.key.reserve(keyFields.size());
+      for (std::size_t k = 0; k < keyFields.size(); ++k)
+        e.key.push_back(ReadCell(st, static_cast<int>(k + 1), keyTypes[k]));
+      fresh.push_back(std::move(e));
+    }
+    order = std::move(fresh);
+    dataVersion = ReadVersion();
+    reload = false;
+    unsorted = false;
+  }
+};
+
+Table::Table(Session& session) : DataSet(session) {}
+
+Table::~Table() { Close(); }
+
+void Table::RequireClosed(std::string_view operation) const {
+  if (Active()) FailOp(operation, "the table is open");
+}
+
+void Table::SetDatabaseFolder(std::string folder) {
+  RequireClosed("SetDatabaseFolder");
+  folder_ = std::move(folder);
+}
+
+void Table::SetTableName(std::string fileName) {
+  RequireClosed("SetTableName");
+  name_ = std::move(fileName);
+}
+
+void Table::SetReadOnly(bool readOnly) {
+  RequireClosed("SetReadOnly");
+  readOnly_ = readOnly;
+}
+
+void Table::SetExclusive(bool exclusive) {
+  RequireClosed("SetExclusive");
+  exclusive_ = exclusive;
+}
+
+void Table::CreateTable(const TableDef& def, std::string_view password) {
+  namespace fs = std::filesystem;
+  RequireClosed("CreateTable");
+  const std::string table = detail::TableNameOfFile(name_);
+  if (table.empty()) FailOp("CreateTable", "a table file is named <name>.db with letters, digits or _ in the name");
+  if (std::string why = detail::CheckDefinition(def); !why.empty()) FailOp("CreateTable", why);
+  std::error_code ec;
+  if (!fs::is_directory(detail::ToPath(folder_), ec)) FailOp("CreateTable", "no folder \"" + folder_ + "\"");
+  fs::path path = detail::ToPath(folder_) / detail::ToPath(name_);
+  if (auto existing = detail::FindTableFile(folder_, name_)) {
+    path = *existing;
+    // A journal left next to the old file would be played into the new one.
+    fs::path journal = path;
+    journal += "-journal";
+    if (!fs::remove(path, ec) && ec) FailOp("CreateTable", "the old table file cannot be replaced (" + ec.message() + ")");
+    fs::remove(journal, ec);
+  }
+  try {
+    Connection db(detail::PathToUtf8(path), Connection::Mode::Create);
+    detail::CreateSchema(db, table, def, password);
+  } catch (const SqliteError& e) {
+    fs::remove(path, ec);
+    FailOp("CreateTable", Cause(e));
+  }
+}
+
+std::vector<FieldDef> Table::DoOpen() {
+  if (name_.empty()) FailOp("Open", "no table name");
+  if (detail::TableNameOfFile(name_).empty()) FailOp("Open", "a table file is named <name>.db");
+  auto path = detail::FindTableFile(folder_, name_);
+  if (!path) FailOp("Open", "no such table in the folder \"" + folder_ + "\"");
+  auto impl = std::make_unique<Impl>();
+  try {
+    impl->db = std::make_unique<Connection>(
+        detail::PathToUtf8(*path), readOnly_ ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite);
+    if (exclusive_) impl->db->Exec("PRAGMA locking_mode=EXCLUSIVE");
+    detail::Schema s = detail::ReadSchema(*impl->db);
+    if (!s.password.empty())
+      GetSession().Unlock("Open", name_,
+                          [&](std::string_view pw) { return detail::PasswordMatches(s.password, pw); });
+    def_ = std::move(s.def);
+    impl->table = detail::QuotedTable(s.table);
+    for (const std::string& k : def_.key) {
+      for (std::size_t i = 0; i < def_.fields.size(); ++i) {
+        if (EqualNoCase(def_.fields[i].name, k)) {
+          impl->keyFields.push_back(i);
+          impl->keyTypes.push_back(def_.fields[i].type);
+          impl->keyColumns.push_back(detail::QuoteName(def_.fields[i].name));
+        }
+      }
+    }
+    const std::string cols = detail::ColumnList(def_);
+    std::string params, sets;
+    for (std::size_t i = 0; i < def_.fields.size(); ++i) {
+      const std::string n = std::to_string(i + 1);
+      params += (i ? ",?" : "?") + n;
+      sets += (i ? ", " : "") + detail::QuoteName(def_.fields[i].name) + " = ?" + n;
+    }
+    const std::string last = std::to_string(def_.fields.size() + 1);
+    impl->readRow = std::make_unique<Statement>(*impl->db, "SELECT " + cols + " FROM " + impl->table + " WHERE rowid = ?1");
+    impl->insert = std::make_unique<Statement>(*impl->db, "INSERT INTO " + impl->table + "(" + cols + ") VALUES(" + params + ")");
+    impl->update = std::make_unique<Statement>(*impl->db, "UPDATE " + impl->table + " SET " + sets + " WHERE rowid = ?" + last);
+    impl->remove = std::make_unique<Statement>(*impl->db, "DELETE FROM " + impl->table + " WHERE rowid = ?1");
+    impl->version = std::make_unique<Statement>(*impl->db, "PRAGMA data_version");
+    impl->LoadOrder();
+  } catch (const SqliteError& e) {
+    FailOp("Open", Cause(e));
+  }
+  impl_ = std::move(impl);
+  return def_.fields;
+}
+
+void Table::DoClose() { impl_.reset(); }
+
+int Table::DoRowCount() const { return impl_ ? static_cast<int>(impl_->order.size()) : 0; }
+
+void Table::DoReadRow(int pos, std::vector<Cell>& out) {
+  out.assign(def_.fields.size(), Cell{});
+  try {
+    Statement& st = *impl_->readRow;
+    st.BindInt64(1, impl_->order.at(static_cast<std::size_t>(pos)).rowid);
+    if (st.Step()) {
+      for (std::size_t i = 0; i < def_.fields.size(); ++i)
+        out[i] = ReadCell(st, static_cast<int>(i), def_.fields[i].type);
+    }
+    st.Reset();
+  } catch (const SqliteError& e) {
+    FailOp("Read", Cause(e));
+  }
+}
+
+int Table::DoLocate(std::size_t field, std::string_view value) {
+  const FieldDef& f = def_.fields[field];
+  if (f.type == FieldType::Blob) FailOp("Locate", "field \"" + f.name + "\" is a blob");
+  std::unordered_set<std::int64_t> hits;
+  try {
+    const std::string col = detail::QuoteName(f.name);
+    if (IsNumeric(f.type)) {
+      auto v = detail::ParseNumber(value);
+      if (!v) FailOp("Locate", "field \"" + f.name + "\": \"" + std::string(value) + "\" is not a number");
+      Statement st(*impl_->db, "SELECT rowid FROM " + impl_->table + " WHERE " + col + " = ?1");
+      st.BindDouble(1, *v);
+      while (st.Step()) hits.insert(st.Int64(0));
+    } else {
+      Statement st(*impl_->db, "SELECT rowid FROM " + impl_->table + " WHERE " + col + " = ?1 COLLATE VELK_NOCASE");
+      st.BindText(1, Cp1252ToUtf8(value));
+      while (st.Step()) hits.insert(st.Int64(0));
+    }
+  } catch (const SqliteError& e) {
+    FailOp("Locate", Cause(e));
+  }
+  if (hits.empty()) return -1;
+  for (std::size_t i = 0; i < impl_->order.size(); ++i)
+    if (hits.count(impl_->order[i].rowid)) return static_cast<int>(i);
+  return -1;
+}
+
+bool Table::DoSync(int& pos) {
+  if (impl_->unsorted && !impl_->reload) {
+    const std::int64_t current = pos >= 0 && pos < static_cast<int>(impl_->order.size())
+                                     ? impl_->order[static_cast<std::size_t>(pos)].rowid
+                                     : -1;
+    const auto& types = impl_->keyTypes;
+    std::stable_sort(impl_->order.begin(), impl_->order.end(), [&](const Impl::Entry& a, const Impl::Entry& b) {
+      return ComparePrefix(a.key, b.key, types.size(), types, false) < 0;
+    });
+    impl_->unsorted = false;
+    for (std::size_t i = 0; i < impl_->order.size(); ++i)
+      if (impl_->order[i].rowid == current) pos = static_cast<int>(i);
+    return true;
+  }
+  try {
+    if (!impl_->reload && impl_->ReadVersion() == impl_->dataVersion) return false;
+    const std::int64_t current = pos >= 0 && pos < static_cast<int>(impl_->order.size())
+                                     ? impl_->order[static_cast<std::size_t>(pos)].rowid
+                                     : -1;
+    impl_->LoadOrder();
+    for (std::size_t i = 0; i < impl_->order.size(); ++i)
+      if (impl_->order[i].rowid == current) pos = static_cast<int>(i);
+  } catch (const SqliteError& e) {
+    FailOp("Refresh", Cause(e));
+  }
+  return true;
+}
+
+
+int Table::LowerBound(const std::vector<Cell>& key, std::size_t fields) const {
+  // Used for FindKey (exact) and to place records: the full key order.
+  auto it = std::partition_point(impl_->order.begin(), impl_->order.end(), [&](const Impl::Entry& e) {
+    return ComparePrefix(e.key, key, fields, impl_->keyTypes, false) < 0;
+  });
+  return static_cast<int>(it - impl_->order.begin());
+}
+
+namespace {
+
+// Key values given as text, converted to the key fields' types.
+std::vector<Cell> KeyCells(const std::vector<std::string>& values, const std::vector<FieldType>& types,
+                           std::string* problem) {
+  std::vector<Cell> key(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (IsNumeric(types[i])) {
+      auto v = detail::ParseNumber(values[i]);
+      if (!v) {
+        *problem = "\"" + values[i] + "\" is not a number";
+        return {};
+      }
+      key[i].number = *v;
+    } else {
+      key[i].bytes = values[i];
+    }
+  }
+  return key;
+}
+
+}  // namespace
+
+bool Table::FindKey(const std::vector<std::string>& values) {
+  RequireActive("FindKey");
+  if (impl_->keyFields.empty()) FailOp("FindKey", "the table has no key");
+  if (values.empty() || values.size() > impl_->keyFields.size())
+    FailOp("FindKey", "the key has " + std::to_string(impl_->keyFields.size()) + " fields, " +
+                          std::to_string(values.size()) + " values given");
+  CheckBrowseMode();
+  Sync();
+  std::string problem;
+  const std::vector<Cell> key = KeyCells(values, impl_->keyTypes, &problem);
+  if (!problem.empty()) FailOp("FindKey", problem);
+  const int at = LowerBound(key, key.size());
+  if (at < static_cast<int>(impl_->order.size()) &&
+      ComparePrefix(impl_->order[static_cast<std::size_t>(at)].key, key, key.size(), impl_->keyTypes, false) == 0) {
+    GoTo(at);
+    return true;
+  }
+  return false;
+}
+
+void Table::FindNearest(const std::vector<std::string>& values) {
+  RequireActive("FindNearest");
+  if (impl_->keyFields.empty()) FailOp("FindNearest", "the table has no key");
+  if (values.empty() || values.size() > impl_->keyFields.size())
+    FailOp("FindNearest", "the key has " + std::to_string(impl_->keyFields.size()) + " fields, " +
+                              std::to_string(values.size()) + " values given");
+  CheckBrowseMode();
+  Sync();
+  std::string problem;
+  const std::vector<Cell> key = KeyCells(values, impl_->keyTypes, &problem);
+  if (!problem.empty()) FailOp("FindNearest", problem);
+  if (impl_->order.empty()) return;
+  // Letter case ignored: "bc547" finds "BC547", the first of the keys that
+  // differ from it only in case.
+  auto it = std::partition_point(impl_->order.begin(), impl_->order.end(), [&](const Impl::Entry& e) {
+    return ComparePrefix(e.key, key, key.size(), impl_->keyTypes, true) < 0;
+  });
+  int at = static_cast<int>(it - impl_->order.begin());
+  if (at == static_cast<int>(impl_->order.size())) --at;
+  GoTo(at);
+}
+
+int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
+  if (readOnly_) FailOp("Post", "the table is read-only");
+  std::vector<Cell> key;
+  for (std::size_t k : impl_->keyFields) key.push_back(record[k]);
+  // A bulk append inside a transaction leaves the key check to the unique index.
+  const bool bulk = inserting && !key.empty() && impl_->db->InTransaction();
+  if (!key.empty() && !bulk) {
+    if (impl_->unsorted) {
+      int p = pos;
+      DoSync(p);
+      pos = p;
+    }
+    const int at = LowerBound(key, key.size());
+    if (at < static_cast<int>(impl_->order.size()) && (inserting || at != pos) &&
+        ComparePrefix(impl_->order[static_cast<std::size_t>(at)].key, key, key.size(), impl_->keyTypes, false) == 0)
+      FailOp("Post", "key violation: a record with the key " + KeyText(key, impl_->keyTypes) + " exists");
+  }
+  std::int64_t rowid = inserting ? 0 : impl_->order.at(static_cast<std::size_t>(pos)).rowid;
+  try {
+    if (!inserting && impl_->Stale())
+      FailOp("Post", "the table was changed meanwhile by another program or table object; "
+                     "the record was not written, read it again");
+    Atomically(*impl_->db, [&] {
+      Statement& st = inserting ? *impl_->insert : *impl_->update;
+      for (std::size_t i = 0; i < def_.fields.size(); ++i)
+        BindCell(st, static_cast<int>(i + 1), record[i], def_.fields[i].type);
+      if (!inserting) st.BindInt64(static_cast<int>(def_.fields.size() + 1), rowid);
+      st.Run();
+      if (!inserting && impl_->db->Changes() == 0)
+        throw SqliteError("the record was deleted meanwhile", SQLITE_NOTFOUND);
+      if (inserting) rowid = impl_->db->LastInsertRowid();
+    });
+  } catch (const SqliteError& e) {
+    FailOp("Post", Cause(e));
+  }
+  // The order in memory follows the write.
+  auto& order = impl_->order;
+  if (bulk) {
+    order.push_back(Impl::Entry{rowid, std::move(key)});
+    impl_->unsorted = true;
+    return static_cast<int>(order.size()) - 1;
+  }
+  if (!inserting) order.erase(order.begin() + pos);
+  int at;
+  if (!key.empty()) at = LowerBound(key, key.size());
+  else at = inserting ? static_cast<int>(order.size()) : pos;
+  order.insert(order.begin() + at, Impl::Entry{rowid, std::move(key)});
+  return at;
+}
+
+void Table::DoDelete(int pos) {
+  const std::int64_t rowid = impl_->order.at(static_cast<std::size_t>(pos)).rowid;
+  try {
+    if (impl_->Stale())
+      FailOp("Delete", "the table was changed meanwhile by another program or table object; "
+                       "nothing was deleted, read it again");
+    Atomically(*impl_->db, [&] {
+      impl_->remove->BindInt64(1, rowid);
+      impl_->remove->Run();
+    });
+  } catch (const SqliteError& e) {
+    FailOp("Delete", Cause(e));
+  }
+  impl_->order.erase(impl_->order.begin() + pos);
+}
+
+void Table::Refresh() {
+  RequireActive("Refresh");
+  CheckBrowseMode();
+  impl_->reload = true;
+  Sync();
+}
+
+void Table::StartTransaction() {
+  RequireActive("StartTransaction");
+  if (impl_->db->InTransaction()) FailOp("StartTransaction", "a transaction is already running");
+  try {
+    impl_->db->Exec("BEGIN IMMEDIATE");
+  } catch (const SqliteError& e) {
+    FailOp("StartTransaction", Cause(e));
+  }
+}
+
+void Table::Commit() {
+  RequireActive("Commit");
+  CheckBrowseMode();
+  if (!impl_->db->InTransaction()) FailOp("Commit", "no transaction is running");
+  try {
+    impl_->db->Exec("COMMIT");
+  } catch (const SqliteError& e) {
+    FailOp("Commit", Cause(e));
+  }
+  Sync();  // puts appended records in key order
+}
+
+void Table::Rollback() {
+  RequireActive("Rollback");
+  Cancel();
+  if (!impl_->db->InTransaction()) FailOp("Rollback", "no transaction is running");
+  try {
+    impl_->db->Exec("ROLLBACK");
+  } catch (const SqliteError& e) {
+    FailOp("Rollback", Cause(e));
+  }
+  impl_->reload = true;
+  Sync();
+}
+
+bool Table::InTransaction() const { return impl_ && impl_->db->InTransaction(); }
+
+void PackTable(Session& session, const std::string& folder, const std::string& fileName) {
+  auto path = detail::FindTableFile(folder, fileName);
+  if (!path) Fail("Pack", fileName, "no such table in the folder \"" + folder + "\"");
+  try {
+    Connection db(detail::PathToUtf8(*path), Connection::Mode::ReadWrite);
+    detail::Schema s = detail::ReadSchema(db);
+    if (!s.password.empty())
+      session.Unlock("Pack", fileName, [&](std::string_view pw) { return detail::PasswordMatches(s.password, pw); });
+    db.Exec("VACUUM");
+  } catch (const SqliteError& e) {
+    Fail("Pack", fileName, Cause(e));
+  }
+}
+
+}  // namespace velk::db

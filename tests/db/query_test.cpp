@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+#include "velk/db/error.h"
+#include "velk/db/query.h"
+#include "velk/db/session.h"
+#include "velk/db/table.h"
+#include "velk/model/tables.h"
+
+namespace {
+
+namespace db = velk::db;
+using Row = std::vector<std::pair<const char*, std::string>>;
+
+// A database folder with the workbench's own layouts and a few records.
+class QueryTest : public ::testing::Test {
+ protected:
+  velk::test::TempFolder dir;
+  db::Session session;
+
+  void SetUp() override {
+    session.AddPassword(velk::model::kTablePassword);
+    Fill("Transistores.db",
+         {
+             {{"Identificacao", "BC547"}, {"Uso", "Uso geral"}, {"Polaridade", "NPN"}, {"Pd", "0.5"},
+              {"Ic", "0.1"}, {"Icm", "0.2"}, {"Vceo", "45"}},
+             {{"Identificacao", "BC548"}, {"Uso", "uso geral"}, {"Polaridade", "NPN"}, {"Pd", "0.5"},
+              {"Ic", "0.1"}, {"Icm", "0.2"}, {"Vceo", "30"}},
+             {{"Identificacao", "BC337"}, {"Uso", "Uso geral"}, {"Polaridade", "NPN"}, {"Pd", "0.625"},
+              {"Ic", "0.8"}, {"Icm", "1"}, {"Vceo", "45"}},
+             {{"Identificacao", "BC557"}, {"Uso", "Uso geral"}, {"Polaridade", "PNP"}, {"Pd", "0.5"},
+              {"Ic", "0.1"}, {"Icm", "0.2"}, {"Vceo", "45"}},
+             {{"Identificacao", "TIP31"}, {"Uso", "Potência"}, {"Polaridade", "NPN"}, {"Pd", "40"},
+              {"Ic", "3"}, {"Icm", "5"}, {"Vceo", "40"}},
+             {{"Identificacao", "2N3055"}, {"Uso", "Potência"}, {"Polaridade", "NPN"}, {"Pd", "115"},
+              {"Ic", "15"}, {"Vceo", "60"}, {"Vceosus", "70"}},
+             {{"Identificacao", "BU208"}, {"Uso", "Saída \"H\""}, {"Polaridade", "NPN"}, {"Pd", "12.5"},
+              {"Ic", "5"}, {"Icm", "7.5"}, {"Vceo", "700"}},
+         });
+    Fill("DiodosR.db", {{{"Identificacao", "1N4007"}, {"Vr", "1000"}, {"Io", "1000"}},
+                        {{"Identificacao", "1N4001"}, {"Vr", "50"}, {"Io", "1000"}},
+                        {{"Identificacao", "1N5408"}, {"Vr", "1000"}, {"Io", "3000"}}});
+    Fill("DiodosZ.db", {{{"Identificacao", "1N4733"}, {"Tn", "5.1"}, {"Iz", "49"}, {"Pd", "1"}},
+                        {{"Identificacao", "BZX55C5V1"}, {"Tn", "5.1"}, {"Iz", "5"}, {"Pd", "0.5"}}});
+    Fill("Estoque.db", {{{"Ordem", "AB.1"}, {"Estoque", "0"}},
+                        {{"Ordem", "AB.2"}, {"Estoque", "5"}},
+                        {{"Ordem", "CD.1"}, {"Estoque", "12"}}});
+    Fill("ds.db", {{{"Original", "BC547"}, {"Fabricante", "Philips"}},
+                   {{"Original", "BC547"}, {"Fabricante", "Motorola"}},
+                   {{"Original", "bc548"}, {"Fabricante", "Philips"}},
+                   {{"Original", "2N2222"}, {"Fabricante", "ST"}}});
+  }
+
+  void Fill(const std::string& name, const std::vector<Row>& rows) {
+    const auto* layout = velk::model::FindTableLayout(name);
+    ASSERT_NE(layout, nullptr);
+    db::Table t(session);
+    t.SetDatabaseFolder(dir.text());
+    t.SetTableName(name);
+    t.CreateTable(layout->def, layout->passwordProtected ? velk::model::kTablePassword : "");
+    t.Open();
+    for (const Row& r : rows) {
+      t.Append();
+      for (const auto& [field, value] : r) t.FieldByName(field).SetAsString(value);
+      t.Post();
+    }
+  }
+
+  std::vector<std::string> Run(const std::string& sql, const char* field) {
+    db::Query q(session);
+    q.SetDatabaseFolder(dir.text());
+    q.SetSql(sql);
+    q.Open();
+    std::vector<std::string> out;
+    for (q.First(); !q.Eof(); q.Next()) {
+      std::string v = q.FieldByName(field).AsString();
+      if (std::string(field) == "Original") v += "/" + q.FieldByName("Fabricante").AsString();
+      out.push_back(v);
+    }
+    return out;
+  }
+
+  std::string OpenError(const std::string& sql) {
+    db::Query q(session);
+    q.SetDatabaseFolder(dir.text());
+    q.SetSql(sql);
+    try {
+      q.Open();
+    } catch (const db::Error& e) {
+      EXPECT_FALSE(q.Active());
+      return e.what();
+    }
+    return "opened";
+  }
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(QueryTest, EveryFormTheWorkbenchBuildsGivesTheRightRecords) {
+  struct Case {
+    const char* sql;
+    const char* field;
+    V expected;
+  };
+  const std::vector<Case> cases = {
+      // Start texts of the queries: the whole table in key order.
+      {"select * from transistores.db", "Identificacao",
+       {"2N3055", "BC337", "BC547", "BC548", "BC557", "BU208", "TIP31"}},
+      {"select * from diodosr.db", "Identificacao", {"1N4001", "1N4007", "1N5408"}},
+      {"select * from diodosz.db", "Identificacao", {"1N4733", "BZX55C5V1"}},
+      {"select * from estoque.db", "Ordem", {"AB.1", "AB.2", "CD.1"}},
+      {"select * from ds.db", "Original", {"2N2222/ST", "BC547/Motorola", "BC547/Philips", "bc548/Philips"}},
+      // Transistor equivalents of BC547, every criterion at 50 %.
+      {"select * from transistores.db where pd >= 0.500 and pd <= 0.750 and ic >= 0.100 and ic <= 0.150 and "
+       "icm >= 0.200 and icm <= 0.300 and polaridade = \"NPN\" and uso = \"Uso geral\" and vceo >= 45.000 and "
+       "vceo <= 67.500",
+       "Identificacao",
+       {"BC547"}},
+      // Without the voltage: "uso geral" matches whatever its letter case.
+      {"select * from transistores.db where pd >= 0.500 and pd <= 0.750 and ic >= 0.100 and ic <= 0.150 and "
+       "icm >= 0.200 and icm <= 0.300 and polaridade = \"NPN\" and uso = \"Uso geral\"",
+       "Identificacao",
+       {"BC547", "BC548"}},
+      // Pd unticked: the text goes on right after "where".
+      {"select * from transistores.db where ic >= 0.100 and ic <= 0.100", "Identificacao",
+       {"BC547", "BC548", "BC557"}},
+      {"select * from transistores.db where vceosus >= 70.000 and vceosus <= 105.000 and vcev >= 0.000 and "
+       "vbrceo <= 0.000",
+       "Identificacao",
+       {"2N3055"}},
+      {"select * from transistores.db where pd >= 0.000 and pd <= 0.000", "Identificacao", {}},
+      // A value holding a double quote, doubled in the text.
+      {"select * from transistores.db where uso = \"Saída \"\"H\"\"\"", "Identificacao", {"BU208"}},
+      {"select * from transistores.db where uso = \"POTÊNCIA\"", "Identificacao", {"2N3055", "TIP31"}},
+      {"select * from diodosr.db where vr >= 1000.000 and vr <= 1500.000 and io >= 1000.000 and io <= 1500.000 "
+       "and pd >= 0.000 and pd <= 0.000",
+       "Identificacao",
+       {"1N4007"}},
+      {"select * from diodosz.db where tn >= 5.100 and tn <= 5.100 and iz >= 5.000 and iz <= 7.500 and "
+       "pd >= 0.500 and pd <= 0.750",
+       "Identificacao",
+       {"BZX55C5V1"}},
+      // Stock by quantity.
+      {"select * from estoque.db where estoque < 5", "Ordem", {"AB.1"}},
+      {"select * from estoque.db where estoque = 0", "Ordem", {"AB.1"}},
+      {"select * from estoque.db where estoque > 007", "Ordem", {"CD.1"}},
+      {"select * from estoque.db where estoque <> 5", "Ordem", {"AB.1", "CD.1"}},
+      // Cross-reference: the whole field, letter case ignored.
+      {"select * from ds.db where original = \"bc547\"", "Original", {"BC547/Motorola", "BC547/Philips"}},
+      {"select * from ds.db where original = \"BC548\"", "Original", {"bc548/Philips"}},
+      {"select * from ds.db where original = \"BC54\"", "Original", {}},
+      {"select * from ds.db where original >= \"b\" and original < \"BC548\"", "Original",
+       {"BC547/Motorola", "BC547/Philips"}},
+      {"SELECT * FROM DS.DB WHERE ORIGINAL = \"2n2222\"", "Original", {"2N2222/ST"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.sql, c.field), c.expected) << c.sql;
+}
+
+TEST_F(QueryTest, WrongTextsAndNamesAreRefusedQuotingTheText) {
+  struct Case {
+    const char* sql;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"select * from ds.db where original = \"BC547", "invalid SQL \"select * from ds.db where original = \"BC547\""},
+      {"select * from estoque.db where estoque < 5,5", "invalid SQL \"select * from estoque.db where estoque < 5,5\""},
+      {"select * from ds.db where original = \"a\" or original = \"b\"", "invalid SQL"},
+      {"select * from nada.db", "no table \"nada.db\""},
+      {"select * from ds.db where modelo = \"x\"", "\"ds.db\" has no field \"modelo\""},
+      {"select * from estoque.db where estoque = \"5\"", "numeric and is compared with a text"},
+      {"select * from ds.db where original = 547", "text and is compared with a number"},
+      {"select * from reparos.db where descricao = \"x\"", "no table"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = OpenError(c.sql);
+    EXPECT_NE(what.find(c.says), std::string::npos) << what;
+    EXPECT_NE(what.find(c.sql), std::string::npos) << what;
+  }
+  // Blob fields cannot be compared.
+  Fill("Graficos.db", {});
+  EXPECT_NE(OpenError("select * from graficos.db where figura = \"x\"").find("blob"), std::string::npos);
+}
+
+TEST_F(QueryTest, TheResultStaysInMemoryAndLeavesTheFileFree) {
+  db::Query q(session);
+  q.SetDatabaseFolder(dir.text());
+  q.SetSql("select * from ds.db");
+  q.Open();
+  // The table changes after the query opened: the result does not.
+  {
+    db::Table t(session);
+    t.SetDatabaseFolder(dir.text());
+    t.SetTableName("ds.db");
+    t.Open();
+    t.Append();
+    t.FieldByName("Original").SetAsString("ZZZ");
+    t.Post();
+  }
+  // No handle is held on the file: it can be renamed away (Windows refuses
+  // that for an open file).
+  std::filesystem::rename(dir / "ds.db", dir / "ds-old.db");
+  EXPECT_EQ(q.RecordCount(), 4);
+  q.Last();
+  EXPECT_EQ(q.FieldByName("Original").AsString(), "bc548");
+  EXPECT_EQ(q.ValueAt(1, 0), "2N2222");
+  EXPECT_THROW(q.SetSql("select * from ds.db"), db::Error);  // only while closed
+  q.Close();
+  EXPECT_THROW(q.Open(), db::Error);
+}
+
+TEST_F(QueryTest, AQueryNavigatesLikeATableButIsReadOnly) {
+  db::Query q(session);
+  q.SetDatabaseFolder(dir.text());
+  q.SetSql("select * from transistores.db where polaridade = \"npn\"");
+  std::vector<std::string> scrolled;
+  q.SetAfterScroll([&](db::DataSet& ds) { scrolled.push_back(ds.FieldByName("Identificacao").AsString()); });
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 6);
+  EXPECT_TRUE(q.Locate("IDENTIFICACAO", "tip31"));
+  EXPECT_TRUE(q.Locate("Pd", "12.5"));
+  EXPECT_FALSE(q.Locate("Uso", "nada"));
+  EXPECT_EQ(scrolled, (V{"2N3055", "TIP31", "BU208"}));
+  EXPECT_DOUBLE_EQ(q.FieldByName("icm").AsFloat(), 7.5);
+  EXPECT_THROW(q.Edit(), db::Error);
+  EXPECT_THROW(q.Append(), db::Error);
+  EXPECT_THROW(q.Delete(), db::Error);
+  EXPECT_EQ(q.RecordCount(), 6);
+}
+
+TEST_F(QueryTest, AQueryOnAProtectedTableRaisesThePasswordRequest) {
+  session.RemoveAllPasswords();
+  int requests = 0;
+  session.SetOnPassword([&](db::Session& s, bool& retry) {
+    ++requests;
+    s.AddPassword(velk::model::kTablePassword);
+    retry = true;
+  });
+  EXPECT_EQ(Run("select * from diodosz.db", "Identificacao").size(), 2u);
+  EXPECT_EQ(requests, 1);
+  // The stock is not protected: no request.
+  session.RemoveAllPasswords();
+  EXPECT_EQ(Run("select * from estoque.db", "Ordem").size(), 3u);
+  EXPECT_EQ(requests, 1);
+}
+
+}  // namespace

@@ -1,0 +1,770 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../db/src/sha256.h"
+#include "temp_folder.h"
+#include "velk/db/datasource.h"
+#include "velk/db/error.h"
+#include "velk/db/session.h"
+#include "velk/db/table.h"
+
+namespace {
+
+namespace db = velk::db;
+using db::FieldType;
+
+// Runs SQL straight on a table file, past the layer.
+std::vector<std::vector<std::string>> RawSql(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* h = nullptr;
+  std::vector<std::vector<std::string>> rows;
+  const std::u8string u8 = file.u8string();
+  if (sqlite3_open(std::string(u8.begin(), u8.end()).c_str(), &h) != SQLITE_OK) {
+    sqlite3_close(h);
+    ADD_FAILURE() << "cannot open " << file;
+    return rows;
+  }
+  char* err = nullptr;
+  auto collect = [](void* out, int n, char** values, char**) {
+    auto* r = static_cast<std::vector<std::vector<std::string>>*>(out);
+    r->emplace_back();
+    for (int i = 0; i < n; ++i) r->back().push_back(values[i] ? values[i] : "");
+    return 0;
+  };
+  if (sqlite3_exec(h, sql.c_str(), collect, &rows, &err) != SQLITE_OK) ADD_FAILURE() << sql << ": " << err;
+  sqlite3_free(err);
+  sqlite3_close(h);
+  return rows;
+}
+
+class TableTest : public ::testing::Test {
+ protected:
+  velk::test::TempFolder dir;
+  db::Session session;
+  db::TableDef parts{{{"Codigo", FieldType::Alpha, 10},
+                      {"Nome", FieldType::Alpha, 20},
+                      {"Valor", FieldType::Number, 0},
+                      {"Preco", FieldType::Money, 0},
+                      {"Qtd", FieldType::Integer, 0},
+                      {"Nota", FieldType::Memo, 10},
+                      {"Foto", FieldType::Blob, 0}},
+                     {"Codigo"}};
+
+  std::unique_ptr<db::Table> Make(const std::string& name = "Parts.db") {
+    auto t = std::make_unique<db::Table>(session);
+    t->SetDatabaseFolder(dir.text());
+    t->SetTableName(name);
+    return t;
+  }
+
+  std::unique_ptr<db::Table> CreateOpen(const std::vector<std::string>& codes = {},
+                                        const std::string& name = "Parts.db") {
+    auto t = Make(name);
+    t->CreateTable(parts);
+    t->Open();
+    for (const std::string& c : codes) Add(*t, c);
+    return t;
+  }
+
+  static void Add(db::Table& t, const std::string& code, double valor = 0, const std::string& nota = "") {
+    t.Append();
+    t.FieldByName("Codigo").SetAsString(code);
+    t.FieldByName("Valor").SetAsFloat(valor);
+    t.FieldByName("Nota").SetAsString(nota);
+    t.Post();
+  }
+
+  static std::string Current(db::Table& t) { return t.FieldByName("Codigo").AsString(); }
+
+  static std::vector<std::string> Forward(db::Table& t) {
+    std::vector<std::string> out;
+    for (t.First(); !t.Eof(); t.Next()) out.push_back(Current(t));
+    return out;
+  }
+
+  static std::vector<std::string> Backward(db::Table& t) {
+    std::vector<std::string> out;
+    for (t.Last(); !t.Bof(); t.Prior()) out.push_back(Current(t));
+    return out;
+  }
+};
+
+// ---- order and navigation ---------------------------------------------------
+
+TEST_F(TableTest, KeyOrderIgnoresCaseAndBreaksTiesByBytes) {
+  // Windows-1252: Á (0xC1) and á (0xE1) fold together after Z; Þ sorts last.
+  auto t = CreateOpen({"beta", "árvore", "alpha", "ZETA", "Alpha", "ÁRVORE", "b", "zeta"});
+  const std::vector<std::string> order = {"Alpha", "alpha", "b", "beta", "ZETA", "zeta", "ÁRVORE", "árvore"};
+  EXPECT_EQ(Forward(*t), order);
+  EXPECT_EQ(Backward(*t), std::vector<std::string>(order.rbegin(), order.rend()));
+  EXPECT_EQ(t->RecordCount(), 8);
+  // Reopening reads the same order back from the file.
+  t->Close();
+  t->Open();
+  EXPECT_EQ(Forward(*t), order);
+}
+
+TEST_F(TableTest, EofAndBofFollowTheEnds) {
+  auto t = CreateOpen();
+  EXPECT_TRUE(t->Eof());
+  EXPECT_TRUE(t->Bof());
+  EXPECT_EQ(t->RecNo(), 0);
+  Add(*t, "a");
+  Add(*t, "b");
+  t->First();
+  EXPECT_TRUE(t->Bof());
+  EXPECT_FALSE(t->Eof());
+  t->Prior();  // already first: stays, Bof
+  EXPECT_EQ(Current(*t), "a");
+  t->Next();
+  EXPECT_FALSE(t->Bof());
+  EXPECT_FALSE(t->Eof());
+  t->Next();  // past the last: stays on it, Eof
+  EXPECT_TRUE(t->Eof());
+  EXPECT_EQ(Current(*t), "b");
+  EXPECT_EQ(t->RecNo(), 2);
+  t->MoveTo(1);
+  EXPECT_EQ(Current(*t), "a");
+  EXPECT_THROW(t->MoveTo(3), db::Error);
+}
+
+TEST_F(TableTest, FindNearestGoesToTheFirstKeyAtOrAfterTheTextElseTheLast) {
+  auto t = CreateOpen({"BC547", "BC548", "bc107", "2N3055", "BD139"});
+  // Keys in order: 2N3055, bc107, BC547, BC548, BD139.
+  struct Case {
+    const char* text;
+    const char* found;
+  } cases[] = {
+      {"bc5", "BC547"},    {"BC547", "BC547"}, {"bc547", "BC547"},  // letter case ignored
+      {"BC1", "bc107"},    {"", "2N3055"},     {"A", "bc107"},      // digits sort before letters
+      {"BC548A", "BD139"},
+      {"BD2", "BD139"},  // past the last key: the last record
+      {"ÞÞ", "BD139"},
+  };
+  for (const Case& c : cases) {
+    t->First();
+    t->FindNearest({c.text});
+    EXPECT_EQ(Current(*t), c.found) << c.text;
+  }
+}
+
+TEST_F(TableTest, FindNearestOnAnEmptyTableDoesNothing) {
+  auto t = CreateOpen();
+  int scrolls = 0;
+  t->SetAfterScroll([&](db::DataSet&) { ++scrolls; });
+  t->FindNearest({"x"});
+  EXPECT_EQ(scrolls, 0);
+  EXPECT_TRUE(t->Eof());
+}
+
+TEST_F(TableTest, FindKeyMatchesTheKeyExactlyAndStaysWhenAbsent) {
+  auto t = CreateOpen({"TO-92", "to-220", "TO-3"});
+  t->First();
+  EXPECT_TRUE(t->FindKey({"TO-3"}));
+  EXPECT_EQ(Current(*t), "TO-3");
+  EXPECT_FALSE(t->FindKey({"to-3"}));
+  EXPECT_EQ(Current(*t), "TO-3");
+  EXPECT_FALSE(t->FindKey({"TO-9"}));
+  EXPECT_TRUE(t->FindKey({"to-220"}));
+  EXPECT_THROW(t->FindKey({"a", "b"}), db::Error);  // more values than key fields
+}
+
+TEST_F(TableTest, KeysOfSeveralFieldsSearchOnTheirFirstFields) {
+  db::TableDef repairs{{{"Fabricante", FieldType::Alpha, 15},
+                        {"Equipamento", FieldType::Alpha, 15},
+                        {"Modelo", FieldType::Alpha, 15},
+                        {"Descricao", FieldType::Blob, 0}},
+                       {"Fabricante", "Equipamento", "Modelo"}};
+  auto t = Make("Reparos.db");
+  t->CreateTable(repairs);
+  t->Open();
+  auto add = [&](const char* f, const char* e, const char* m) {
+    t->Append();
+    t->FieldByName("fabricante").SetAsString(f);
+    t->FieldByName("EQUIPAMENTO").SetAsString(e);
+    t->FieldByName("Modelo").SetAsString(m);
+    t->Post();
+  };
+  add("Sony", "TV", "KV20");
+  add("Philco", "Som", "PH1");
+  add("sony", "Rádio", "ICF");
+  add("Sony", "Rádio", "ICF");
+  add("Sony", "TV", "KV14");
+  std::vector<std::string> models;
+  for (t->First(); !t->Eof(); t->Next()) models.push_back(t->FieldByName("Modelo").AsString());
+  // Field by field: "Sony" before "sony" (bytes break the tie), then the next field.
+  EXPECT_EQ(models, (std::vector<std::string>{"PH1", "ICF", "KV14", "KV20", "ICF"}));
+  t->FindNearest({"so"});
+  EXPECT_EQ(t->FieldByName("Equipamento").AsString(), "Rádio");
+  EXPECT_EQ(t->RecNo(), 2);
+  EXPECT_TRUE(t->FindKey({"Sony", "TV"}));
+  EXPECT_EQ(t->FieldByName("Modelo").AsString(), "KV14");
+  EXPECT_TRUE(t->FindKey({"sony", "Rádio", "ICF"}));
+  EXPECT_EQ(t->FieldByName("Fabricante").AsString(), "sony");
+  // The same four key values twice are a key violation; letter case makes them differ.
+  t->Append();
+  t->FieldByName("Fabricante").SetAsString("Sony");
+  t->FieldByName("Equipamento").SetAsString("TV");
+  t->FieldByName("Modelo").SetAsString("KV20");
+  EXPECT_THROW(t->Post(), db::Error);
+  t->Cancel();
+  EXPECT_EQ(t->RecordCount(), 5);
+}
+
+TEST_F(TableTest, LocateIgnoresCaseAndMovesOnlyWhenFound) {
+  auto t = CreateOpen();
+  Add(*t, "A1", 1.5, "Eletrônica");
+  Add(*t, "A2", 2, "resistor");
+  Add(*t, "A3", 2, "RESISTOR");
+  t->First();
+  EXPECT_TRUE(t->Locate("nota", "Resistor"));
+  EXPECT_EQ(Current(*t), "A2");  // the first in key order
+  EXPECT_TRUE(t->Locate("Nota", "ELETRÔNICA"));
+  EXPECT_EQ(Current(*t), "A1");
+  EXPECT_TRUE(t->Locate("Valor", "2"));
+  EXPECT_EQ(Current(*t), "A2");
+  EXPECT_FALSE(t->Locate("Nota", "capacitor"));
+  EXPECT_EQ(Current(*t), "A2");
+  EXPECT_THROW(t->Locate("Valor", "dois"), db::Error);
+  EXPECT_THROW(t->Locate("Nada", "x"), db::Error);
+}
+
+// ---- editing ---------------------------------------------------------------
+
+TEST_F(TableTest, AppendEditCancelAndDeleteKeepKeyOrderAndTheCurrentRecord) {
+  auto t = CreateOpen({"b", "d"});
+  Add(*t, "c");
+  EXPECT_EQ(Current(*t), "c");  // a posted record stays current at its place
+  EXPECT_EQ(t->RecNo(), 2);
+
+  t->Edit();
+  t->FieldByName("Codigo").SetAsString("a");
+  t->FieldByName("Nome").SetAsString("primeiro");
+  t->Post();
+  EXPECT_EQ(t->RecNo(), 1);
+  EXPECT_EQ(Forward(*t), (std::vector<std::string>{"a", "b", "d"}));
+
+  t->First();
+  t->Edit();
+  t->FieldByName("Nome").SetAsString("mudado");
+  t->Cancel();
+  EXPECT_EQ(t->FieldByName("Nome").AsString(), "primeiro");
+
+  t->MoveTo(2);
+  t->Append();
+  EXPECT_EQ(t->GetState(), db::DataSet::State::Insert);
+  EXPECT_EQ(t->FieldByName("Codigo").AsString(), "");
+  t->Cancel();
+  EXPECT_EQ(Current(*t), "b");
+  EXPECT_EQ(t->RecordCount(), 3);
+
+  t->Delete();  // the middle one: the next becomes current
+  EXPECT_EQ(Current(*t), "d");
+  t->Delete();  // the last one: the new last becomes current
+  EXPECT_EQ(Current(*t), "a");
+  t->Delete();
+  EXPECT_TRUE(t->Eof());
+  EXPECT_TRUE(t->Bof());
+  EXPECT_EQ(t->RecordCount(), 0);
+  EXPECT_THROW(t->Delete(), db::Error);
+  t->Close();
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 0);
+}
+
+TEST_F(TableTest, MovingWhileEditingPostsAssignedFieldsAndCancelsUntouchedRecords) {
+  auto t = CreateOpen({"a", "b"});
+  t->First();
+  t->Edit();
+  t->FieldByName("Nome").SetAsString("novo");
+  t->Next();  // posts
+  EXPECT_EQ(t->GetState(), db::DataSet::State::Browse);
+  t->First();
+  EXPECT_EQ(t->FieldByName("Nome").AsString(), "novo");
+  t->Append();
+  t->Last();  // nothing assigned: cancelled
+  EXPECT_EQ(t->RecordCount(), 2);
+}
+
+TEST_F(TableTest, ValuesOfEveryTypeRoundTripThroughTheFile) {
+  auto t = CreateOpen();
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  t->Append();
+  t->FieldByName("Codigo").SetAsString("ção\"x'");
+  t->FieldByName("Nome").SetAsString("Eletrônica Ágil €");
+  t->FieldByName("Valor").SetAsString("1.25");
+  t->FieldByName("Preco").SetAsFloat(12.5);
+  t->FieldByName("Qtd").SetAsInteger(-2147483647 - 1);
+  std::istringstream memo("linha 1\r\nlinha 2 é longa, mais que os 10 bytes do registro");
+  t->FieldByName("Nota").LoadFromStream(memo);
+  t->FieldByName("Foto").SetBytes(bytes);
+  t->Post();
+  t->Close();
+  t->Open();
+  EXPECT_EQ(Current(*t), "ção\"x'");
+  EXPECT_EQ(t->FieldByName("nome").AsString(), "Eletrônica Ágil €");
+  EXPECT_EQ(t->FieldByName("Valor").AsString(), "1.25");
+  EXPECT_DOUBLE_EQ(t->FieldByName("Valor").AsFloat(), 1.25);
+  EXPECT_EQ(t->FieldByName("Valor").AsInteger(), 1);
+  EXPECT_EQ(t->FieldByName("Preco").AsString(), "12.5");
+  EXPECT_EQ(t->FieldByName("Qtd").AsInteger(), -2147483647 - 1);
+  EXPECT_EQ(t->FieldByName("Nota").AsString(), "linha 1\r\nlinha 2 é longa, mais que os 10 bytes do registro");
+  std::ostringstream out;
+  t->FieldByName("Foto").SaveToStream(out);
+  EXPECT_EQ(out.str(), bytes);
+  t->Close();
+  // The file holds UTF-8 text, readable by any SQLite tool.
+  auto rows = RawSql(dir / "Parts.db", "SELECT Codigo, Nome, length(Foto), typeof(Foto) FROM Parts");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], "\xC3\xA7\xC3\xA3o\"x'");
+  EXPECT_EQ(rows[0][1], "Eletr\xC3\xB4nica \xC3\x81gil \xE2\x82\xAC");
+  EXPECT_EQ(rows[0][2], "256");
+  EXPECT_EQ(rows[0][3], "blob");
+}
+
+TEST_F(TableTest, WrongValuesAreRefusedNamingTableAndField) {
+  auto t = CreateOpen({"a"});
+  t->First();
+  auto message = [](auto&& f) {
+    try {
+      f();
+    } catch (const db::Error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  // Not editing.
+  EXPECT_NE(message([&] { t->FieldByName("Nome").SetAsString("x"); }).find("not in edit"), std::string::npos);
+  t->Edit();
+  const std::string tooLong = message([&] { t->FieldByName("Nome").SetAsString(std::string(21, 'x')); });
+  EXPECT_NE(tooLong.find("Parts.db"), std::string::npos) << tooLong;
+  EXPECT_NE(tooLong.find("\"Nome\""), std::string::npos) << tooLong;
+  EXPECT_NE(tooLong.find("at most 20"), std::string::npos) << tooLong;
+  // Exactly the length is fine; accented letters count one each.
+  EXPECT_NO_THROW(t->FieldByName("Nome").SetAsString(std::string(20, '\xE9')));
+  EXPECT_THROW(t->FieldByName("Valor").SetAsString("1,5"), db::Error);
+  EXPECT_THROW(t->FieldByName("Valor").SetAsString("abc"), db::Error);
+  EXPECT_THROW(t->FieldByName("Qtd").SetAsString("3000000000"), db::Error);
+  EXPECT_THROW(t->FieldByName("Qtd").SetAsFloat(3e9), db::Error);
+  EXPECT_THROW(t->FieldByName("Qtd").SetAsString("1.5"), db::Error);
+  EXPECT_THROW(t->FieldByName("Valor").SetAsFloat(std::numeric_limits<double>::infinity()), db::Error);
+  EXPECT_NE(message([&] { t->FieldByName("Preço"); }).find("no field \"Preço\""), std::string::npos);
+  t->FieldByName("Nome").SetAsString("42");
+  EXPECT_EQ(t->FieldByName("Nome").AsInteger(), 42);
+  t->FieldByName("Nome").SetAsString("x");
+  EXPECT_THROW(t->FieldByName("Nome").AsFloat(), db::Error);
+  t->Cancel();
+  // Assignments that failed changed nothing.
+  EXPECT_EQ(t->FieldByName("Nome").AsString(), "");
+}
+
+TEST_F(TableTest, APostThatFailsLeavesTheTableAsItWas) {
+  auto t = CreateOpen({"a", "b"});
+  // A key violation found before writing.
+  t->Append();
+  t->FieldByName("Codigo").SetAsString("a");
+  t->FieldByName("Nome").SetAsString("duplicado");
+  try {
+    t->Post();
+    ADD_FAILURE() << "posted";
+  } catch (const db::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("key violation"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Parts.db"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(t->GetState(), db::DataSet::State::Insert);  // still editable
+  t->FieldByName("Codigo").SetAsString("c");
+  t->Post();
+  EXPECT_EQ(t->RecordCount(), 3);
+
+  // A refusal by the storage itself, after the write began: a trigger made
+  // outside the layer writes a log row and then aborts.
+  t->Close();
+  RawSql(dir / "Parts.db",
+         "CREATE TABLE log(x); CREATE TRIGGER refuse AFTER UPDATE ON Parts WHEN new.Nome = 'boom' "
+         "BEGIN INSERT INTO log VALUES(1); SELECT RAISE(ABORT, 'refused'); END;");
+  t->Open();
+  t->FindKey({"b"});
+  t->Edit();
+  t->FieldByName("Codigo").SetAsString("z");
+  t->FieldByName("Nome").SetAsString("boom");
+  EXPECT_THROW(t->Post(), db::Error);
+  EXPECT_EQ(t->GetState(), db::DataSet::State::Edit);
+  t->Cancel();
+  EXPECT_EQ(Forward(*t), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(RawSql(dir / "Parts.db", "SELECT * FROM log").empty());
+  EXPECT_EQ(RawSql(dir / "Parts.db", "SELECT Codigo, Nome FROM Parts WHERE Codigo = 'b'"),
+            (std::vector<std::vector<std::string>>{{"b", ""}}));
+
+  // Inside a transaction only the failing post is undone.
+  t->StartTransaction();
+  Add(*t, "d");
+  t->FindKey({"a"});
+  t->Edit();
+  t->FieldByName("Nome").SetAsString("boom");
+  EXPECT_THROW(t->Post(), db::Error);
+  t->Cancel();
+  Add(*t, "e");
+  t->Commit();
+  t->Close();
+  EXPECT_EQ(RawSql(dir / "Parts.db", "SELECT Codigo FROM Parts ORDER BY Codigo"),
+            (std::vector<std::vector<std::string>>{{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}));
+}
+
+TEST_F(TableTest, TransactionsGroupPostsAndRollbackDropsThem) {
+  auto t = CreateOpen({"m"});
+  t->StartTransaction();
+  for (const char* c : {"z", "b", "x", "a"}) Add(*t, c);
+  t->Commit();
+  EXPECT_EQ(Forward(*t), (std::vector<std::string>{"a", "b", "m", "x", "z"}));
+  t->StartTransaction();
+  Add(*t, "c");
+  Add(*t, "y");
+  // A duplicate inside a bulk append is still a key violation.
+  t->Append();
+  t->FieldByName("Codigo").SetAsString("c");
+  EXPECT_THROW(t->Post(), db::Error);
+  t->Cancel();
+  t->Rollback();
+  EXPECT_FALSE(t->InTransaction());
+  EXPECT_EQ(Forward(*t), (std::vector<std::string>{"a", "b", "m", "x", "z"}));
+}
+
+// ---- events ------------------------------------------------------------------
+
+struct Counter : db::DataObserver {
+  int data = 0, record = 0, state = 0;
+  std::vector<std::string> fields;
+  void DataChanged() override { ++data; }
+  void RecordChanged(const db::Field& f) override {
+    ++record;
+    fields.push_back(f.Name());
+  }
+  void StateChanged() override { ++state; }
+};
+
+TEST_F(TableTest, AfterScrollRunsAfterEveryChangeOfTheCurrentRecordAndAfterOpen) {
+  auto t = CreateOpen({"a", "b", "c"});
+  t->Close();
+  std::vector<std::string> seen;
+  t->SetAfterScroll([&](db::DataSet& ds) { seen.push_back(ds.FieldByName("Codigo").AsString()); });
+  t->Open();
+  t->Next();
+  t->Next();
+  t->Next();  // at the end: no change
+  t->Prior();
+  t->MoveTo(2);  // already there: no change
+  t->First();
+  t->FindNearest({"c"});
+  t->FindKey({"zz"});  // not found: no change
+  t->Locate("Codigo", "B");
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c", "b", "a", "c", "b"}));
+  seen.clear();
+  t->Append();  // the new, empty record
+  t->FieldByName("Codigo").SetAsString("d");
+  t->Post();  // same record: no scroll
+  t->Delete();
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "c"}));
+}
+
+TEST_F(TableTest, DataSourcesTellTheirObserversAndLetGoSafely) {
+  auto t = CreateOpen({"a", "b"});
+  t->First();
+  db::DataSource source(t.get());
+  Counter c;
+  source.Attach(&c);
+  t->Next();
+  EXPECT_EQ(c.data, 1);
+  t->Edit();
+  EXPECT_EQ(c.state, 1);
+  t->FieldByName("Nome").SetAsString("x");
+  EXPECT_EQ(c.fields, std::vector<std::string>{"Nome"});
+  t->Post();
+  EXPECT_EQ(c.state, 2);
+  t->Close();
+  EXPECT_EQ(c.state, 3);
+  source.Detach(&c);
+  t->Open();
+  EXPECT_EQ(c.state, 3);
+
+  // An observer that detaches itself while being told, and a data set that
+  // goes away before its source.
+  struct Leaver : db::DataObserver {
+    db::DataSource* src = nullptr;
+    int calls = 0;
+    void DataChanged() override {
+      ++calls;
+      src->Detach(this);
+    }
+  } leaver;
+  leaver.src = &source;
+  source.Attach(&leaver);
+  source.Attach(&c);
+  t->Next();
+  t->Prior();
+  EXPECT_EQ(leaver.calls, 1);
+  t.reset();
+  EXPECT_EQ(source.GetDataSet(), nullptr);
+}
+
+// ---- passwords ---------------------------------------------------------------
+
+class PasswordTest : public TableTest {
+ protected:
+  void SetUp() override {
+    auto t = Make("Segredo.db");
+    t->CreateTable(parts, "qoRtneBxuW");
+  }
+};
+
+TEST_F(PasswordTest, TheRequestAddingTheRightPasswordOpensTheTable) {
+  int requests = 0;
+  session.SetOnPassword([&](db::Session& s, bool& retry) {
+    ++requests;
+    s.AddPassword("qoRtneBxuW");
+    retry = true;
+  });
+  auto t = Make("Segredo.db");
+  t->Open();
+  EXPECT_TRUE(t->Active());
+  EXPECT_EQ(requests, 1);
+  // The session keeps the password: no further request.
+  auto t2 = Make("Segredo.db");
+  t2->Open();
+  EXPECT_EQ(requests, 1);
+  // Forgotten passwords are asked for again.
+  t->Close();
+  t2->Close();
+  session.RemoveAllPasswords();
+  t->Open();
+  EXPECT_EQ(requests, 2);
+}
+
+TEST_F(PasswordTest, AWrongPasswordOrARefusalIsAnErrorNotALoop) {
+  struct Case {
+    const char* added;
+    bool retry;
+    const char* says;
+  } cases[] = {
+      {"qortnebxuw", true, "invalid password"},  // passwords are case-sensitive
+      {"", false, "password request refused"},
+  };
+  for (const Case& c : cases) {
+    int requests = 0;
+    session.RemoveAllPasswords();
+    session.SetOnPassword([&](db::Session& s, bool& retry) {
+      ++requests;
+      if (*c.added) s.AddPassword(c.added);
+      retry = c.retry;
+    });
+    auto t = Make("Segredo.db");
+    try {
+      t->Open();
+      ADD_FAILURE() << "opened";
+    } catch (const db::Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Segredo.db"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(t->Active());
+  }
+  // Without a handler the open fails at once.
+  session.SetOnPassword(nullptr);
+  EXPECT_THROW(Make("Segredo.db")->Open(), db::Error);
+  // With the password already in the session, no request at all.
+  session.AddPassword("qoRtneBxuW");
+  EXPECT_NO_THROW(Make("Segredo.db")->Open());
+  // The password is not kept in the file as written.
+  auto rows = RawSql(dir / "Segredo.db", "SELECT value FROM velk_meta WHERE name = 'password'");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0].find("qoRtneBxuW"), std::string::npos);
+}
+
+// ---- files ---------------------------------------------------------------------
+
+TEST_F(TableTest, FilesAreFoundIgnoringCaseAndBadFilesAreRefusedByName) {
+  CreateOpen({"a"})->Close();
+  auto t = Make("parts.DB");
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 1);
+  t->Close();
+
+  auto message = [&](const std::string& name) {
+    try {
+      Make(name)->Open();
+    } catch (const db::Error& e) {
+      return std::string(e.what());
+    }
+    return std::string("opened");
+  };
+  EXPECT_NE(message("Falta.db").find("Open \"Falta.db\": no such table"), std::string::npos);
+  {
+    std::ofstream(dir / "Lixo.db") << "not a database at all, just some text that is long enough";
+  }
+  EXPECT_NE(message("Lixo.db").find("Open \"Lixo.db\""), std::string::npos);
+  RawSql(dir / "Outro.db", "CREATE TABLE Outro(a)");
+  EXPECT_NE(message("Outro.db").find("not a table file"), std::string::npos);
+  EXPECT_NE(message("Parts.txt").find("<name>.db"), std::string::npos);
+}
+
+TEST_F(TableTest, FoldersWithAccentedNamesWork) {
+  // The program may live in a folder such as "Velk Eletrônica Pro": Windows-1252
+  // in the program, UTF-8 for the file system calls.
+  std::filesystem::create_directories(dir.path() / std::filesystem::path(u8"Velk Eletrônica Pro") / "dados");
+  auto t = std::make_unique<db::Table>(session);
+  t->SetDatabaseFolder(dir.text() + "/Velk Eletrônica Pro/dados/");
+  t->SetTableName("Parts.db");
+  t->CreateTable(parts);
+  t->Open();
+  Add(*t, "x");
+  t->Close();
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / std::filesystem::path(u8"Velk Eletrônica Pro") / "dados" /
+                                      "Parts.db"));
+  db::PackTable(session, dir.text() + "/Velk Eletrônica Pro/dados", "parts.db");
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 1);
+}
+
+TEST(Sha256, KnownDigests) {
+  auto hex = [](std::string_view s) {
+    std::string out;
+    for (unsigned char b : velk::db::detail::Sha256(s)) {
+      out += "0123456789abcdef"[b >> 4];
+      out += "0123456789abcdef"[b & 15];
+    }
+    return out;
+  };
+  EXPECT_EQ(hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+}
+
+TEST_F(TableTest, CreateTableChecksTheLayoutAndReplacesAnOldFile) {
+  auto t = Make("Novo.db");
+  const std::vector<db::TableDef> bad = {
+      {{}, {}},
+      {{{"A", FieldType::Alpha, 0}}, {}},
+      {{{"A", FieldType::Alpha, 256}}, {}},
+      {{{"A", FieldType::Alpha, 5}, {"a", FieldType::Number, 0}}, {}},
+      {{{"A", FieldType::Alpha, 5}}, {"B"}},
+      {{{"A", FieldType::Blob, 0}}, {"A"}},
+      {{{"Dois nomes", FieldType::Number, 0}}, {}},
+  };
+  for (const auto& d : bad) EXPECT_THROW(t->CreateTable(d), db::Error);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Novo.db"));
+  t->CreateTable(parts);
+  t->Open();
+  Add(*t, "velho");
+  EXPECT_THROW(t->CreateTable(parts), db::Error);  // open
+  t->Close();
+  t->CreateTable(parts);
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 0);
+  EXPECT_TRUE(RawSql(dir / "Novo.db", "PRAGMA journal_mode") == (std::vector<std::vector<std::string>>{{"delete"}}));
+}
+
+TEST_F(TableTest, ReadOnlyTablesRefuseChanges) {
+  CreateOpen({"a"})->Close();
+  auto t = Make();
+  t->SetReadOnly(true);
+  t->Open();
+  EXPECT_THROW(t->Edit(), db::Error);
+  EXPECT_THROW(t->Append(), db::Error);
+  EXPECT_THROW(t->Delete(), db::Error);
+  EXPECT_EQ(Current(*t), "a");
+}
+
+TEST_F(TableTest, ATableSeesWhatAnotherTableObjectWroteToTheSameFile) {
+  auto reader = CreateOpen({"b"});
+  auto writer = Make();
+  writer->Open();
+  Add(*writer, "a");
+  Add(*writer, "c");
+  reader->First();
+  EXPECT_EQ(reader->RecordCount(), 3);
+  EXPECT_EQ(Current(*reader), "a");
+  writer->FindKey({"a"});
+  writer->Delete();
+  EXPECT_TRUE(reader->FindKey({"c"}));
+  EXPECT_EQ(reader->RecordCount(), 2);
+}
+
+TEST_F(TableTest, AWriteToARecordChangedElsewhereIsRefusedNotMisplaced) {
+  auto a = CreateOpen({"a", "b", "c"});
+  auto b = Make();
+  b->Open();
+  a->FindKey({"c"});
+  a->Edit();
+  a->FieldByName("Nome").SetAsString("de a");
+  b->FindKey({"a"});
+  b->Delete();
+  EXPECT_THROW(a->Post(), db::Error);
+  a->Cancel();
+  EXPECT_EQ(Forward(*a), (std::vector<std::string>{"b", "c"}));
+  b->Close();
+  // A pack renumbers the rows under an open table; the next edit still
+  // writes the record that is shown.
+  db::PackTable(session, dir.text(), "Parts.db");
+  a->FindKey({"c"});
+  a->Edit();
+  a->FieldByName("Nome").SetAsString("depois");
+  a->Post();
+  EXPECT_EQ(RawSql(dir / "Parts.db", "SELECT Codigo, Nome FROM Parts ORDER BY Codigo"),
+            (std::vector<std::vector<std::string>>{{"b", ""}, {"c", "depois"}}));
+}
+
+TEST_F(TableTest, PackKeepsTheRecordsAndGivesBackTheSpaceOfDeletedOnes) {
+  auto t = CreateOpen();
+  t->StartTransaction();
+  for (int i = 0; i < 400; ++i) Add(*t, "k" + std::to_string(1000 + i), i, std::string(500, 'x'));
+  t->Commit();
+  t->StartTransaction();
+  for (t->First(); t->RecordCount() > 10;) t->Delete();
+  t->Commit();
+  t->Close();
+  const auto before = std::filesystem::file_size(dir / "Parts.db");
+  db::PackTable(session, dir.text(), "parts.db");
+  const auto after = std::filesystem::file_size(dir / "Parts.db");
+  EXPECT_LT(after * 4, before);
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 10);
+  t->Last();
+  EXPECT_EQ(Current(*t), "k1399");
+  EXPECT_EQ(t->FieldByName("Nota").AsString(), std::string(500, 'x'));
+  t->Close();
+  EXPECT_THROW(db::PackTable(session, dir.text(), "Falta.db"), db::Error);
+  // A protected table is packed only with its password.
+  auto p = Make("Segredo.db");
+  p->CreateTable(parts, "senha");
+  EXPECT_THROW(db::PackTable(session, dir.text(), "Segredo.db"), db::Error);
+  session.AddPassword("senha");
+  EXPECT_NO_THROW(db::PackTable(session, dir.text(), "Segredo.db"));
+}
+
+TEST_F(TableTest, ATableWithoutKeyKeepsTheOrderOfAddition) {
+  db::TableDef ics{{{"Identificacao", FieldType::Alpha, 20}, {"Fabricante", FieldType::Alpha, 22}}, {}};
+  auto t = Make("Integrados.db");
+  t->CreateTable(ics);
+  t->Open();
+  for (const char* id : {"LM741", "CD4011", "LM741", "NE555"}) {
+    t->Append();
+    t->FieldByName("Identificacao").SetAsString(id);
+    t->Post();
+  }
+  std::vector<std::string> ids;
+  for (t->First(); !t->Eof(); t->Next()) ids.push_back(t->FieldByName("Identificacao").AsString());
+  EXPECT_EQ(ids, (std::vector<std::string>{"LM741", "CD4011", "LM741", "NE555"}));
+  EXPECT_THROW(t->FindKey({"LM741"}), db::Error);
+  EXPECT_TRUE(t->Locate("Identificacao", "ne555"));
+  EXPECT_EQ(t->RecNo(), 4);
+}
+
+}  // namespace
