@@ -1,0 +1,98 @@
+#pragma once
+// TFormulario: velkapp's main window: its menu, its tabs and the start-up.
+// Each tab's content and handlers belong to that area's own module, which
+// builds into the sheets made here.
+#include <memory>
+
+#include "velk/ui/ui.h"
+
+class PaginaSobre;
+
+// Caption of the main window and title of every message box.
+inline constexpr char kTituloDoPrograma[] = "Velk - Eletrônica";
+
+class TFormulario : public velk::ui::Form {
+ public:
+  explicit TFormulario(velk::ui::Component* owner);
+  ~TFormulario() override;
+  const char* ClassName() const override { return "TFormulario"; }
+
+  // ---- main menu (menu_principal.cpp) ----
+  velk::ui::MainMenu* MainMenu1 = nullptr;
+  velk::ui::MenuItem* Opcoes1 = nullptr;
+  velk::ui::MenuItem* Legenda1 = nullptr;
+  velk::ui::MenuItem* FazerBackupdosBancosdeDados1 = nullptr;
+  velk::ui::MenuItem* RecuperarBackupdosBancosdeDados1 = nullptr;
+  velk::ui::MenuItem* Verificaratualizacoes1 = nullptr;
+  velk::ui::MenuItem* Encerrar1 = nullptr;
+  velk::ui::MenuItem* Ajuda1 = nullptr;
+  velk::ui::MenuItem* Conteudo1 = nullptr;
+  velk::ui::MenuItem* Sobre1 = nullptr;
+
+  // ---- tabs (abas.cpp) ----
+  velk::ui::PageControl* PageControl1 = nullptr;
+  velk::ui::TabSheet* TabSheet1_1 = nullptr;  // "Sobre..."
+  velk::ui::TabSheet* TabSheet1_2 = nullptr;  // "Transistores"
+  velk::ui::TabSheet* TabSheet1_3 = nullptr;  // "Diodos"
+  velk::ui::TabSheet* TabSheet6 = nullptr;    // "CI's"
+  velk::ui::TabSheet* TabSheet1_4 = nullptr;  // "Outros componentes"
+  velk::ui::TabSheet* TabSheet1_5 = nullptr;  // "BDR"
+  velk::ui::TabSheet* TabSheet1_6 = nullptr;  // "Textos técnicos"
+  velk::ui::TabSheet* TabSheet1_7 = nullptr;  // "Estoque"
+  velk::ui::TabSheet* TabSheet1_8 = nullptr;  // "Ordens de Serviço"
+  velk::ui::TabSheet* Datasheets = nullptr;   // "Referência cruzada"
+
+  // Transistores: "Bipolares" with "Folha 1" to "Folha 6".
+  velk::ui::PageControl* PageControl2 = nullptr;
+  velk::ui::TabSheet* TabSheetBipolares = nullptr;
+  velk::ui::PageControl* PageControl3 = nullptr;
+  velk::ui::TabSheet* TabSheetTB[6] = {};
+  // Diodos: rectifiers and Zeners, each with "Folha 1" and "Folha 2".
+  velk::ui::PageControl* PageControl4 = nullptr;
+  velk::ui::TabSheet* TabSheetDiodosR = nullptr;
+  velk::ui::TabSheet* TabSheetDiodosZ = nullptr;
+  velk::ui::PageControl* PageControl5 = nullptr;
+  velk::ui::TabSheet* TabSheetDR[2] = {};
+  velk::ui::PageControl* PageControl6 = nullptr;
+  velk::ui::TabSheet* TabSheetDZ[2] = {};
+  // Outros componentes: the colour-code calculators.
+  velk::ui::PageControl* PageControl7 = nullptr;
+  velk::ui::TabSheet* TabSheetResistores = nullptr;
+  velk::ui::TabSheet* TabSheetCapacitores = nullptr;
+  // Estoque.
+  velk::ui::PageControl* PageControl8 = nullptr;
+  velk::ui::TabSheet* TabSheetEstVisualizar = nullptr;
+  velk::ui::TabSheet* TabSheetEstEditar = nullptr;
+  // Ordens de Serviço.
+  velk::ui::PageControl* PageControl9 = nullptr;
+  velk::ui::TabSheet* TabSheetOSPesquisa = nullptr;
+  velk::ui::TabSheet* TabSheetOSNova = nullptr;
+  // Referência cruzada.
+  velk::ui::PageControl* PageControl10 = nullptr;
+  velk::ui::TabSheet* TabSheetXRBusca = nullptr;
+  velk::ui::TabSheet* TabSheetXREditar = nullptr;
+
+  // The "Sobre..." tab's content.
+  PaginaSobre& Sobre() { return *sobre_; }
+
+  // ---- events of the window ----
+  void FormCreate(velk::ui::Component* Sender);
+  void FormShow(velk::ui::Component* Sender);
+  void FormClose(velk::ui::Component* Sender, velk::ui::CloseAction& Action);
+  void FormDestroy(velk::ui::Component* Sender);
+  void Encerrar1Click(velk::ui::Component* Sender);
+  void Sobre1Click(velk::ui::Component* Sender);
+  void Conteudo1Click(velk::ui::Component* Sender);
+  void PageControl1Changing(velk::ui::Component* Sender, bool& AllowChange);
+
+  // The one-time initialisation at the first show (inicializa_sistema.cpp).
+  void InicializaSistema();
+
+ private:
+  void CriaMenuPrincipal();
+  void CriaAbas();
+
+  std::unique_ptr<PaginaSobre> sobre_;
+};
+
+extern TFormulario* Formulario;

@@ -1,0 +1,33 @@
+// The main menu: "&Opções" and "&Ajuda". Items whose area is not built yet
+// have no handler (an empty event does nothing).
+#include "formulario/formulario.h"
+
+using namespace velk::ui;
+
+void TFormulario::CriaMenuPrincipal() {
+  MainMenu1 = new MainMenu(this);
+  MainMenu1->SetName("MainMenu1");
+  MainMenu& m = *MainMenu1;
+
+  Opcoes1 = m.Add(nullptr, "Opcoes1", "&Opções");
+  Legenda1 = m.Add(Opcoes1, "Legenda1", "&Legenda", TextToShortCut("F2"));
+  m.Add(Opcoes1, "N1", "-");
+  FazerBackupdosBancosdeDados1 =
+      m.Add(Opcoes1, "FazerBackupdosBancosdeDados1", "&Fazer Backup dos Bancos de Dados", TextToShortCut("F4"));
+  RecuperarBackupdosBancosdeDados1 = m.Add(Opcoes1, "RecuperarBackupdosBancosdeDados1",
+                                           "&Recuperar Backup dos Bancos de Dados", TextToShortCut("F5"));
+  m.Add(Opcoes1, "N2", "-");
+  Verificaratualizacoes1 =
+      m.Add(Opcoes1, "Verificaratualizacoes1", "&Verificar atualizações", TextToShortCut("F3"));
+  m.Add(Opcoes1, "N3", "-");
+  Encerrar1 = m.Add(Opcoes1, "Encerrar1", "&Encerrar", TextToShortCut("Alt+F4"),
+                    [this](Component* sender) { Encerrar1Click(sender); });
+
+  Ajuda1 = m.Add(nullptr, "Ajuda1", "&Ajuda");
+  Conteudo1 = m.Add(Ajuda1, "Conteudo1", "&Conteúdo", TextToShortCut("F1"),
+                    [this](Component* sender) { Conteudo1Click(sender); });
+  m.Add(Ajuda1, "N4", "-");
+  Sobre1 = m.Add(Ajuda1, "Sobre1", "&Sobre...", 0, [this](Component* sender) { Sobre1Click(sender); });
+
+  SetMenu(MainMenu1);
+}

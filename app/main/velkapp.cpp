@@ -1,0 +1,28 @@
+// velkapp's start routine: the application, its title, the main window, the
+// data module, then the message loop.
+#include <windows.h>
+
+#include <exception>
+
+#include "formulario/formulario.h"
+#include "velk/ui/application.h"
+
+using velk::ui::Application;
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  try {
+    Application.Initialize();
+    Application.SetTitle(kTituloDoPrograma);
+    // FormCreate runs inside.
+    Application.CreateForm(Formulario);
+    // The data module TModuloDeDados is created here, right after the main
+    // window and before the message loop (it comes with the database area).
+    Application.Run();
+  } catch (const std::exception& error) {
+    // Only a failure outside every window procedure reaches here (the main
+    // window could not be made).
+    Application.HandleException(error);
+    return 1;
+  }
+  return 0;
+}

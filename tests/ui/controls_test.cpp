@@ -1,0 +1,231 @@
+#include <stdexcept>
+
+#include "ui_fixture.h"
+
+using namespace velk::ui;
+
+namespace {
+
+using Controls = FormTest;
+
+TEST_F(Controls, AreRealChildWindowsOfTheirParentWithTheirText) {
+  auto* panel = new Panel(form, form);
+  auto* label = new Label(form, panel);
+  auto* edit = new Edit(form, panel);
+  auto* button = new Button(form, panel);
+  auto* check = new CheckBox(form, panel);
+  auto* combo = new ComboBox(form, panel);
+  auto* memo = new Memo(form, panel);
+  auto* group = new GroupBox(form, form);
+  label->SetCaption("Eletrônica");
+  button->SetCaption("&Buscar");
+  const struct {
+    Control* control;
+    HWND parent;
+    const char* windowClass;
+  } cases[] = {
+      {panel, form->Handle(), kPanelClass}, {label, panel->Handle(), "Static"},
+      {edit, panel->Handle(), "Edit"},       {button, panel->Handle(), "Button"},
+      {check, panel->Handle(), "Button"},    {combo, panel->Handle(), "ComboBox"},
+      {memo, panel->Handle(), "Edit"},       {group, form->Handle(), "Button"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(IsWindow(c.control->Handle())) << c.control->ClassName();
+    EXPECT_EQ(GetParent(c.control->Handle()), c.parent) << c.control->ClassName();
+    EXPECT_EQ(_stricmp(ClassOf(c.control->Handle()).c_str(), c.windowClass), 0) << c.control->ClassName();
+    EXPECT_EQ(Control::FromHandle(c.control->Handle()), c.control);
+  }
+  // The window holds the Windows-1252 bytes.
+  std::string shown = TextOf(label->Handle());
+  ASSERT_EQ(shown.size(), 10u);
+  EXPECT_EQ(static_cast<unsigned char>(shown[5]), 0xF4);
+  EXPECT_EQ(TextOf(button->Handle()), "&Buscar");
+  // Controls take their parent's font unless given their own.
+  EXPECT_EQ(label->GetFont().Name, "MS Sans Serif");
+  EXPECT_EQ(label->GetFont().Size, 8);
+  Font big;
+  big.Size = 12;
+  panel->SetFont(big);
+  EXPECT_EQ(label->GetFont().Size, 12);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)), big.Handle());
+
+  // Freeing a container frees its controls and their windows.
+  HWND editWindow = edit->Handle();
+  delete panel;
+  EXPECT_FALSE(IsWindow(editWindow));
+  EXPECT_EQ(form->ComponentCount(), 1);  // the group box
+}
+
+TEST_F(Controls, AlignmentSharesTheClientAreaAndFollowsResizes) {
+  auto* top = new Panel(form, form);
+  top->SetHeight(30);
+  top->SetAlign(Align::Top);
+  auto* left = new Panel(form, form);
+  left->SetWidth(50);
+  left->SetAlign(Align::Left);
+  auto* bottom = new Panel(form, form);
+  bottom->SetHeight(20);
+  bottom->SetAlign(Align::Bottom);
+  auto* client = new Panel(form, form);
+  client->SetAlign(Align::Client);
+
+  auto check = [&] {
+    int w = form->ClientWidth(), h = form->ClientHeight();
+    EXPECT_EQ(top->Left(), 0);
+    EXPECT_EQ(top->Top(), 0);
+    EXPECT_EQ(top->Width(), w);
+    EXPECT_EQ(bottom->Top(), h - 20);
+    EXPECT_EQ(left->Top(), 30);
+    EXPECT_EQ(left->Height(), h - 50);
+    EXPECT_EQ(client->Left(), 50);
+    EXPECT_EQ(client->Top(), 30);
+    EXPECT_EQ(client->Width(), w - 50);
+    EXPECT_EQ(client->Height(), h - 50);
+  };
+  check();
+  form->SetBounds(0, 0, 640, 480);
+  check();
+  // A hidden aligned control gives its strip back.
+  top->Hide();
+  EXPECT_EQ(client->Top(), 0);
+  EXPECT_EQ(client->Height(), form->ClientHeight() - 20);
+}
+
+TEST_F(Controls, EditsFireOnChangeOnceForEveryChangeOfTheText) {
+  auto* edit = new Edit(form, form);
+  auto* memo = new Memo(form, form);
+  int editChanges = 0, memoChanges = 0;
+  edit->OnChange = [&](Component* sender) {
+    EXPECT_EQ(sender, edit);
+    ++editChanges;
+  };
+  memo->OnChange = [&](Component*) { ++memoChanges; };
+
+  edit->SetText("BC547");
+  EXPECT_EQ(editChanges, 1);
+  EXPECT_EQ(edit->Text(), "BC547");
+  // Typing reaches OnChange too.
+  edit->SetSelStart(5);
+  SendMessageA(edit->Handle(), WM_CHAR, 'B', 0);
+  EXPECT_EQ(editChanges, 2);
+  EXPECT_EQ(edit->Text(), "BC547B");
+
+  memo->SetText("a\r\nb");
+  EXPECT_EQ(memoChanges, 1);
+  EXPECT_EQ(memo->Lines().Count(), 2);
+  memo->Lines().Add("c");
+  EXPECT_EQ(memoChanges, 2);
+  EXPECT_EQ(memo->Text(), "a\r\nb\r\nc\r\n");
+  EXPECT_EQ(memo->Lines()[2], "c");
+  memo->Lines().Delete(0);
+  EXPECT_EQ(memo->Lines().ToVector(), (std::vector<std::string>{"b", "c"}));
+  EXPECT_THROW(memo->Lines().Get(2), std::out_of_range);
+  EXPECT_THROW(memo->Lines().Insert(3, "x"), std::out_of_range);
+  memo->Lines().Clear();
+  EXPECT_EQ(memo->Lines().Count(), 0);
+}
+
+TEST_F(Controls, LinesSplitAtEveryKindOfLineBreak) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\nb\rc", {"a", "b", "c"}},
+      {"\r\n", {""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
+
+TEST_F(Controls, ComboBoxesKeepItemsAndFireOnChangeOnlyForTheUsersChoice) {
+  auto* list = new ComboBox(form, form, ComboStyle::DropDownList);
+  int changes = 0;
+  std::string textSeen;
+  list->OnChange = [&](Component*) {
+    ++changes;
+    textSeen = list->Text();
+  };
+  for (const char* item : {"0", "5", "10"}) list->Items().Add(item);
+  EXPECT_EQ(list->ItemIndex(), -1);
+  list->SetItemIndex(0);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(list->Text(), "0");
+  list->SelectAsUser(2);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(textSeen, "10");
+  list->SetText("5");
+  EXPECT_EQ(list->ItemIndex(), 1);
+  list->SetText("7");  // not an item: nothing selected
+  EXPECT_EQ(list->ItemIndex(), -1);
+
+  // The real notification of a choice made in the list.
+  list->SetItemIndex(1);
+  SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list->Handle()), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(list->Handle()));
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(textSeen, "5");
+
+  auto* sorted = new ComboBox(form, form, ComboStyle::DropDown, true);
+  for (const char* item : {"TIP31", "BC547", "2N3055"}) sorted->Items().Add(item);
+  EXPECT_EQ(sorted->Items().ToVector(), (std::vector<std::string>{"2N3055", "BC547", "TIP31"}));
+  EXPECT_EQ(sorted->Items().IndexOf("bc547"), 1);
+  sorted->TypeAsUser("BD139");
+  EXPECT_EQ(sorted->Text(), "BD139");
+}
+
+TEST_F(Controls, CheckBoxClickTogglesAndFiresOnClick) {
+  auto* box = new CheckBox(form, form);
+  int clicks = 0;
+  box->OnClick = [&](Component*) { ++clicks; };
+  box->SetChecked(true);
+  EXPECT_EQ(clicks, 0);
+  box->Click();
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Controls, LabelsFitTheirCaption) {
+  auto* label = new Label(form, form);
+  label->SetCaption("x");
+  int narrow = label->Width();
+  label->SetCaption("Total de transistores bipolares:");
+  EXPECT_GT(label->Width(), narrow);
+  // With word wrap the width stays and a long text takes more lines.
+  label->SetWordWrap(true);
+  label->SetBounds(0, 0, 60, 13);
+  int oneLine = 13;
+  label->SetCaption("Importante: Este programa procura fazer o melhor ao identificar semicondutores.");
+  EXPECT_EQ(label->Width(), 60);
+  EXPECT_GT(label->Height(), 2 * oneLine);
+}
+
+TEST_F(Controls, FormCloseActionsHideOrFreeAForm) {
+  struct Watcher : Component {
+    using Component::Component;
+    void Notification(Component* c, Operation op) override {
+      if (op == Operation::Remove) gone = c;
+    }
+    Component* gone = nullptr;
+  } watcher(nullptr);
+
+  auto* other = new Form(&Application);
+  watcher.FreeNotification(other);
+  CloseAction next = CloseAction::None;
+  other->OnClose = [&](Component*, CloseAction& action) { action = next; };
+  other->Show();
+  other->Close();
+  EXPECT_TRUE(other->Visible());
+  next = CloseAction::Hide;
+  other->Close();
+  EXPECT_FALSE(other->Visible());
+  next = CloseAction::Free;
+  other->Close();
+  // Freed once the message being handled is done, not inside Close.
+  EXPECT_EQ(watcher.gone, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return watcher.gone == other; }));
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "ui_fixture.h"
+
+#include <commctrl.h>
+
+using namespace velk::ui;
+
+namespace {
+
+std::vector<std::string> TabCaptions(PageControl* pages) {
+  std::vector<std::string> captions;
+  int count = static_cast<int>(SendMessageA(pages->Handle(), TCM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[128] = {};
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof(text);
+    SendMessageA(pages->Handle(), TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    captions.push_back(text);
+  }
+  return captions;
+}
+
+// A click on tab `index`, as the mouse makes it.
+void ClickTab(PageControl* pages, int index) {
+  RECT r{};
+  SendMessageA(pages->Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+  LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageA(pages->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(pages->Handle(), WM_LBUTTONUP, 0, at);
+}
+
+class Pages : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    form->Show();
+    outer = new PageControl(form, form);
+    outer->SetAlign(Align::Client);
+    for (const char* caption : {"Sobre...", "Transistores", "Diodos"}) {
+      auto* sheet = new TabSheet(form, outer);
+      sheet->SetCaption(caption);
+    }
+    outer->OnChanging = [this](Component*, bool& allow) {
+      ++changing;
+      allow = allowChange;
+    };
+    outer->OnChange = [this](Component*) { ++changed; };
+  }
+  void TearDown() override {
+    form->Hide();
+    FormTest::TearDown();
+  }
+  PageControl* outer = nullptr;
+  int changing = 0, changed = 0;
+  bool allowChange = true;
+};
+
+TEST_F(Pages, TabsShowTheSheetsCaptionsAndOnlyTheActiveSheetIsShown) {
+  EXPECT_EQ(TabCaptions(outer), (std::vector<std::string>{"Sobre...", "Transistores", "Diodos"}));
+  EXPECT_EQ(outer->ActivePage(), outer->Pages(0));
+  EXPECT_TRUE(outer->Pages(0)->Showing());
+  EXPECT_FALSE(outer->Pages(1)->Visible());
+  // The sheet covers the tab control's display area.
+  EXPECT_GT(outer->Pages(0)->Width(), 0);
+  EXPECT_GT(outer->Pages(0)->Top(), 0);
+
+  outer->SetActivePage(outer->Pages(2));
+  EXPECT_EQ(changing + changed, 0);  // the program's own change fires nothing
+  EXPECT_TRUE(outer->Pages(2)->Showing());
+  EXPECT_FALSE(outer->Pages(0)->Visible());
+  EXPECT_EQ(SendMessageA(outer->Handle(), TCM_GETCURSEL, 0, 0), 2);
+
+  outer->Pages(1)->SetCaption("Transistores bipolares");
+  outer->Pages(2)->SetPageIndex(0);
+  EXPECT_EQ(TabCaptions(outer), (std::vector<std::string>{"Diodos", "Sobre...", "Transistores bipolares"}));
+  EXPECT_EQ(outer->ActivePageIndex(), 0);
+  EXPECT_EQ(SendMessageA(outer->Handle(), TCM_GETCURSEL, 0, 0), 0);
+}
+
+TEST_F(Pages, AClickOnATabAsksOnChangingWhichMayRefuse) {
+  ClickTab(outer, 1);
+  EXPECT_EQ(changing, 1);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(outer->ActivePage(), outer->Pages(1));
+  EXPECT_TRUE(outer->Pages(1)->Showing());
+
+  allowChange = false;
+  ClickTab(outer, 2);
+  EXPECT_EQ(changing, 2);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(outer->ActivePage(), outer->Pages(1));
+  EXPECT_EQ(SendMessageA(outer->Handle(), TCM_GETCURSEL, 0, 0), 1);
+
+  EXPECT_FALSE(outer->SelectPageAsUser(outer->Pages(2)));
+  allowChange = true;
+  EXPECT_TRUE(outer->SelectPageAsUser(outer->Pages(2)));
+  EXPECT_EQ(changed, 2);
+  EXPECT_TRUE(outer->Pages(2)->Showing());
+}
+
+TEST_F(Pages, NestedPageControlsWorkInsideASheet) {
+  TabSheet* sheet = outer->Pages(1);
+  auto* inner = new PageControl(form, sheet);
+  inner->SetAlign(Align::Client);
+  auto* deepest = new PageControl(form, new TabSheet(form, inner));
+  deepest->SetAlign(Align::Client);
+  (new TabSheet(form, deepest))->SetCaption("Folha 1");
+  (new TabSheet(form, deepest))->SetCaption("Folha 2");
+  int innerChanges = 0;
+  deepest->OnChange = [&](Component*) { ++innerChanges; };
+
+  outer->SetActivePage(sheet);
+  // Each nested control fills the sheet it stands on.
+  EXPECT_EQ(inner->Width(), sheet->ClientWidth());
+  EXPECT_EQ(deepest->Height(), deepest->Parent()->ClientHeight());
+  EXPECT_TRUE(deepest->Pages(0)->Showing());
+
+  ClickTab(deepest, 1);
+  EXPECT_EQ(innerChanges, 1);
+  EXPECT_EQ(changing + changed, 0);  // the outer control heard nothing
+  EXPECT_TRUE(deepest->Pages(1)->Showing());
+  // Showing another outer tab hides the nested ones with their sheet.
+  outer->SetActivePage(outer->Pages(0));
+  EXPECT_FALSE(deepest->Pages(1)->Showing());
+  EXPECT_TRUE(deepest->Pages(1)->Visible());
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// Component: the root of every framework object that has an owner and a name.
+// An owner frees the components it owns when it is freed; a component that
+// asked for it (FreeNotification) hears when a partner is freed, so that it
+// can drop its pointer to it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velk::ui {
+
+enum class Operation { Insert, Remove };
+
+class Component {
+ public:
+  explicit Component(Component* owner);
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Component* Owner() const { return owner_; }
+
+  const std::string& Name() const { return name_; }
+  // Names are unique among the components of one owner (letter case ignored);
+  // a clash throws std::invalid_argument. Empty names may repeat.
+  void SetName(std::string name);
+
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  Component* Components(int index) const { return components_.at(static_cast<size_t>(index)); }
+  // Among the components owned directly, letter case ignored; nullptr if none.
+  Component* FindComponent(std::string_view name) const;
+
+  void InsertComponent(Component* component);
+  void RemoveComponent(Component* component);
+
+  // Pairs this component with `partner`: whichever is freed first tells the
+  // other through Notification(freed, Operation::Remove).
+  void FreeNotification(Component* partner);
+  void RemoveFreeNotification(Component* partner);
+
+  bool Destroying() const { return destroying_; }
+  virtual const char* ClassName() const { return "Component"; }
+
+ protected:
+  // Called on the owner when a component is inserted or removed, and on free
+  // notification partners when one of them is freed.
+  virtual void Notification(Component* component, Operation operation) {}
+
+ private:
+  Component* owner_ = nullptr;
+  std::string name_;
+  std::vector<Component*> components_;
+  std::vector<Component*> freeNotifies_;
+  bool destroying_ = false;
+};
+
+// Letter case is ignored for component names (ASCII letters).
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace velk::ui

@@ -1,0 +1,134 @@
+#pragma once
+// Control: a component with a real window. Standard Windows controls are
+// subclassed; the framework's own windows (forms, panels, tab sheets) use
+// classes registered by the framework. Notifications that Windows sends to a
+// parent (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*) are handed back to the child
+// control that sent them, so each control class handles its own.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velk/ui/component.h"
+#include "velk/ui/events.h"
+#include "velk/ui/font.h"
+
+namespace velk::ui {
+
+enum class Align { None, Top, Bottom, Left, Right, Client };
+
+class Control : public Component {
+ public:
+  ~Control() override;
+
+  HWND Handle() const { return handle_; }
+  Control* Parent() const { return parent_; }
+  void SetParent(Control* parent);
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  Control* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
+
+  // Bounds relative to the parent's client area (the screen for top-level windows).
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  virtual void SetBounds(int left, int top, int width, int height);
+  void SetLeft(int value) { SetBounds(value, Top(), Width(), Height()); }
+  void SetTop(int value) { SetBounds(Left(), value, Width(), Height()); }
+  void SetWidth(int value) { SetBounds(Left(), Top(), value, Height()); }
+  void SetHeight(int value) { SetBounds(Left(), Top(), Width(), value); }
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+  Align GetAlign() const { return align_; }
+  void SetAlign(Align align);
+
+  // The control's own visibility flag; Showing() also needs every parent shown.
+  bool Visible() const;
+  virtual void SetVisible(bool visible);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  bool Showing() const;
+
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+
+  virtual std::string Text() const;
+  virtual void SetText(std::string_view text);
+  std::string Caption() const { return Text(); }
+  void SetCaption(std::string_view text) { SetText(text); }
+
+  const Font& GetFont() const { return font_; }
+  void SetFont(const Font& font);
+  bool ParentFont() const { return parentFont_; }
+  void SetParentFont(bool value);
+
+  int Tag() const { return tag_; }
+  void SetTag(int tag) { tag_ = tag; }
+
+  bool Focused() const;
+  void SetFocus();
+
+  // What a user's click does: fires OnClick (check boxes also toggle).
+  virtual void Click();
+
+  NotifyEvent OnClick;
+  NotifyEvent OnEnter;
+  NotifyEvent OnExit;
+  KeyPressEvent OnKeyPress;  // a Key set to 0 drops the key
+
+  // The control whose window this is, or nullptr.
+  static Control* FromHandle(HWND window);
+  const char* ClassName() const override { return "Control"; }
+
+ protected:
+  explicit Control(Component* owner);
+
+  struct CreateParams {
+    const char* windowClass;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int left = 0, top = 0, width = 100, height = 20;
+    bool subclass = true;  // false for the framework's own window classes
+  };
+  // Makes the window; a control without a parent becomes a top-level window.
+  void CreateHandle(Control* parent, const CreateParams& params);
+
+  virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Notifications that the parent received from this control.
+  virtual void CommandNotify(WORD code) {}
+  virtual bool NotifyReflected(const NMHDR& header, LRESULT& result) { return false; }
+  virtual HBRUSH CtlColor(HDC dc);
+
+  // The part of the client area that aligned children share.
+  virtual RECT AlignRect() const;
+  void Realign();
+  virtual void FontChanged() {}
+  void SetStyleBit(DWORD bit, bool on);
+
+ private:
+  friend class Form;
+  static LRESULT CALLBACK StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void Detach();
+  void ApplyFont(const Font& font);
+  void ChildFontChanged();
+
+  HWND handle_ = nullptr;
+  WNDPROC oldProc_ = nullptr;
+  Control* parent_ = nullptr;
+  std::vector<Control*> controls_;
+  Align align_ = Align::None;
+  Font font_;
+  bool parentFont_ = true;
+  int tag_ = 0;
+  bool aligning_ = false;
+};
+
+// Window classes registered by the framework.
+inline constexpr char kFormClass[] = "VelkForm";
+inline constexpr char kPanelClass[] = "VelkPanel";
+
+}  // namespace velk::ui

@@ -1,0 +1,70 @@
+#pragma once
+// PageControl: a tab control (SysTabControl32) whose pages are TabSheets,
+// child windows laid over its display area; only the active sheet is shown.
+// A user's change of tab fires OnChanging (which may refuse) and OnChange;
+// changes made by the program (SetActivePage) fire neither.
+#include <vector>
+
+#include "velk/ui/control.h"
+
+namespace velk::ui {
+
+class PageControl;
+
+class TabSheet : public Control {
+ public:
+  TabSheet(Component* owner, PageControl* pageControl);
+  ~TabSheet() override;
+  PageControl* GetPageControl() const { return pageControl_; }
+  int PageIndex() const;
+  void SetPageIndex(int index);
+  void SetText(std::string_view text) override;
+  const char* ClassName() const override { return "TabSheet"; }
+
+ private:
+  friend class PageControl;
+  PageControl* pageControl_;
+};
+
+class PageControl : public Control {
+ public:
+  PageControl(Component* owner, Control* parent);
+  ~PageControl() override;
+
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  TabSheet* Pages(int index) const { return pages_.at(static_cast<size_t>(index)); }
+  TabSheet* ActivePage() const { return active_; }
+  void SetActivePage(TabSheet* page);
+  int ActivePageIndex() const;
+  void SetActivePageIndex(int index);
+
+  bool HotTrack() const;
+  void SetHotTrack(bool value);
+
+  // What a click on the page's tab does: OnChanging may refuse; otherwise
+  // the page becomes active and OnChange fires. Returns whether it changed.
+  bool SelectPageAsUser(TabSheet* page);
+
+  ChangingEvent OnChanging;
+  NotifyEvent OnChange;
+  const char* ClassName() const override { return "PageControl"; }
+
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool NotifyReflected(const NMHDR& header, LRESULT& result) override;
+
+ private:
+  friend class TabSheet;
+  void InsertPage(TabSheet* page);
+  void RemovePage(TabSheet* page);
+  void MovePage(TabSheet* page, int index);
+  void UpdateTabs();
+  void ShowActive();
+  void LayoutPages();
+  bool AllowChange();
+
+  std::vector<TabSheet*> pages_;
+  TabSheet* active_ = nullptr;
+};
+
+}  // namespace velk::ui

@@ -1,0 +1,162 @@
+#pragma once
+// The standard controls: labels, edits, memos, buttons, check boxes, combo
+// boxes, panels and group boxes. Each is a real Windows control.
+#include <memory>
+
+#include "velk/ui/control.h"
+#include "velk/ui/strings.h"
+
+namespace velk::ui {
+
+// A STATIC text. AutoSize (the default) fits the control to its caption;
+// with WordWrap the width stays and the height follows the text.
+class Label : public Control {
+ public:
+  Label(Component* owner, Control* parent);
+  void SetText(std::string_view text) override;
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool value);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+  void SetBounds(int left, int top, int width, int height) override;
+  const char* ClassName() const override { return "Label"; }
+
+ protected:
+  void CommandNotify(WORD code) override;
+  void FontChanged() override { AdjustSize(); }
+
+ private:
+  void AdjustSize();
+  bool autoSize_ = true;
+  bool wordWrap_ = false;
+  bool adjusting_ = false;
+};
+
+// A one-line EDIT. OnChange fires on every change of the text, typed or set.
+class Edit : public Control {
+ public:
+  Edit(Component* owner, Control* parent);
+  int MaxLength() const;
+  void SetMaxLength(int length);  // 0: no limit
+  bool ReadOnly() const;
+  void SetReadOnly(bool value);
+  int SelStart() const;
+  void SetSelStart(int start);
+  int SelLength() const;
+  void SetSelLength(int length);
+  void SelectAll();
+
+  NotifyEvent OnChange;
+  const char* ClassName() const override { return "Edit"; }
+
+ protected:
+  Edit(Component* owner, Control* parent, DWORD style);
+  void CommandNotify(WORD code) override;
+  HBRUSH CtlColor(HDC dc) override;
+
+ private:
+  int maxLength_ = 0;
+};
+
+// A multi-line EDIT (word wrap, vertical scroll bar) with its text as Lines.
+class Memo : public Edit {
+ public:
+  Memo(Component* owner, Control* parent);
+  ~Memo() override;
+  Strings& Lines() { return *lines_; }
+  // Multi-line edits do not report text set by the program; OnChange fires here.
+  void SetText(std::string_view text) override;
+  const char* ClassName() const override { return "Memo"; }
+
+ protected:
+  void CommandNotify(WORD code) override;
+
+ private:
+  std::unique_ptr<Strings> lines_;
+  bool settingText_ = false;
+};
+
+class Button : public Control {
+ public:
+  Button(Component* owner, Control* parent);
+  const char* ClassName() const override { return "Button"; }
+
+ protected:
+  void CommandNotify(WORD code) override;
+};
+
+class CheckBox : public Control {
+ public:
+  CheckBox(Component* owner, Control* parent);
+  bool Checked() const;
+  void SetChecked(bool checked);  // does not fire OnClick
+  void Click() override;          // toggles, then fires OnClick
+  const char* ClassName() const override { return "CheckBox"; }
+
+ protected:
+  void CommandNotify(WORD code) override;
+};
+
+enum class ComboStyle { DropDown, DropDownList };
+
+// A COMBOBOX: a drop-down with free text, or a drop-down list (no free text).
+class ComboBox : public Control {
+ public:
+  ComboBox(Component* owner, Control* parent, ComboStyle style = ComboStyle::DropDown,
+           bool sorted = false);
+  ~ComboBox() override;
+  ComboStyle Style() const { return style_; }
+  Strings& Items() { return *items_; }
+  int ItemIndex() const;
+  void SetItemIndex(int index);  // -1 clears; does not fire OnChange
+  // A drop-down list's text is its selected item.
+  std::string Text() const override;
+  // A drop-down list selects the item with this text (none if there is none).
+  void SetText(std::string_view text) override;
+  void SetBounds(int left, int top, int width, int height) override;
+  // What the user's choice or typing does: the change, then OnChange.
+  void SelectAsUser(int index);
+  void TypeAsUser(std::string_view text);
+
+  NotifyEvent OnChange;
+  const char* ClassName() const override { return "ComboBox"; }
+
+ protected:
+  void CommandNotify(WORD code) override;
+  HBRUSH CtlColor(HDC dc) override;
+
+ private:
+  ComboStyle style_;
+  std::unique_ptr<Strings> items_;
+};
+
+enum class Bevel { None, Raised, Lowered };
+
+// A container drawn with a bevel and its caption in the middle.
+class Panel : public Control {
+ public:
+  Panel(Component* owner, Control* parent);
+  Bevel BevelOuter() const { return bevel_; }
+  void SetBevelOuter(Bevel bevel);
+  void SetText(std::string_view text) override;
+  const char* ClassName() const override { return "Panel"; }
+
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  RECT AlignRect() const override;
+
+ private:
+  Bevel bevel_ = Bevel::Raised;
+};
+
+// A framed container with a caption (BUTTON with BS_GROUPBOX).
+class GroupBox : public Control {
+ public:
+  GroupBox(Component* owner, Control* parent);
+  const char* ClassName() const override { return "GroupBox"; }
+
+ protected:
+  RECT AlignRect() const override;
+};
+
+}  // namespace velk::ui

@@ -1,0 +1,39 @@
+#pragma once
+// A list of text lines kept by a control (a combo box's items, a memo's lines).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velk::ui {
+
+class Strings {
+ public:
+  virtual ~Strings() = default;
+
+  virtual int Count() const = 0;
+  // An index out of range throws std::out_of_range.
+  virtual std::string Get(int index) const = 0;
+  virtual void Insert(int index, std::string_view line) = 0;
+  virtual void Delete(int index) = 0;
+  virtual void Clear() = 0;
+  virtual void Add(std::string_view line) { Insert(Count(), line); }
+
+  std::string operator[](int index) const { return Get(index); }
+  // Index of the first line equal to `line` (letter case ignored), or -1.
+  int IndexOf(std::string_view line) const;
+  // Every line followed by CR LF.
+  std::string Text() const;
+  // Replaces the lines by those of `text` (split at CR LF, LF or CR).
+  void SetText(std::string_view text);
+  void Assign(const std::vector<std::string>& lines);
+  std::vector<std::string> ToVector() const;
+
+ protected:
+  void CheckIndex(int index, int limit) const;
+};
+
+// Splits text into lines at CR LF, LF or CR; a final line break ends the last
+// line rather than starting an empty one.
+std::vector<std::string> SplitLines(std::string_view text);
+
+}  // namespace velk::ui

@@ -1,0 +1,42 @@
+#pragma once
+// What the probe reads from the program: components by name, their
+// properties, the real menu bar, tabs, message boxes and windows.
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "velk/probe/protocol.h"
+
+namespace velk::ui {
+class Component;
+class Form;
+}  // namespace velk::ui
+
+namespace velk::ui::probe {
+
+// A command the probe cannot carry out; its message is the answer.
+class ProbeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "Name" searches every form (and forms by their own name); "Form.Name"
+// searches one form. nullptr if there is none.
+Component* FindByName(std::string_view name);
+Component* RequireByName(std::string_view name);  // throws ProbeError
+Form* RequireForm(std::string_view name);         // "" means the main form
+
+velk::probe::Rows ReadProperty(Component* component, std::string_view property);
+velk::probe::Rows ListChildren(Form* form);
+velk::probe::Rows ReadMenuTree(HMENU menu);
+// The command of the item at a path of captions such as "&Opções|&Legenda"
+// (each caption as shown, or without its '&'); throws ProbeError.
+int FindMenuCommand(HMENU menu, std::string_view path);
+velk::probe::Rows ListTabs(Component* pageControl);
+velk::probe::Rows ReadOpenBox();
+void PressBoxButton(std::string_view button);
+velk::probe::Rows ListTopWindows(HWND except);
+
+}  // namespace velk::ui::probe

@@ -1,0 +1,263 @@
+#include "probe_server.h"
+
+#include <stdexcept>
+
+#include "probe_queries.h"
+#include "velk/ui/application.h"
+#include "velk/ui/menu.h"
+#include "velk/ui/message_box.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/std_controls.h"
+
+namespace velk::ui::probe {
+
+using velk::probe::Row;
+using velk::probe::Rows;
+
+namespace {
+
+constexpr UINT kActionMessage = WM_APP + 1;
+
+void NeedArguments(const Row& command, size_t count, const char* usage) {
+  if (command.size() < count + 1) throw ProbeError(std::string("usage: ") + usage);
+}
+
+template <class T>
+T* RequireKind(std::string_view name, const char* what) {
+  auto* found = dynamic_cast<T*>(RequireByName(name));
+  if (!found) throw ProbeError(std::string(name) + " is not " + what);
+  return found;
+}
+
+Control* RequireEnabledControl(std::string_view name) {
+  auto* control = RequireKind<Control>(name, "a control");
+  if (!control->Enabled()) throw ProbeError(std::string(name) + " is disabled");
+  return control;
+}
+
+int ComboIndexOf(ComboBox& combo, const std::string& text) {
+  for (int i = 0; i < combo.Items().Count(); ++i)
+    if (combo.Items().Get(i) == text) return i;
+  return -1;
+}
+
+TabSheet* PageByCaptionOrName(PageControl& pages, const std::string& value) {
+  for (int i = 0; i < pages.PageCount(); ++i)
+    if (pages.Pages(i)->Text() == value) return pages.Pages(i);
+  for (int i = 0; i < pages.PageCount(); ++i)
+    if (SameName(pages.Pages(i)->Name(), value)) return pages.Pages(i);
+  return nullptr;
+}
+
+int ParseIndex(const std::string& text) {
+  try {
+    size_t used = 0;
+    int value = std::stoi(text, &used);
+    if (used == text.size()) return value;
+  } catch (const std::exception&) {
+  }
+  throw ProbeError("not a number: " + text);
+}
+
+}  // namespace
+
+ProbeServer::ProbeServer() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &ProbeServer::WndProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = velk::probe::kServerClass;
+  RegisterClassA(&wc);
+  std::string title = velk::probe::ServerTitle(GetCurrentProcessId());
+  window_ = CreateWindowExA(0, velk::probe::kServerClass, title.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
+                            nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (window_) SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+ProbeServer::~ProbeServer() {
+  if (window_) {
+    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+LRESULT CALLBACK ProbeServer::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* server = reinterpret_cast<ProbeServer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!server) return DefWindowProcA(window, message, wParam, lParam);
+  return Guarded<LRESULT>(0, [&]() -> LRESULT {
+    if (message == WM_COPYDATA) {
+      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      if (!data || data->dwData != velk::probe::kCommandTag) return FALSE;
+      std::string request;
+      if (data->lpData && data->cbData) request.assign(static_cast<const char*>(data->lpData), data->cbData);
+      std::string answer = server->Answer(request);
+      COPYDATASTRUCT reply{};
+      reply.dwData = velk::probe::kAnswerTag;
+      reply.cbData = static_cast<DWORD>(answer.size());
+      reply.lpData = answer.data();
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(reinterpret_cast<HWND>(wParam), WM_COPYDATA, reinterpret_cast<WPARAM>(window),
+                          reinterpret_cast<LPARAM>(&reply), SMTO_ABORTIFHUNG, 5000, &result);
+      return TRUE;
+    }
+    if (message == kActionMessage) {
+      server->RunAction(static_cast<int>(wParam));
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  });
+}
+
+std::string ProbeServer::Answer(std::string_view request) {
+  Rows rows;
+  try {
+    Row command = velk::probe::DecodeRow(request);
+    rows = Execute(command);
+    rows.insert(rows.begin(), Row{"OK"});
+  } catch (const std::exception& error) {
+    rows = {Row{"ERR", error.what()}};
+  }
+  return velk::probe::EncodeRows(rows);
+}
+
+Rows ProbeServer::Post(std::function<void()> action) {
+  int ticket = ++nextTicket_;
+  actions_[ticket] = Action{std::move(action), ActionState::Pending};
+  PostMessageA(window_, kActionMessage, static_cast<WPARAM>(ticket), 0);
+  return {Row{"ticket", std::to_string(ticket)}};
+}
+
+void ProbeServer::RunAction(int ticket) {
+  auto found = actions_.find(ticket);
+  if (found == actions_.end() || found->second.state != ActionState::Pending) return;
+  found->second.state = ActionState::Running;
+  std::function<void()> run = std::move(found->second.run);
+  // Done even when the action throws (the error goes on to the application).
+  struct MarkDone {
+    Action& action;
+    ~MarkDone() { action.state = ActionState::Done; }
+  } markDone{found->second};
+  run();
+}
+
+Rows ProbeServer::Execute(const Row& command) {
+  if (command.empty() || command[0].empty()) throw ProbeError("empty command");
+  const std::string& name = command[0];
+  auto arg = [&](size_t i) -> const std::string& { return command.at(i); };
+
+  // ---- queries ----
+  if (name == "ping")
+    return {Row{std::to_string(GetCurrentProcessId()), Application.Running() ? "1" : "0",
+                Application.Terminated() ? "1" : "0"}};
+  if (name == "get") {
+    NeedArguments(command, 2, "get NAME PROPERTY");
+    return ReadProperty(RequireByName(arg(1)), arg(2));
+  }
+  if (name == "children") return ListChildren(RequireForm(command.size() > 1 ? arg(1) : ""));
+  if (name == "menutree") {
+    Form* form = RequireForm(command.size() > 1 ? arg(1) : "");
+    return ReadMenuTree(GetMenu(form->Handle()));
+  }
+  if (name == "tabs") {
+    NeedArguments(command, 1, "tabs PAGECONTROL");
+    return ListTabs(RequireByName(arg(1)));
+  }
+  if (name == "box") return ReadOpenBox();
+  if (name == "boxcount") return {Row{std::to_string(MessageBoxesShown())}};
+  if (name == "boxpress") {
+    NeedArguments(command, 1, "boxpress ok|cancel|yes|no");
+    PressBoxButton(arg(1));
+    return {};
+  }
+  if (name == "windows") return ListTopWindows(window_);
+  if (name == "status") {
+    NeedArguments(command, 1, "status TICKET");
+    auto found = actions_.find(ParseIndex(arg(1)));
+    if (found == actions_.end()) throw ProbeError("no action " + arg(1));
+    switch (found->second.state) {
+      case ActionState::Pending: return {Row{"pending"}};
+      case ActionState::Running: return {Row{"running"}};
+      case ActionState::Done: return {Row{"done"}};
+    }
+  }
+
+  // ---- actions: checked now, run from the message loop ----
+  if (name == "click") {
+    NeedArguments(command, 1, "click NAME");
+    Component* target = RequireByName(arg(1));
+    if (dynamic_cast<Control*>(target)) RequireEnabledControl(arg(1));
+    else if (!dynamic_cast<MenuItem*>(target)) throw ProbeError(arg(1) + " cannot be clicked");
+    std::string target_name = arg(1);
+    return Post([target_name] {
+      Component* c = FindByName(target_name);
+      if (auto* control = dynamic_cast<Control*>(c)) control->Click();
+      else if (auto* item = dynamic_cast<MenuItem*>(c)) item->Click();
+    });
+  }
+  if (name == "settext") {
+    NeedArguments(command, 2, "settext NAME TEXT");
+    RequireEnabledControl(arg(1));
+    std::string target_name = arg(1), text = arg(2);
+    return Post([target_name, text] {
+      Component* c = FindByName(target_name);
+      if (auto* combo = dynamic_cast<ComboBox*>(c)) combo->TypeAsUser(text);
+      else if (auto* control = dynamic_cast<Control*>(c)) control->SetText(text);
+    });
+  }
+  if (name == "select" || name == "selectindex") {
+    NeedArguments(command, 2, "select NAME ITEM-OR-TAB | selectindex NAME INDEX");
+    Component* target = RequireByName(arg(1));
+    std::string target_name = arg(1);
+    int index = -1;
+    if (auto* combo = dynamic_cast<ComboBox*>(target)) {
+      index = name == "select" ? ComboIndexOf(*combo, arg(2)) : ParseIndex(arg(2));
+      if (index < 0 || index >= combo->Items().Count()) throw ProbeError("no item " + arg(2) + " in " + target_name);
+      return Post([target_name, index] {
+        if (auto* c = dynamic_cast<ComboBox*>(FindByName(target_name))) c->SelectAsUser(index);
+      });
+    }
+    if (auto* pages = dynamic_cast<PageControl*>(target)) {
+      TabSheet* page = nullptr;
+      if (name == "select") {
+        page = PageByCaptionOrName(*pages, arg(2));
+      } else {
+        index = ParseIndex(arg(2));
+        if (index >= 0 && index < pages->PageCount()) page = pages->Pages(index);
+      }
+      if (!page) throw ProbeError("no tab " + arg(2) + " in " + target_name);
+      std::string page_name = page->Name();
+      return Post([target_name, page_name] {
+        auto* p = dynamic_cast<PageControl*>(FindByName(target_name));
+        auto* sheet = dynamic_cast<TabSheet*>(FindByName(page_name));
+        if (p && sheet) p->SelectPageAsUser(sheet);
+      });
+    }
+    throw ProbeError(target_name + " is neither a combo box nor a page control");
+  }
+  if (name == "menuclick") {
+    NeedArguments(command, 1, "menuclick PATH [FORM]");
+    Form* form = RequireForm(command.size() > 2 ? arg(2) : "");
+    int id = FindMenuCommand(GetMenu(form->Handle()), arg(1));
+    HWND window = form->Handle();
+    return Post([window, id] {
+      if (IsWindow(window)) SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    });
+  }
+  if (name == "close") {
+    Form* form = RequireForm(command.size() > 1 ? arg(1) : "");
+    std::string form_name = form->Name();
+    bool main = form == Application.MainForm();
+    return Post([form_name, main] {
+      Form* f = main ? Application.MainForm() : dynamic_cast<Form*>(FindByName(form_name));
+      if (f) f->Close();
+    });
+  }
+  if (name == "throw") {
+    // Test only: an error raised inside a posted message's handler.
+    NeedArguments(command, 1, "throw TEXT");
+    std::string text = arg(1);
+    return Post([text] { throw std::runtime_error(text); });
+  }
+  throw ProbeError("unknown command " + name);
+}
+
+}  // namespace velk::ui::probe

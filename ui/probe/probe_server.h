@@ -1,0 +1,49 @@
+#pragma once
+// The program side of the test probe: a hidden window that answers the
+// commands of velk_probe_client. It exists only when the environment variable
+// VELK_PROBE is set. Commands run on the user-interface thread, also while a
+// modal message box is open (its loop dispatches the sent WM_COPYDATA).
+//
+// Queries answer at once. Actions (click, settext, select, menu, close, throw)
+// are posted to the probe window and answered with a ticket, so that an action
+// which opens a modal box never blocks the client; "status <ticket>" tells
+// pending -> running -> done ("running" while the action waits on a modal box).
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "velk/probe/protocol.h"
+
+namespace velk::ui::probe {
+
+class ProbeServer {
+ public:
+  ProbeServer();
+  ~ProbeServer();
+  ProbeServer(const ProbeServer&) = delete;
+  ProbeServer& operator=(const ProbeServer&) = delete;
+
+  HWND Window() const { return window_; }
+
+ private:
+  enum class ActionState { Pending, Running, Done };
+  struct Action {
+    std::function<void()> run;
+    ActionState state = ActionState::Pending;
+  };
+
+  static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  std::string Answer(std::string_view request);
+  velk::probe::Rows Execute(const velk::probe::Row& command);
+  velk::probe::Rows Post(std::function<void()> action);
+  void RunAction(int ticket);
+
+  HWND window_ = nullptr;
+  std::map<int, Action> actions_;
+  int nextTicket_ = 0;
+};
+
+}  // namespace velk::ui::probe

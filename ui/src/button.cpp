@@ -1,0 +1,41 @@
+#include "velk/ui/std_controls.h"
+
+namespace velk::ui {
+
+Button::Button(Component* owner, Control* parent) : Control(owner) {
+  CreateParams params{"BUTTON"};
+  params.style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+  params.width = 75;
+  params.height = 25;
+  CreateHandle(parent, params);
+}
+
+void Button::CommandNotify(WORD code) {
+  if (code == BN_CLICKED) Click();
+}
+
+CheckBox::CheckBox(Component* owner, Control* parent) : Control(owner) {
+  CreateParams params{"BUTTON"};
+  params.style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+  params.width = 97;
+  params.height = 17;
+  CreateHandle(parent, params);
+}
+
+bool CheckBox::Checked() const { return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void CheckBox::SetChecked(bool checked) {
+  SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void CheckBox::Click() {
+  SetChecked(!Checked());
+  Fire(OnClick, this);
+}
+
+void CheckBox::CommandNotify(WORD code) {
+  // The box has already toggled itself.
+  if (code == BN_CLICKED) Fire(OnClick, this);
+}
+
+}  // namespace velk::ui

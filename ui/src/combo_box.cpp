@@ -1,0 +1,128 @@
+#include "velk/ui/std_controls.h"
+
+namespace velk::ui {
+
+namespace {
+
+class ComboItems : public Strings {
+ public:
+  explicit ComboItems(ComboBox& combo) : combo_(combo) {}
+  int Count() const override { return static_cast<int>(Send(CB_GETCOUNT, 0, 0)); }
+  std::string Get(int index) const override {
+    CheckIndex(index, Count());
+    LRESULT length = Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    LRESULT got = Send(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return text;
+  }
+  void Insert(int index, std::string_view line) override {
+    CheckIndex(index, Count() + 1);
+    std::string text(line);
+    Send(CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  // Sorted combos place the item themselves.
+  void Add(std::string_view line) override {
+    std::string text(line);
+    Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  void Delete(int index) override {
+    CheckIndex(index, Count());
+    Send(CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  }
+  void Clear() override { Send(CB_RESETCONTENT, 0, 0); }
+
+ private:
+  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return SendMessageA(combo_.Handle(), message, wParam, lParam);
+  }
+  ComboBox& combo_;
+};
+
+}  // namespace
+
+ComboBox::ComboBox(Component* owner, Control* parent, ComboStyle style, bool sorted)
+    : Control(owner), style_(style), items_(std::make_unique<ComboItems>(*this)) {
+  CreateParams params{"COMBOBOX"};
+  params.style = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL |
+                 (style == ComboStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL) |
+                 (sorted ? CBS_SORT : 0);
+  params.width = 145;
+  params.height = 200;  // with the dropped-down list
+  CreateHandle(parent, params);
+}
+
+ComboBox::~ComboBox() = default;
+
+int ComboBox::ItemIndex() const { return static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0)); }
+
+void ComboBox::SetItemIndex(int index) {
+  SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index < 0 ? -1 : index), 0);
+}
+
+std::string ComboBox::Text() const {
+  if (style_ == ComboStyle::DropDownList) {
+    int index = ItemIndex();
+    return index >= 0 && index < items_->Count() ? items_->Get(index) : std::string();
+  }
+  return Control::Text();
+}
+
+void ComboBox::SetText(std::string_view text) {
+  if (style_ == ComboStyle::DropDownList) {
+    std::string wanted(text);
+    LRESULT index = SendMessageA(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(wanted.c_str()));
+    SetItemIndex(index == CB_ERR ? -1 : static_cast<int>(index));
+  } else {
+    Control::SetText(text);
+  }
+}
+
+void ComboBox::SetBounds(int left, int top, int width, int height) {
+  // The window's height includes the dropped-down list (eight items).
+  LRESULT item = SendMessageA(Handle(), CB_GETITEMHEIGHT, 0, 0);
+  Control::SetBounds(left, top, width, height + 8 * static_cast<int>(item > 0 ? item : 13));
+}
+
+void ComboBox::SelectAsUser(int index) {
+  SetItemIndex(index);
+  if (style_ == ComboStyle::DropDown && index >= 0) Control::SetText(items_->Get(index));
+  Fire(OnChange, this);
+}
+
+void ComboBox::TypeAsUser(std::string_view text) {
+  SetText(text);
+  Fire(OnChange, this);
+}
+
+void ComboBox::CommandNotify(WORD code) {
+  switch (code) {
+    case CBN_SELCHANGE: {
+      // The edit part still shows the old text while this notification runs.
+      int index = ItemIndex();
+      if (style_ == ComboStyle::DropDown && index >= 0) Control::SetText(items_->Get(index));
+      Fire(OnChange, this);
+      break;
+    }
+    case CBN_EDITCHANGE:
+      Fire(OnChange, this);
+      break;
+    case CBN_SETFOCUS:
+      Fire(OnEnter, this);
+      break;
+    case CBN_KILLFOCUS:
+      Fire(OnExit, this);
+      break;
+  }
+}
+
+HBRUSH ComboBox::CtlColor(HDC dc) {
+  if (GetFont().FontColor == clDefault) return nullptr;
+  SetTextColor(dc, GetFont().FontColor);
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  return GetSysColorBrush(COLOR_WINDOW);
+}
+
+}  // namespace velk::ui

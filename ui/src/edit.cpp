@@ -1,0 +1,122 @@
+#include <algorithm>
+
+#include "velk/ui/std_controls.h"
+
+namespace velk::ui {
+
+// ---- Edit ---------------------------------------------------------------------
+
+Edit::Edit(Component* owner, Control* parent) : Edit(owner, parent, ES_AUTOHSCROLL) {}
+
+Edit::Edit(Component* owner, Control* parent, DWORD style) : Control(owner) {
+  CreateParams params{"EDIT"};
+  params.style = WS_VISIBLE | WS_TABSTOP | style;
+  params.exStyle = WS_EX_CLIENTEDGE;
+  params.width = 121;
+  params.height = 21;
+  CreateHandle(parent, params);
+}
+
+int Edit::MaxLength() const { return maxLength_; }
+
+void Edit::SetMaxLength(int length) {
+  maxLength_ = std::max(length, 0);
+  SendMessageA(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+}
+
+bool Edit::ReadOnly() const { return (GetWindowLongA(Handle(), GWL_STYLE) & ES_READONLY) != 0; }
+
+void Edit::SetReadOnly(bool value) { SendMessageA(Handle(), EM_SETREADONLY, value, 0); }
+
+int Edit::SelStart() const {
+  DWORD start = 0, end = 0;
+  SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return static_cast<int>(start);
+}
+
+int Edit::SelLength() const {
+  DWORD start = 0, end = 0;
+  SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return static_cast<int>(end - start);
+}
+
+void Edit::SetSelStart(int start) { SendMessageA(Handle(), EM_SETSEL, start, start); }
+
+void Edit::SetSelLength(int length) {
+  int start = SelStart();
+  SendMessageA(Handle(), EM_SETSEL, start, start + length);
+}
+
+void Edit::SelectAll() { SendMessageA(Handle(), EM_SETSEL, 0, -1); }
+
+void Edit::CommandNotify(WORD code) {
+  if (code == EN_CHANGE) Fire(OnChange, this);
+}
+
+HBRUSH Edit::CtlColor(HDC dc) {
+  if (GetFont().FontColor == clDefault) return nullptr;
+  SetTextColor(dc, GetFont().FontColor);
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  return GetSysColorBrush(COLOR_WINDOW);
+}
+
+// ---- Memo ---------------------------------------------------------------------
+
+namespace {
+
+// A memo's lines, read from and written to its text.
+class MemoLines : public Strings {
+ public:
+  explicit MemoLines(Memo& memo) : memo_(memo) {}
+  int Count() const override { return static_cast<int>(SplitLines(memo_.Text()).size()); }
+  std::string Get(int index) const override {
+    auto lines = SplitLines(memo_.Text());
+    CheckIndex(index, static_cast<int>(lines.size()));
+    return lines[static_cast<size_t>(index)];
+  }
+  void Insert(int index, std::string_view line) override {
+    auto lines = SplitLines(memo_.Text());
+    CheckIndex(index, static_cast<int>(lines.size()) + 1);
+    lines.insert(lines.begin() + index, std::string(line));
+    Store(lines);
+  }
+  void Delete(int index) override {
+    auto lines = SplitLines(memo_.Text());
+    CheckIndex(index, static_cast<int>(lines.size()));
+    lines.erase(lines.begin() + index);
+    Store(lines);
+  }
+  void Clear() override { memo_.SetText(""); }
+
+ private:
+  void Store(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    memo_.SetText(text);
+  }
+  Memo& memo_;
+};
+
+}  // namespace
+
+Memo::Memo(Component* owner, Control* parent)
+    : Edit(owner, parent, ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL),
+      lines_(std::make_unique<MemoLines>(*this)) {
+  SetBounds(Left(), Top(), 185, 89);
+}
+
+Memo::~Memo() = default;
+
+void Memo::SetText(std::string_view text) {
+  settingText_ = true;
+  Edit::SetText(text);
+  settingText_ = false;
+  Fire(OnChange, this);
+}
+
+void Memo::CommandNotify(WORD code) {
+  if (code == EN_CHANGE && settingText_) return;  // SetText fires it once itself
+  Edit::CommandNotify(code);
+}
+
+}  // namespace velk::ui

@@ -1,0 +1,187 @@
+#include "velk/ui/page_control.h"
+
+#include <algorithm>
+#include <commctrl.h>
+
+#include "velk/ui/application.h"
+
+namespace velk::ui {
+
+// ---- TabSheet -----------------------------------------------------------------
+
+TabSheet::TabSheet(Component* owner, PageControl* pageControl)
+    : Control(owner), pageControl_(pageControl) {
+  CreateParams params{kPanelClass};
+  params.style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;  // hidden until active
+  params.exStyle = WS_EX_CONTROLPARENT;
+  params.subclass = false;
+  CreateHandle(pageControl, params);
+  pageControl_->InsertPage(this);
+}
+
+TabSheet::~TabSheet() {
+  if (pageControl_) pageControl_->RemovePage(this);
+}
+
+int TabSheet::PageIndex() const {
+  if (!pageControl_) return -1;
+  const auto& pages = pageControl_->pages_;
+  auto found = std::find(pages.begin(), pages.end(), this);
+  return found == pages.end() ? -1 : static_cast<int>(found - pages.begin());
+}
+
+void TabSheet::SetPageIndex(int index) {
+  if (pageControl_) pageControl_->MovePage(this, index);
+}
+
+void TabSheet::SetText(std::string_view text) {
+  Control::SetText(text);
+  if (pageControl_) pageControl_->UpdateTabs();
+}
+
+// ---- PageControl --------------------------------------------------------------
+
+PageControl::PageControl(Component* owner, Control* parent) : Control(owner) {
+  InitCommonControlsOnce();
+  CreateParams params{WC_TABCONTROLA};
+  params.style = WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  params.exStyle = WS_EX_CONTROLPARENT;
+  params.width = 289;
+  params.height = 193;
+  CreateHandle(parent, params);
+}
+
+PageControl::~PageControl() {
+  // The sheets are child windows and go first (Control's destructor); they
+  // must not call back into a page control that is half gone.
+  for (TabSheet* page : pages_) page->pageControl_ = nullptr;
+  pages_.clear();
+  active_ = nullptr;
+}
+
+void PageControl::InsertPage(TabSheet* page) {
+  pages_.push_back(page);
+  UpdateTabs();
+  if (!active_) SetActivePage(page);
+  else LayoutPages();
+}
+
+void PageControl::RemovePage(TabSheet* page) {
+  auto found = std::find(pages_.begin(), pages_.end(), page);
+  if (found == pages_.end()) return;
+  int index = static_cast<int>(found - pages_.begin());
+  pages_.erase(found);
+  if (active_ == page) {
+    active_ = nullptr;
+    if (!pages_.empty()) active_ = pages_[static_cast<size_t>(std::min(index, PageCount() - 1))];
+  }
+  UpdateTabs();
+  ShowActive();
+}
+
+void PageControl::MovePage(TabSheet* page, int index) {
+  auto found = std::find(pages_.begin(), pages_.end(), page);
+  if (found == pages_.end()) return;
+  pages_.erase(found);
+  index = std::clamp(index, 0, PageCount());
+  pages_.insert(pages_.begin() + index, page);
+  UpdateTabs();
+}
+
+void PageControl::UpdateTabs() {
+  SendMessageA(Handle(), TCM_DELETEALLITEMS, 0, 0);
+  for (int i = 0; i < PageCount(); ++i) {
+    std::string caption = pages_[static_cast<size_t>(i)]->Text();
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption.data();
+    SendMessageA(Handle(), TCM_INSERTITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  }
+  SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(ActivePageIndex()), 0);
+  LayoutPages();  // the rows of tabs may have changed
+}
+
+int PageControl::ActivePageIndex() const {
+  auto found = std::find(pages_.begin(), pages_.end(), active_);
+  return found == pages_.end() ? -1 : static_cast<int>(found - pages_.begin());
+}
+
+void PageControl::SetActivePage(TabSheet* page) {
+  if (page && page->pageControl_ != this) return;
+  active_ = page;
+  SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(ActivePageIndex()), 0);
+  ShowActive();
+}
+
+void PageControl::SetActivePageIndex(int index) {
+  SetActivePage(index >= 0 && index < PageCount() ? pages_[static_cast<size_t>(index)] : nullptr);
+}
+
+void PageControl::ShowActive() {
+  LayoutPages();
+  // Show the new page before hiding the others, so the area never flashes empty.
+  if (active_) {
+    SetWindowPos(active_->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(active_->Handle(), SW_SHOWNA);
+  }
+  for (TabSheet* page : pages_)
+    if (page != active_) ShowWindow(page->Handle(), SW_HIDE);
+}
+
+void PageControl::LayoutPages() {
+  if (!Handle()) return;
+  RECT r{};
+  GetClientRect(Handle(), &r);
+  SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+  for (TabSheet* page : pages_)
+    SetWindowPos(page->Handle(), nullptr, r.left, r.top, std::max<int>(r.right - r.left, 0),
+                 std::max<int>(r.bottom - r.top, 0), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool PageControl::HotTrack() const { return (GetWindowLongA(Handle(), GWL_STYLE) & TCS_HOTTRACK) != 0; }
+
+void PageControl::SetHotTrack(bool value) { SetStyleBit(TCS_HOTTRACK, value); }
+
+bool PageControl::AllowChange() {
+  bool allow = true;
+  Fire(OnChanging, this, allow);
+  return allow;
+}
+
+bool PageControl::SelectPageAsUser(TabSheet* page) {
+  if (!page || page->pageControl_ != this || page == active_) return false;
+  if (!AllowChange()) return false;
+  SetActivePage(page);
+  Fire(OnChange, this);
+  return true;
+}
+
+LRESULT PageControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE) {
+    LRESULT result = Control::WndProc(message, wParam, lParam);
+    LayoutPages();
+    return result;
+  }
+  return Control::WndProc(message, wParam, lParam);
+}
+
+bool PageControl::NotifyReflected(const NMHDR& header, LRESULT& result) {
+  switch (header.code) {
+    case TCN_SELCHANGING:
+      result = AllowChange() ? FALSE : TRUE;  // TRUE keeps the current tab
+      return true;
+    case TCN_SELCHANGE: {
+      int index = static_cast<int>(SendMessageA(Handle(), TCM_GETCURSEL, 0, 0));
+      if (index >= 0 && index < PageCount()) {
+        active_ = pages_[static_cast<size_t>(index)];
+        ShowActive();
+      }
+      Fire(OnChange, this);
+      result = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace velk::ui

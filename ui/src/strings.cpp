@@ -1,0 +1,57 @@
+#include "velk/ui/strings.h"
+
+#include <stdexcept>
+
+#include "velk/ui/component.h"
+
+namespace velk::ui {
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.emplace_back(text.substr(start, i - start));
+      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+      start = i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+void Strings::CheckIndex(int index, int limit) const {
+  if (index < 0 || index >= limit)
+    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+int Strings::IndexOf(std::string_view line) const {
+  for (int i = 0, n = Count(); i < n; ++i)
+    if (SameName(Get(i), line)) return i;
+  return -1;
+}
+
+std::string Strings::Text() const {
+  std::string text;
+  for (int i = 0, n = Count(); i < n; ++i) text += Get(i) + "\r\n";
+  return text;
+}
+
+void Strings::SetText(std::string_view text) { Assign(SplitLines(text)); }
+
+void Strings::Assign(const std::vector<std::string>& lines) {
+  Clear();
+  for (const std::string& line : lines) Add(line);
+}
+
+std::vector<std::string> Strings::ToVector() const {
+  std::vector<std::string> lines;
+  for (int i = 0, n = Count(); i < n; ++i) lines.push_back(Get(i));
+  return lines;
+}
+
+}  // namespace velk::ui
