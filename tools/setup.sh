@@ -9,6 +9,8 @@ cache=${VELK_CACHE:-$HOME/.cache/velk}
 jobs=$(nproc)
 mkdir -p "$cache/src"
 log() { printf '[setup] %s\n' "$*"; }
+# quiet LOGFILE CMD...: runs CMD with its output in LOGFILE, shown only on failure.
+quiet() { local f=$1; shift; "$@" >"$f" 2>&1 || { cat "$f" >&2; return 1; }; }
 
 # ---- Debian packages ----------------------------------------------------------
 pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
@@ -87,13 +89,13 @@ build_jpeg() {
     mkdir -p "$cache/src/libjpeg-turbo/release"
     touch "$cache/src/libjpeg-turbo/release/libjpeg-turbo.nsi.in"
     rm -rf "$cache/build-jpeg-win"
-    cmake -S "$cache/src/libjpeg-turbo" -B "$cache/build-jpeg-win" -G Ninja \
+    quiet "$cache/jpeg-build.log" cmake -S "$cache/src/libjpeg-turbo" -B "$cache/build-jpeg-win" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw32.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF \
       -DWITH_SIMD=ON -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_INSTALL_LIBDIR=lib \
-      -DCMAKE_INSTALL_INCLUDEDIR=include >/dev/null
-    cmake --build "$cache/build-jpeg-win" -j "$jobs" >/dev/null
-    cmake --install "$cache/build-jpeg-win" >/dev/null
+      -DCMAKE_INSTALL_INCLUDEDIR=include
+    quiet "$cache/jpeg-build.log" cmake --build "$cache/build-jpeg-win" -j "$jobs"
+    quiet "$cache/jpeg-build.log" cmake --install "$cache/build-jpeg-win"
     rm -rf "$cache/build-jpeg-win"
   fi
 }
@@ -105,12 +107,12 @@ build_gtest() {
   if [[ ! -f $out/lib/libgtest_main.a ]]; then
     log "building GoogleTest (win)"
     rm -rf "$cache/build-gtest-win"
-    cmake -S /usr/src/googletest -B "$cache/build-gtest-win" -G Ninja \
+    quiet "$cache/gtest-build.log" cmake -S /usr/src/googletest -B "$cache/build-gtest-win" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw32.cmake" \
       -DCMAKE_BUILD_TYPE=Release -Dgtest_disable_pthreads=OFF \
-      -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
-    cmake --build "$cache/build-gtest-win" -j "$jobs" >/dev/null
-    cmake --install "$cache/build-gtest-win" >/dev/null
+      -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_INSTALL_LIBDIR=lib
+    quiet "$cache/gtest-build.log" cmake --build "$cache/build-gtest-win" -j "$jobs"
+    quiet "$cache/gtest-build.log" cmake --install "$cache/build-gtest-win"
     rm -rf "$cache/build-gtest-win"
   fi
 }
