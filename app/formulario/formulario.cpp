@@ -3,8 +3,15 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "formulario/etapas_das_areas.h"
+#include "calculadoras/aba_calculadoras.h"
+#include "dados/modulo_de_dados.h"
+#include "editor/editor.h"
+#include "estoque/aba_estoque.h"
 #include "main/globais.h"
+#include "os/aba_os.h"
+#include "reparos/aba_reparos.h"
+#include "semicondutores/aba_diodos.h"
+#include "semicondutores/aba_transistores.h"
 #include "sobre/pagina_sobre.h"
 
 using namespace velk::ui;
@@ -22,16 +29,43 @@ TFormulario::TFormulario(Component* owner) : Form(owner) {
 
   CriaMenuPrincipal();
   CriaAbas();
-  sobre_ = std::make_unique<PaginaSobre>(*this, *TabSheet1_1);
+  CriaAreas();
 
   OnCreate = [this](Component* sender) { FormCreate(sender); };
   OnShow = [this](Component* sender) { FormShow(sender); };
   OnClose = [this](Component* sender, CloseAction& action) { FormClose(sender, action); };
   OnDestroy = [this](Component* sender) { FormDestroy(sender); };
+  OnResize = [this](Component* sender) { FormResize(sender); };
+  OnPaint = [this](Component* sender) { FormPaint(sender); };
 }
 
 // OnDestroy runs while this window is still whole.
-TFormulario::~TFormulario() { DoDestroy(); }
+TFormulario::~TFormulario() {
+  DoDestroy();
+  if (Formulario == this) Formulario = nullptr;
+}
+
+void TFormulario::CriaAreas() {
+  sobre_ = std::make_unique<PaginaSobre>(*this, *TabSheet1_1);
+  transistores_ = std::make_unique<AbaTransistores>(*this, *TabSheetBipolares, TabSheetTB);
+  diodosR_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Retificadores, *this, *TabSheetDiodosR, TabSheetDR);
+  diodosZ_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Zener, *this, *TabSheetDiodosZ, TabSheetDZ);
+  calculadoras_ = std::make_unique<AbaCalculadoras>(*this, *TabSheetResistores, *TabSheetCapacitores);
+  reparos_ = std::make_unique<AbaReparos>(*this, *TabSheet1_5);
+  estoque_ = std::make_unique<AbaEstoque>(*this, *TabSheet1_7, *TabSheetEstEditar);
+  os_ = std::make_unique<AbaOS>(*this, *TabSheetOSPesquisa, *TabSheetOSNova);
+  editor_ = std::make_unique<Editor>();
+  PageControl1->OnChange = [this](Component* sender) { PageControl1Change(sender); };
+}
+
+void TFormulario::LigaAosDados(TModuloDeDados& dados) {
+  transistores_->LigaAosDados(dados);
+  diodosR_->LigaAosDados(dados.FonteDeDadosDiodosR, dados.FonteDeDadosPesquisarDiodosR);
+  diodosZ_->LigaAosDados(dados.FonteDeDadosDiodosZ, dados.FonteDeDadosPesquisarDiodosZ);
+  reparos_->LigaAosDados(dados);
+  estoque_->LigaAosDados(dados);
+  os_->LigaAosDados(dados);
+}
 
 void TFormulario::FormCreate(Component*) {
   TBBuscaRapidaAtiva = true;
@@ -40,7 +74,7 @@ void TFormulario::FormCreate(Component*) {
   BDRBuscaRapidaAtiva = true;
   BuscaRapidaOSAtiva = true;
   DiretorioDoPrograma = DiretorioCorrente();
-  etapas::DefineNomeDoDocumento();
+  editor_->DefineNomeDoDocumento();
   SistemaInicializando = true;
   sobre_->DefineAvisos();
   // Lets the window be made and painted before the start-up runs.
@@ -56,10 +90,21 @@ void TFormulario::FormShow(Component*) {
 
 void TFormulario::FormClose(Component*, CloseAction& Action) {
   Action = CloseAction::Free;
-  etapas::FechaConjuntosDeDados();
+  if (ModuloDeDados) ModuloDeDados->FechaConjuntosDeDados();
 }
 
-void TFormulario::FormDestroy(Component*) { etapas::SaiDaCadeiaDaAreaDeTransferencia(); }
+void TFormulario::FormDestroy(Component*) { SaiDaCadeiaDaAreaDeTransferencia(); }
+
+// The editor's text area follows the window's size.
+void TFormulario::FormResize(Component*) {
+  if (!editor_) return;  // sized while the window is being built
+  editor_->AjustaAreaDeEdicao();
+  editor_->TextoSelectionChange();
+}
+
+void TFormulario::FormPaint(Component*) {
+  if (editor_) editor_->AjustaAreaDeEdicao();
+}
 
 void TFormulario::Encerrar1Click(Component*) { Close(); }
 
@@ -67,8 +112,16 @@ void TFormulario::Sobre1Click(Component*) { PageControl1->SetActivePage(TabSheet
 
 void TFormulario::Conteudo1Click(Component*) {
   // Nothing is reported when the shell cannot open the page.
-  std::string folder = DiretorioDoPrograma + "\\Help";
-  ShellExecuteA(Handle(), "open", "visao_geral.html", nullptr, folder.c_str(), SW_SHOWMAXIMIZED);
+  ShellRequest pagina;
+  pagina.owner = Handle();
+  pagina.file = "visao_geral.html";
+  pagina.folder = DiretorioDoPrograma + "\\Help";
+  pagina.show = SW_SHOWMAXIMIZED;
+  ShellOpen(pagina);
 }
 
 void TFormulario::PageControl1Changing(Component*, bool& AllowChange) { AllowChange = true; }
+
+void TFormulario::PageControl1Change(Component*) {
+  if (PageControl1->ActivePage() == TabSheet1_6) editor_->AbaAtivada();
+}

@@ -6,7 +6,15 @@
 
 #include "velk/ui/ui.h"
 
+class AbaCalculadoras;
+class AbaDiodos;
+class AbaEstoque;
+class AbaOS;
+class AbaReparos;
+class AbaTransistores;
+class Editor;
 class PaginaSobre;
+class TModuloDeDados;
 
 // Caption of the main window and title of every message box.
 inline constexpr char kTituloDoPrograma[] = "Velk - Eletrônica";
@@ -72,27 +80,62 @@ class TFormulario : public velk::ui::Form {
   velk::ui::TabSheet* TabSheetXRBusca = nullptr;
   velk::ui::TabSheet* TabSheetXREditar = nullptr;
 
-  // The "Sobre..." tab's content.
+  // Each area's content.
   PaginaSobre& Sobre() { return *sobre_; }
+  AbaTransistores& Transistores() { return *transistores_; }
+  AbaDiodos& DiodosR() { return *diodosR_; }
+  AbaDiodos& DiodosZ() { return *diodosZ_; }
+  AbaReparos& Reparos() { return *reparos_; }
+  AbaEstoque& Estoque() { return *estoque_; }
+  AbaOS& OS() { return *os_; }
+  AbaCalculadoras& Calculadoras() { return *calculadoras_; }
+  Editor& EditorDeTextos() { return *editor_; }
+
+  // The data module exists: the grids and bound controls take their sources.
+  void LigaAosDados(TModuloDeDados& dados);
 
   // ---- events of the window ----
   void FormCreate(velk::ui::Component* Sender);
   void FormShow(velk::ui::Component* Sender);
   void FormClose(velk::ui::Component* Sender, velk::ui::CloseAction& Action);
   void FormDestroy(velk::ui::Component* Sender);
+  void FormResize(velk::ui::Component* Sender);
+  void FormPaint(velk::ui::Component* Sender);
   void Encerrar1Click(velk::ui::Component* Sender);
   void Sobre1Click(velk::ui::Component* Sender);
   void Conteudo1Click(velk::ui::Component* Sender);
   void PageControl1Changing(velk::ui::Component* Sender, bool& AllowChange);
+  void PageControl1Change(velk::ui::Component* Sender);
 
   // The one-time initialisation at the first show (inicializa_sistema.cpp).
   void InicializaSistema();
 
+  // The clipboard viewer chain (area_de_transferencia.cpp): the main window
+  // joins it at start-up and leaves it when destroyed; meanwhile it passes
+  // the chain's messages on to the next viewer.
+  void EntraNaCadeiaDaAreaDeTransferencia();
+  void SaiDaCadeiaDaAreaDeTransferencia();
+  HWND ProximoVisualizador = nullptr;
+
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   void CriaMenuPrincipal();
   void CriaAbas();
+  void CriaAreas();
+  bool MensagemDaCadeia(UINT message, WPARAM wParam, LPARAM lParam);
 
   std::unique_ptr<PaginaSobre> sobre_;
+  std::unique_ptr<AbaTransistores> transistores_;
+  std::unique_ptr<AbaDiodos> diodosR_;
+  std::unique_ptr<AbaDiodos> diodosZ_;
+  std::unique_ptr<AbaReparos> reparos_;
+  std::unique_ptr<AbaEstoque> estoque_;
+  std::unique_ptr<AbaOS> os_;
+  std::unique_ptr<AbaCalculadoras> calculadoras_;
+  std::unique_ptr<Editor> editor_;
+  bool naCadeia_ = false;
 };
 
 extern TFormulario* Formulario;

@@ -1,8 +1,17 @@
 // The one-time initialisation at the main window's first show.
-#include "formulario/etapas_das_areas.h"
+#include "calculadoras/aba_calculadoras.h"
+#include "dados/modulo_de_dados.h"
+#include "editor/editor.h"
+#include "estoque/aba_estoque.h"
 #include "formulario/formulario.h"
 #include "main/globais.h"
+#include "os/aba_os.h"
+#include "reparos/aba_reparos.h"
+#include "semicondutores/aba_diodos.h"
+#include "semicondutores/aba_transistores.h"
 #include "sobre/pagina_sobre.h"
+#include "velk/app/sql_texto.h"
+#include "velk/trace.h"
 
 using namespace velk::ui;
 
@@ -17,29 +26,86 @@ class CursorDeEspera {
   ~CursorDeEspera() { Screen.SetCursor(crDefault); }
 };
 
+void RedimensionaGrades(std::initializer_list<DBGrid*> grades) {
+  for (DBGrid* grade : grades) grade->SetHeight(110);
+  for (DBGrid* grade : grades) grade->SetHeight(112);
+}
+
+// The package named by the current record of `tabela`, in both picture boxes.
+void ExibeEncapsulamento(velk::db::Table& tabela, bool semBrancos, PictureBox* imagem1, PictureBox* imagem2) {
+  std::string nome = tabela.FieldByName("Encapsulamento").AsString();
+  if (semBrancos) nome = velk::app::SemBrancos(nome);
+  ModuloDeDados->ExibeImagem(nome, imagem1, SemImagem::Limpa);
+  ModuloDeDados->ExibeImagem(nome, imagem2, SemImagem::Limpa);
+}
+
 }  // namespace
 
 void TFormulario::InicializaSistema() {
   CursorDeEspera espera;
-  etapas::PreparaEditor();
-  etapas::EntraNaCadeiaDaAreaDeTransferencia();
+  editor_->AtualizaPosicaoCursor();
+  editor_->TextoChange();
+  editor_->AtualizaColar();
+  editor_->PreparaRegua();
+  editor_->TextoSelectionChange();
+  EntraNaCadeiaDaAreaDeTransferencia();
   // A failing step leaves the flag set: the steps after it do not run and
   // the handlers that test the flag stay idle.
   if (!SistemaInicializando) return;
-  etapas::DefineDiretorioDoEditor();
-  etapas::SelecionaPrimeirosItensDosCombos();
-  etapas::AbreBancosDeDados();
-  etapas::ExibeImagensFixas();
-  etapas::PreencheReparo();
-  etapas::PreencheEstoque();
-  etapas::PreencheComponentesOS();
-  etapas::CarregaPrimeiraOS();
-  etapas::GeraFolhaDaOS();
-  etapas::PreencheBuscasRapidas();
-  etapas::PesquisaEquivalentes();
-  etapas::ExibeEncapsulamentos();
-  etapas::RedimensionaGrades();
-  etapas::PreparaPaginaDoEditor();
-  sobre_->MostraInformacoes();
+  TModuloDeDados& dados = *ModuloDeDados;
+
+  editor_->DefineDiretorioDeAbertura((DiretorioDoPrograma + "\\biblioteca").c_str());
+  for (const auto& combos : {transistores_->Percentuais(), diodosR_->Percentuais(), diodosZ_->Percentuais()})
+    for (ComboBox* combo : combos) combo->SetItemIndex(0);
+  calculadoras_->SelecionaPrimeirasCores();
+
+  dados.AbreBancosDeDados();
+
+  dados.ExibeImagem("abertura", sobre_->ImagemAbertura, SemImagem::Mantem);
+  dados.ExibeImagem("cap_poli", calculadoras_->ImagemCapacitor, SemImagem::Mantem);
+  dados.ExibeImagem("resistor", calculadoras_->ImagemResistor, SemImagem::Mantem);
+
+  reparos_->PreencheDoRegistroAtual(dados);
+  estoque_->PreencheDoRegistroAtual(dados);
+  os_->PreencheComponentes(dados);
+  os_->CarregaPrimeiraOS(dados);
+  os_->GeraHTMLOS();
+
+  // The flags are set: each write runs that edit's quick search.
+  transistores_->TBBuscaRapida->SetText(dados.TabelaTransistores.FieldByName("Identificacao").AsString());
+  diodosR_->BuscaRapida->SetText(dados.TabelaDiodosR.FieldByName("Identificacao").AsString());
+  diodosZ_->BuscaRapida->SetText(dados.TabelaDiodosZ.FieldByName("Identificacao").AsString());
+  reparos_->BDRBuscaRapida->SetText(dados.TabelaBDR.FieldByName("Fabricante").AsString());
+
+  transistores_->BuscaEquivalentesTransistores();
+  diodosR_->BuscaEquivalentes();
+  diodosZ_->BuscaEquivalentes();
+
+  // Rectifiers take the package name as stored, as their scroll handler does.
+  ExibeEncapsulamento(dados.TabelaTransistores, true, transistores_->ImagemTransistor1,
+                      transistores_->ImagemTransistor2);
+  ExibeEncapsulamento(dados.TabelaDiodosR, false, diodosR_->Imagem1, diodosR_->Imagem2);
+  ExibeEncapsulamento(dados.TabelaDiodosZ, true, diodosZ_->Imagem1, diodosZ_->Imagem2);
+
+  // A second height makes each grid lay its rows out again now that the data
+  // sets are open.
+  std::vector<DBGrid*> transistores;
+  for (DBGrid* g : transistores_->DBGridTO) transistores.push_back(g);
+  for (DBGrid* g : transistores_->DBGridT) transistores.push_back(g);
+  for (DBGrid* g : transistores) g->SetHeight(110);
+  for (DBGrid* g : transistores) g->SetHeight(112);
+  RedimensionaGrades({diodosR_->GradesOriginais[0], diodosR_->GradesOriginais[1], diodosR_->GradesEquivalentes[0],
+                      diodosR_->GradesEquivalentes[1]});
+  RedimensionaGrades({diodosZ_->GradesOriginais[0], diodosZ_->GradesOriginais[1], diodosZ_->GradesEquivalentes[0],
+                      diodosZ_->GradesEquivalentes[1]});
+  RedimensionaGrades({reparos_->DBGridBDR1});
+  RedimensionaGrades({estoque_->DBGridEst1, estoque_->DBGridEst2});
+  RedimensionaGrades({os_->DBGridOS1});
+
+  editor_->PreparaPagina();
+
+  sobre_->MostraInformacoes(dados.TabelaTransistores.RecordCount(), dados.TabelaDiodosR.RecordCount(),
+                            dados.TabelaDiodosZ.RecordCount(), dados.TabelaIntegrados.RecordCount());
   SistemaInicializando = false;
+  velk::Trace("inicio", "InicializaSistema fim");
 }

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "dados/modulo_de_dados.h"
 #include "formulario/formulario.h"
 #include "velk/ui/application.h"
 
@@ -15,8 +16,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Application.SetTitle(kTituloDoPrograma);
     // FormCreate runs inside.
     Application.CreateForm(Formulario);
-    // The data module TModuloDeDados is created here, right after the main
-    // window and before the message loop (it comes with the database area).
+    // Owned by the application too, so the message loop's end frees it.
+    ModuloDeDados = new TModuloDeDados(&Application);
     Application.Run();
   } catch (const std::exception& error) {
     // Only a failure outside every window procedure reaches here (the main

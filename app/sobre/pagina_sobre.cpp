@@ -1,6 +1,13 @@
 #include "sobre/pagina_sobre.h"
 
+#include <string>
+
+#include "link_label/link_label.h"
+
 using namespace velk::ui;
+
+const char kEmailDoFabricante[] = "velk@velk.com.br";
+const char kPaginaDoFabricante[] = "http://www.velk.com.br";
 
 namespace {
 
@@ -61,6 +68,22 @@ PaginaSobre::PaginaSobre(Form& form, TabSheet& pagina) {
 
   Aviso = NovoAviso(form, pagina, "Aviso", 180);
   Aviso2 = NovoAviso(form, pagina, "Aviso2", 250);
+
+  ImagemAbertura = new PictureBox(&form, &pagina);
+  ImagemAbertura->SetName("ImagemAbertura");
+  ImagemAbertura->SetBounds(480, 8, 400, 160);
+  ImagemAbertura->SetStretch(true);
+
+  LinkEmail = new TLinkLabel(&form, &pagina);
+  LinkEmail->SetName("LinkEmail");
+  LinkEmail->SetCaption(kEmailDoFabricante);
+  LinkEmail->SetLinkTo(std::string("mailto:") + kEmailDoFabricante);
+  LinkEmail->SetBounds(24, 330, LinkEmail->Width(), LinkEmail->Height());
+  LinkPagina = new TLinkLabel(&form, &pagina);
+  LinkPagina->SetName("LinkPagina");
+  LinkPagina->SetCaption(kPaginaDoFabricante);
+  LinkPagina->SetLinkTo(kPaginaDoFabricante);
+  LinkPagina->SetBounds(24, 350, LinkPagina->Width(), LinkPagina->Height());
 }
 
 void PaginaSobre::DefineAvisos() {
@@ -68,6 +91,10 @@ void PaginaSobre::DefineAvisos() {
   Aviso2->SetCaption(kAviso2);
 }
 
-void PaginaSobre::MostraInformacoes() {
+void PaginaSobre::MostraInformacoes(int transistores, int retificadores, int zener, int integrados) {
+  QtdeTR->SetCaption(std::to_string(transistores));
+  QtdeDR->SetCaption(std::to_string(retificadores));
+  QtdeDZ->SetCaption(std::to_string(zener));
+  QtdeCI->SetCaption(std::to_string(integrados));
   for (Label* rotulo : {QtdeTR, QtdeDR, QtdeDZ, QtdeCI, Aviso, Aviso2}) rotulo->Show();
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The "Sobre..." tab: program and database versions (read by the update
-// check), the table counts and the two notices, which stay hidden until the
-// start-up has finished.
+// The "Sobre..." tab: the opening picture, program and database versions
+// (read by the update check), the table counts and the two notices, which
+// stay hidden until the start-up has finished, and the maker's addresses.
 #include "velk/ui/ui.h"
+
+class TLinkLabel;
 
 class PaginaSobre {
  public:
@@ -11,8 +13,9 @@ class PaginaSobre {
 
   // Creation: the notices' texts.
   void DefineAvisos();
-  // End of start-up: the counts and the notices appear.
-  void MostraInformacoes();
+  // End of start-up: the counts (records of the transistor, rectifier,
+  // Zener and IC tables) and the notices appear.
+  void MostraInformacoes(int transistores, int retificadores, int zener, int integrados);
 
   velk::ui::Label* VersaoS;
   velk::ui::Label* VersaoBD;
@@ -22,4 +25,11 @@ class PaginaSobre {
   velk::ui::Label* QtdeCI;
   velk::ui::Label* Aviso;
   velk::ui::Label* Aviso2;
+  velk::ui::PictureBox* ImagemAbertura;
+  TLinkLabel* LinkEmail;
+  TLinkLabel* LinkPagina;
 };
+
+// The maker's addresses that the links open.
+extern const char kEmailDoFabricante[];
+extern const char kPaginaDoFabricante[];

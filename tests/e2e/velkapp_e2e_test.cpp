@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
 #include "velk/probe/client.h"
 
 using velk::probe::Client;
@@ -17,20 +18,10 @@ namespace {
 
 constexpr char kTitle[] = "Velk - Eletrônica";
 
-std::string NewTempFolder() {
-  static int count = 0;
-  char base[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, base);
-  std::string folder = std::string(base) + "velk-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
-                       std::to_string(++count);
-  CreateDirectoryA(folder.c_str(), nullptr);
-  return folder;
-}
-
 class Velkapp : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = NewTempFolder();
+    folder_ = e2e::NewProgramFolder();
     ASSERT_TRUE(app.Start(velk::probe::WindowsPath(VELKAPP_EXE), folder_)) << GetLastError();
     ASSERT_TRUE(app.WaitReady()) << "no probe window";
     // The start-up is over once the notices show.
@@ -38,7 +29,7 @@ class Velkapp : public ::testing::Test {
   }
   void TearDown() override {
     app.Kill();
-    RemoveDirectoryA(folder_.c_str());
+    e2e::DeleteTree(folder_);
   }
 
   std::string Get(const std::string& name, const std::string& property) {

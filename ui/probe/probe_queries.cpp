@@ -4,7 +4,11 @@
 
 #include <cstdio>
 
+#include "velk/imaging/image.h"
 #include "velk/ui/application.h"
+#include "velk/ui/db_controls.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/image.h"
 #include "velk/ui/menu.h"
 #include "velk/ui/message_box.h"
 #include "velk/ui/page_control.h"
@@ -156,6 +160,7 @@ Form* RequireForm(std::string_view name) {
 
 Rows ReadProperty(Component* component, std::string_view property) {
   auto* control = dynamic_cast<Control*>(component);
+  if (std::string own; component->ReadProperty(property, own)) return Single(own);
   if (property == "class") return Single(component->ClassName());
   if (property == "name") return Single(component->Name());
   if (property == "owner") return Single(component->Owner() ? component->Owner()->Name() : "");
@@ -178,6 +183,31 @@ Rows ReadProperty(Component* component, std::string_view property) {
                   std::to_string(control->Width()), std::to_string(control->Height())}};
     if (property == "font")
       return {Row{control->GetFont().Name, std::to_string(control->GetFont().Size)}};
+    if (property == "fontcolor") {
+      char text[16];
+      std::snprintf(text, sizeof(text), "%06lX", static_cast<unsigned long>(control->GetFont().FontColor));
+      return Single(control->GetFont().FontColor == clDefault ? "default" : text);
+    }
+    if (property == "underline") return Single(Flag(control->GetFont().Underline));
+    if (property == "cursor") return Single(std::to_string(control->GetCursor()));
+  }
+  if (auto* grid = dynamic_cast<DBGrid*>(component)) {
+    if (property == "rows") return Single(std::to_string(grid->RowCount()));
+    if (property == "selected") return Single(std::to_string(grid->SelectedRow()));
+    if (property == "titles") return Single(Flag(grid->Titles()));
+    if (property == "columns") {
+      Rows rows;
+      for (int i = 0; i < grid->ColumnCount(); ++i)
+        rows.push_back(Row{grid->Column(i).field, std::to_string(grid->Column(i).width), grid->Column(i).title});
+      return rows;
+    }
+  }
+  if (auto* picture = dynamic_cast<PictureBox*>(component); picture && property == "picture")
+    return Single(imaging::Fingerprint(picture->Picture()));
+  if (property == "datafield") {
+    if (auto* text = dynamic_cast<DBText*>(component)) return Single(text->Link().DataField());
+    if (auto* edit = dynamic_cast<DBEdit*>(component)) return Single(edit->Link().DataField());
+    if (auto* memo = dynamic_cast<DBMemo*>(component)) return Single(memo->Link().DataField());
   }
   if (auto* box = dynamic_cast<CheckBox*>(component); box && property == "checked")
     return Single(Flag(box->Checked()));
@@ -207,6 +237,14 @@ Rows ReadProperty(Component* component, std::string_view property) {
   }
   throw ProbeError(std::string(component->ClassName()) + " " + component->Name() + " has no property " +
                    std::string(property));
+}
+
+Rows ReadCell(Component* component, int row, int column) {
+  auto* grid = dynamic_cast<DBGrid*>(component);
+  if (!grid) throw ProbeError(component->Name() + " is not a grid");
+  if (row < 0 || row >= grid->RowCount() || column < 0 || column >= grid->ColumnCount())
+    throw ProbeError("no cell " + std::to_string(row) + " " + std::to_string(column) + " in " + grid->Name());
+  return Single(grid->CellText(row, column));
 }
 
 Rows ListChildren(Form* form) {

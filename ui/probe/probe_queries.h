@@ -30,6 +30,8 @@ Form* RequireForm(std::string_view name);         // "" means the main form
 
 velk::probe::Rows ReadProperty(Component* component, std::string_view property);
 velk::probe::Rows ListChildren(Form* form);
+// The text a grid shows in a cell (0-based row and column).
+velk::probe::Rows ReadCell(Component* grid, int row, int column);
 velk::probe::Rows ReadMenuTree(HMENU menu);
 // The command of the item at a path of captions such as "&Opções|&Legenda"
 // (each caption as shown, or without its '&'); throws ProbeError.

@@ -4,9 +4,11 @@
 
 #include "probe_queries.h"
 #include "velk/ui/application.h"
+#include "velk/ui/db_grid.h"
 #include "velk/ui/menu.h"
 #include "velk/ui/message_box.h"
 #include "velk/ui/page_control.h"
+#include "velk/ui/shell.h"
 #include "velk/ui/std_controls.h"
 
 namespace velk::ui::probe {
@@ -153,6 +155,21 @@ Rows ProbeServer::Execute(const Row& command) {
     return ReadProperty(RequireByName(arg(1)), arg(2));
   }
   if (name == "children") return ListChildren(RequireForm(command.size() > 1 ? arg(1) : ""));
+  if (name == "cell") {
+    NeedArguments(command, 3, "cell GRID ROW COLUMN");
+    return ReadCell(RequireByName(arg(1)), ParseIndex(arg(2)), ParseIndex(arg(3)));
+  }
+  if (name == "shellrecord") {
+    // Test only: shell requests are recorded instead of carried out.
+    auto log = shellLog_;
+    SetShellHook([log](const ShellRequest& request) {
+      log->push_back(Row{request.verb, request.file, request.parameters, request.folder,
+                         std::to_string(request.show)});
+      return true;
+    });
+    return {};
+  }
+  if (name == "shelllog") return *shellLog_;
   if (name == "menutree") {
     Form* form = RequireForm(command.size() > 1 ? arg(1) : "");
     return ReadMenuTree(GetMenu(form->Handle()));
@@ -232,6 +249,28 @@ Rows ProbeServer::Execute(const Row& command) {
       });
     }
     throw ProbeError(target_name + " is neither a combo box nor a page control");
+  }
+  if (name == "selectrow") {
+    NeedArguments(command, 2, "selectrow GRID ROW");
+    auto* grid = RequireKind<DBGrid>(arg(1), "a grid");
+    const int row = ParseIndex(arg(2));
+    if (row < 0 || row >= grid->RowCount()) throw ProbeError("no row " + arg(2) + " in " + arg(1));
+    std::string target_name = arg(1);
+    return Post([target_name, row] {
+      if (auto* g = dynamic_cast<DBGrid*>(FindByName(target_name))) g->SelectRowAsUser(row);
+    });
+  }
+  if (name == "mouseclick") {
+    // A left click in the middle of the control's window, as the mouse sends it.
+    NeedArguments(command, 1, "mouseclick NAME");
+    HWND window = RequireEnabledControl(arg(1))->Handle();
+    return Post([window] {
+      RECT r{};
+      GetClientRect(window, &r);
+      LPARAM at = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+      SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      SendMessageA(window, WM_LBUTTONUP, 0, at);
+    });
   }
   if (name == "menuclick") {
     NeedArguments(command, 1, "menuclick PATH [FORM]");

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,7 @@ class ProbeServer {
 
   HWND window_ = nullptr;
   std::map<int, Action> actions_;
+  std::shared_ptr<velk::probe::Rows> shellLog_ = std::make_shared<velk::probe::Rows>();
   int nextTicket_ = 0;
 };
 

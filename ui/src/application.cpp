@@ -88,6 +88,7 @@ void ApplicationClass::Terminate() {
 
 void ApplicationClass::HandleException(const std::exception& error) noexcept {
   try {
+    if (dynamic_cast<const Abort*>(&error)) return;
     if (OnException) {
       auto handler = OnException;
       handler(error);
@@ -118,14 +119,19 @@ void ApplicationClass::FormDestroyed(Form* form) {
 
 // ---- Screen -------------------------------------------------------------------
 
-HCURSOR ScreenClass::CursorHandle() const {
+HCURSOR ScreenClass::CursorHandle(Cursor cursor) const {
+  if (auto found = installed_.find(cursor); found != installed_.end() && found->second) return found->second;
   LPCSTR id = IDC_ARROW;
-  switch (cursor_) {
+  switch (cursor) {
     case crHourGlass: id = IDC_WAIT; break;
     case crIBeam: id = IDC_IBEAM; break;
     default: break;
   }
   return LoadCursorA(nullptr, id);
+}
+
+void ScreenClass::SetCursorHandle(Cursor cursor, HCURSOR handle) {
+  if (cursor > 0) installed_[cursor] = handle;
 }
 
 void ScreenClass::SetCursor(Cursor cursor) {

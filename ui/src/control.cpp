@@ -147,6 +147,10 @@ LRESULT Control::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ::SetCursor(Screen.CursorHandle());
         return TRUE;
       }
+      if (cursor_ != crDefault && LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == handle_) {
+        ::SetCursor(Screen.CursorHandle(static_cast<Cursor>(cursor_)));
+        return TRUE;
+      }
       break;
     case WM_SETFOCUS: {
       LRESULT result = DefaultProc(message, wParam, lParam);

@@ -55,8 +55,9 @@ void Label::AdjustSize() {
   SelectObject(dc, old);
   ReleaseDC(Handle(), dc);
   int width = wordWrap_ ? Width() : r.right - r.left + metrics.tmAveCharWidth / 2;
-  SetWindowPos(Handle(), nullptr, 0, 0, width, r.bottom - r.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // An unchanged size needs no resize (forms place hundreds of labels).
+  if (width != Width() || r.bottom - r.top != Height())
+    SetWindowPos(Handle(), nullptr, 0, 0, width, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   adjusting_ = false;
 }
 

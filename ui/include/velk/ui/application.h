@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,14 @@ namespace velk::ui {
 namespace probe {
 class ProbeServer;
 }
+
+// The silent exception: it ends the event that raised it, and the
+// application's handler shows nothing for it (the event has already told
+// the user what went wrong).
+class Abort : public std::exception {
+ public:
+  const char* what() const noexcept override { return "Abort"; }
+};
 
 class ApplicationClass : public Component {
  public:
@@ -53,7 +62,8 @@ class ApplicationClass : public Component {
   bool Running() const { return running_; }
 
   // Shows the error in a message box (error icon, titled with Title()), or
-  // hands it to OnException when that is set. Never throws.
+  // hands it to OnException when that is set; Abort is passed over in
+  // silence. Never throws.
   void HandleException(const std::exception& error) noexcept;
   // Same, for an exception that is not a std::exception.
   void HandleUnknownException() noexcept;
@@ -93,10 +103,16 @@ class ScreenClass {
   // Takes effect at once and holds over every window of the program until set back.
   void SetCursor(Cursor cursor);
   // The cursor to show while it is not crDefault.
-  HCURSOR CursorHandle() const;
+  HCURSOR CursorHandle() const { return CursorHandle(cursor_); }
+  // The handle of a cursor number: the standard ones, or one installed by
+  // the program under a positive number.
+  HCURSOR CursorHandle(Cursor cursor) const;
+  // Installs `handle` as cursor number `cursor` (> 0), replacing the last one.
+  void SetCursorHandle(Cursor cursor, HCURSOR handle);
 
  private:
   Cursor cursor_ = crDefault;
+  std::map<int, HCURSOR> installed_;
 };
 
 extern ScreenClass Screen;

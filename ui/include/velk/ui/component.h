@@ -41,6 +41,11 @@ class Component {
   bool Destroying() const { return destroying_; }
   virtual const char* ClassName() const { return "Component"; }
 
+  // A property of the component's own class, as text, for the test probe
+  // (which knows the framework's classes but not the programs'). False when
+  // the class has no property of that name.
+  virtual bool ReadProperty(std::string_view property, std::string& value) const { return false; }
+
  protected:
   // Called on the owner when a component is inserted or removed, and on free
   // notification partners when one of them is freed.

@@ -67,6 +67,11 @@ class Control : public Component {
   int Tag() const { return tag_; }
   void SetTag(int tag) { tag_ = tag; }
 
+  // The cursor shown over the control (a Screen cursor number; crDefault
+  // keeps the window class's own). The screen's cursor, when set, wins.
+  int GetCursor() const { return cursor_; }
+  void SetCursor(int cursor) { cursor_ = cursor; }
+
   bool Focused() const;
   void SetFocus();
 
@@ -124,6 +129,7 @@ class Control : public Component {
   Font font_;
   bool parentFont_ = true;
   int tag_ = 0;
+  int cursor_ = 0;
   bool aligning_ = false;
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+// Small builders for the controls that every tab of the main window places:
+// each makes the control owned by the form, on its parent, at its place.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "velk/ui/ui.h"
+
+namespace comum {
+
+using velk::ui::Control;
+using velk::ui::Form;
+
+velk::ui::Label* NovoRotulo(Form& form, Control& pai, const char* texto, int x, int y, const char* nome = "");
+velk::ui::Edit* NovoEdit(Form& form, Control& pai, const char* nome, int x, int y, int largura, int maximo = 0);
+velk::ui::Memo* NovoMemo(Form& form, Control& pai, const char* nome, int x, int y, int largura, int altura);
+velk::ui::Button* NovoBotao(Form& form, Control& pai, const char* nome, const char* texto, int x, int y,
+                            int largura);
+velk::ui::CheckBox* NovaCaixa(Form& form, Control& pai, const char* nome, const char* texto, int x, int y,
+                              int largura, bool marcada);
+velk::ui::PictureBox* NovaImagem(Form& form, Control& pai, const char* nome, int x, int y, int largura,
+                                 int altura);
+velk::ui::DBText* NovoTextoDeDados(Form& form, Control& pai, const char* nome, const char* campo, int x, int y);
+// A panel without bevel that takes the top strip of `pai`.
+velk::ui::Panel* NovoPainelNoTopo(Form& form, Control& pai, const char* nome, int altura);
+
+// A grid column: the field, its width in pixels, and the captions that stand
+// above it in labels, left to right ("\n" starts a second line).
+struct Coluna {
+  const char* campo;
+  int largura;
+  std::vector<const char*> legendas;
+};
+
+// A read-only grid with row selection. Without titles (the usual case) the
+// captions stand in labels above the columns and the grid starts below them.
+velk::ui::DBGrid* NovaGrade(Form& form, Control& pai, const char* nome, int x, int y, int altura,
+                            const std::vector<Coluna>& colunas, bool titulos = false);
+// The width a grid of these columns takes (with its borders).
+int LarguraDaGrade(const std::vector<Coluna>& colunas);
+
+}  // namespace comum

@@ -1,0 +1,6 @@
+#pragma once
+// Numbers as the forms show them, with the user's regional separators.
+#include <string>
+
+// "###,##0.00": money in the edits.
+std::string FormataDinheiro(double valor);

@@ -1,0 +1,159 @@
+#include "dados/modulo_de_dados.h"
+
+#include <windows.h>
+
+#include "formulario/formulario.h"
+#include "main/globais.h"
+#include "velk/model/tables.h"
+#include "velk/trace.h"
+
+using namespace velk;
+using namespace velk::ui;
+
+TModuloDeDados* ModuloDeDados = nullptr;
+
+const char kErroDiretorioTemporario[] = "Ocorreu um erro ao criar diretório temporário.";
+
+TModuloDeDados::TModuloDeDados(Component* owner) : Component(owner) {
+  SetName("ModuloDeDados");
+  Session1.SetName("SessionCorrente");
+  Session1.SetOnPassword([this](db::Session& session, bool& retry) { Session1Password(session, retry); });
+
+  TabelaTransistores.SetTableName("Transistores.db");
+  TabelaDiodosR.SetTableName("DiodosR.db");
+  TabelaDiodosZ.SetTableName("DiodosZ.db");
+  TabelaIntegrados.SetTableName("Integrados.db");
+  TabelaGraficos.SetTableName("Graficos.db");
+  TabelaGraficos.SetReadOnly(true);
+  TabelaBDR.SetTableName("Reparos.db");
+  TabelaEstoque.SetTableName("Estoque.db");
+  TabelaOS.SetTableName("OS.db");
+  PesquisarTransistores.SetSql("select * from transistores.db");
+  PesquisarDiodosR.SetSql("select * from diodosr.db");
+  PesquisarDiodosZ.SetSql("select * from diodosz.db");
+  PesquisarEstoque.SetSql("select * from estoque.db");
+  PesquisarDS.SetSql("select * from ds.db");
+
+  TabelaTransistores.SetAfterScroll([this](db::DataSet& d) { TabelaTransistoresAfterScroll(d); });
+  TabelaDiodosR.SetAfterScroll([this](db::DataSet& d) { TabelaDiodosRAfterScroll(d); });
+  TabelaDiodosZ.SetAfterScroll([this](db::DataSet& d) { TabelaDiodosZAfterScroll(d); });
+  PesquisarTransistores.SetAfterScroll([this](db::DataSet& d) { PesquisarTransistoresAfterScroll(d); });
+  PesquisarDiodosR.SetAfterScroll([this](db::DataSet& d) { PesquisarDiodosRAfterScroll(d); });
+  PesquisarDiodosZ.SetAfterScroll([this](db::DataSet& d) { PesquisarDiodosZAfterScroll(d); });
+  TabelaBDR.SetAfterScroll([this](db::DataSet& d) { TabelaBDRAfterScroll(d); });
+  TabelaEstoque.SetAfterScroll([this](db::DataSet& d) { TabelaEstoqueAfterScroll(d); });
+  TabelaOS.SetAfterScroll([this](db::DataSet& d) { TabelaOSAfterScroll(d); });
+
+  FonteDeDadosTransistores = NovaFonte("FonteDeDadosTransistores", TabelaTransistores);
+  FonteDeDadosDiodosR = NovaFonte("FonteDeDadosDiodosR", TabelaDiodosR);
+  FonteDeDadosDiodosZ = NovaFonte("FonteDeDadosDiodosZ", TabelaDiodosZ);
+  FonteDeDadosBDR = NovaFonte("FonteDeDadosBDR", TabelaBDR);
+  FonteDeDadosEstoque = NovaFonte("FonteDeDadosEstoque", TabelaEstoque);
+  FonteDeDadosTabelaOS = NovaFonte("FonteDeDadosTabelaOS", TabelaOS);
+  FonteDeDadosPesquisarTransistores = NovaFonte("FonteDeDadosPesquisarTransistores", PesquisarTransistores);
+  FonteDeDadosPesquisarDiodosR = NovaFonte("FonteDeDadosPesquisarDiodosR", PesquisarDiodosR);
+  FonteDeDadosPesquisarDiodosZ = NovaFonte("FonteDeDadosPesquisarDiodosZ", PesquisarDiodosZ);
+  FontedeDadosPesquisarEstoque = NovaFonte("FontedeDadosPesquisarEstoque", PesquisarEstoque);
+  FonteDeDadosPesquisarDS = NovaFonte("FonteDeDadosPesquisarDS", PesquisarDS);
+
+  // The main window's grids and bound controls were made first; they find
+  // their data sources now.
+  if (Formulario) Formulario->LigaAosDados(*this);
+}
+
+TModuloDeDados::~TModuloDeDados() {
+  // The data sources go before the data sets they join to the controls.
+  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+  if (ModuloDeDados == this) ModuloDeDados = nullptr;
+}
+
+DataSource* TModuloDeDados::NovaFonte(const char* nome, db::DataSet& dados) {
+  auto* fonte = new DataSource(this, &dados);
+  fonte->SetName(nome);
+  return fonte;
+}
+
+std::string TModuloDeDados::DiretorioDosDados() { return DiretorioDoPrograma + "\\dados\\"; }
+
+namespace {
+
+// The private folder (one level: "dados" itself must exist). Something that
+// is there but is not a folder counts as a failure too.
+bool CriaDiretorioTemporario(const std::string& pasta) {
+  DWORD atributos = GetFileAttributesA(pasta.c_str());
+  if (atributos != INVALID_FILE_ATTRIBUTES) return (atributos & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return CreateDirectoryA(pasta.c_str(), nullptr) != FALSE;
+}
+
+}  // namespace
+
+void TModuloDeDados::AbreBancosDeDados() {
+  const std::string temporario = DiretorioDoPrograma + "\\dados\\temp";
+  if (!CriaDiretorioTemporario(temporario)) {
+    ShowMessageBox(kErroDiretorioTemporario, MessageKind::Error);
+    Application.Terminate();
+    // Without the folder the tables cannot be there either: opening them
+    // would only stack a second error on this one. The start-up stops here
+    // and the program ends when control is back in its message loop.
+    throw Abort();
+  }
+  Session1.SetPrivateFolder(temporario);
+  Session1.SetName("SessionCorrente");
+
+  const std::string pasta = DiretorioDosDados();
+  struct {
+    db::Table* tabela;
+    const char* nome;
+  } tabelas[] = {
+      {&TabelaGraficos, "Graficos.db"},   {&TabelaBDR, "Reparos.db"},        {&TabelaTransistores, "Transistores.db"},
+      {&TabelaDiodosR, "DiodosR.db"},     {&TabelaDiodosZ, "DiodosZ.db"},    {&TabelaIntegrados, "Integrados.db"},
+      {&TabelaEstoque, "Estoque.db"},     {&TabelaOS, "OS.db"},
+  };
+  for (const auto& t : tabelas) {
+    t.tabela->Close();
+    t.tabela->SetDatabaseFolder(pasta);
+    t.tabela->SetTableName(t.nome);
+    t.tabela->Open();
+    if (t.tabela != &TabelaGraficos) t.tabela->First();
+  }
+  for (db::Query* consulta :
+       {&PesquisarTransistores, &PesquisarDiodosR, &PesquisarDiodosZ, &PesquisarEstoque, &PesquisarDS}) {
+    consulta->Close();
+    consulta->SetDatabaseFolder(pasta);
+  }
+  PesquisarDS.Open();
+  TabelaAtualiza.Close();
+  TabelaAtualiza.SetDatabaseFolder(pasta);
+}
+
+void TModuloDeDados::Session1Password(db::Session& session, bool& retry) {
+  session.AddPassword(model::kTablePassword);
+  retry = true;
+}
+
+void TModuloDeDados::FechaConjuntosDeDados() {
+  struct {
+    db::DataSet* dados;
+    const char* nome;
+  } ordem[] = {
+      {&TabelaTransistores, "TabelaTransistores"},
+      {&TabelaDiodosR, "TabelaDiodosR"},
+      {&TabelaDiodosZ, "TabelaDiodosZ"},
+      {&TabelaBDR, "TabelaBDR"},
+      {&TabelaGraficos, "TabelaGraficos"},
+      {&TabelaIntegrados, "TabelaIntegrados"},
+      {&TabelaOS, "TabelaOS"},
+      {&TabelaEstoque, "TabelaEstoque"},
+      {&PesquisarTransistores, "PesquisarTransistores"},
+      {&PesquisarDiodosR, "PesquisarDiodosR"},
+      {&PesquisarDiodosZ, "PesquisarDiodosZ"},
+      {&PesquisarEstoque, "PesquisarEstoque"},
+      {&PesquisarDS, "PesquisarDS"},
+  };
+  for (const auto& d : ordem) {
+    d.dados->Close();
+    Trace("fecha", d.nome);
+  }
+  Session1.RemoveAllPasswords();
+  Trace("fecha", "Session1 senhas");
+}

@@ -1,0 +1,89 @@
+#pragma once
+// TModuloDeDados: the data module. It owns the database session, every table
+// and query of the workbench and the data sources that the main window's
+// grids and bound controls show; it opens them at the first show of the
+// main window, loads pictures from the picture table and keeps the pictures
+// and quick-search edits of the semiconductor tabs in step with the records.
+#include <string>
+
+#include "velk/db/query.h"
+#include "velk/db/session.h"
+#include "velk/db/table.h"
+#include "velk/ui/ui.h"
+
+// What a picture box shows when the picture table has no row of that name,
+// or its picture cannot be decoded.
+enum class SemImagem {
+  Mantem,  // the fixed pictures keep what they showed
+  Limpa,   // a package picture box is cleared, so it never shows another part's package
+};
+
+class TModuloDeDados : public velk::ui::Component {
+ public:
+  explicit TModuloDeDados(velk::ui::Component* owner);
+  ~TModuloDeDados() override;
+  const char* ClassName() const override { return "TModuloDeDados"; }
+
+  velk::db::Session Session1;
+  velk::db::Table TabelaTransistores{Session1};
+  velk::db::Table TabelaDiodosR{Session1};
+  velk::db::Table TabelaDiodosZ{Session1};
+  velk::db::Table TabelaIntegrados{Session1};
+  velk::db::Table TabelaGraficos{Session1};
+  velk::db::Table TabelaBDR{Session1};
+  velk::db::Table TabelaEstoque{Session1};
+  velk::db::Table TabelaOS{Session1};
+  velk::db::Table TabelaBackup{Session1};
+  velk::db::Table TabelaAtualiza{Session1};
+  velk::db::Query PesquisarTransistores{Session1};
+  velk::db::Query PesquisarDiodosR{Session1};
+  velk::db::Query PesquisarDiodosZ{Session1};
+  velk::db::Query PesquisarEstoque{Session1};
+  velk::db::Query PesquisarDS{Session1};
+
+  velk::ui::DataSource* FonteDeDadosTransistores;
+  velk::ui::DataSource* FonteDeDadosDiodosR;
+  velk::ui::DataSource* FonteDeDadosDiodosZ;
+  velk::ui::DataSource* FonteDeDadosBDR;
+  velk::ui::DataSource* FonteDeDadosEstoque;
+  velk::ui::DataSource* FonteDeDadosTabelaOS;
+  velk::ui::DataSource* FonteDeDadosPesquisarTransistores;
+  velk::ui::DataSource* FonteDeDadosPesquisarDiodosR;
+  velk::ui::DataSource* FonteDeDadosPesquisarDiodosZ;
+  velk::ui::DataSource* FontedeDadosPesquisarEstoque;
+  velk::ui::DataSource* FonteDeDadosPesquisarDS;
+
+  // The session's private folder, then every table and query, in a fixed order.
+  void AbreBancosDeDados();
+  // The session's password request: adds the table password, asks one retry.
+  void Session1Password(velk::db::Session& session, bool& retry);
+  // Every data set closed in a fixed order; the session forgets its passwords.
+  void FechaConjuntosDeDados();
+
+  // Shows the picture named `nome` (the key of the picture table, exact).
+  void ExibeImagem(const std::string& nome, velk::ui::PictureBox* imagem, SemImagem semImagem);
+  // Rebuilds a table file without its deleted records.
+  void PackParadox(velk::db::Table& tabela);
+
+  // Scroll handlers (rolagem.cpp).
+  void TabelaTransistoresAfterScroll(velk::db::DataSet& DataSet);
+  void TabelaDiodosRAfterScroll(velk::db::DataSet& DataSet);
+  void TabelaDiodosZAfterScroll(velk::db::DataSet& DataSet);
+  void PesquisarTransistoresAfterScroll(velk::db::DataSet& DataSet);
+  void PesquisarDiodosRAfterScroll(velk::db::DataSet& DataSet);
+  void PesquisarDiodosZAfterScroll(velk::db::DataSet& DataSet);
+  void TabelaBDRAfterScroll(velk::db::DataSet& DataSet);
+  void TabelaEstoqueAfterScroll(velk::db::DataSet& DataSet);
+  void TabelaOSAfterScroll(velk::db::DataSet& DataSet);
+
+  // The folder of the tables: DiretorioDoPrograma + "\dados\".
+  static std::string DiretorioDosDados();
+
+ private:
+  velk::ui::DataSource* NovaFonte(const char* nome, velk::db::DataSet& dados);
+};
+
+extern TModuloDeDados* ModuloDeDados;
+
+// "Ocorreu um erro ao criar diretório temporário."
+extern const char kErroDiretorioTemporario[];

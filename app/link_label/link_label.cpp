@@ -1,0 +1,55 @@
+#include "link_label/link_label.h"
+
+#include <cstdio>
+
+using namespace velk::ui;
+
+TLinkLabel::TLinkLabel(Component* owner, Control* parent) : Label(owner, parent) {
+  Font font = GetFont();
+  font.Underline = true;
+  font.FontColor = linkColor_;
+  SetFont(font);
+  Screen.SetCursorHandle(static_cast<Cursor>(crLinkHand), LoadCursorA(nullptr, IDC_HAND));
+  SetCursor(crLinkHand);
+}
+
+void TLinkLabel::SetLinkColor(Color color) {
+  linkColor_ = color;
+  Font font = GetFont();
+  font.FontColor = color;
+  SetFont(font);
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TLinkLabel::Open() {
+  // An empty address would ask the shell to open nothing in particular.
+  if (linkTo_.empty()) return;
+  ShellRequest request;
+  request.owner = GetDesktopWindow();
+  request.verb = "open";
+  request.file = linkTo_;
+  request.show = SW_SHOWNORMAL;
+  ShellOpen(request);
+}
+
+LRESULT TLinkLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) {
+    Open();
+    return 0;  // the click is not passed on
+  }
+  return Label::WndProc(message, wParam, lParam);
+}
+
+bool TLinkLabel::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "linkto") {
+    value = linkTo_;
+    return true;
+  }
+  if (property == "linkcolor") {
+    char text[16];
+    std::snprintf(text, sizeof(text), "%06lX", static_cast<unsigned long>(linkColor_));
+    value = text;
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,141 @@
+#include "semicondutores/aba_transistores.h"
+
+#include "dados/modulo_de_dados.h"
+#include "main/globais.h"
+#include "velk/trace.h"
+
+using namespace velk::ui;
+using comum::Coluna;
+using comum::NovoRotulo;
+using semicondutores::NovoParDeGrades;
+
+namespace {
+
+const char kNota[] =
+    " Para transistores multichip, os valores para tensões/correntes se referem a cada transistor; os valores "
+    "para Pd se referem a dissipação total.";
+
+// The columns of each sheet's two grids: sheet k (1-5) holds grids 2k-1 and 2k
+// (sheet 5 only grid 9, beside the remarks).
+const std::vector<Coluna> kGrades[9] = {
+    {{"Identificacao", 100, {"Identificação"}}, {"Uso", 110, {"Tipo de uso"}}, {"Polaridade", 62, {"Polaridade"}}},
+    {{"Vceo", 64, {"Vceo (V)"}},
+     {"Vceosus", 78, {"Vceo(sus) (V)"}},
+     {"Vcev", 64, {"Vce (V)"}},
+     {"Vbrceo", 78, {"V(BR)ceo (V)"}},
+     {"Vcbo", 64, {"Vcbo (V)"}}},
+    {{"Vebo", 64, {"Vebo (V)"}},
+     {"Ic", 64, {"Ic (A)"}},
+     {"Icm", 64, {"Icm (A)"}},
+     {"Ib", 64, {"Ib (A)"}},
+     {"Ibm", 64, {"Ibm (A)"}}},
+    {{"Pd", 64, {"Pd (W)"}},
+     {"Tpd", 90, {"@", "Tamb (°C)", "\n**Tenc"}},
+     {"Hfe1", 70, {"HFE"}},
+     {"Ichfe1", 80, {"@", "Ic (mA)"}}},
+    {{"Hfe2", 70, {"Hfe"}}, {"Ichfe2", 80, {"@", "Ic (mA)"}}},
+    {{"Vcesat", 84, {"Vce(sat) (V)"}}, {"Icibvce", 90, {"@", "Ic/Ib (mA)"}}},
+    {{"Vbesat", 84, {"Vbe(sat) (V)"}}, {"Icibvbe", 90, {"@", "Ic/Ib (mA)"}}, {"Ft", 70, {"fT (MHz)"}}},
+    {{"Toff", 70, {"toff (ns)"}}, {"Ictoff", 80, {"@", "Ic (mA)"}}},
+    {{"Ftip", 110, {"Ftip Fmin(**) (dB)"}}, {"Fftip", 80, {"@", "f (MHz)"}}},
+};
+
+std::string Nome(const char* prefixo, int numero) { return prefixo + std::to_string(numero); }
+
+}  // namespace
+
+AbaTransistores::AbaTransistores(Form& form, TabSheet& bipolares, TabSheet* const (&folhas)[6]) {
+  Panel* painel = comum::NovoPainelNoTopo(form, bipolares, "PainelTB", 176);
+  auto cabecalho = semicondutores::NovoCabecalho(form, *painel, std::string(semicondutores::kPrimeiraFraseDaNota) + kNota,
+                                                 "TBBuscaRapida", "TransistoresEquivalentes");
+  NotaTB = cabecalho.nota;
+  TBBuscaRapida = cabecalho.buscaRapida;
+  TransistoresEquivalentes = cabecalho.buscar;
+  auto pd = semicondutores::NovoCriterio(form, *painel, "CBPesquisarTBPd", "Pesquisar Pd até", "PesquisarTBPd", 8, 76);
+  auto ic = semicondutores::NovoCriterio(form, *painel, "CBPesquisarTBIc", "Pesquisar Ic até", "PesquisarTBIc", 8, 100);
+  auto icm =
+      semicondutores::NovoCriterio(form, *painel, "CBPesquisarTBIcm", "Pesquisar Icm até", "PesquisarTBIcm", 8, 124);
+  auto vce =
+      semicondutores::NovoCriterio(form, *painel, "CBPesquisarTBVce", "Pesquisar Vce# até", "PesquisarTBVceo", 8, 148);
+  CBPesquisarTBPd = pd.caixa;
+  PesquisarTBPd = pd.percentual;
+  CBPesquisarTBIc = ic.caixa;
+  PesquisarTBIc = ic.percentual;
+  CBPesquisarTBIcm = icm.caixa;
+  PesquisarTBIcm = icm.percentual;
+  CBPesquisarTBVce = vce.caixa;
+  PesquisarTBVceo = vce.percentual;
+  TBMesmaPolaridade = comum::NovaCaixa(form, *painel, "TBMesmaPolaridade", "Mesma polaridade", 340, 78, 140, true);
+  TBMesmoTipoDeUso = comum::NovaCaixa(form, *painel, "TBMesmoTipoDeUso", "Mesmo tipo de uso", 340, 102, 140, true);
+
+  TBBuscaRapida->OnChange = [this](Component* sender) { TBBuscaRapidaChange(sender); };
+  TransistoresEquivalentes->OnClick = [this](Component* sender) { TransistoresEquivalentesClick(sender); };
+
+  // Sheets 1 to 5: the data, two grids per sheet (sheet 5: the remarks and one grid).
+  for (int f = 0; f < 5; ++f) {
+    TabSheet& folha = *folhas[f];
+    semicondutores::NovosTitulosDasMetades(form, folha, "Transistor original", "Transistores equivalentes");
+    int x = 8;
+    if (f == 4) {
+      NovoRotulo(form, folha, "Observações", 8, semicondutores::kTopoOriginal + 22);
+      NovoRotulo(form, folha, "Observações", 8, semicondutores::kTopoEquivalente + 22);
+      ObservacoesTO = new DBMemo(&form, &folha);
+      ObservacoesTO->SetName("ObservacoesTO");
+      ObservacoesTO->SetDataField("Observacoes");
+      ObservacoesTO->SetBounds(8, semicondutores::kTopoOriginal + 46, 400, semicondutores::kAlturaDaGrade);
+      ObservacoesT = new DBMemo(&form, &folha);
+      ObservacoesT->SetName("ObservacoesT");
+      ObservacoesT->SetDataField("Observacoes");
+      ObservacoesT->SetBounds(8, semicondutores::kTopoEquivalente + 46, 400, semicondutores::kAlturaDaGrade);
+      x = 424;
+    }
+    for (int g = 2 * f; g < std::min(2 * f + 2, 9); ++g) {
+      auto par = NovoParDeGrades(form, folha, Nome("DBGridTO", g + 1).c_str(), Nome("DBGridT", g + 1).c_str(), x,
+                                 kGrades[g]);
+      DBGridTO[g] = par.original;
+      DBGridT[g] = par.equivalente;
+      x += comum::LarguraDaGrade(kGrades[g]) + 16;
+    }
+  }
+  // The makers, on the first sheet beside the halves' captions.
+  TabSheet& primeira = *folhas[0];
+  NovoRotulo(form, primeira, "Fabricante:", 200, semicondutores::kTopoOriginal);
+  FabricanteTO = comum::NovoTextoDeDados(form, primeira, "FabricanteTO", "Fabricante", 260,
+                                         semicondutores::kTopoOriginal);
+  NovoRotulo(form, primeira, "Fabricante:", 200, semicondutores::kTopoEquivalente);
+  FabricanteT = comum::NovoTextoDeDados(form, primeira, "FabricanteT", "Fabricante", 260,
+                                        semicondutores::kTopoEquivalente);
+
+  // Sheet 6: the package pictures.
+  TabSheet& sexta = *folhas[5];
+  NovoRotulo(form, sexta, "Transistor original", 8, 8);
+  ImagemTransistor1 = comum::NovaImagem(form, sexta, "ImagemTransistor1", 8, 28, 180, 180);
+  NovoRotulo(form, sexta, "Transistor equivalente", 212, 8);
+  ImagemTransistor2 = comum::NovaImagem(form, sexta, "ImagemTransistor2", 212, 28, 180, 180);
+}
+
+void AbaTransistores::LigaAosDados(TModuloDeDados& dados) {
+  for (int g = 0; g < 9; ++g) {
+    DBGridTO[g]->SetDataSource(dados.FonteDeDadosTransistores);
+    DBGridT[g]->SetDataSource(dados.FonteDeDadosPesquisarTransistores);
+  }
+  FabricanteTO->SetDataSource(dados.FonteDeDadosTransistores);
+  FabricanteT->SetDataSource(dados.FonteDeDadosPesquisarTransistores);
+  ObservacoesTO->SetDataSource(dados.FonteDeDadosTransistores);
+  ObservacoesT->SetDataSource(dados.FonteDeDadosPesquisarTransistores);
+}
+
+std::vector<ComboBox*> AbaTransistores::Percentuais() const {
+  return {PesquisarTBPd, PesquisarTBIc, PesquisarTBIcm, PesquisarTBVceo};
+}
+
+void AbaTransistores::TBBuscaRapidaChange(Component*) {
+  if (!TBBuscaRapidaAtiva) return;
+  velk::Trace("busca-rapida", "TBBuscaRapida " + TBBuscaRapida->Text());
+  // The move to the nearest identification comes with the equivalence searches.
+}
+
+void AbaTransistores::TransistoresEquivalentesClick(Component*) { BuscaEquivalentesTransistores(); }
+
+// Comes with the equivalence searches.
+void AbaTransistores::BuscaEquivalentesTransistores() {}

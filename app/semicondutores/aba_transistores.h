@@ -1,0 +1,44 @@
+#pragma once
+// The tab "Transistores", inner tab "Bipolares": the search panel and the
+// sheets "Folha 1" to "Folha 6" with the reference transistor above and its
+// equivalents below.
+#include "semicondutores/painel_de_busca.h"
+
+class AbaTransistores {
+ public:
+  // The controls belong to `form`; the panel goes on `bipolares` and the
+  // sheets' content on `folhas` (the six sheets of the inner page control).
+  AbaTransistores(velk::ui::Form& form, velk::ui::TabSheet& bipolares, velk::ui::TabSheet* const (&folhas)[6]);
+  void LigaAosDados(TModuloDeDados& dados);
+
+  velk::ui::Label* NotaTB;
+  velk::ui::Edit* TBBuscaRapida;
+  velk::ui::Button* TransistoresEquivalentes;
+  velk::ui::CheckBox* CBPesquisarTBPd;
+  velk::ui::ComboBox* PesquisarTBPd;
+  velk::ui::CheckBox* CBPesquisarTBIc;
+  velk::ui::ComboBox* PesquisarTBIc;
+  velk::ui::CheckBox* CBPesquisarTBIcm;
+  velk::ui::ComboBox* PesquisarTBIcm;
+  velk::ui::CheckBox* CBPesquisarTBVce;
+  velk::ui::ComboBox* PesquisarTBVceo;
+  velk::ui::CheckBox* TBMesmaPolaridade;
+  velk::ui::CheckBox* TBMesmoTipoDeUso;
+
+  velk::ui::DBGrid* DBGridTO[9];  // DBGridTO1 .. DBGridTO9, on the table
+  velk::ui::DBGrid* DBGridT[9];   // DBGridT1 .. DBGridT9, on the query
+  velk::ui::DBText* FabricanteTO;
+  velk::ui::DBText* FabricanteT;
+  velk::ui::DBMemo* ObservacoesTO;
+  velk::ui::DBMemo* ObservacoesT;
+  velk::ui::PictureBox* ImagemTransistor1;
+  velk::ui::PictureBox* ImagemTransistor2;
+
+  // The four percentage combos, in the order of the criteria.
+  std::vector<velk::ui::ComboBox*> Percentuais() const;
+
+  // Handlers and the search.
+  void TBBuscaRapidaChange(velk::ui::Component* Sender);
+  void TransistoresEquivalentesClick(velk::ui::Component* Sender);
+  void BuscaEquivalentesTransistores();
+};

@@ -1,0 +1,21 @@
+#pragma once
+// A decoded picture: 8-bit RGB pixels, rows from the top, no padding.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velk::imaging {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // width * height * 3 bytes
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+// "WxH:hhhhhhhh": the size and a 32-bit FNV-1a hash of the pixels, so that two
+// processes can tell whether they hold the same picture; "none" when empty.
+std::string Fingerprint(const Image& image);
+
+}  // namespace velk::imaging

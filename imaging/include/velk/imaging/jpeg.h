@@ -1,0 +1,24 @@
+#pragma once
+// JPEG decoding through libjpeg. A file that cannot be decoded (not a JPEG,
+// corrupt, cut short, a colour layout we do not convert, or larger than
+// kMaxJpegPixels) raises JpegError; the process never ends on bad input.
+#include <cstddef>
+#include <stdexcept>
+#include <string_view>
+
+#include "velk/imaging/image.h"
+
+namespace velk::imaging {
+
+class JpegError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A bound on width x height, so a few bytes of header cannot ask for gigabytes.
+inline constexpr std::size_t kMaxJpegPixels = 40'000'000;
+
+// Grey, RGB/YCbCr and CMYK/YCCK files all come out as RGB.
+Image DecodeJpeg(std::string_view bytes);
+
+}  // namespace velk::imaging

@@ -1,0 +1,83 @@
+// velkapp's start-up when its tables are not as shipped: no data folder, a
+// missing table, a table with another password.
+#include "startup_fixture.h"
+
+namespace {
+
+using namespace startup;
+
+TEST_F(Inicio, WithoutTheDataFolderShowsOneErrorAndEnds) {
+  const struct {
+    const char* caso;
+    bool arquivo;  // "dados" is a file, not a folder
+  } casos[] = {{"no dados", false}, {"dados is a file", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    e2e::DeleteTree(Dados());
+    if (c.arquivo) {
+      HANDLE file = CreateFileA(Dados().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+      ASSERT_NE(file, INVALID_HANDLE_VALUE);
+      CloseHandle(file);
+    }
+    Start();
+    WaitForBox();
+    EXPECT_EQ(Box(), (Row{"open", kTitle, "error", "Ocorreu um erro ao criar diretório temporário.", "ok"}));
+    EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
+    ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+    // No second box: the program ends.
+    EXPECT_EQ(app.WaitExit(), std::optional<DWORD>(0));
+    DeleteFileA(Dados().c_str());
+  }
+}
+
+TEST_F(Inicio, AMissingTableShowsOneErrorAndTheStartUpStaysUnfinished) {
+  ASSERT_TRUE(DeleteFileA((Dados() + "\\DiodosZ.db").c_str()));
+  Start();
+  WaitForBox();
+  Row box = Box();
+  EXPECT_EQ(box.at(1), kTitle);
+  EXPECT_EQ(box.at(2), "error");
+  EXPECT_NE(box.at(3).find("DiodosZ.db"), std::string::npos) << box.at(3);
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  ASSERT_TRUE(app.WaitUntil([&] { return Box().at(0) == "none"; }));
+  Sleep(200);
+  EXPECT_EQ(Box().at(0), "none");
+  EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
+  EXPECT_EQ(app.Send({"ping"}).rows.at(0).at(1), "1");  // the message loop runs
+
+  // The steps after the failure did not run.
+  for (const char* name : {"QtdeTR", "QtdeDR", "QtdeDZ", "QtdeCI", "Aviso", "Aviso2"})
+    EXPECT_EQ(Get(name, "visible"), "0") << name;
+  EXPECT_TRUE(TraceLines("inicio").empty());
+  // The transistor table opened before the failure; while the start-up is
+  // unfinished, moving it shows no picture and writes no quick search.
+  ASSERT_NE(Get("DBGridTO1", "rows"), "0");
+  SelectRow("DBGridTO1", 2);
+  EXPECT_EQ(Get("DBGridTO1", "selected"), "2");
+  EXPECT_EQ(Get("TBBuscaRapida", "text"), "");
+  EXPECT_EQ(Get("ImagemTransistor1", "picture"), "none");
+  EXPECT_EQ(app.Close(), std::optional<DWORD>(0));
+}
+
+TEST_F(Inicio, AWrongTablePasswordEndsInOneError) {
+  // The transistor table protected by another password than the program's.
+  velk::db::Session session;
+  velk::db::Table table(session);
+  table.SetDatabaseFolder(Dados());
+  table.SetTableName("Transistores.db");
+  table.CreateTable(velk::model::FindTableLayout("Transistores.db")->def, "outrasenha");
+
+  Start();
+  WaitForBox();
+  Row box = Box();
+  EXPECT_EQ(box.at(2), "error");
+  EXPECT_NE(box.at(3).find("Transistores.db"), std::string::npos) << box.at(3);
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  ASSERT_TRUE(app.WaitUntil([&] { return Box().at(0) == "none"; }));
+  Sleep(200);
+  EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
+  EXPECT_EQ(Get("QtdeTR", "visible"), "0");
+  EXPECT_EQ(app.Close(), std::optional<DWORD>(0));
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The data-aware controls on a real table: the grid as a virtual list that
+// follows the data set and moves it, the bound text, edit and memo, and
+// their release when the data source goes first; the picture box, the shell
+// hook, the silent Abort and a control's own cursor.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+
+#include "../db/temp_folder.h"
+#include "ui_fixture.h"
+#include "velk/db/session.h"
+#include "velk/db/table.h"
+
+using namespace velk::ui;
+using velk::db::FieldType;
+
+namespace {
+
+class DataControls : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    table = std::make_unique<velk::db::Table>(session);
+    table->SetDatabaseFolder(folder.text());
+    table->SetTableName("Pecas.db");
+    table->CreateTable({{{"Codigo", FieldType::Alpha, 10},
+                         {"Preco", FieldType::Number, 0},
+                         {"Venda", FieldType::Money, 0},
+                         {"Nota", FieldType::Memo, 10}},
+                        {"Codigo"}});
+    table->Open();
+    table->StartTransaction();
+    for (int i = 0; i < kRows; ++i) {
+      table->Append();
+      table->FieldByName("Codigo").SetAsString("P" + std::to_string(10000 + i));
+      table->FieldByName("Preco").SetAsFloat(i + 0.5);
+      table->FieldByName("Venda").SetAsFloat(1234.5 * i);
+      table->FieldByName("Nota").SetAsString("linha 1\nlinha " + std::to_string(i));
+      table->Post();
+    }
+    table->Commit();
+    table->First();
+    source = new DataSource(form, table.get());
+  }
+  void TearDown() override {
+    FormTest::TearDown();  // the form and its controls go before the table
+    table.reset();
+  }
+
+  static constexpr int kRows = 3000;
+  velk::test::TempFolder folder;
+  velk::db::Session session;
+  std::unique_ptr<velk::db::Table> table;
+  DataSource* source = nullptr;
+};
+
+TEST_F(DataControls, GridIsAVirtualListThatFollowsAndMovesItsDataSet) {
+  auto* grid = new DBGrid(form, form);
+  grid->AddColumn("Codigo", 80);
+  grid->AddColumn("Preco", 60);
+  grid->AddColumn("Venda", 80);
+  grid->AddColumn("NaoExiste", 40);
+  grid->SetDataSource(source);
+  const LONG style = GetWindowLongA(grid->Handle(), GWL_STYLE);
+  EXPECT_EQ(ClassOf(grid->Handle()), "SysListView32");
+  EXPECT_TRUE(style & LVS_OWNERDATA);
+  EXPECT_TRUE(style & LVS_NOCOLUMNHEADER);
+  EXPECT_TRUE(SendMessageA(grid->Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
+
+  EXPECT_EQ(grid->RowCount(), kRows);
+  EXPECT_EQ(grid->SelectedRow(), 0);
+  EXPECT_EQ(grid->CellText(2999, 0), "P12999");
+  EXPECT_EQ(grid->CellText(2, 1), "2,5");          // the regional decimal comma
+  EXPECT_EQ(grid->CellText(2, 2), "2.469,00");     // money: thousands and two decimals
+  EXPECT_EQ(grid->CellText(2, 3), "");             // a field the table lacks
+
+  // The data set moves: its row is selected.
+  table->MoveTo(1500);
+  EXPECT_EQ(grid->SelectedRow(), 1499);
+  // A click on a row moves the data set, and its scroll handler runs once.
+  int scrolls = 0;
+  table->SetAfterScroll([&](velk::db::DataSet&) { ++scrolls; });
+  grid->SelectRowAsUser(7);
+  EXPECT_EQ(table->RecNo(), 8);
+  EXPECT_EQ(scrolls, 1);
+  EXPECT_EQ(grid->SelectedRow(), 7);
+
+  table->Close();
+  EXPECT_EQ(grid->RowCount(), 0);
+  table->Open();
+  EXPECT_EQ(grid->RowCount(), kRows);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DataControls, GridWithTitlesShowsThemAndAnErrorInTheScrollHandlerReachesTheApplication) {
+  auto* grid = new DBGrid(form, form, true);
+  grid->AddColumn("Codigo", 80, "Código");
+  grid->SetDataSource(source);
+  EXPECT_FALSE(GetWindowLongA(grid->Handle(), GWL_STYLE) & LVS_NOCOLUMNHEADER);
+  char title[32] = {};
+  LVCOLUMNA column{};
+  column.mask = LVCF_TEXT;
+  column.pszText = title;
+  column.cchTextMax = sizeof(title);
+  SendMessageA(grid->Handle(), LVM_GETCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+  EXPECT_STREQ(title, "Código");
+
+  // The row is selected and the data set moved before the handler failed.
+  table->SetAfterScroll([](velk::db::DataSet&) { throw std::runtime_error("falhou"); });
+  grid->SelectRowAsUser(4);
+  EXPECT_EQ(table->RecNo(), 5);
+  EXPECT_EQ(errors, std::vector<std::string>{"falhou"});
+}
+
+TEST_F(DataControls, BoundControlsShowTheCurrentRecordAndLetGoOfAFreedSource) {
+  auto* text = new DBText(form, form);
+  auto* edit = new DBEdit(form, form);
+  auto* memo = new DBMemo(form, form);
+  text->SetDataField("Codigo");
+  edit->SetDataField("Preco");
+  memo->SetDataField("Nota");
+  for (auto* link : {&text->Link(), &edit->Link(), &memo->Link()}) link->SetDataSource(source);
+  EXPECT_EQ(text->Text(), "P10000");
+  EXPECT_EQ(edit->Text(), "0,5");
+  EXPECT_EQ(memo->Text(), "linha 1\r\nlinha 0");
+  EXPECT_TRUE(edit->ReadOnly());
+  EXPECT_TRUE(memo->ReadOnly());
+
+  table->MoveTo(43);
+  EXPECT_EQ(text->Text(), "P10042");
+  EXPECT_EQ(memo->Lines().Count(), 2);
+  table->Close();
+  EXPECT_EQ(text->Text(), "");
+  EXPECT_EQ(edit->Text(), "");
+  table->Open();
+  EXPECT_EQ(text->Text(), "P10000");
+
+  // The data source freed before its controls: they show nothing and later
+  // changes of the data set reach none of them.
+  delete source;
+  source = nullptr;
+  EXPECT_EQ(text->Text(), "");
+  EXPECT_EQ(text->Link().GetDataSource(), nullptr);
+  table->MoveTo(3);
+  EXPECT_EQ(text->Text(), "");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DataControls, PictureBoxHoldsAndClearsItsPicture) {
+  auto* box = new PictureBox(form, form);
+  box->SetBounds(0, 0, 40, 30);
+  EXPECT_FALSE(box->HasPicture());
+  velk::imaging::Image image;
+  image.width = 2;
+  image.height = 1;
+  image.rgb = {255, 0, 0, 0, 0, 255};
+  box->SetPicture(image);
+  EXPECT_TRUE(box->HasPicture());
+  EXPECT_EQ(velk::imaging::Fingerprint(box->Picture()), velk::imaging::Fingerprint(image));
+
+  // Painted (stretched to the box) into a memory bitmap: red left, blue right.
+  box->SetStretch(true);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 30);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessageA(box->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  EXPECT_EQ(GetPixel(dc, 5, 15), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 35, 15), RGB(0, 0, 255));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+
+  box->Clear();
+  EXPECT_FALSE(box->HasPicture());
+  EXPECT_EQ(velk::imaging::Fingerprint(box->Picture()), "none");
+}
+
+TEST_F(DataControls, ShellRequestsGoThroughTheHook) {
+  std::vector<ShellRequest> seen;
+  SetShellHook([&](const ShellRequest& request) {
+    seen.push_back(request);
+    return true;
+  });
+  ShellRequest request;
+  request.file = "visao_geral.html";
+  request.folder = "C:\\Velk\\Help";
+  request.show = SW_SHOWMAXIMIZED;
+  EXPECT_TRUE(ShellOpen(request));
+  SetShellHook(nullptr);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].verb, "open");
+  EXPECT_EQ(seen[0].folder, "C:\\Velk\\Help");
+}
+
+TEST_F(DataControls, AbortIsSilentAndOtherErrorsAreNot) {
+  Application.HandleException(Abort());
+  EXPECT_TRUE(errors.empty());
+  Application.HandleException(std::runtime_error("erro"));
+  EXPECT_EQ(errors, std::vector<std::string>{"erro"});
+}
+
+TEST_F(DataControls, AControlShowsItsOwnCursorUnlessTheScreenHasOne) {
+  auto* label = new Label(form, form);
+  HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
+  Screen.SetCursorHandle(static_cast<Cursor>(1), hand);
+  label->SetCursor(1);
+  EXPECT_EQ(Screen.CursorHandle(static_cast<Cursor>(1)), hand);
+  SendMessageA(label->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(label->Handle()),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), hand);
+  Screen.SetCursor(crHourGlass);
+  SendMessageA(label->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(label->Handle()),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+  Screen.SetCursor(crDefault);
+}
+
+}  // namespace

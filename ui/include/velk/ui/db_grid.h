@@ -1,0 +1,67 @@
+#pragma once
+// DBGrid: a read-only grid on a data source, one row per record, with row
+// selection. It is a virtual list view (report mode with owner data): the
+// control asks for the cells it paints, so a table of any size opens at
+// once. Selecting a row (click or keys) moves the data set to that record;
+// moving the data set selects its row. Without titles the grid has no
+// title row (the form shows the captions in labels of its own).
+#include <string>
+#include <vector>
+
+#include "velk/db/datasource.h"
+#include "velk/ui/control.h"
+
+namespace velk::ui {
+
+class DataSource;
+
+struct GridColumn {
+  std::string field;
+  int width = 64;
+  std::string title;  // shown only by a grid with titles
+};
+
+class DBGrid : public Control, private db::DataObserver {
+ public:
+  DBGrid(Component* owner, Control* parent, bool titles = false);
+  ~DBGrid() override;
+
+  void SetDataSource(DataSource* source);
+  DataSource* GetDataSource() const { return source_; }
+
+  void AddColumn(std::string field, int width, std::string title = {});
+  int ColumnCount() const { return static_cast<int>(columns_.size()); }
+  const GridColumn& Column(int index) const { return columns_.at(static_cast<size_t>(index)); }
+  bool Titles() const { return titles_; }
+
+  // What the control holds and shows (asked of the window itself).
+  int RowCount() const;
+  int SelectedRow() const;  // 0-based; -1 when none
+  std::string CellText(int row, int column) const;
+  // What a user's click on a row does: selects it, which moves the data set.
+  void SelectRowAsUser(int row);
+
+  NotifyEvent OnCellClick;
+  const char* ClassName() const override { return "DBGrid"; }
+
+ protected:
+  bool NotifyReflected(const NMHDR& header, LRESULT& result) override;
+  void Notification(Component* component, Operation operation) override;
+
+ private:
+  void DataChanged() override { Refresh(); }
+  void StateChanged() override { Refresh(); }
+  void RecordChanged(const db::Field&) override;
+  void Refresh();
+  void SelectCurrent();
+  db::DataSet* ActiveDataSet() const;
+  std::string ValueText(int row, int column);
+
+  DataSource* source_ = nullptr;
+  std::vector<GridColumn> columns_;
+  std::vector<int> fieldIndex_;  // per column; -1 when the data set lacks the field
+  bool titles_;
+  bool syncing_ = false;  // the program is moving the selection
+};
+
+}  // namespace velk::ui

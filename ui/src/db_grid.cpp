@@ -1,0 +1,197 @@
+#include "velk/ui/db_grid.h"
+
+#include <commctrl.h>
+
+#include "field_text.h"
+#include "velk/db/dataset.h"
+#include "velk/ui/application.h"
+#include "velk/ui/data_source.h"
+
+namespace velk::ui {
+
+namespace {
+
+class SyncScope {
+ public:
+  explicit SyncScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+  ~SyncScope() { flag_ = old_; }
+
+ private:
+  bool& flag_;
+  bool old_;
+};
+
+void SetRowState(HWND list, int row, UINT state, UINT mask) {
+  LVITEMA item{};
+  item.stateMask = mask;
+  item.state = state;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+DBGrid::DBGrid(Component* owner, Control* parent, bool titles) : Control(owner), titles_(titles) {
+  InitCommonControlsOnce();
+  CreateParams params{WC_LISTVIEWA};
+  params.style = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                 (titles ? LVS_NOSORTHEADER : LVS_NOCOLUMNHEADER);
+  params.exStyle = WS_EX_CLIENTEDGE;
+  params.width = 320;
+  params.height = 120;
+  CreateHandle(parent, params);
+  SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
+               LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+}
+
+DBGrid::~DBGrid() { SetDataSource(nullptr); }
+
+void DBGrid::SetDataSource(DataSource* source) {
+  if (source == source_) return;
+  if (source_) {
+    source_->Source().Detach(this);
+    RemoveFreeNotification(source_);
+  }
+  source_ = source;
+  if (source_) {
+    source_->Source().Attach(this);
+    FreeNotification(source_);
+  }
+  if (Handle()) Refresh();
+}
+
+void DBGrid::Notification(Component* component, Operation operation) {
+  Control::Notification(component, operation);
+  if (operation == Operation::Remove && component == source_) {
+    source_ = nullptr;  // its data layer part is gone already
+    if (Handle()) Refresh();
+  }
+}
+
+void DBGrid::AddColumn(std::string field, int width, std::string title) {
+  columns_.push_back({std::move(field), width, std::move(title)});
+  fieldIndex_.push_back(-1);
+  LVCOLUMNA column{};
+  column.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+  column.cx = width;
+  std::string text = columns_.back().title;
+  column.pszText = text.data();
+  column.iSubItem = ColumnCount() - 1;
+  SendMessageA(Handle(), LVM_INSERTCOLUMNA, static_cast<WPARAM>(ColumnCount() - 1),
+               reinterpret_cast<LPARAM>(&column));
+  if (source_) Refresh();
+}
+
+db::DataSet* DBGrid::ActiveDataSet() const {
+  db::DataSet* data = source_ ? source_->DataSet() : nullptr;
+  return data && data->Active() ? data : nullptr;
+}
+
+void DBGrid::Refresh() {
+  db::DataSet* data = ActiveDataSet();
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    db::Field* field = data ? data->FindField(columns_[i].field) : nullptr;
+    fieldIndex_[i] = field ? static_cast<int>(field->Index()) : -1;
+  }
+  const int count = data ? data->RecordCount() : 0;
+  SyncScope sync(syncing_);
+  if (count != RowCount()) {
+    SendMessageA(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
+  }
+  // The values may have changed even when the count did not (a post, a reopen).
+  InvalidateRect(Handle(), nullptr, FALSE);
+  SelectCurrent();
+}
+
+void DBGrid::SelectCurrent() {
+  db::DataSet* data = ActiveDataSet();
+  const int row = data ? data->RecNo() - 1 : -1;
+  if (row == SelectedRow()) return;
+  SetRowState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (row >= 0 && row < RowCount()) {
+    SetRowState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  }
+}
+
+void DBGrid::RecordChanged(const db::Field&) {
+  const int row = SelectedRow();
+  if (row >= 0) SendMessageA(Handle(), LVM_REDRAWITEMS, static_cast<WPARAM>(row), row);
+}
+
+int DBGrid::RowCount() const { return static_cast<int>(SendMessageA(Handle(), LVM_GETITEMCOUNT, 0, 0)); }
+
+int DBGrid::SelectedRow() const {
+  return static_cast<int>(SendMessageA(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+std::string DBGrid::CellText(int row, int column) const {
+  char text[1024] = {};
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = text;
+  item.cchTextMax = sizeof(text);
+  LRESULT length =
+      SendMessageA(Handle(), LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  // An owner-data list may hand back its own buffer.
+  const char* shown = item.pszText ? item.pszText : text;
+  return std::string(shown, static_cast<size_t>(length > 0 ? length : 0));
+}
+
+void DBGrid::SelectRowAsUser(int row) {
+  if (row < 0 || row >= RowCount()) return;
+  SetRowState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  SetRowState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
+std::string DBGrid::ValueText(int row, int column) {
+  db::DataSet* data = ActiveDataSet();
+  const int field = column >= 0 && column < ColumnCount() ? fieldIndex_[static_cast<size_t>(column)] : -1;
+  if (!data || field < 0 || row < 0 || row >= data->RecordCount()) return {};
+  const db::FieldType type = data->FieldAt(static_cast<size_t>(field)).Type();
+  return detail::DisplayText(type, data->ValueAt(row + 1, static_cast<size_t>(field)));
+}
+
+bool DBGrid::NotifyReflected(const NMHDR& header, LRESULT& result) {
+  switch (header.code) {
+    case LVN_GETDISPINFOA:
+    case LVN_GETDISPINFOW: {
+      auto& info = *reinterpret_cast<NMLVDISPINFOA*>(const_cast<NMHDR*>(&header));
+      if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0) return true;
+      std::string text;
+      try {
+        text = ValueText(info.item.iItem, info.item.iSubItem);
+      } catch (const std::exception&) {
+        // A cell that cannot be read shows empty: reporting it from here
+        // would open a box at every repaint.
+      }
+      if (header.code == LVN_GETDISPINFOA) {
+        lstrcpynA(info.item.pszText, text.c_str(), info.item.cchTextMax);
+      } else {
+        auto* wide = reinterpret_cast<WCHAR*>(info.item.pszText);
+        int n = MultiByteToWideChar(1252, 0, text.c_str(), -1, wide, info.item.cchTextMax);
+        if (n == 0) wide[info.item.cchTextMax - 1] = 0;
+      }
+      result = 0;
+      return true;
+    }
+    case LVN_ITEMCHANGED: {
+      const auto& change = *reinterpret_cast<const NMLISTVIEW*>(&header);
+      const bool selected = (change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) &&
+                            !(change.uOldState & LVIS_SELECTED);
+      db::DataSet* data = ActiveDataSet();
+      if (!syncing_ && selected && change.iItem >= 0 && data && change.iItem + 1 != data->RecNo()) {
+        data->MoveTo(change.iItem + 1);
+      }
+      result = 0;
+      return true;
+    }
+    case NM_CLICK:
+      Fire(OnCellClick, this);
+      result = 0;
+      return true;
+  }
+  return false;
+}
+
+}  // namespace velk::ui

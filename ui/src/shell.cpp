@@ -1,0 +1,34 @@
+#include "velk/ui/shell.h"
+
+#include <shellapi.h>
+
+namespace velk::ui {
+
+namespace {
+
+ShellHook& Hook() {
+  static auto* hook = new ShellHook();
+  return *hook;
+}
+
+const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+}  // namespace
+
+bool ShellOpen(const ShellRequest& request) {
+  if (Hook()) {
+    ShellHook hook = Hook();  // a copy: the hook may replace itself
+    return hook(request);
+  }
+  HINSTANCE result = ShellExecuteA(request.owner, OrNull(request.verb), request.file.c_str(),
+                                   OrNull(request.parameters), OrNull(request.folder), request.show);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+ShellHook SetShellHook(ShellHook hook) {
+  ShellHook previous = std::move(Hook());
+  Hook() = std::move(hook);
+  return previous;
+}
+
+}  // namespace velk::ui
