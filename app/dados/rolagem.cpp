@@ -44,13 +44,15 @@ void TabelaDeSemicondutoresRolou(db::DataSet& tabela, db::Query& consulta, Pictu
   imagem2->Clear();
   if (SistemaInicializando) return;
   std::exception_ptr erro;
-  {
+  try {
+    ModuloDeDados->ExibeImagem(Encapsulamento(tabela, semBrancos), imagem1, SemImagem::Limpa);
+  } catch (...) {
+    erro = std::current_exception();
+  }
+  // A clear flag means the edit's own quick search moved the table: the
+  // edit keeps the text being typed.
+  if (buscaRapidaAtiva) {
     BuscaRapidaSuspensa suspensa(buscaRapidaAtiva);
-    try {
-      ModuloDeDados->ExibeImagem(Encapsulamento(tabela, semBrancos), imagem1, SemImagem::Limpa);
-    } catch (...) {
-      erro = std::current_exception();
-    }
     buscaRapida->SetText(tabela.FieldByName("Identificacao").AsString());
   }
   if (erro) std::rethrow_exception(erro);

@@ -9,6 +9,7 @@
 #include "estoque/aba_estoque.h"
 #include "main/globais.h"
 #include "os/aba_os.h"
+#include "referencia_cruzada/aba_referencia_cruzada.h"
 #include "reparos/aba_reparos.h"
 #include "semicondutores/aba_diodos.h"
 #include "semicondutores/aba_transistores.h"
@@ -52,6 +53,8 @@ void TFormulario::CriaAreas() {
   diodosZ_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Zener, *this, *TabSheetDiodosZ, TabSheetDZ);
   calculadoras_ = std::make_unique<AbaCalculadoras>(*this, *TabSheetResistores, *TabSheetCapacitores);
   reparos_ = std::make_unique<AbaReparos>(*this, *TabSheet1_5);
+  referenciaCruzada_ =
+      std::make_unique<AbaReferenciaCruzada>(*this, *Datasheets, *PageControl10, *TabSheetXRBusca, *TabSheetXREditar);
   estoque_ = std::make_unique<AbaEstoque>(*this, *TabSheet1_7, *TabSheetEstEditar);
   os_ = std::make_unique<AbaOS>(*this, *TabSheetOSPesquisa, *TabSheetOSNova);
   editor_ = std::make_unique<Editor>();
@@ -63,6 +66,7 @@ void TFormulario::LigaAosDados(TModuloDeDados& dados) {
   diodosR_->LigaAosDados(dados.FonteDeDadosDiodosR, dados.FonteDeDadosPesquisarDiodosR);
   diodosZ_->LigaAosDados(dados.FonteDeDadosDiodosZ, dados.FonteDeDadosPesquisarDiodosZ);
   reparos_->LigaAosDados(dados);
+  referenciaCruzada_->LigaAosDados(dados);
   estoque_->LigaAosDados(dados);
   os_->LigaAosDados(dados);
 }

@@ -10,6 +10,7 @@ class AbaCalculadoras;
 class AbaDiodos;
 class AbaEstoque;
 class AbaOS;
+class AbaReferenciaCruzada;
 class AbaReparos;
 class AbaTransistores;
 class Editor;
@@ -86,6 +87,7 @@ class TFormulario : public velk::ui::Form {
   AbaDiodos& DiodosR() { return *diodosR_; }
   AbaDiodos& DiodosZ() { return *diodosZ_; }
   AbaReparos& Reparos() { return *reparos_; }
+  AbaReferenciaCruzada& ReferenciaCruzada() { return *referenciaCruzada_; }
   AbaEstoque& Estoque() { return *estoque_; }
   AbaOS& OS() { return *os_; }
   AbaCalculadoras& Calculadoras() { return *calculadoras_; }
@@ -131,6 +133,7 @@ class TFormulario : public velk::ui::Form {
   std::unique_ptr<AbaDiodos> diodosR_;
   std::unique_ptr<AbaDiodos> diodosZ_;
   std::unique_ptr<AbaReparos> reparos_;
+  std::unique_ptr<AbaReferenciaCruzada> referenciaCruzada_;
   std::unique_ptr<AbaEstoque> estoque_;
   std::unique_ptr<AbaOS> os_;
   std::unique_ptr<AbaCalculadoras> calculadoras_;

@@ -1,11 +1,65 @@
 #include "reparos/aba_reparos.h"
 
+#include <vector>
+
+#include "comum/bandeira.h"
 #include "dados/modulo_de_dados.h"
 #include "main/globais.h"
+#include "velk/app/listas.h"
+#include "velk/app/sql_texto.h"
 #include "velk/trace.h"
 
 using namespace velk::ui;
 using comum::NovoRotulo;
+
+bool ReparoGravado = true;
+
+void DefineReparoGravado(bool gravado) {
+  if (gravado != ReparoGravado) velk::Trace("reparo-gravado", gravado ? "1" : "0");
+  ReparoGravado = gravado;
+}
+
+namespace {
+
+const char kChaveVaziaGravar[] =
+    "Para gravar um reparo, preencha os campos Fabricante, Equipamento, Modelo e Defeito.";
+const char kChaveVaziaApagar[] =
+    "Para apagar um reparo, preencha os campos Fabricante, Equipamento, Modelo e Defeito.";
+
+const char* const kCamposDaChave[4] = {"Fabricante", "Equipamento", "Modelo", "Defeito"};
+
+std::vector<std::string> Valores(const std::array<std::string, 4>& chave) {
+  return std::vector<std::string>(chave.begin(), chave.end());
+}
+
+bool ChaveCompleta(const std::array<std::string, 4>& chave) {
+  for (const std::string& campo : chave)
+    if (campo.empty()) return false;
+  return true;
+}
+
+// "Genérico / Televisor / CRT 29 pol. / Não liga", as messages name a case.
+std::string NomeDoReparo(const std::array<std::string, 4>& chave) {
+  return "\"" + chave[0] + " / " + chave[1] + " / " + chave[2] + " / " + chave[3] + "\"";
+}
+
+// The repair table's file opened on its own, for one write: the table that
+// the grid shows moves only once the write is done, so a write that fails
+// leaves the edits and the grid as they were.
+class TabelaDeEscrita {
+ public:
+  explicit TabelaDeEscrita(velk::db::Table& tabela) : escrita_(tabela.GetSession()) {
+    escrita_.SetDatabaseFolder(tabela.DatabaseFolder());
+    escrita_.SetTableName(tabela.TableName());
+    escrita_.Open();
+  }
+  velk::db::Table* operator->() { return &escrita_; }
+
+ private:
+  velk::db::Table escrita_;
+};
+
+}  // namespace
 
 AbaReparos::AbaReparos(Form& form, TabSheet& aba) {
   DBGridBDR1 = comum::NovaGrade(form, aba, "DBGridBDR1", 8, 8, 112,
@@ -26,6 +80,11 @@ AbaReparos::AbaReparos(Form& form, TabSheet& aba) {
   BDRDefeito = comum::NovoEdit(form, aba, "BDRDefeito", 80, 188, 610, 60);
   NovoRotulo(form, aba, "Solução:", 8, 220);
   BDRDescricao = comum::NovoMemo(form, aba, "BDRDescricao", 80, 216, 610, 200);
+
+  // The framework has no tool bar: the buttons carry the tools' hints.
+  GravaBDR = comum::NovoBotao(form, aba, "GravaBDR", "Grava alterações", 710, 158, 140);
+  LimpaBDR = comum::NovoBotao(form, aba, "LimpaBDR", "Limpa campo de edição", 710, 188, 140);
+  ApagaBDR = comum::NovoBotao(form, aba, "ApagaBDR", "Apagar", 710, 218, 140);
 
   // Hidden: the program reads the current record's texts through them.
   struct {
@@ -49,6 +108,12 @@ AbaReparos::AbaReparos(Form& form, TabSheet& aba) {
   DBBDRDescricao->Hide();
 
   BDRBuscaRapida->OnChange = [this](Component* sender) { BDRBuscaRapidaChange(sender); };
+  for (Edit* edit : {BDRFabricante, BDREquipamento, BDRModelo, BDRDefeito, static_cast<Edit*>(BDRDescricao)})
+    edit->OnChange = [this](Component* sender) { EdicaoChange(sender); };
+  DBGridBDR1->OnCellClick = [this](Component* sender) { DBGridBDR1CellClick(sender); };
+  GravaBDR->OnClick = [this](Component* sender) { GravaBDRClick(sender); };
+  LimpaBDR->OnClick = [this](Component* sender) { LimpaBDRClick(sender); };
+  ApagaBDR->OnClick = [this](Component* sender) { ApagaBDRClick(sender); };
 }
 
 void AbaReparos::LigaAosDados(TModuloDeDados& dados) {
@@ -58,20 +123,133 @@ void AbaReparos::LigaAosDados(TModuloDeDados& dados) {
   DBBDRDescricao->SetDataSource(dados.FonteDeDadosBDR);
 }
 
-void AbaReparos::PreencheDoRegistroAtual(TModuloDeDados& dados) {
-  velk::db::Table& t = dados.TabelaBDR;
-  BDRFabricante->SetText(t.FieldByName("Fabricante").AsString());
-  BDREquipamento->SetText(t.FieldByName("Equipamento").AsString());
-  BDRModelo->SetText(t.FieldByName("Modelo").AsString());
-  BDRDefeito->SetText(t.FieldByName("Defeito").AsString());
-  BDRDescricao->SetText(t.FieldByName("Descricao").AsBytes());
-  BDRBuscaRapida->SetText(t.FieldByName("Fabricante").AsString());
+std::array<std::string, 4> AbaReparos::ChaveDasEdicoes() const {
+  return {velk::app::SemBrancos(BDRFabricante->Text()), velk::app::SemBrancos(BDREquipamento->Text()),
+          velk::app::SemBrancos(BDRModelo->Text()), velk::app::SemBrancos(BDRDefeito->Text())};
 }
 
-void AbaReparos::ExibeReparo() {}
+void AbaReparos::EscreveEdicoes(const std::array<std::string, 4>& chave, const std::string& descricao) {
+  BandeiraSuspensa quieto(acompanhaEdicoes_);
+  BDRFabricante->SetText(chave[0]);
+  BDREquipamento->SetText(chave[1]);
+  BDRModelo->SetText(chave[2]);
+  BDRDefeito->SetText(chave[3]);
+  BDRDescricao->SetText(descricao);
+}
+
+void AbaReparos::CopiaRegistroAtual() {
+  velk::db::Table& t = ModuloDeDados->TabelaBDR;
+  std::array<std::string, 4> chave;
+  for (int i = 0; i < 4; ++i) chave[i] = t.FieldByName(kCamposDaChave[i]).AsString();
+  EscreveEdicoes(chave, velk::app::QuebrasCRLF(t.FieldByName("Descricao").AsBytes()));
+}
+
+void AbaReparos::EdicaoChange(Component*) {
+  if (acompanhaEdicoes_) DefineReparoGravado(false);
+}
+
+void AbaReparos::PreencheDoRegistroAtual(TModuloDeDados& dados) {
+  CopiaRegistroAtual();
+  DefineReparoGravado(true);
+  // The flag is set: the write runs the quick search.
+  BDRBuscaRapida->SetText(dados.TabelaBDR.FieldByName("Fabricante").AsString());
+}
+
+void AbaReparos::ExibeReparo() {
+  if (SistemaInicializando || !ModuloDeDados || !ModuloDeDados->TabelaBDR.Active()) return;
+  CopiaRegistroAtual();
+  // A clear flag means the quick search itself moved the table: its edit
+  // keeps the text being typed.
+  if (BDRBuscaRapidaAtiva) {
+    BandeiraSuspensa suspensa(BDRBuscaRapidaAtiva);
+    BDRBuscaRapida->SetText(ModuloDeDados->TabelaBDR.FieldByName("Fabricante").AsString());
+  }
+  DefineReparoGravado(true);
+}
 
 void AbaReparos::BDRBuscaRapidaChange(Component*) {
   if (!BDRBuscaRapidaAtiva) return;
-  velk::Trace("busca-rapida", "BDRBuscaRapida " + BDRBuscaRapida->Text());
-  // The move to the nearest maker comes with the repair base.
+  const std::string texto = BDRBuscaRapida->Text();
+  velk::Trace("busca-rapida", "BDRBuscaRapida " + texto);
+  {
+    BandeiraSuspensa suspensa(BDRBuscaRapidaAtiva);
+    ModuloDeDados->TabelaBDR.FindNearest({velk::app::SemBrancos(texto)});
+  }
+  CopiaRegistroAtual();
+  DefineReparoGravado(true);
 }
+
+// With a single case the grid's selection never moves, so the scroll
+// handler would not fill the edits.
+void AbaReparos::DBGridBDR1CellClick(Component*) {
+  velk::db::Table& t = ModuloDeDados->TabelaBDR;
+  if (!t.Active() || t.RecordCount() != 1) return;
+  t.First();
+  CopiaRegistroAtual();
+  DefineReparoGravado(true);
+}
+
+void AbaReparos::LimpaReparo() {
+  EscreveEdicoes({}, "");
+  DefineReparoGravado(true);
+}
+
+void AbaReparos::GravaReparo() {
+  const std::array<std::string, 4> chave = ChaveDasEdicoes();
+  if (!ChaveCompleta(chave)) {
+    ShowMessageBox(kChaveVaziaGravar, MessageKind::Information);
+    return;
+  }
+  const std::string descricao = velk::app::QuebrasCRLF(BDRDescricao->Text());
+  velk::db::Table& tabela = ModuloDeDados->TabelaBDR;
+  {
+    TabelaDeEscrita escrita(tabela);
+    if (escrita->FindKey(Valores(chave))) escrita->Edit();
+    else escrita->Append();
+    for (int i = 0; i < 4; ++i) escrita->FieldByName(kCamposDaChave[i]).SetAsString(chave[i]);
+    escrita->FieldByName("Descricao").SetBytes(descricao);
+    escrita->Post();
+  }
+  velk::Trace("reparo", "gravado " + NomeDoReparo(chave));
+  // The grid shows the table again, on the recorded case.
+  tabela.Refresh();
+  tabela.FindKey(Valores(chave));
+  CopiaRegistroAtual();
+  DefineReparoGravado(true);
+}
+
+void AbaReparos::ApagaReparo() {
+  const std::array<std::string, 4> chave = ChaveDasEdicoes();
+  if (!ChaveCompleta(chave)) {
+    ShowMessageBox(kChaveVaziaApagar, MessageKind::Information);
+    return;
+  }
+  velk::db::Table& tabela = ModuloDeDados->TabelaBDR;
+  {
+    TabelaDeEscrita escrita(tabela);
+    if (!escrita->FindKey(Valores(chave))) {
+      ShowMessageBox("O reparo " + NomeDoReparo(chave) + " não está gravado.", MessageKind::Information);
+      return;
+    }
+    if (ShowMessageBox("Apagar o reparo " + NomeDoReparo(chave) + "?", MessageKind::Question) !=
+        MessageResult::Yes)
+      return;
+    escrita->Delete();
+  }
+  velk::Trace("reparo", "apagado " + NomeDoReparo(chave));
+  // The grid shows the table again, on the case that followed the deleted one.
+  tabela.Refresh();
+  if (tabela.RecordCount() == 0) {
+    LimpaReparo();
+    return;
+  }
+  tabela.FindNearest(Valores(chave));
+  CopiaRegistroAtual();
+  DefineReparoGravado(true);
+}
+
+void AbaReparos::GravaBDRClick(Component*) { GravaReparo(); }
+
+void AbaReparos::LimpaBDRClick(Component*) { LimpaReparo(); }
+
+void AbaReparos::ApagaBDRClick(Component*) { ApagaReparo(); }

@@ -1,10 +1,20 @@
 #pragma once
 // The tab "BDR": the base of repair cases. The grid, the plain edits that
-// hold the case being read or edited, the quick search by maker and the
-// hidden bound edits through which the current record's texts are read.
+// hold the case being read or edited, the quick search by maker, the hidden
+// bound edits through which the current record's texts are read, and the
+// commands that record, clear and delete a case.
+#include <array>
+#include <string>
+
 #include "comum/controles.h"
 
 class TModuloDeDados;
+
+// True while the edits hold what the repair table stores (or were cleared):
+// set by every show, clear, quick search and record of this tab, cleared by
+// any edit of the five fields. The backup asks about unsaved changes while
+// it is false.
+extern bool ReparoGravado;
 
 class AbaReparos {
  public:
@@ -23,11 +33,44 @@ class AbaReparos {
   velk::ui::DBEdit* DBBDRModelo;
   velk::ui::DBEdit* DBBDRDefeito;
   velk::ui::DBMemo* DBBDRDescricao;
+  velk::ui::Button* GravaBDR;
+  velk::ui::Button* LimpaBDR;
+  velk::ui::Button* ApagaBDR;
 
   // Start-up: the current record of the repair table into the edits, and
   // its maker into the quick search (which runs the quick search).
   void PreencheDoRegistroAtual(TModuloDeDados& dados);
-  // Run by the repair table's scroll handler. Comes with the repair base.
+  // Run by the repair table's scroll handler (outside start-up): the current
+  // case into the edits and its maker into the quick search.
   void ExibeReparo();
+  void LimpaReparo();
+  // Records the case of the edits: the case with the same four key fields
+  // is replaced, or a new one appended; then it is the current record.
+  void GravaReparo();
+  // Deletes the case named by the four key edits after the user confirms.
+  void ApagaReparo();
+
   void BDRBuscaRapidaChange(velk::ui::Component* Sender);
+  // Bound to the repair grid only, so a click in another grid never
+  // replaces edits that were not recorded.
+  void DBGridBDR1CellClick(velk::ui::Component* Sender);
+  void GravaBDRClick(velk::ui::Component* Sender);
+  void LimpaBDRClick(velk::ui::Component* Sender);
+  void ApagaBDRClick(velk::ui::Component* Sender);
+
+ private:
+  // The four key edits, without their surrounding blanks.
+  std::array<std::string, 4> ChaveDasEdicoes() const;
+  // The repair table's current record into the five edits.
+  void CopiaRegistroAtual();
+  // Writes the edits as the program (their change handler stays quiet).
+  void EscreveEdicoes(const std::array<std::string, 4>& chave, const std::string& descricao);
+  // Any of the five edits changed by the user.
+  void EdicaoChange(velk::ui::Component* Sender);
+
+  // Clear while the program itself writes the edits.
+  bool acompanhaEdicoes_ = true;
 };
+
+// Sets ReparoGravado (and traces its changes for the tests).
+void DefineReparoGravado(bool gravado);

@@ -1,7 +1,7 @@
 #include "semicondutores/aba_diodos.h"
 
+#include "dados/modulo_de_dados.h"
 #include "main/globais.h"
-#include "velk/trace.h"
 
 using namespace velk::ui;
 using comum::Coluna;
@@ -64,7 +64,8 @@ std::string Nome(const char* a, const char* b, const char* c = "") { return std:
 
 }  // namespace
 
-AbaDiodos::AbaDiodos(Tipo tipo, Form& form, TabSheet& aba, TabSheet* const (&folhas)[2]) : tipo_(tipo) {
+AbaDiodos::AbaDiodos(Tipo tipo, Form& form, TabSheet& aba, TabSheet* const (&folhas)[2])
+    : tipo_(tipo), form_(&form) {
   const Nomes& n = NomesDe(tipo);
   Panel* painel = comum::NovoPainelNoTopo(form, aba, n.aba, 128);
   auto cabecalho = semicondutores::NovoCabecalho(form, *painel, std::string(semicondutores::kPrimeiraFraseDaNota) + n.fimDaNota,
@@ -130,13 +131,23 @@ bool& AbaDiodos::BuscaRapidaAtiva() const {
   return tipo_ == Tipo::Retificadores ? DRBuscaRapidaAtiva : DZBuscaRapidaAtiva;
 }
 
-void AbaDiodos::BuscaRapidaChange(Component*) {
-  if (!BuscaRapidaAtiva()) return;
-  velk::Trace("busca-rapida", BuscaRapida->Name() + " " + BuscaRapida->Text());
-  // The move to the nearest identification comes with the equivalence searches.
+semicondutores::Pesquisa AbaDiodos::DadosDaPesquisa() const {
+  const bool r = tipo_ == Tipo::Retificadores;
+  TModuloDeDados& dados = *ModuloDeDados;
+  return {r ? velk::app::TipoBusca::DiodosR : velk::app::TipoBusca::DiodosZ,
+          r ? "PesquisarDiodosR" : "PesquisarDiodosZ",
+          form_,
+          r ? &dados.TabelaDiodosR : &dados.TabelaDiodosZ,
+          r ? &dados.PesquisarDiodosR : &dados.PesquisarDiodosZ,
+          BuscaRapida,
+          &BuscaRapidaAtiva(),
+          Imagem1,
+          Imagem2,
+          {GradesEquivalentes[0], GradesEquivalentes[1]}};
 }
+
+void AbaDiodos::BuscaRapidaChange(Component*) { semicondutores::BuscaRapida(DadosDaPesquisa()); }
 
 void AbaDiodos::EquivalentesClick(Component*) { BuscaEquivalentes(); }
 
-// Comes with the equivalence searches.
-void AbaDiodos::BuscaEquivalentes() {}
+void AbaDiodos::BuscaEquivalentes() { semicondutores::BuscaEquivalentes(DadosDaPesquisa()); }

@@ -1,8 +1,7 @@
 #pragma once
 // The tabs "Diodos retificadores" and "Diodos zener": one layout with the
 // names, fields and captions of each kind of diode.
-#include <functional>
-
+#include "semicondutores/busca.h"
 #include "semicondutores/painel_de_busca.h"
 
 class AbaDiodos {
@@ -40,5 +39,8 @@ class AbaDiodos {
 
  private:
   bool& BuscaRapidaAtiva() const;
+  // This tab's table, query and controls, for the shared searches.
+  semicondutores::Pesquisa DadosDaPesquisa() const;
   Tipo tipo_;
+  velk::ui::Form* form_;
 };

@@ -2,7 +2,6 @@
 
 #include "dados/modulo_de_dados.h"
 #include "main/globais.h"
-#include "velk/trace.h"
 
 using namespace velk::ui;
 using comum::Coluna;
@@ -44,7 +43,7 @@ std::string Nome(const char* prefixo, int numero) { return prefixo + std::to_str
 
 }  // namespace
 
-AbaTransistores::AbaTransistores(Form& form, TabSheet& bipolares, TabSheet* const (&folhas)[6]) {
+AbaTransistores::AbaTransistores(Form& form, TabSheet& bipolares, TabSheet* const (&folhas)[6]) : form_(&form) {
   Panel* painel = comum::NovoPainelNoTopo(form, bipolares, "PainelTB", 176);
   auto cabecalho = semicondutores::NovoCabecalho(form, *painel, std::string(semicondutores::kPrimeiraFraseDaNota) + kNota,
                                                  "TBBuscaRapida", "TransistoresEquivalentes");
@@ -129,13 +128,21 @@ std::vector<ComboBox*> AbaTransistores::Percentuais() const {
   return {PesquisarTBPd, PesquisarTBIc, PesquisarTBIcm, PesquisarTBVceo};
 }
 
-void AbaTransistores::TBBuscaRapidaChange(Component*) {
-  if (!TBBuscaRapidaAtiva) return;
-  velk::Trace("busca-rapida", "TBBuscaRapida " + TBBuscaRapida->Text());
-  // The move to the nearest identification comes with the equivalence searches.
+semicondutores::Pesquisa AbaTransistores::DadosDaPesquisa() const {
+  return {velk::app::TipoBusca::Transistores,
+          "PesquisarTransistores",
+          form_,
+          &ModuloDeDados->TabelaTransistores,
+          &ModuloDeDados->PesquisarTransistores,
+          TBBuscaRapida,
+          &TBBuscaRapidaAtiva,
+          ImagemTransistor1,
+          ImagemTransistor2,
+          std::vector<DBGrid*>(std::begin(DBGridT), std::end(DBGridT))};
 }
+
+void AbaTransistores::TBBuscaRapidaChange(Component*) { semicondutores::BuscaRapida(DadosDaPesquisa()); }
 
 void AbaTransistores::TransistoresEquivalentesClick(Component*) { BuscaEquivalentesTransistores(); }
 
-// Comes with the equivalence searches.
-void AbaTransistores::BuscaEquivalentesTransistores() {}
+void AbaTransistores::BuscaEquivalentesTransistores() { semicondutores::BuscaEquivalentes(DadosDaPesquisa()); }

@@ -2,6 +2,7 @@
 // The tab "Transistores", inner tab "Bipolares": the search panel and the
 // sheets "Folha 1" to "Folha 6" with the reference transistor above and its
 // equivalents below.
+#include "semicondutores/busca.h"
 #include "semicondutores/painel_de_busca.h"
 
 class AbaTransistores {
@@ -41,4 +42,9 @@ class AbaTransistores {
   void TBBuscaRapidaChange(velk::ui::Component* Sender);
   void TransistoresEquivalentesClick(velk::ui::Component* Sender);
   void BuscaEquivalentesTransistores();
+
+ private:
+  // This tab's table, query and controls, for the shared searches.
+  semicondutores::Pesquisa DadosDaPesquisa() const;
+  velk::ui::Form* form_;
 };

@@ -130,6 +130,19 @@ TEST_F(Generator, MemoAndTextBlobLinesBecomeCrLf) {
   EXPECT_EQ(t->FieldByName("Descricao").AsBytes(), "Trocar o capacitor.\r\nTestar de novo.");
 }
 
+TEST_F(Generator, CrossReferenceListsInTextFieldsBecomeCrLf) {
+  const auto& ds = *velk::model::FindTableLayout("ds.db");
+  velk::tablegen::WriteTableFromCsv(ds,
+                                    Write("ds.csv",
+                                          "Original,Fabricante,Descricao,Similar,Equivalente\n"
+                                          "BC547,Philips,NPN,\"BC107\nBC237\",\"BC546\r\nBC550\"\n"),
+                                    out.text());
+  auto t = Open("ds.db");
+  EXPECT_EQ(t->FieldByName("Similar").AsString(), "BC107\r\nBC237");
+  EXPECT_EQ(t->FieldByName("Equivalente").AsString(), "BC546\r\nBC550");
+  EXPECT_EQ(t->FieldByName("Descricao").AsString(), "NPN");
+}
+
 TEST_F(Generator, RefusesBadSourcesNamingFileLineAndField) {
   const auto& stock = *velk::model::FindTableLayout("Estoque.db");
   const std::string header = "Ordem,Ordem1,Ordem2,Codigo,Nome,Unidade,Descricao,Custo,Venda,Estoque\n";

@@ -49,8 +49,9 @@ TEST_F(Inicio, ShowsTheShippedTablesAndClosesTheDataSetsInOrder) {
   for (char& c : comVirgula)
     if (c == '.') c = ',';
   EXPECT_EQ(Cell("DBGridTO4", 0, 0), comVirgula);
-  // The equivalence queries stay closed until the first search.
-  EXPECT_EQ(Get("DBGridT1", "rows"), "0");
+  // The start-up's equivalence searches (every criterion at 0 %) find at
+  // least the reference part itself.
+  EXPECT_NE(Get("DBGridT1", "rows"), "0");
 
   DWORD temp = GetFileAttributesA((Dados() + "\\temp").c_str());
   ASSERT_NE(temp, INVALID_FILE_ATTRIBUTES);

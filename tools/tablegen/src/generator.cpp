@@ -94,7 +94,11 @@ void WriteTableFromCsv(const model::TableLayout& layout, const std::string& csvP
           throw std::runtime_error("field \"" + fields[fieldOf[c]].name +
                                    "\" is not UTF-8 text of the Western European letters");
         db::Field& field = table.FieldAt(fieldOf[c]);
-        if (field.Type() == db::FieldType::Memo || field.Type() == db::FieldType::Blob) text = WindowsLines(text);
+        // Every text of several lines (memos, blobs, the cross-reference
+        // lists in alphanumeric fields) gets CR LF, as the edit controls want.
+        if (field.Type() != db::FieldType::Number && field.Type() != db::FieldType::Money &&
+            field.Type() != db::FieldType::Integer)
+          text = WindowsLines(text);
         field.SetAsString(text);
       }
       table.Post();

@@ -1,0 +1,33 @@
+#include "comum/consultas.h"
+
+#include "velk/trace.h"
+
+namespace comum {
+
+namespace {
+
+class AlturaDasGrades {
+ public:
+  explicit AlturaDasGrades(const std::vector<velk::ui::DBGrid*>& grades) : grades_(grades) {
+    for (velk::ui::DBGrid* grade : grades_) grade->SetHeight(110);
+  }
+  ~AlturaDasGrades() {
+    for (velk::ui::DBGrid* grade : grades_) grade->SetHeight(112);
+  }
+
+ private:
+  const std::vector<velk::ui::DBGrid*>& grades_;
+};
+
+}  // namespace
+
+void ReabreConsulta(velk::db::Query& consulta, const std::string& nome, const std::string& sql,
+                    const std::vector<velk::ui::DBGrid*>& grades) {
+  AlturaDasGrades altura(grades);
+  consulta.Close();
+  consulta.SetSql(sql);
+  velk::Trace("sql", nome + " " + sql);
+  consulta.Open();
+}
+
+}  // namespace comum

@@ -1,0 +1,220 @@
+#include "referencia_cruzada/aba_referencia_cruzada.h"
+
+#include <algorithm>
+
+#include "comum/consultas.h"
+#include "dados/modulo_de_dados.h"
+#include "velk/app/listas.h"
+#include "velk/app/sql_texto.h"
+#include "velk/trace.h"
+
+using namespace velk::ui;
+using comum::NovoRotulo;
+
+const char kDigiteUmItem[] = "Type an item to be search.";
+
+namespace {
+
+const char kTabela[] = "ds.db";
+const char kTodos[] = "select * from ds.db";
+
+const char kChaveVaziaGravar[] = "Para gravar um componente, preencha os campos Original e Fabricante.";
+const char kChaveVaziaApagar[] = "Para apagar um componente, preencha os campos Original e Fabricante.";
+
+// "BC547 (Philips)", as messages name an entry.
+std::string NomeDoComponente(const std::string& original, const std::string& fabricante) {
+  return "\"" + original + "\" (" + fabricante + ")";
+}
+
+// The cross-reference table opened on its own for one write (the data
+// module reads it only through its query).
+class TabelaDeEscrita {
+ public:
+  TabelaDeEscrita(velk::db::Session& sessao, const std::string& pasta) : escrita_(sessao) {
+    escrita_.SetDatabaseFolder(pasta);
+    escrita_.SetTableName(kTabela);
+    escrita_.Open();
+  }
+  velk::db::Table* operator->() { return &escrita_; }
+
+ private:
+  velk::db::Table escrita_;
+};
+
+}  // namespace
+
+AbaReferenciaCruzada::AbaReferenciaCruzada(Form& form, TabSheet& aba, PageControl& abas, TabSheet& busca,
+                                           TabSheet& editar) {
+  // The inner tabs take the top; the grid and the lists stay under them.
+  abas.SetAlign(Align::Top);
+  abas.SetHeight(184);
+  Panel* baixo = new Panel(&form, &aba);
+  baixo->SetName("PainelXR");
+  baixo->SetBevelOuter(Bevel::None);
+  baixo->SetAlign(Align::Client);
+
+  NovoRotulo(form, busca, "Componente:", 8, 20);
+  PesquisarXR = comum::NovoEdit(form, busca, "PesquisarXR", 80, 16, 180, 25);
+  PesquisarXRef = comum::NovoBotao(form, busca, "PesquisarXRef", "Pesquisar Referência Cruzada", 8, 52, 180);
+  AbrirXR = comum::NovoBotao(form, busca, "AbrirXR", "Exibir todos os componentes", 196, 52, 180);
+
+  NovoRotulo(form, editar, "Original:", 8, 12);
+  OriginalXR = comum::NovoEdit(form, editar, "OriginalXR", 80, 8, 180, 25);
+  NovoRotulo(form, editar, "Fabricante:", 8, 40);
+  FabricanteXR = comum::NovoEdit(form, editar, "FabricanteXR", 80, 36, 150, 20);
+  NovoRotulo(form, editar, "Descrição:", 8, 68);
+  DescricaoXR = comum::NovoEdit(form, editar, "DescricaoXR", 80, 64, 340, 50);
+  NovoRotulo(form, editar, "Similares:", 440, 8);
+  SimilarXR = comum::NovoMemo(form, editar, "SimilarXR", 440, 24, 180, 96);
+  NovoRotulo(form, editar, "Equivalentes:", 632, 8);
+  EquivalenteXR = comum::NovoMemo(form, editar, "EquivalenteXR", 632, 24, 180, 96);
+  // The framework has no tool bar: the buttons carry the tools' hints.
+  GravarXR = comum::NovoBotao(form, editar, "GravarXR", "Grava alterações", 8, 100, 130);
+  LimparXR = comum::NovoBotao(form, editar, "LimparXR", "Limpa campo de edição", 146, 100, 130);
+  ApagarXR = comum::NovoBotao(form, editar, "ApagarXR", "Apagar", 284, 100, 130);
+
+  DBGridXR1 = comum::NovaGrade(form, *baixo, "DBGridXR1", 8, 8, 112,
+                               {{"Original", 130, {"Original"}},
+                                {"Fabricante", 130, {"Fabricante"}},
+                                {"Descricao", 356, {"Descrição"}}},
+                               true);
+  const int x = 8 + DBGridXR1->Width() + 16;
+  NovoRotulo(form, *baixo, "Equivalentes:", x, 8);
+  DBMemoXREquivalente = new DBMemo(&form, baixo);
+  DBMemoXREquivalente->SetName("DBMemoXREquivalente");
+  DBMemoXREquivalente->SetDataField("Equivalente");
+  DBMemoXREquivalente->SetBounds(x, 24, 160, 96);
+  NovoRotulo(form, *baixo, "Similares:", x + 176, 8);
+  DBMemoXRSimilar = new DBMemo(&form, baixo);
+  DBMemoXRSimilar->SetName("DBMemoXRSimilar");
+  DBMemoXRSimilar->SetDataField("Similar");
+  DBMemoXRSimilar->SetBounds(x + 176, 24, 160, 96);
+
+  PesquisarXRef->OnClick = [this](Component* sender) { PesquisarXRefClick(sender); };
+  AbrirXR->OnClick = [this](Component* sender) { AbrirXRClick(sender); };
+  abas.OnChanging = [this](Component* sender, bool& allow) { PageControl10Changing(sender, allow); };
+  GravarXR->OnClick = [this](Component* sender) { GravarXRClick(sender); };
+  LimparXR->OnClick = [this](Component* sender) { LimparXRClick(sender); };
+  ApagarXR->OnClick = [this](Component* sender) { ApagarXRClick(sender); };
+}
+
+void AbaReferenciaCruzada::LigaAosDados(TModuloDeDados& dados) {
+  DBGridXR1->SetDataSource(dados.FonteDeDadosPesquisarDS);
+  DBMemoXREquivalente->SetDataSource(dados.FonteDeDadosPesquisarDS);
+  DBMemoXRSimilar->SetDataSource(dados.FonteDeDadosPesquisarDS);
+}
+
+void AbaReferenciaCruzada::ReabreComSQL(const std::string& sql) {
+  comum::ReabreConsulta(ModuloDeDados->PesquisarDS, "PesquisarDS", sql, {DBGridXR1});
+}
+
+void AbaReferenciaCruzada::PesquisaXRef() {
+  const std::string texto = velk::app::SemBrancos(PesquisarXR->Text());
+  if (texto.empty()) {
+    ShowMessageBox(kDigiteUmItem, MessageKind::Information);
+    return;
+  }
+  ReabreComSQL("select * from ds.db where original = " + velk::app::TextoSQL(texto));
+}
+
+void AbaReferenciaCruzada::ExibeTodosXRef() { ReabreComSQL(kTodos); }
+
+void AbaReferenciaCruzada::LimpaXRef() {
+  for (Edit* edit : {OriginalXR, FabricanteXR, DescricaoXR}) edit->SetText("");
+  SimilarXR->SetText("");
+  EquivalenteXR->SetText("");
+}
+
+bool AbaReferenciaCruzada::PosicionaEm(const std::string& original, const std::string& fabricante) {
+  velk::db::Query& ds = ModuloDeDados->PesquisarDS;
+  const size_t campoOriginal = ds.FieldByName("Original").Index();
+  const size_t campoFabricante = ds.FieldByName("Fabricante").Index();
+  for (int r = 1; r <= ds.RecordCount(); ++r) {
+    if (ds.ValueAt(r, campoOriginal) == original && ds.ValueAt(r, campoFabricante) == fabricante) {
+      ds.MoveTo(r);
+      return true;
+    }
+  }
+  return false;
+}
+
+void AbaReferenciaCruzada::PosicionaNaLinha(int linha) {
+  velk::db::Query& ds = ModuloDeDados->PesquisarDS;
+  if (ds.RecordCount() > 0) ds.MoveTo(std::clamp(linha, 1, ds.RecordCount()));
+}
+
+void AbaReferenciaCruzada::GravaXRef() {
+  const std::string original = velk::app::SemBrancos(OriginalXR->Text());
+  const std::string fabricante = velk::app::SemBrancos(FabricanteXR->Text());
+  if (original.empty() || fabricante.empty()) {
+    ShowMessageBox(kChaveVaziaGravar, MessageKind::Information);
+    return;
+  }
+  const std::string descricao = velk::app::SemBrancos(DescricaoXR->Text());
+  const std::string similar = velk::app::ListaDeNomes(SimilarXR->Text());
+  const std::string equivalente = velk::app::ListaDeNomes(EquivalenteXR->Text());
+  {
+    TabelaDeEscrita escrita(ModuloDeDados->Session1, ModuloDeDados->PesquisarDS.DatabaseFolder());
+    if (escrita->FindKey({original, fabricante})) escrita->Edit();
+    else escrita->Append();
+    escrita->FieldByName("Original").SetAsString(original);
+    escrita->FieldByName("Fabricante").SetAsString(fabricante);
+    escrita->FieldByName("Descricao").SetAsString(descricao);
+    escrita->FieldByName("Similar").SetAsString(similar);
+    escrita->FieldByName("Equivalente").SetAsString(equivalente);
+    escrita->Post();
+  }
+  velk::Trace("referencia-cruzada", "gravado " + NomeDoComponente(original, fabricante));
+  // The edits hold what was stored.
+  OriginalXR->SetText(original);
+  FabricanteXR->SetText(fabricante);
+  DescricaoXR->SetText(descricao);
+  SimilarXR->SetText(similar);
+  EquivalenteXR->SetText(equivalente);
+  ExibeTodosXRef();
+  PosicionaEm(original, fabricante);
+}
+
+void AbaReferenciaCruzada::ApagaXRef() {
+  const std::string original = velk::app::SemBrancos(OriginalXR->Text());
+  const std::string fabricante = velk::app::SemBrancos(FabricanteXR->Text());
+  if (original.empty() || fabricante.empty()) {
+    ShowMessageBox(kChaveVaziaApagar, MessageKind::Information);
+    return;
+  }
+  int linha = 1;
+  {
+    TabelaDeEscrita escrita(ModuloDeDados->Session1, ModuloDeDados->PesquisarDS.DatabaseFolder());
+    if (!escrita->FindKey({original, fabricante})) {
+      ShowMessageBox("O componente " + NomeDoComponente(original, fabricante) +
+                         " não consta da referência cruzada.",
+                     MessageKind::Information);
+      return;
+    }
+    if (ShowMessageBox("Apagar da referência cruzada o componente " + NomeDoComponente(original, fabricante) +
+                           "?",
+                       MessageKind::Question) != MessageResult::Yes)
+      return;
+    linha = escrita->RecNo();
+    escrita->Delete();
+  }
+  velk::Trace("referencia-cruzada", "apagado " + NomeDoComponente(original, fabricante));
+  // Every entry again, on the one that followed the deleted entry.
+  ExibeTodosXRef();
+  PosicionaNaLinha(linha);
+}
+
+void AbaReferenciaCruzada::PesquisarXRefClick(Component*) { PesquisaXRef(); }
+
+void AbaReferenciaCruzada::AbrirXRClick(Component*) { ExibeTodosXRef(); }
+
+void AbaReferenciaCruzada::PageControl10Changing(Component*, bool& AllowChange) {
+  AllowChange = true;
+  ExibeTodosXRef();
+}
+
+void AbaReferenciaCruzada::GravarXRClick(Component*) { GravaXRef(); }
+
+void AbaReferenciaCruzada::LimparXRClick(Component*) { LimpaXRef(); }
+
+void AbaReferenciaCruzada::ApagarXRClick(Component*) { ApagaXRef(); }

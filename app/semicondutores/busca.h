@@ -1,0 +1,50 @@
+#pragma once
+// What the three semiconductor tabs do alike: the equivalence search, built
+// from the criteria table of its kind, and the quick search by
+// identification.
+#include <string>
+#include <vector>
+
+#include "velk/app/equivalencias.h"
+#include "velk/db/query.h"
+#include "velk/db/table.h"
+#include "velk/ui/ui.h"
+
+namespace semicondutores {
+
+// "Pelo menos um tipo de pesquisa deve estar selecionado."
+extern const char kNenhumCriterio[];
+
+// One tab's parts: its table (the reference part is the current record),
+// its query and the controls the searches read and write. Check boxes and
+// combos are found on `form` by the names of the criteria table.
+struct Pesquisa {
+  velk::app::TipoBusca tipo;
+  const char* nomeDaConsulta;  // "PesquisarTransistores", for the trace
+  velk::ui::Form* form;
+  velk::db::Table* tabela;
+  velk::db::Query* consulta;
+  velk::ui::Edit* buscaRapida;
+  bool* buscaRapidaAtiva;
+  velk::ui::PictureBox* imagemOriginal;
+  velk::ui::PictureBox* imagemEquivalente;
+  std::vector<velk::ui::DBGrid*> gradesEquivalentes;
+};
+
+// The equivalence search: outside start-up the reference part's
+// identification goes into the quick search (without running it); then the
+// SQL text from the ticked criteria reopens the query, or, when no
+// criterion applies, a message is shown and the query keeps its result.
+void BuscaEquivalentes(const Pesquisa& p);
+
+// The quick search on a change of the edit's text (only while its flag is
+// set): the table moves to the nearest identification at or after the text
+// without its blanks, the new reference part's package shows, the
+// equivalent's picture is cleared and the query closed. The edit keeps the
+// text being typed.
+void BuscaRapida(const Pesquisa& p);
+
+// The whole number of a percentage combo's item; 0 when none is selected.
+int Percentual(const velk::ui::ComboBox& combo);
+
+}  // namespace semicondutores

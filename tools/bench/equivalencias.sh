@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Measures the transistor equivalence search in velkapp on the large
+# synthetic set (50,000 transistors; the other tables from the shipped set):
+# the time from the click on "Buscar equivalências" to the filled result grid,
+# read from the trace lines the search writes when the click handler starts
+# ("equivalencias inicio ...") and when the query is open and the grids hold
+# its rows ("equivalencias fim ... ROWS"). Not a test.
+#   tools/bench/equivalencias.sh [RUNS]     (needs tools/build.sh host and win)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+runs=${1:-5}
+host=$here/build/host
+win=$here/build/win
+app=$win/app/velkapp.exe
+probe=$win/tools/probe/velkprobe.exe
+wine=$here/tools/wine-run.sh
+for f in "$app" "$probe" "$host/tools/tablegen/velk-tablegen" "$host/dados/Transistores.db"; do
+  [[ -e $f ]] || { echo "missing $f: build host and win first" >&2; exit 1; }
+done
+
+work=$(mktemp -d /tmp/velk-bench.XXXXXX)
+started_server=0
+cleanup() {
+  "$wine" "$probe" velkapp.exe close >/dev/null 2>&1 || true
+  rm -rf "$work"
+  ((started_server)) && "$wine" --server-stop >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+if ! pgrep -x wineserver >/dev/null; then
+  "$wine" --server-start
+  started_server=1
+fi
+
+mkdir -p "$work/dados"
+"$host/tools/tablegen/velk-tablegen" --synthetic --transistors 50000 --ics 100 --out "$work/dados" >/dev/null
+for t in Graficos DiodosR DiodosZ Reparos Estoque OS ds; do cp "$host/dados/$t.db" "$work/dados/"; done
+trace=$work/trace.txt
+probe_() { "$wine" "$probe" velkapp.exe "$@" >/dev/null; }
+
+(cd "$work" && VELK_PROBE=1 VELK_TRACE="$trace" "$wine" "$app" >/dev/null 2>&1 &)
+waited=0
+until grep -aq " inicio InicializaSistema fim" "$trace" 2>/dev/null; do
+  sleep 0.1
+  waited=$((waited + 1))
+  ((waited < 1200)) || { echo "velkapp did not finish its start-up" >&2; exit 1; }
+done
+
+# search NAME: clicks RUNS times and prints the sorted times and the rows found.
+search() {
+  local name=$1 times=() rows=""
+  for _ in $(seq "$runs"); do
+    local before; before=$(grep -ac " equivalencias fim PesquisarTransistores" "$trace" || true)
+    probe_ click TransistoresEquivalentes
+    local start end
+    start=$(grep -a " equivalencias inicio PesquisarTransistores" "$trace" | tail -1 | cut -d' ' -f1)
+    end=$(grep -a " equivalencias fim PesquisarTransistores" "$trace" | tail -1)
+    [[ $(grep -ac " equivalencias fim PesquisarTransistores" "$trace") -gt $before ]] ||
+      { echo "the search did not run" >&2; exit 1; }
+    rows=${end##* }
+    times+=($((${end%% *} - start)))
+  done
+  printf '%-46s %6s rows  click -> filled grid: %s ms (sorted runs)\n' "$name" "$rows" \
+    "$(printf '%s\n' "${times[@]}" | sort -n | tr '\n' ' ')"
+}
+
+echo "50,000 synthetic transistors, reference part: the first record"
+search "every criterion ticked, 0 %"
+for combo in PesquisarTBPd PesquisarTBIc PesquisarTBIcm PesquisarTBVceo; do probe_ select "$combo" 50; done
+search "every criterion ticked, 50 %"
+for box in CBPesquisarTBIc CBPesquisarTBIcm TBMesmaPolaridade TBMesmoTipoDeUso CBPesquisarTBVce; do
+  probe_ click "$box"
+done
+probe_ select PesquisarTBPd 500
+search "only \"Pesquisar Pd até\", 500 %"
