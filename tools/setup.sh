@@ -42,11 +42,11 @@ fi
 
 # ---- pinned sources from the npm registry -------------------------------------
 fetch() {  # fetch NAME@VERSION SHA256 -> $cache/src/<tarball>
-  local spec=$1 sum=$2 file
-  file="$cache/src/$(echo "${spec%@*}" | tr / -)-${spec##*@}.tgz"
+  local pkg=$1 sum=$2 file
+  file="$cache/src/$(echo "${pkg%@*}" | tr / -)-${pkg##*@}.tgz"
   if [[ ! -f $file ]] || ! echo "$sum  $file" | sha256sum -c --status; then
-    log "fetching $spec" >&2
-    (cd "$cache/src" && npm pack --silent "$spec" >/dev/null)
+    log "fetching $pkg" >&2
+    (cd "$cache/src" && npm pack --silent "$pkg" >/dev/null)
     echo "$sum  $file" | sha256sum -c --status || { echo "checksum mismatch: $file" >&2; exit 1; }
   fi
   echo "$file"

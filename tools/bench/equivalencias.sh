@@ -6,34 +6,10 @@
 # ("equivalencias inicio ...") and when the query is open and the grids hold
 # its rows ("equivalencias fim ... ROWS"). Not a test.
 #   tools/bench/equivalencias.sh [RUNS]     (needs tools/build.sh host and win)
-set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-5}
-host=$here/build/host
-win=$here/build/win
-app=$win/app/velkapp.exe
-probe=$win/tools/probe/velkprobe.exe
-wine=$here/tools/wine-run.sh
-for f in "$app" "$probe" "$host/tools/tablegen/velk-tablegen" "$host/dados/Transistores.db"; do
-  [[ -e $f ]] || { echo "missing $f: build host and win first" >&2; exit 1; }
-done
+source "$(dirname "$0")/comum.sh"
 
-work=$(mktemp -d /tmp/velk-bench.XXXXXX)
-started_server=0
-cleanup() {
-  "$wine" "$probe" velkapp.exe close >/dev/null 2>&1 || true
-  rm -rf "$work"
-  ((started_server)) && "$wine" --server-stop >/dev/null 2>&1 || true
-}
-trap cleanup EXIT
-if ! pgrep -x wineserver >/dev/null; then
-  "$wine" --server-start
-  started_server=1
-fi
-
-mkdir -p "$work/dados"
-"$host/tools/tablegen/velk-tablegen" --synthetic --transistors 50000 --ics 100 --out "$work/dados" >/dev/null
-for t in Graficos DiodosR DiodosZ Reparos Estoque OS ds; do cp "$host/dados/$t.db" "$work/dados/"; done
+large_set "$work/dados" 50000 100
 trace=$work/trace.txt
 probe_() { "$wine" "$probe" velkapp.exe "$@" >/dev/null; }
 

@@ -4,30 +4,8 @@
 # on the shipped tables and on the large synthetic set (50,000 transistors,
 # 20,000 ICs; the other tables taken from the shipped set). Not a test.
 #   tools/bench/startup.sh [RUNS]     (needs tools/build.sh host and win)
-set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-3}
-host=$here/build/host
-win=$here/build/win
-app=$win/app/velkapp.exe
-probe=$win/tools/probe/velkprobe.exe
-wine=$here/tools/wine-run.sh
-for f in "$app" "$probe" "$host/tools/tablegen/velk-tablegen" "$host/dados/Transistores.db"; do
-  [[ -e $f ]] || { echo "missing $f: build host and win first" >&2; exit 1; }
-done
-
-work=$(mktemp -d /tmp/velk-bench.XXXXXX)
-started_server=0
-cleanup() {
-  rm -rf "$work"
-  ((started_server)) && "$wine" --server-stop >/dev/null 2>&1 || true
-}
-trap cleanup EXIT
-# One wineserver for every run, so no run pays for its start.
-if ! pgrep -x wineserver >/dev/null; then
-  "$wine" --server-start
-  started_server=1
-fi
+source "$(dirname "$0")/comum.sh"
 
 # measure FOLDER: prints "<ms in the trace> <ms wall clock from launch>"
 measure() {
@@ -63,11 +41,9 @@ report() {
     "$name" "$traced" "$walls"
 }
 
-mkdir -p "$work/shipped" "$work/large/dados"
+mkdir -p "$work/shipped"
 cp -r "$host/dados" "$work/shipped/"
-"$host/tools/tablegen/velk-tablegen" --synthetic --transistors 50000 --ics 20000 --out "$work/large/dados"
-# The synthetic set has the transistors and ICs; the rest comes from the shipped set.
-for t in Graficos DiodosR DiodosZ Reparos Estoque OS ds; do cp "$host/dados/$t.db" "$work/large/dados/"; done
+large_set "$work/large/dados" 50000 20000
 
 report "shipped tables" "$work/shipped"
 report "50,000 transistors, 20,000 ICs" "$work/large"

@@ -1,0 +1,34 @@
+# Shared by the measurement scripts (sourced): paths, a work folder removed at
+# exit, one wineserver for every run, and the large synthetic set.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+host=$here/build/host
+win=$here/build/win
+app=$win/app/velkapp.exe
+probe=$win/tools/probe/velkprobe.exe
+wine=$here/tools/wine-run.sh
+for f in "$app" "$probe" "$host/tools/tablegen/velk-tablegen" "$host/dados/Transistores.db"; do
+  [[ -e $f ]] || { echo "missing $f: build host and win first" >&2; exit 1; }
+done
+
+work=$(mktemp -d /tmp/velk-bench.XXXXXX)
+started_server=0
+cleanup() {
+  "$wine" "$probe" velkapp.exe close >/dev/null 2>&1 || true
+  rm -rf "$work"
+  ((started_server)) && "$wine" --server-stop >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+# One wineserver for every run, so no run pays for its start.
+if ! pgrep -x wineserver >/dev/null; then
+  "$wine" --server-start
+  started_server=1
+fi
+
+# large_set DADOS TRANSISTORS ICS: the synthetic transistors and ICs; the other
+# tables come from the shipped set.
+large_set() {
+  mkdir -p "$1"
+  "$host/tools/tablegen/velk-tablegen" --synthetic --transistors "$2" --ics "$3" --out "$1" >/dev/null
+  for t in Graficos DiodosR DiodosZ Reparos Estoque OS ds; do cp "$host/dados/$t.db" "$1/"; done
+}
