@@ -128,7 +128,18 @@ def check_table(name, rows, bad):
     return out
 
 
+# Fields the equivalence searches bound with three decimals: a value with more
+# would not find its own part at 0 %.
+SEARCHED = {"Transistores": ("Pd", "Ic", "Icm", "Vceo", "Vceosus", "Vcev", "Vbrceo"),
+            "DiodosR": ("Vr", "Io", "Pd"), "DiodosZ": ("Tn", "Iz", "Pd")}
+
+
 def check_semiconductors(tables, bad):
+    for name, fields in SEARCHED.items():
+        for i, r in tables[name]:
+            for f in fields:
+                if "." in r[f] and len(r[f].split(".")[1].rstrip("0")) > 3:
+                    bad(name, i, f"{f} {r[f]!r} has more than three decimals")
     for i, r in tables["Transistores"]:
         if r["Polaridade"] not in ("NPN", "PNP"):
             bad("Transistores", i, f"Polaridade {r['Polaridade']!r}")

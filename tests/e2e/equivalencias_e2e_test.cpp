@@ -200,9 +200,12 @@ TEST_F(Equivalencias, QuickSearchMovesToTheNearestIdentificationAndEmptiesTheRes
     EXPECT_EQ(Get(a.s.buscaRapida, "text"), "zzz");
     EXPECT_EQ(Get(a.grade, "rows"), "0");
 
-    // The next search fills the lower grids again, for the new reference part.
+    // The next search fills the lower grids again, for the new reference part;
+    // its identification goes into the edit without running the quick search.
+    const size_t buscas = TraceLines("busca-rapida").size();
     Clica(a.botao);
     EXPECT_EQ(Get(a.s.buscaRapida, "text"), tabelas.Campo(a.s.tabela, ultimo, "Identificacao"));
+    EXPECT_EQ(TraceLines("busca-rapida").size(), buscas);
     EXPECT_NE(Get(a.grade, "rows"), "0");
   }
   EXPECT_EQ(Caixas(), "0");
@@ -243,11 +246,27 @@ TEST_F(Equivalencias, PanelsHoldEveryCriterionTickedWithTheThirtySevenPercentage
   }
   for (const char* botao : {"TransistoresEquivalentes", "DiodosREquivalentes", "DiodosZEquivalentes"})
     EXPECT_EQ(Get(botao, "text"), "Buscar equivalências");
-  // "% acima do original" after each of the ten combos.
+  // "% acima do original" after each of the ten combos; the note above each table.
+  const std::string frase =
+      "Os valores marcados com 0 ( zero ) ou com - ( traço ) indicam que não constam nas respectivas folhas de "
+      "dados..";
+  const std::string notas[] = {
+      frase + " Para transistores multichip, os valores para tensões/correntes se referem a cada transistor; os "
+              "valores para Pd se referem a dissipação total.",
+      frase + " No caso de diodos múltiplos, os valores para If se referem a cada diodo; os valores para Pd se "
+              "referem a dissipação total do dispositivo.",
+      frase + " No caso de diodos múltiplos, os valores para Iz se referem a cada diodo; os valores para Pd se "
+              "referem a dissipação total do dispositivo.",
+  };
   int rotulos = 0;
-  for (const Row& r : app.Send({"children"}).rows)
-    if (r.size() > 4 && r[4] == "% acima do original") ++rotulos;
+  std::vector<std::string> textos;
+  for (const Row& r : app.Send({"children"}).rows) {
+    if (r.size() <= 4) continue;
+    if (r[4] == "% acima do original") ++rotulos;
+    textos.push_back(r[4]);
+  }
   EXPECT_EQ(rotulos, 10);
+  for (const std::string& nota : notas) EXPECT_TRUE(Contem(textos, nota)) << nota;
   Rows folhas = app.Send({"tabs", "PageControl3"}).rows;
   ASSERT_EQ(folhas.size(), 6u);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(folhas[i].at(1), "Folha " + std::to_string(i + 1));

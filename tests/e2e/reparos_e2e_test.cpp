@@ -86,7 +86,10 @@ TEST_F(Reparos, QuickSearchShowClearRecordAndDeleteRoundTripThroughTheTable) {
   // Showing a case by moving in the grid.
   Digita("BDRDefeito", "Chiado");
   EXPECT_FALSE(ReparoGravado());
+  // The maker goes into the quick search without running it.
+  const size_t buscas = TraceLines("busca-rapida").size();
   SelectRow("DBGridBDR1", 2);
+  EXPECT_EQ(TraceLines("busca-rapida").size(), buscas);
   const std::string generico = Tabelas(Dados()).Campo("Reparos.db", 2, "Fabricante");
   EXPECT_EQ(Get("BDRFabricante", "text"), generico);
   EXPECT_EQ(Get("BDRDefeito", "text"), Tabelas(Dados()).Campo("Reparos.db", 2, "Defeito"));
