@@ -91,11 +91,10 @@ void TModuloDeDados::AbreBancosDeDados() {
   const std::string temporario = DiretorioDoPrograma + "\\dados\\temp";
   if (!CriaDiretorioTemporario(temporario)) {
     ShowMessageBox(kErroDiretorioTemporario, MessageKind::Error);
+    // The opening goes on (the tables may well be there: only the private
+    // folder is missing); the program ends once control is back in its
+    // message loop.
     Application.Terminate();
-    // Without the folder the tables cannot be there either: opening them
-    // would only stack a second error on this one. The start-up stops here
-    // and the program ends when control is back in its message loop.
-    throw Abort();
   }
   Session1.SetPrivateFolder(temporario);
   Session1.SetName("SessionCorrente");

@@ -118,6 +118,7 @@ void TFormulario::Conteudo1Click(Component*) {
   // Nothing is reported when the shell cannot open the page.
   ShellRequest pagina;
   pagina.owner = Handle();
+  pagina.verb.clear();  // the page's default action, whatever it is
   pagina.file = "visao_geral.html";
   pagina.folder = DiretorioDoPrograma + "\\Help";
   pagina.show = SW_SHOWMAXIMIZED;

@@ -91,6 +91,8 @@ void PaginaSobre::DefineAvisos() {
   Aviso2->SetCaption(kAviso2);
 }
 
+// The totals are the record counts of the tables just opened: left at
+// "n/a", the four labels would show no total at all.
 void PaginaSobre::MostraInformacoes(int transistores, int retificadores, int zener, int integrados) {
   QtdeTR->SetCaption(std::to_string(transistores));
   QtdeDR->SetCaption(std::to_string(retificadores));

@@ -178,7 +178,8 @@ TEST_F(Inicio, LinksAndHelpOpenThroughTheShell) {
   const Rows esperado = {
       {"open", email, "", "", std::to_string(SW_SHOWNORMAL)},
       {"open", pagina, "", "", std::to_string(SW_SHOWNORMAL)},
-      {"open", "visao_geral.html", "", ajuda, std::to_string(SW_SHOWMAXIMIZED)},
+      // The help page with its default action (no verb named).
+      {"", "visao_geral.html", "", ajuda, std::to_string(SW_SHOWMAXIMIZED)},
   };
   EXPECT_EQ(app.Send({"shelllog"}).rows, esperado);
 }

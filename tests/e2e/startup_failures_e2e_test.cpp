@@ -1,32 +1,49 @@
-// velkapp's start-up when its tables are not as shipped: no data folder, a
-// missing table, a table with another password.
+// velkapp's start-up when its tables are not as shipped: no private folder,
+// a missing table, a table with another password.
 #include "startup_fixture.h"
 
 namespace {
 
 using namespace startup;
 
-TEST_F(Inicio, WithoutTheDataFolderShowsOneErrorAndEnds) {
+// The private folder cannot be made: its error, then the opening goes on
+// (a table that is not there adds its own error) and the program ends.
+TEST_F(Inicio, WithoutThePrivateFolderShowsItsErrorAndEnds) {
   const struct {
     const char* caso;
-    bool arquivo;  // "dados" is a file, not a folder
-  } casos[] = {{"no dados", false}, {"dados is a file", true}};
+    bool semDados;         // "dados" removed
+    const char* arquivo;   // a file where a folder should be, or nullptr
+  } casos[] = {{"no dados", true, nullptr}, {"dados is a file", true, "\\dados"},
+               {"dados\\temp is a file", false, "\\dados\\temp"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
-    e2e::DeleteTree(Dados());
+    e2e::DeleteTree(folder_);
+    folder_ = e2e::NewProgramFolder();
+    trace_ = folder_ + "\\trace.txt";
+    if (c.semDados) e2e::DeleteTree(Dados());
     if (c.arquivo) {
-      HANDLE file = CreateFileA(Dados().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+      HANDLE file = CreateFileA((folder_ + c.arquivo).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
       ASSERT_NE(file, INVALID_HANDLE_VALUE);
       CloseHandle(file);
     }
     Start();
     WaitForBox();
     EXPECT_EQ(Box(), (Row{"open", kTitle, "error", "Ocorreu um erro ao criar diretório temporário.", "ok"}));
-    EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
     ASSERT_TRUE(app.Send({"boxpress", "ok"}));
-    // No second box: the program ends.
-    EXPECT_EQ(app.WaitExit(), std::optional<DWORD>(0));
-    DeleteFileA(Dados().c_str());
+    if (c.semDados) {
+      // The first table of the opening, the pictures, is not there.
+      ASSERT_TRUE(app.WaitUntil([&] { return app.Send({"boxcount"}).Value() == "2" && Box().size() == 5; }, 30000));
+      Row box = Box();
+      EXPECT_EQ(box.at(2), "error");
+      EXPECT_NE(box.at(3).find("Graficos.db"), std::string::npos) << box.at(3);
+      ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+    }
+    // No further box: the program ends.
+    EXPECT_EQ(app.WaitExit(30000), std::optional<DWORD>(0));
+    // With the tables there, the rest of the start-up ran before the end.
+    EXPECT_EQ(TraceLines("inicio"),
+              c.semDados ? std::vector<std::string>{} : std::vector<std::string>{"InicializaSistema fim"});
+    app.Kill();
   }
 }
 
