@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/build.sh" win
 "$here/tools/package-app.sh" "$here/out/velkapp"
 
-cache=${VELK_CACHE:-$HOME/.cache/velk}
+cache=${VELK_CACHE:-${HOME:-/root}/.cache/velk}
 export WINEPREFIX=$cache/wine-x WINEARCH=win32 WINEDEBUG=-all
 export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=;winedbg.exe=d"

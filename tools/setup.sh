@@ -5,7 +5,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-cache=${VELK_CACHE:-$HOME/.cache/velk}
+cache=${VELK_CACHE:-${HOME:-/root}/.cache/velk}
 jobs=$(nproc)
 mkdir -p "$cache/src"
 log() { printf '[setup] %s\n' "$*"; }

@@ -3,7 +3,7 @@
 # prefix (CMake's cross-compiling emulator for the win configuration).
 #   wine-run.sh --server-start   keep one wineserver up for a whole test run
 #   wine-run.sh --server-stop
-cache=${VELK_CACHE:-$HOME/.cache/velk}
+cache=${VELK_CACHE:-${HOME:-/root}/.cache/velk}
 export WINEPREFIX=${VELK_WINEPREFIX:-$cache/wine}
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 # Wine takes its user locale from these; the prefix was made with the same.
