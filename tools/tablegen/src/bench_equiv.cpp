@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "generator.h"
+#include "velk/app/equivalencias.h"
+#include "velk/app/sql_texto.h"
 #include "velk/cp1252.h"
 #include "velk/db/query.h"
 #include "velk/db/session.h"
@@ -24,63 +26,42 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string Fixed3(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", v);  // "####0.000"; the C locale writes a point
-  return buf;
-}
-
-std::string DoubleQuotes(const std::string& s) {  // a double quote in SQL text is doubled
-  std::string out;
-  for (char c : s) {
-    out += c;
-    if (c == '"') out += '"';
-  }
-  return out;
-}
-
 // The search text as the workbench builds it, and the same conditions as
-// plain SQLite SQL for the command line.
+// plain SQLite SQL for the command line, both from the workbench's criteria.
 struct Search {
   std::string local;
   std::string sqlite;
 };
 
 Search BuildSearch(velk::db::Table& ref, int percent) {
-  const std::string base = "select * from transistores.db where";
-  Search s{base, "SELECT * FROM Transistores WHERE"};
+  using velk::app::TipoBusca;
+  velk::app::EntradaBusca entrada{
+      [](const char*) { return true; },
+      [percent](const char*) { return percent; },
+      [&ref](const char* campo) { return ref.FieldByName(campo).AsFloat(); },
+      [&ref](const char* campo) { return ref.FieldByName(campo).AsString(); },
+  };
+  Search s{velk::app::MontaSQLEquivalencia(TipoBusca::Transistores, entrada).value(), ""};
+
   const double factor = 1 + 0.01 * percent;
-  auto range = [&](const char* field, const char* column) {
-    const double lower = ref.FieldByName(field).AsFloat();
-    if (s.local != base) {
-      s.local += " and";
-      s.sqlite += " AND";
+  for (const velk::app::Criterio& c : velk::app::CriteriosDe(TipoBusca::Transistores)) {
+    const bool range = c.percentual != nullptr;
+    const double lower = range ? entrada.numero(c.campo) : 0;
+    if (range && c.soPositivo && !(lower > 0)) continue;
+    s.sqlite += s.sqlite.empty() ? "SELECT * FROM Transistores WHERE " : " AND ";
+    s.sqlite += c.campo;
+    if (range) {
+      s.sqlite += " >= " + velk::app::FormataNumeroSQL(lower) + " AND " + c.campo + " <= " +
+                  velk::app::FormataNumeroSQL(lower * factor);
+      continue;
     }
-    s.local += std::string(" ") + field + " >= " + Fixed3(lower) + " and " + field + " <= " + Fixed3(lower * factor);
-    s.sqlite += std::string(" ") + column + " >= " + Fixed3(lower) + " AND " + column + " <= " + Fixed3(lower * factor);
-  };
-  auto same = [&](const char* field, const char* column) {
-    const std::string v = ref.FieldByName(field).AsString();
-    if (s.local != base) {
-      s.local += " and";
-      s.sqlite += " AND";
-    }
-    s.local += std::string(" ") + field + " = \"" + DoubleQuotes(v) + "\"";
     std::string quoted;
-    for (char c : velk::Cp1252ToUtf8(v)) {
-      quoted += c;
-      if (c == '\'') quoted += '\'';
+    for (char ch : velk::Cp1252ToUtf8(entrada.texto(c.campo))) {
+      quoted += ch;
+      if (ch == '\'') quoted += '\'';
     }
-    s.sqlite += std::string(" ") + column + " = '" + quoted + "' COLLATE NOCASE";
-  };
-  range("pd", "Pd");
-  range("ic", "Ic");
-  range("icm", "Icm");
-  same("polaridade", "Polaridade");
-  same("uso", "Uso");
-  const char* volts[][2] = {{"vceo", "Vceo"}, {"vceosus", "Vceosus"}, {"vcev", "Vcev"}, {"vbrceo", "Vbrceo"}};
-  for (auto& v : volts)
-    if (ref.FieldByName(v[0]).AsFloat() > 0) range(v[0], v[1]);
+    s.sqlite += " = '" + quoted + "' COLLATE NOCASE";
+  }
   return s;
 }
 
