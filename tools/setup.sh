@@ -5,12 +5,11 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-cache=${VELK_CACHE:-${HOME:-/root}/.cache/velk}
+source "$here/tools/env.sh"
+cache=$VELK_CACHE
 jobs=$(nproc)
 mkdir -p "$cache/src"
 log() { printf '[setup] %s\n' "$*"; }
-# quiet LOGFILE CMD...: runs CMD with its output in LOGFILE, shown only on failure.
-quiet() { local f=$1; shift; "$@" >"$f" 2>&1 || { cat "$f" >&2; return 1; }; }
 
 # ---- Debian packages ----------------------------------------------------------
 pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
@@ -120,10 +119,14 @@ build_gtest &
 
 # ---- Wine prefixes ------------------------------------------------------------
 # wine: headless (null graphics driver) for tests; wine-x: for screenshots under Xvfb.
-"$here/tools/wine-prefix.sh" "$cache/wine" headless &
-"$here/tools/wine-prefix.sh" "$cache/wine-x" display &
+"$here/tools/wine-prefix.sh" "$velk_prefix_headless" headless &
+"$here/tools/wine-prefix.sh" "$velk_prefix_display" display &
 
-fail=0
-for job in $(jobs -p); do wait "$job" || fail=1; done
-((fail == 0)) || { echo "setup failed" >&2; exit 1; }
+# Each failed step has shown its own messages; the setup ends with the status
+# of the first one.
+status=0
+for job in $(jobs -p); do
+  wait "$job" || { rc=$?; ((status)) || status=$rc; }
+done
+((status == 0)) || { echo "setup failed (status $status): see the messages above" >&2; exit "$status"; }
 log "ready ($cache)"

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Sets everything up if needed, builds both configurations and runs every test.
-# Prints one summary line at the end.
+# Prints one summary line at the end. A failed setup or build ends it at once
+# with that step's status: the tests of an older build prove nothing.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/tools/setup.sh" || exit 1
-"$here/tools/build.sh" host || exit 1
-"$here/tools/build.sh" win || exit 1
+source "$here/tools/env.sh" || exit
+step() {
+  "$@" || { local rc=$?; echo "$* failed (status $rc): no test was run" >&2; exit "$rc"; }
+}
+step "$here/tools/setup.sh"
+step "$here/tools/build.sh" host
+step "$here/tools/build.sh" win
 
 total_pass=0 total_fail=0
 run_ctest() {  # run_ctest CONFIG

@@ -2,16 +2,22 @@
 # wine-prefix.sh DIR headless|display
 # Makes a 32-bit Wine prefix with Portuguese (Brazil) regional settings.
 # headless: the null graphics driver, so windows can be made without X.
+# Quiet on success; a failing step shows its command, status and output, and
+# the prefix is left without its stamp so the next setup makes it again.
 set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/tools/env.sh"
 dir=$1 mode=$2
+[[ $mode == headless || $mode == display ]] || { echo "usage: $0 DIR headless|display" >&2; exit 2; }
 stamp="$dir/.velk-ready-3"
 [[ -f $stamp ]] && exit 0
 rm -rf "$dir"
-export WINEPREFIX=$dir WINEARCH=win32 WINEDEBUG=-all
-export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=;winedbg.exe=d"
-wine wineboot -i >/dev/null 2>&1
-reg() { wine reg add "$@" /f >/dev/null 2>&1; }
+velk_wine "$dir"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+step() { quiet "$log" "$@" || { local rc=$?; echo "making the Wine prefix $dir failed" >&2; exit "$rc"; }; }
+step wine wineboot -i
+reg() { step wine reg add "$@" /f; }
 intl='HKCU\Control Panel\International'
 reg "$intl" /v Locale /d 00000416
 reg "$intl" /v LocaleName /d pt-BR
@@ -34,5 +40,5 @@ reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
 if [[ $mode == headless ]]; then
   reg 'HKCU\Software\Wine\Drivers' /v Graphics /d null
 fi
-wineserver -w
+step wineserver -w
 touch "$stamp"

@@ -2,6 +2,7 @@
 # exit, one wineserver for every run, and the large synthetic set.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$here/tools/env.sh"
 host=$here/build/host
 win=$here/build/win
 app=$win/app/velkapp.exe
