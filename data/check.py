@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Checks the shipped table data in data/tables/*.csv.
 
-    python3 data/check.py [TABLEDIR]
+    python3 data/check.py [--tablegen PATH] [TABLEDIR]
 
-Checks every file against the table layouts: field names and order, declared
+Checks every file against the table layouts, which the table generator prints
+(`velk-tablegen --layouts`; by default the host build's,
+build/host/tools/tablegen/velk-tablegen): field names and order, declared
 text lengths, that every character exists in Windows-1252 (the programs' text),
 numbers that parse, unique keys, minimum row counts, and the cross-field rules
 of the shop tables (stock order numbers, service-order series, dates, money
@@ -11,62 +13,17 @@ texts and parallel item lists whose part codes exist in the stock).
 Exits 1 and lists every problem found; prints one summary line otherwise.
 """
 import csv
+import json
 import os
 import re
+import subprocess
 import sys
-
-# Field layouts: ("A", n) text of at most n characters, ("T", n) text without a
-# declared type whose length we fix, "N" number, "$" money, "I" 32-bit integer,
-# "M" memo (any length).
-A = lambda n: ("A", n)
-T = lambda n: ("T", n)
-
-LAYOUTS = {
-    "Transistores": [
-        ("Identificacao", A(20)), ("Fabricante", A(20)), ("Uso", A(20)), ("Polaridade", A(6)),
-        ("Vceo", "N"), ("Vceosus", "N"), ("Vcev", "N"), ("Vbrceo", "N"), ("Vcbo", "N"),
-        ("Vebo", "N"), ("Ic", "N"), ("Icm", "N"), ("Ib", "N"), ("Ibm", "N"), ("Pd", "N"),
-        ("Tpd", A(15)), ("Hfe1", A(15)), ("Ichfe1", A(15)), ("Hfe2", A(15)), ("Ichfe2", A(15)),
-        ("Vcesat", A(15)), ("Icibvce", A(15)), ("Vbesat", A(15)), ("Icibvbe", A(15)),
-        ("Toff", A(15)), ("Ictoff", A(15)), ("Ft", A(15)), ("Ftip", A(15)), ("Fftip", A(15)),
-        ("Encapsulamento", A(20)), ("Observacoes", A(250))],
-    "DiodosR": [
-        ("Identificacao", A(20)), ("Uso", A(26)), ("Vrm", A(6)), ("Vr", "N"), ("Io", "N"),
-        ("Ifsm", A(6)), ("Pd", "N"), ("Nota", A(50)), ("Encapsulamento", A(20)),
-        ("Fabricante", A(22))],
-    "DiodosZ": [
-        ("Identificacao", A(20)), ("Marca", A(6)), ("Tn", "N"), ("Iz", "N"), ("Pd", "N"),
-        ("Tj", A(5)), ("Rij", A(4)), ("Nota", A(50)), ("Tolerancia", A(3)),
-        ("Encapsulamento", A(20)), ("Fabricante", A(22))],
-    "Integrados": [
-        ("Identificacao", T(20)), ("Descricao", T(120)), ("Fabricante", T(22))],
-    "Reparos": [
-        ("Fabricante", A(15)), ("Equipamento", A(15)), ("Modelo", A(15)), ("Defeito", A(60)),
-        ("Descricao", "M")],
-    "Estoque": [
-        ("Ordem", A(8)), ("Ordem1", A(2)), ("Ordem2", A(5)), ("Codigo", A(20)), ("Nome", A(20)),
-        ("Unidade", A(3)), ("Descricao", A(70)), ("Custo", "$"), ("Venda", "$"), ("Estoque", "I")],
-    "OS": [
-        ("Serie", A(10)), ("Cliente", A(35)), ("Endereco", A(35)), ("Telefone", A(18)),
-        ("Equipamento", A(35)), ("Defeito", A(35)), ("Maodeobra", A(10)), ("Data", A(10)),
-        ("Peca", "M"), ("Quantidade", "M"), ("Valor", "M")],
-    "ds": [
-        ("Original", T(25)), ("Fabricante", T(20)), ("Descricao", T(50)), ("Similar", T(240)),
-        ("Equivalente", T(240))],
-}
-
-KEYS = {
-    "Transistores": ["Identificacao"], "DiodosR": ["Identificacao"], "DiodosZ": ["Identificacao"],
-    "Integrados": ["Identificacao"], "Reparos": ["Fabricante", "Equipamento", "Modelo", "Defeito"],
-    "Estoque": ["Ordem"], "OS": ["Serie"], "ds": ["Original", "Fabricante"],
-}
 
 MINIMUM = {"Transistores": 300, "DiodosR": 100, "DiodosZ": 100, "Integrados": 300, "ds": 150,
            "Reparos": 10, "Estoque": 15, "OS": 3}
 
 NUMBER = re.compile(r"^-?\d+(\.\d+)?$")
 MONEY_TEXT = re.compile(r"^\d{1,3}(\.\d{3})*,\d{2}$")  # "###,##0.00" with the users' separators
-TEXT_NUMBER_FREE = re.compile(r"^[^\"]*$")
 
 
 class Report:
@@ -83,9 +40,16 @@ def read(path):
         return list(csv.reader(f, strict=True))
 
 
-def check_table(name, rows, bad):
-    layout = LAYOUTS[name]
-    names = [f for f, _ in layout]
+def load_layouts(tablegen):
+    """The layouts of the tables made from CSV files, by table name, as the
+    generator prints them: {"Transistores": {"fields": [...], "key": [...]}}."""
+    out = subprocess.run([tablegen, "--layouts"], capture_output=True, text=True, check=True).stdout
+    return {t["csv"][:-len(".csv")]: t for t in json.loads(out)["tables"] if t["csv"]}
+
+
+def check_table(name, layout, rows, bad):
+    fields = layout["fields"]
+    names = [f["name"] for f in fields]
     if not rows or rows[0] != names:
         bad(name, 0, f"header {rows[0] if rows else None} is not {names}")
         return []
@@ -95,17 +59,19 @@ def check_table(name, rows, bad):
             bad(name, i, f"{len(cells)} fields, expected {len(names)}")
             continue
         rec = dict(zip(names, cells))
-        for field, kind in layout:
-            v = rec[field]
+        for f in fields:
+            field, kind, v = f["name"], f["type"], rec[f["name"]]
             try:
                 v.encode("cp1252")
             except UnicodeEncodeError as e:
                 bad(name, i, f"{field}: character {v[e.start]!r} has no Windows-1252 code")
             if '"' in v:
                 bad(name, i, f"{field}: double quote in {v!r}")
-            if isinstance(kind, tuple):
-                if len(v) > kind[1]:
-                    bad(name, i, f"{field}: {len(v)} characters, at most {kind[1]}: {v!r}")
+            if kind == "A":
+                # The generator stores line breaks as CR LF, which counts.
+                stored = len(v.replace("\n", "\r\n"))
+                if stored > f["size"]:
+                    bad(name, i, f"{field}: {stored} characters as stored, at most {f['size']}: {v!r}")
                 if v != v.strip() or "\r" in v:
                     bad(name, i, f"{field}: blanks around or CR inside {v!r}")
             elif kind in ("N", "$"):
@@ -115,16 +81,19 @@ def check_table(name, rows, bad):
                 if not re.match(r"^-?\d+$", v) or not -2**31 <= int(v) < 2**31:
                     bad(name, i, f"{field}: {v!r} is not a 32-bit integer")
         out.append((i, rec))
+    key = layout["key"]
     keys = {}
     for i, rec in out:
-        k = tuple(rec[f].upper() for f in KEYS[name])  # the key order ignores letter case
-        if not all(rec[f] for f in KEYS[name]):
+        if not key:
+            break
+        k = tuple(rec[f].upper() for f in key)  # the key order ignores letter case
+        if not all(rec[f] for f in key):
             bad(name, i, f"empty key field in {k}")
         if k in keys:
             bad(name, i, f"duplicate key {k} (first in row {keys[k]})")
         keys.setdefault(k, i)
-    if len(out) < MINIMUM[name]:
-        bad(name, 0, f"{len(out)} rows, expected at least {MINIMUM[name]}")
+    if len(out) < MINIMUM.get(name, 1):
+        bad(name, 0, f"{len(out)} rows, expected at least {MINIMUM.get(name, 1)}")
     return out
 
 
@@ -214,19 +183,31 @@ def check_shop(tables, bad):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "tables")
+    args = sys.argv[1:]
+    tablegen = os.path.join(here, "..", "build", "host", "tools", "tablegen", "velk-tablegen")
+    if args[:1] == ["--tablegen"] and len(args) > 1:
+        tablegen, args = args[1], args[2:]
+    folder = args[0] if args else os.path.join(here, "tables")
+    try:
+        layouts = load_layouts(tablegen)
+    except (OSError, subprocess.CalledProcessError, ValueError, KeyError, TypeError) as e:
+        print(f"cannot read the table layouts from {tablegen} --layouts: {e}\n"
+              "build the host configuration first (tools/build.sh host) or pass --tablegen PATH",
+              file=sys.stderr)
+        return 2
     bad = Report()
     tables = {}
-    for name in LAYOUTS:
-        path = os.path.join(folder, name + ".csv")
+    for name, layout in layouts.items():
+        path = os.path.join(folder, layout["csv"])
         if not os.path.isfile(path):
             bad(name, 0, "missing")
             continue
         try:
-            tables[name] = check_table(name, read(path), bad)
+            tables[name] = check_table(name, layout, read(path), bad)
         except (csv.Error, UnicodeDecodeError) as e:
             bad(name, 0, f"not valid UTF-8 CSV: {e}")
-    if len(tables) == len(LAYOUTS):
+    # The cross-field rules read numbers and names: only well-formed tables.
+    if len(tables) == len(layouts) and not bad.problems:
         check_semiconductors(tables, bad)
         check_ds(tables, bad)
         check_shop(tables, bad)

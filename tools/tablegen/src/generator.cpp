@@ -112,8 +112,13 @@ void WriteTableFromCsv(const model::TableLayout& layout, const std::string& csvP
   table.Close();
 }
 
+std::string CsvFileName(const model::TableLayout& layout) {
+  if (EqualNoCase(layout.fileName, kPictureTable)) return "";
+  return layout.fileName.substr(0, layout.fileName.size() - 3) + ".csv";
+}
+
 void WritePictureTable(const std::string& picturesFolder, const std::string& outFolder) {
-  const model::TableLayout* layout = model::FindTableLayout("Graficos.db");
+  const model::TableLayout* layout = model::FindTableLayout(kPictureTable);
   std::vector<fs::path> pictures;
   std::error_code ec;
   for (fs::directory_iterator it(ToPath(picturesFolder), ec), end; !ec && it != end; it.increment(ec)) {
@@ -149,12 +154,11 @@ void WriteShippedTables(const std::string& dataFolder, const std::string& pictur
   std::error_code ec;
   fs::create_directories(ToPath(outFolder), ec);
   for (const model::TableLayout& layout : model::TableLayouts()) {
-    if (EqualNoCase(layout.fileName, "Graficos.db")) {
+    const std::string csv = CsvFileName(layout);
+    if (csv.empty())
       WritePictureTable(picturesFolder, outFolder);
-      continue;
-    }
-    const std::string stem = layout.fileName.substr(0, layout.fileName.size() - 3);
-    WriteTableFromCsv(layout, FromPath(ToPath(dataFolder) / ToPath(stem + ".csv")), outFolder);
+    else
+      WriteTableFromCsv(layout, FromPath(ToPath(dataFolder) / ToPath(csv)), outFolder);
   }
 }
 

@@ -1,6 +1,7 @@
 // velk-tablegen: writes the workbench's tables.
 //   velk-tablegen --data DIR --pictures DIR --out DIR
 //   velk-tablegen --synthetic [--transistors N] [--ics N] [--seed N] --out DIR
+//   velk-tablegen --layouts     prints every table's layout as JSON (data/check.py reads it)
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -15,7 +16,8 @@ namespace {
 int Usage() {
   std::fputs(
       "usage: velk-tablegen --data DIR --pictures DIR --out DIR\n"
-      "       velk-tablegen --synthetic [--transistors N] [--ics N] [--seed N] --out DIR\n",
+      "       velk-tablegen --synthetic [--transistors N] [--ics N] [--seed N] --out DIR\n"
+      "       velk-tablegen --layouts\n",
       stderr);
   return 2;
 }
@@ -38,6 +40,10 @@ bool ParseCount(std::string_view s, long long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--layouts") {
+    const std::string json = velk::tablegen::LayoutsJson();
+    return std::fwrite(json.data(), 1, json.size(), stdout) == json.size() && std::fflush(stdout) == 0 ? 0 : 1;
+  }
   std::string data, pictures, out;
   bool synthetic = false, dataGiven = false, picturesGiven = false;
   long long transistors = 50000, ics = 20000, seed = 1;
