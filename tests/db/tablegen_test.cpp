@@ -119,28 +119,31 @@ TEST_F(Generator, WritesATableFromItsCsvInAnyColumnOrder) {
   EXPECT_EQ(t->FieldByName("Estoque").AsInteger(), 7);
 }
 
-TEST_F(Generator, MemoAndTextBlobLinesBecomeCrLf) {
-  const auto& repairs = *velk::model::FindTableLayout("Reparos.db");
-  velk::tablegen::WriteTableFromCsv(repairs,
-                                    Write("Reparos.csv",
-                                          "Fabricante,Equipamento,Modelo,Defeito,Descricao\n"
-                                          "Sony,TV,KV20,Sem imagem,\"Trocar o capacitor.\nTestar de novo.\"\n"),
-                                    out.text());
-  auto t = Open("Reparos.db");
-  EXPECT_EQ(t->FieldByName("Descricao").AsBytes(), "Trocar o capacitor.\r\nTestar de novo.");
-}
-
-TEST_F(Generator, CrossReferenceListsInTextFieldsBecomeCrLf) {
-  const auto& ds = *velk::model::FindTableLayout("ds.db");
-  velk::tablegen::WriteTableFromCsv(ds,
-                                    Write("ds.csv",
-                                          "Original,Fabricante,Descricao,Similar,Equivalente\n"
-                                          "BC547,Philips,NPN,\"BC107\nBC237\",\"BC546\r\nBC550\"\n"),
-                                    out.text());
-  auto t = Open("ds.db");
-  EXPECT_EQ(t->FieldByName("Similar").AsString(), "BC107\r\nBC237");
-  EXPECT_EQ(t->FieldByName("Equivalente").AsString(), "BC546\r\nBC550");
-  EXPECT_EQ(t->FieldByName("Descricao").AsString(), "NPN");
+// Text of several lines gets CR LF whatever the source used: memos and text
+// blobs, and the cross-reference lists kept in alphanumeric fields.
+TEST_F(Generator, LinesInTextBecomeCrLf) {
+  const std::string repairs =
+      "Fabricante,Equipamento,Modelo,Defeito,Descricao\n"
+      "Sony,TV,KV20,Sem imagem,\"Trocar o capacitor.\nTestar de novo.\"\n";
+  const std::string crossReference =
+      "Original,Fabricante,Descricao,Similar,Equivalente\n"
+      "BC547,Philips,NPN,\"BC107\nBC237\",\"BC546\r\nBC550\"\n";
+  struct Case {
+    const char* table;
+    const std::string& csv;
+    const char* field;
+    const char* stored;
+  } cases[] = {
+      {"Reparos.db", repairs, "Descricao", "Trocar o capacitor.\r\nTestar de novo."},
+      {"ds.db", crossReference, "Similar", "BC107\r\nBC237"},
+      {"ds.db", crossReference, "Equivalente", "BC546\r\nBC550"},
+      {"ds.db", crossReference, "Descricao", "NPN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.field);
+    velk::tablegen::WriteTableFromCsv(*velk::model::FindTableLayout(c.table), Write("t.csv", c.csv), out.text());
+    EXPECT_EQ(Open(c.table)->FieldByName(c.field).AsBytes(), c.stored);
+  }
 }
 
 TEST_F(Generator, RefusesBadSourcesNamingFileLineAndField) {
