@@ -1,3 +1,6 @@
+// The colour-code calculators' tab. NOT BUILT YET: the calculators
+// themselves; SelecionaPrimeirasCores, which the start-up calls, does nothing
+// until they come. The two pictures are built and filled at start-up.
 #include "calculadoras/aba_calculadoras.h"
 
 using namespace velk::ui;

@@ -1,3 +1,6 @@
+// The stock tab. NOT BUILT YET: ExibeEstoque, which the stock table's scroll
+// handler calls, does nothing until the stock area comes (recording, adding
+// and removing quantities); the grids and the start-up's filling are built.
 #include "estoque/aba_estoque.h"
 
 #include "dados/modulo_de_dados.h"

@@ -1,3 +1,7 @@
+// The service-orders tab. NOT BUILT YET: GeraHTMLOS (the order sheet, which
+// comes with the HTML viewer) and ExibeOS (the order table's scroll handler,
+// which comes with the service orders) do nothing; the grid, the part combo
+// and the start-up's loading of the first order are built.
 #include "os/aba_os.h"
 
 #include "dados/modulo_de_dados.h"
