@@ -37,14 +37,14 @@ velk_wine() {
 }
 
 # quiet LOGFILE CMD...: runs CMD with its output in LOGFILE, shown only on
-# failure, after the command and its status; returns CMD's status.
+# failure, after the command and its status (in one write, so steps failing in
+# parallel do not mix their lines); returns CMD's status.
 quiet() {
   local log=$1 rc=0
   shift
   "$@" >"$log" 2>&1 || rc=$?
   if ((rc != 0)); then
-    printf 'failed (status %d): %s\n' "$rc" "$*" >&2
-    cat "$log" >&2
+    printf 'failed (status %d): %s\n%s\n' "$rc" "$*" "$(cat "$log")" >&2
   fi
   return "$rc"
 }
