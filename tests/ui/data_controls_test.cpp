@@ -7,10 +7,11 @@
 
 #include <memory>
 
-#include "../db/temp_folder.h"
 #include "ui_fixture.h"
 #include "velk/db/session.h"
 #include "velk/db/table.h"
+#include "velk/test/temp_folder.h"
+#include "velk/ui/ui.h"
 
 using namespace velk::ui;
 using velk::db::FieldType;

@@ -33,6 +33,14 @@ void CheckBox::Click() {
   Fire(OnClick, this);
 }
 
+bool CheckBox::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "checked") {
+    value = Checked() ? "1" : "0";
+    return true;
+  }
+  return Control::ReadProperty(property, value);
+}
+
 void CheckBox::CommandNotify(WORD code) {
   // The box has already toggled itself.
   if (code == BN_CLICKED) Fire(OnClick, this);

@@ -97,6 +97,34 @@ void ComboBox::TypeAsUser(std::string_view text) {
   Fire(OnChange, this);
 }
 
+int ComboBox::ChoiceCount() const { return items_->Count(); }
+
+int ComboBox::FindChoice(std::string_view text) const {
+  for (int i = 0, n = items_->Count(); i < n; ++i)
+    if (items_->Get(i) == text) return i;
+  return -1;
+}
+
+bool ComboBox::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "itemindex") {
+    value = std::to_string(ItemIndex());
+    return true;
+  }
+  if (property == "count") {
+    value = std::to_string(items_->Count());
+    return true;
+  }
+  return Control::ReadProperty(property, value);
+}
+
+bool ComboBox::ReadPropertyRows(std::string_view property, PropertyRows& rows) const {
+  if (property == "items") {
+    rows = items_->Rows();
+    return true;
+  }
+  return Control::ReadPropertyRows(property, rows);
+}
+
 void ComboBox::CommandNotify(WORD code) {
   switch (code) {
     case CBN_SELCHANGE: {
@@ -118,11 +146,6 @@ void ComboBox::CommandNotify(WORD code) {
   }
 }
 
-HBRUSH ComboBox::CtlColor(HDC dc) {
-  if (GetFont().FontColor == clDefault) return nullptr;
-  SetTextColor(dc, GetFont().FontColor);
-  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-  return GetSysColorBrush(COLOR_WINDOW);
-}
+HBRUSH ComboBox::CtlColor(HDC dc) { return FontColorBrush(dc, COLOR_WINDOW); }
 
 }  // namespace velk::ui

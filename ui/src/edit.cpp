@@ -53,12 +53,7 @@ void Edit::CommandNotify(WORD code) {
   if (code == EN_CHANGE) Fire(OnChange, this);
 }
 
-HBRUSH Edit::CtlColor(HDC dc) {
-  if (GetFont().FontColor == clDefault) return nullptr;
-  SetTextColor(dc, GetFont().FontColor);
-  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-  return GetSysColorBrush(COLOR_WINDOW);
-}
+HBRUSH Edit::CtlColor(HDC dc) { return FontColorBrush(dc, COLOR_WINDOW); }
 
 // ---- Memo ---------------------------------------------------------------------
 
@@ -112,6 +107,22 @@ void Memo::SetText(std::string_view text) {
   Edit::SetText(text);
   settingText_ = false;
   Fire(OnChange, this);
+}
+
+bool Memo::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "count") {
+    value = std::to_string(lines_->Count());
+    return true;
+  }
+  return Edit::ReadProperty(property, value);
+}
+
+bool Memo::ReadPropertyRows(std::string_view property, PropertyRows& rows) const {
+  if (property == "lines" || property == "items") {
+    rows = lines_->Rows();
+    return true;
+  }
+  return Edit::ReadPropertyRows(property, rows);
 }
 
 void Memo::CommandNotify(WORD code) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "velk/scope_guard.h"
 #include "velk/ui/application.h"
 #include "velk/ui/menu.h"
 
@@ -16,23 +17,6 @@ std::vector<Form*>& AllForms() {
   static auto* forms = new std::vector<Form*>();
   return *forms;
 }
-
-// Ends BeginPaint's pairing even when OnPaint throws, so WM_PAINT does not repeat forever.
-class PaintScope {
- public:
-  PaintScope(HWND window, HDC& slot) : window_(window), slot_(slot) {
-    slot_ = BeginPaint(window_, &paint_);
-  }
-  ~PaintScope() {
-    EndPaint(window_, &paint_);
-    slot_ = nullptr;
-  }
-
- private:
-  HWND window_;
-  HDC& slot_;
-  PAINTSTRUCT paint_{};
-};
 
 }  // namespace
 
@@ -170,6 +154,16 @@ void Form::DoDestroy() {
   });
 }
 
+bool Form::ReadProperty(std::string_view property, std::string& value) const {
+  if (property != "windowstate") return Control::ReadProperty(property, value);
+  switch (GetWindowState()) {
+    case WindowState::Maximized: value = "maximized"; break;
+    case WindowState::Minimized: value = "minimized"; break;
+    default: value = "normal"; break;
+  }
+  return true;
+}
+
 LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:
@@ -194,7 +188,13 @@ LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PAINT:
       if (OnPaint) {
-        PaintScope scope(Handle(), paintDC_);
+        PAINTSTRUCT paint{};
+        paintDC_ = BeginPaint(Handle(), &paint);
+        // Ends the paint even when OnPaint throws, so WM_PAINT does not repeat forever.
+        const auto endPaint = OnScopeExit([&] {
+          EndPaint(Handle(), &paint);
+          paintDC_ = nullptr;
+        });
         OnPaint(this);
         return 0;
       }

@@ -39,6 +39,14 @@ void TabSheet::SetText(std::string_view text) {
   if (pageControl_) pageControl_->UpdateTabs();
 }
 
+bool TabSheet::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "pageindex") {
+    value = std::to_string(PageIndex());
+    return true;
+  }
+  return Control::ReadProperty(property, value);
+}
+
 // ---- PageControl --------------------------------------------------------------
 
 PageControl::PageControl(Component* owner, Control* parent) : Control(owner) {
@@ -153,6 +161,27 @@ bool PageControl::SelectPageAsUser(TabSheet* page) {
   if (!AllowChange()) return false;
   SetActivePage(page);
   Fire(OnChange, this);
+  return true;
+}
+
+int PageControl::FindChoice(std::string_view text) const {
+  for (int i = 0; i < PageCount(); ++i)
+    if (pages_[static_cast<size_t>(i)]->Text() == text) return i;
+  for (int i = 0; i < PageCount(); ++i)
+    if (SameName(pages_[static_cast<size_t>(i)]->Name(), text)) return i;
+  return -1;
+}
+
+void PageControl::ChooseAsUser(int index) {
+  if (index >= 0 && index < PageCount()) SelectPageAsUser(pages_[static_cast<size_t>(index)]);
+}
+
+bool PageControl::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "activepage") value = active_ ? active_->Name() : "";
+  else if (property == "itemindex") value = std::to_string(ActivePageIndex());
+  else if (property == "count") value = std::to_string(PageCount());
+  else if (property == "hottrack") value = HotTrack() ? "1" : "0";
+  else return Control::ReadProperty(property, value);
   return true;
 }
 

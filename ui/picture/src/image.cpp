@@ -103,4 +103,10 @@ LRESULT PictureBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return Control::WndProc(message, wParam, lParam);
 }
 
+bool PictureBox::ReadProperty(std::string_view property, std::string& value) const {
+  if (property != "picture") return Control::ReadProperty(property, value);
+  value = imaging::Fingerprint(image_);
+  return true;
+}
+
 }  // namespace velk::ui

@@ -1,19 +1,7 @@
 #pragma once
-// The whole form framework.
-#include "velk/ui/application.h"
-#include "velk/ui/component.h"
-#include "velk/ui/control.h"
+// The whole form framework: the core, the data-aware controls and the picture box.
+#include "velk/ui/core.h"
 #include "velk/ui/data_source.h"
 #include "velk/ui/db_controls.h"
 #include "velk/ui/db_grid.h"
-#include "velk/ui/events.h"
-#include "velk/ui/font.h"
-#include "velk/ui/form.h"
 #include "velk/ui/image.h"
-#include "velk/ui/menu.h"
-#include "velk/ui/message_box.h"
-#include "velk/ui/page_control.h"
-#include "velk/ui/shell.h"
-#include "velk/ui/std_controls.h"
-#include "velk/ui/strings.h"
-#include "velk/ui/timer.h"
