@@ -1,4 +1,6 @@
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "ui_fixture.h"
 
@@ -89,6 +91,51 @@ TEST_F(Controls, AlignmentSharesTheClientAreaAndFollowsResizes) {
   top->Hide();
   EXPECT_EQ(client->Top(), 0);
   EXPECT_EQ(client->Height(), form->ClientHeight() - 20);
+}
+
+// A control that notes the creation messages its own window procedure gets.
+class CreationRecorder : public Control {
+ public:
+  CreationRecorder(Component* owner, Control* parent, const char* windowClass, bool subclass)
+      : Control(owner) {
+    CreateParams params{windowClass};
+    params.style = WS_VISIBLE;
+    params.width = 120;
+    params.height = 40;
+    params.subclass = subclass;
+    CreateHandle(parent, params);
+  }
+  std::vector<UINT> seen;
+  bool attachedFromTheStart = false;
+  LPARAM firstSize = 0;
+
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NCCREATE) attachedFromTheStart = Handle() && FromHandle(Handle()) == this;
+    if (message == WM_NCCREATE || message == WM_CREATE || message == WM_SIZE) {
+      if (message == WM_SIZE && firstSize == 0) firstSize = lParam;
+      seen.push_back(message);
+    }
+    return Control::WndProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(Controls, SeeTheirWindowsCreationAndFirstSize) {
+  // The framework's own classes and subclassed system classes alike.
+  for (auto [windowClass, subclass] : {std::pair{kPanelClass, false}, {"EDIT", true}, {"BUTTON", true},
+                                       {"STATIC", true}, {"COMBOBOX", true}}) {
+    SCOPED_TRACE(windowClass);
+    auto* control = new CreationRecorder(form, form, windowClass, subclass);
+    EXPECT_TRUE(control->attachedFromTheStart);
+    ASSERT_GE(control->seen.size(), 3u);
+    EXPECT_EQ(control->seen[0], static_cast<UINT>(WM_NCCREATE));
+    EXPECT_EQ(control->seen[1], static_cast<UINT>(WM_CREATE));
+    EXPECT_EQ(control->seen[2], static_cast<UINT>(WM_SIZE));
+    RECT client{};
+    GetClientRect(control->Handle(), &client);
+    EXPECT_EQ(control->firstSize, MAKELPARAM(client.right, client.bottom));
+    EXPECT_EQ(Control::FromHandle(control->Handle()), control);
+  }
 }
 
 TEST_F(Controls, EditsFireOnChangeOnceForEveryChangeOfTheText) {
