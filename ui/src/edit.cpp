@@ -49,6 +49,14 @@ void Edit::SetSelLength(int length) {
 
 void Edit::SelectAll() { SendMessageA(Handle(), EM_SETSEL, 0, -1); }
 
+bool Edit::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "maxlength") {
+    value = std::to_string(maxLength_);
+    return true;
+  }
+  return Control::ReadProperty(property, value);
+}
+
 void Edit::CommandNotify(WORD code) {
   if (code == EN_CHANGE) Fire(OnChange, this);
 }

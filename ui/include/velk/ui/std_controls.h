@@ -47,6 +47,7 @@ class Edit : public Control {
   void SelectAll();
 
   NotifyEvent OnChange;
+  bool ReadProperty(std::string_view property, std::string& value) const override;
   const char* ClassName() const override { return "Edit"; }
 
  protected:
