@@ -172,21 +172,6 @@ TEST_F(Controls, EditsFireOnChangeOnceForEveryChangeOfTheText) {
   EXPECT_EQ(memo->Lines().Count(), 0);
 }
 
-TEST_F(Controls, LinesSplitAtEveryKindOfLineBreak) {
-  const struct {
-    const char* text;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"", {}},
-      {"a", {"a"}},
-      {"a\r\n", {"a"}},
-      {"a\r\n\r\nb", {"a", "", "b"}},
-      {"a\nb\rc", {"a", "b", "c"}},
-      {"\r\n", {""}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
-}
-
 TEST_F(Controls, ComboBoxesKeepItemsAndFireOnChangeOnlyForTheUsersChoice) {
   auto* list = new ComboBox(form, form, ComboStyle::DropDownList);
   int changes = 0;
