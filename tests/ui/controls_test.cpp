@@ -1,5 +1,4 @@
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
 #include "ui_fixture.h"
@@ -96,14 +95,8 @@ TEST_F(Controls, AlignmentSharesTheClientAreaAndFollowsResizes) {
 // A control that notes the creation messages its own window procedure gets.
 class CreationRecorder : public Control {
  public:
-  CreationRecorder(Component* owner, Control* parent, const char* windowClass, bool subclass)
-      : Control(owner) {
-    CreateParams params{windowClass};
-    params.style = WS_VISIBLE;
-    params.width = 120;
-    params.height = 40;
-    params.subclass = subclass;
-    CreateHandle(parent, params);
+  CreationRecorder(Component* owner, Control* parent, const char* windowClass) : Control(owner) {
+    CreateHandle(parent, {.windowClass = windowClass, .style = WS_VISIBLE, .width = 120, .height = 40});
   }
   std::vector<UINT> seen;
   bool attachedFromTheStart = false;
@@ -122,10 +115,9 @@ class CreationRecorder : public Control {
 
 TEST_F(Controls, SeeTheirWindowsCreationAndFirstSize) {
   // The framework's own classes and subclassed system classes alike.
-  for (auto [windowClass, subclass] : {std::pair{kPanelClass, false}, {"EDIT", true}, {"BUTTON", true},
-                                       {"STATIC", true}, {"COMBOBOX", true}}) {
+  for (const char* windowClass : {kPanelClass, "EDIT", "BUTTON", "STATIC", "COMBOBOX"}) {
     SCOPED_TRACE(windowClass);
-    auto* control = new CreationRecorder(form, form, windowClass, subclass);
+    auto* control = new CreationRecorder(form, form, windowClass);
     EXPECT_TRUE(control->attachedFromTheStart);
     ASSERT_GE(control->seen.size(), 3u);
     EXPECT_EQ(control->seen[0], static_cast<UINT>(WM_NCCREATE));

@@ -112,6 +112,13 @@ Rows ProbeServer::Post(std::function<void()> action) {
   return {Row{"ticket", std::to_string(ticket)}};
 }
 
+template <class T, class F>
+Rows ProbeServer::PostOn(std::string name, F act) {
+  return Post([name = std::move(name), act = std::move(act)] {
+    if (auto* target = dynamic_cast<T*>(FindByName(name))) act(*target);
+  });
+}
+
 void ProbeServer::RunAction(int ticket) {
   auto found = actions_.find(ticket);
   if (found == actions_.end() || found->second.state != ActionState::Pending) return;
@@ -185,40 +192,29 @@ Rows ProbeServer::Execute(const Row& command) {
     Component* target = RequireByName(arg(1));
     if (dynamic_cast<Control*>(target)) RequireEnabledControl(arg(1));
     else if (!dynamic_cast<MenuItem*>(target)) throw ProbeError(arg(1) + " cannot be clicked");
-    std::string target_name = arg(1);
-    return Post([target_name] {
-      Component* c = FindByName(target_name);
-      if (auto* control = dynamic_cast<Control*>(c)) control->Click();
-      else if (auto* item = dynamic_cast<MenuItem*>(c)) item->Click();
+    return PostOn<Component>(arg(1), [](Component& c) {
+      if (auto* control = dynamic_cast<Control*>(&c)) control->Click();
+      else if (auto* item = dynamic_cast<MenuItem*>(&c)) item->Click();
     });
   }
   if (name == "settext") {
     NeedArguments(command, 2, "settext NAME TEXT");
     RequireEnabledControl(arg(1));
-    std::string target_name = arg(1), text = arg(2);
-    return Post([target_name, text] {
-      if (auto* control = dynamic_cast<Control*>(FindByName(target_name))) control->TypeAsUser(text);
-    });
+    return PostOn<Control>(arg(1), [text = arg(2)](Control& control) { control.TypeAsUser(text); });
   }
   if (name == "select" || name == "selectindex") {
     NeedArguments(command, 2, "select NAME ITEM-OR-TAB | selectindex NAME INDEX");
     auto* choice = RequireKind<ItemChoice>(arg(1), "a combo box or a page control");
     const int index = name == "select" ? choice->FindChoice(arg(2)) : ParseIndex(arg(2));
     if (index < 0 || index >= choice->ChoiceCount()) throw ProbeError("no item " + arg(2) + " in " + arg(1));
-    std::string target_name = arg(1);
-    return Post([target_name, index] {
-      if (auto* c = dynamic_cast<ItemChoice*>(FindByName(target_name))) c->ChooseAsUser(index);
-    });
+    return PostOn<ItemChoice>(arg(1), [index](ItemChoice& c) { c.ChooseAsUser(index); });
   }
   if (name == "selectrow") {
     NeedArguments(command, 2, "selectrow GRID ROW");
     auto* cells = RequireKind<CellView>(arg(1), "a grid");
     const int row = ParseIndex(arg(2));
     if (row < 0 || row >= cells->RowCount()) throw ProbeError("no row " + arg(2) + " in " + arg(1));
-    std::string target_name = arg(1);
-    return Post([target_name, row] {
-      if (auto* c = dynamic_cast<CellView*>(FindByName(target_name))) c->SelectRowAsUser(row);
-    });
+    return PostOn<CellView>(arg(1), [row](CellView& c) { c.SelectRowAsUser(row); });
   }
   if (name == "mouseclick") {
     // A left click in the middle of the control's window, as the mouse sends it.

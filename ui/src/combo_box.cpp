@@ -44,13 +44,12 @@ class ComboItems : public Strings {
 
 ComboBox::ComboBox(Component* owner, Control* parent, ComboStyle style, bool sorted)
     : Control(owner), style_(style), items_(std::make_unique<ComboItems>(*this)) {
-  CreateParams params{"COMBOBOX"};
-  params.style = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL |
-                 (style == ComboStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL) |
-                 (sorted ? CBS_SORT : 0);
-  params.width = 145;
-  params.height = 200;  // with the dropped-down list
-  CreateHandle(parent, params);
+  const DWORD kind = style == ComboStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL;
+  // The window's height includes the dropped-down list.
+  CreateHandle(parent, {.windowClass = "COMBOBOX",
+                        .style = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | kind | (sorted ? CBS_SORT : 0),
+                        .width = 145,
+                        .height = 200});
 }
 
 ComboBox::~ComboBox() = default;

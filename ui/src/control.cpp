@@ -1,6 +1,7 @@
 #include "velk/ui/control.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -73,21 +74,23 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
   // at WM_NCCREATE (StaticWndProc). A system class's procedure is not ours and
   // never hands them to us, so for those a hook on the window's creation
   // subclasses the window before its first message.
+  const bool subclass = std::strcmp(params.windowClass, kFormClass) != 0 &&
+                        std::strcmp(params.windowClass, kPanelClass) != 0;
   HHOOK hook = nullptr;
-  if (params.subclass) {
+  if (subclass) {
     creating = this;
     hook = SetWindowsHookExA(WH_CBT, &Control::CreationHook, nullptr, GetCurrentThreadId());
   }
   HWND window = CreateWindowExA(params.exStyle, params.windowClass, "", style, params.left, params.top,
                                 params.width, params.height, parentWindow, id, GetModuleHandleA(nullptr),
-                                params.subclass ? nullptr : this);
+                                subclass ? nullptr : this);
   if (hook) UnhookWindowsHookEx(hook);
   creating = nullptr;
   if (!window) {
     throw std::runtime_error(std::string("Could not create a window of class ") +
                              params.windowClass + " (error " + std::to_string(GetLastError()) + ")");
   }
-  if (!handle_) Attach(window, params.subclass);  // only if the hook could not be set
+  if (!handle_) Attach(window, subclass);  // only if the hook could not be set
   if (parent) {
     parent_ = parent;
     parent->controls_.push_back(this);

@@ -9,12 +9,11 @@ namespace velk::ui {
 Edit::Edit(Component* owner, Control* parent) : Edit(owner, parent, ES_AUTOHSCROLL) {}
 
 Edit::Edit(Component* owner, Control* parent, DWORD style) : Control(owner) {
-  CreateParams params{"EDIT"};
-  params.style = WS_VISIBLE | WS_TABSTOP | style;
-  params.exStyle = WS_EX_CLIENTEDGE;
-  params.width = 121;
-  params.height = 21;
-  CreateHandle(parent, params);
+  CreateHandle(parent, {.windowClass = "EDIT",
+                        .style = WS_VISIBLE | WS_TABSTOP | style,
+                        .exStyle = WS_EX_CLIENTEDGE,
+                        .width = 121,
+                        .height = 21});
 }
 
 int Edit::MaxLength() const { return maxLength_; }

@@ -21,15 +21,13 @@ std::vector<Form*>& AllForms() {
 }  // namespace
 
 Form::Form(Component* owner) : Control(owner) {
-  CreateParams params{kFormClass};
-  params.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  params.exStyle = WS_EX_CONTROLPARENT;
-  params.left = CW_USEDEFAULT;
-  params.top = CW_USEDEFAULT;
-  params.width = 640;
-  params.height = 480;
-  params.subclass = false;
-  CreateHandle(nullptr, params);
+  CreateHandle(nullptr, {.windowClass = kFormClass,
+                         .style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                         .exStyle = WS_EX_CONTROLPARENT,
+                         .left = CW_USEDEFAULT,
+                         .top = CW_USEDEFAULT,
+                         .width = 640,
+                         .height = 480});
   AllForms().push_back(this);
 }
 

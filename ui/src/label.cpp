@@ -3,11 +3,8 @@
 namespace velk::ui {
 
 Label::Label(Component* owner, Control* parent) : Control(owner) {
-  CreateParams params{"STATIC"};
-  params.style = WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOTIFY;
-  params.width = 65;
-  params.height = 13;
-  CreateHandle(parent, params);
+  CreateHandle(parent,
+               {.windowClass = "STATIC", .style = WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOTIFY, .width = 65, .height = 13});
   AdjustSize();
 }
 

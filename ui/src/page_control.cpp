@@ -11,11 +11,10 @@ namespace velk::ui {
 
 TabSheet::TabSheet(Component* owner, PageControl* pageControl)
     : Control(owner), pageControl_(pageControl) {
-  CreateParams params{kPanelClass};
-  params.style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;  // hidden until active
-  params.exStyle = WS_EX_CONTROLPARENT;
-  params.subclass = false;
-  CreateHandle(pageControl, params);
+  // Hidden until it is the active page.
+  CreateHandle(pageControl, {.windowClass = kPanelClass,
+                             .style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                             .exStyle = WS_EX_CONTROLPARENT});
   pageControl_->InsertPage(this);
 }
 
@@ -51,12 +50,11 @@ bool TabSheet::ReadProperty(std::string_view property, std::string& value) const
 
 PageControl::PageControl(Component* owner, Control* parent) : Control(owner) {
   InitCommonControlsOnce();
-  CreateParams params{WC_TABCONTROLA};
-  params.style = WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-  params.exStyle = WS_EX_CONTROLPARENT;
-  params.width = 289;
-  params.height = 193;
-  CreateHandle(parent, params);
+  CreateHandle(parent, {.windowClass = WC_TABCONTROLA,
+                        .style = WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                        .exStyle = WS_EX_CONTROLPARENT,
+                        .width = 289,
+                        .height = 193});
 }
 
 PageControl::~PageControl() {

@@ -23,13 +23,12 @@ void SetRowState(HWND list, int row, UINT state, UINT mask) {
 
 DBGrid::DBGrid(Component* owner, Control* parent, bool titles) : Control(owner), titles_(titles) {
   InitCommonControlsOnce();
-  CreateParams params{WC_LISTVIEWA};
-  params.style = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                 (titles ? LVS_NOSORTHEADER : LVS_NOCOLUMNHEADER);
-  params.exStyle = WS_EX_CLIENTEDGE;
-  params.width = 320;
-  params.height = 120;
-  CreateHandle(parent, params);
+  CreateHandle(parent, {.windowClass = WC_LISTVIEWA,
+                        .style = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
+                                 LVS_SHOWSELALWAYS | (titles ? LVS_NOSORTHEADER : LVS_NOCOLUMNHEADER),
+                        .exStyle = WS_EX_CLIENTEDGE,
+                        .width = 320,
+                        .height = 120});
   SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
                LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
 }

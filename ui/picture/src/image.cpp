@@ -5,12 +5,8 @@
 namespace velk::ui {
 
 PictureBox::PictureBox(Component* owner, Control* parent) : Control(owner) {
-  CreateParams params{kPanelClass};
-  params.style = WS_VISIBLE | WS_CLIPSIBLINGS;
-  params.width = 105;
-  params.height = 105;
-  params.subclass = false;
-  CreateHandle(parent, params);
+  CreateHandle(parent,
+               {.windowClass = kPanelClass, .style = WS_VISIBLE | WS_CLIPSIBLINGS, .width = 105, .height = 105});
 }
 
 void PictureBox::SetPicture(imaging::Image image) {

@@ -99,9 +99,10 @@ class Control : public Component {
     DWORD style = 0;
     DWORD exStyle = 0;
     int left = 0, top = 0, width = 100, height = 20;
-    bool subclass = true;  // false for the framework's own window classes
   };
   // Makes the window; a control without a parent becomes a top-level window.
+  // Windows of system classes are subclassed; those of the framework's own
+  // classes (kFormClass, kPanelClass) already run its window procedure.
   void CreateHandle(Control* parent, const CreateParams& params);
 
   virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
