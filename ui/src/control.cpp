@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "velk/scope_guard.h"
 #include "velk/ui/application.h"
 
 namespace velk::ui {
@@ -311,7 +312,7 @@ RECT Control::AlignRect() const { return ClientRect(); }
 
 void Control::Realign() {
   if (!handle_ || aligning_ || controls_.empty()) return;
-  aligning_ = true;
+  const auto aligning = Temporarily(aligning_, true);
   // A copy: a child's WM_SIZE may run code that changes the list.
   const std::vector<Control*> children = controls_;
   std::vector<layout::Child> sizes;
@@ -327,7 +328,6 @@ void Control::Realign() {
     const layout::Bounds& b = *placed[i];
     SetWindowPos(children[i]->handle_, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  aligning_ = false;
 }
 
 bool Control::Visible() const {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "velk/scope_guard.h"
 #include "velk/ui/std_controls.h"
 
 namespace velk::ui {
@@ -110,9 +111,10 @@ Memo::Memo(Component* owner, Control* parent)
 Memo::~Memo() = default;
 
 void Memo::SetText(std::string_view text) {
-  settingText_ = true;
-  Edit::SetText(text);
-  settingText_ = false;
+  {
+    const auto setting = Temporarily(settingText_, true);
+    Edit::SetText(text);
+  }
   Fire(OnChange, this);
 }
 
