@@ -130,6 +130,56 @@ TEST_F(Controls, SeeTheirWindowsCreationAndFirstSize) {
   }
 }
 
+// What the test probe reads of a class's own properties: each class answers
+// for its own and hands the others to its base class.
+TEST_F(Controls, ClassesAnswerForTheirOwnProperties) {
+  auto* check = new CheckBox(form, form);
+  check->SetChecked(true);
+  auto* combo = new ComboBox(form, form, ComboStyle::DropDownList);
+  combo->Items().Add("10%");
+  combo->Items().Add("20%");
+  combo->SetItemIndex(1);
+  auto* memo = new Memo(form, form);
+  memo->SetText("a\r\nb");
+  memo->SetMaxLength(240);
+  auto* pages = new PageControl(form, form);
+  auto* first = new TabSheet(form, pages);
+  first->SetName("Primeira");
+  auto* second = new TabSheet(form, pages);
+  second->SetName("Segunda");
+  pages->SetActivePage(second);
+  auto* menu = new MainMenu(form);
+  MenuItem* item = menu->Add(nullptr, "Sair1", "&Sair", MakeShortCut(VK_F4, scAlt));
+  item->SetEnabled(false);
+
+  const struct {
+    Component* component;
+    const char* property;
+    const char* value;
+  } single[] = {
+      {check, "checked", "1"},       {combo, "itemindex", "1"},       {combo, "count", "2"},
+      {memo, "count", "2"},          {memo, "maxlength", "240"},      {pages, "activepage", "Segunda"},
+      {pages, "itemindex", "1"},     {pages, "count", "2"},           {second, "pageindex", "1"},
+      {form, "windowstate", "normal"}, {item, "caption", "&Sair"},    {item, "shortcut", "Alt+F4"},
+      {item, "enabled", "0"},
+  };
+  for (const auto& c : single) {
+    std::string value;
+    EXPECT_TRUE(c.component->ReadProperty(c.property, value)) << c.component->ClassName() << " " << c.property;
+    EXPECT_EQ(value, c.value) << c.component->ClassName() << " " << c.property;
+  }
+  PropertyRows rows;
+  ASSERT_TRUE(combo->ReadPropertyRows("items", rows));
+  EXPECT_EQ(rows, (PropertyRows{{"10%"}, {"20%"}}));
+  ASSERT_TRUE(memo->ReadPropertyRows("lines", rows));
+  EXPECT_EQ(rows, (PropertyRows{{"a"}, {"b"}}));
+  // What no class has, and what only another class has, is not answered.
+  std::string value;
+  EXPECT_FALSE(check->ReadProperty("itemindex", value));
+  EXPECT_FALSE(combo->ReadPropertyRows("lines", rows));
+  EXPECT_FALSE(form->ReadProperty("nada", value));
+}
+
 TEST_F(Controls, EditsFireOnChangeOnceForEveryChangeOfTheText) {
   auto* edit = new Edit(form, form);
   auto* memo = new Memo(form, form);

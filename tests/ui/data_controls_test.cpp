@@ -129,6 +129,13 @@ TEST_F(DataControls, BoundControlsShowTheCurrentRecordAndLetGoOfAFreedSource) {
   EXPECT_EQ(memo->Text(), "linha 1\r\nlinha 0");
   EXPECT_TRUE(edit->ReadOnly());
   EXPECT_TRUE(memo->ReadOnly());
+  // The probe reads the field's name, and the memo's lines through its base class.
+  std::string field;
+  ASSERT_TRUE(memo->ReadProperty("datafield", field));
+  EXPECT_EQ(field, "Nota");
+  PropertyRows lines;
+  ASSERT_TRUE(memo->ReadPropertyRows("lines", lines));
+  EXPECT_EQ(lines, (PropertyRows{{"linha 1"}, {"linha 0"}}));
 
   table->MoveTo(43);
   EXPECT_EQ(text->Text(), "P10042");

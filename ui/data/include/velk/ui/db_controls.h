@@ -19,7 +19,8 @@ namespace velk::ui {
 
 class DataSource;
 
-// The link from one control to a field; the control calls Show on change.
+// The link from one control to a field: it calls `show` whenever what the
+// field shows may have changed (record, data, state, source or field name).
 class FieldDataLink : public db::DataObserver {
  public:
   FieldDataLink(Component& control, std::function<void()> show);
