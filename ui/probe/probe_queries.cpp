@@ -15,8 +15,6 @@ using velk::probe::Rows;
 
 namespace {
 
-const char* Flag(bool value) { return value ? "1" : "0"; }
-
 Component* SearchOwned(Component* owner, std::string_view name) {
   for (int i = 0; i < owner->ComponentCount(); ++i) {
     Component* c = owner->Components(i);
@@ -100,7 +98,7 @@ void MenuRows(HMENU menu, int depth, Rows& rows) {
     MenuEntry entry = ReadMenuEntry(menu, i);
     // A separator's state means nothing (Windows reports it greyed).
     rows.push_back(Row{std::to_string(depth), entry.separator ? "-" : entry.caption, entry.shortCut,
-                       entry.separator ? "" : Flag(entry.enabled)});
+                       entry.separator ? std::string() : FlagText(entry.enabled)});
     if (entry.submenu) MenuRows(entry.submenu, depth + 1, rows);
   }
 }
@@ -109,7 +107,7 @@ void ChildRows(Control* parent, Rows& rows) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     Control* c = parent->Controls(i);
     rows.push_back(Row{c->Name(), c->ClassName(), WindowClassName(c->Handle()), parent->Name(), c->Text(),
-                       Flag(c->Visible()), Flag(c->Enabled())});
+                       FlagText(c->Visible()), FlagText(c->Enabled())});
     ChildRows(c, rows);
   }
 }
@@ -155,10 +153,10 @@ Rows ReadProperty(Component* component, std::string_view property) {
   if (property == "owner") return Single(component->Owner() ? component->Owner()->Name() : "");
   if (auto* control = dynamic_cast<Control*>(component)) {
     if (property == "text" || property == "caption") return Single(control->Text());
-    if (property == "visible") return Single(Flag(control->Visible()));
-    if (property == "showing") return Single(Flag(control->Showing()));
-    if (property == "enabled") return Single(Flag(control->Enabled()));
-    if (property == "focused") return Single(Flag(control->Focused()));
+    if (property == "visible") return Single(FlagText(control->Visible()));
+    if (property == "showing") return Single(FlagText(control->Showing()));
+    if (property == "enabled") return Single(FlagText(control->Enabled()));
+    if (property == "focused") return Single(FlagText(control->Focused()));
     if (property == "windowclass") return Single(WindowClassName(control->Handle()));
     if (property == "hwnd") return Single(HandleText(control->Handle()));
     if (property == "parent") return Single(control->Parent() ? control->Parent()->Name() : "");
@@ -172,7 +170,7 @@ Rows ReadProperty(Component* component, std::string_view property) {
       std::snprintf(text, sizeof(text), "%06lX", static_cast<unsigned long>(control->GetFont().FontColor));
       return Single(control->GetFont().FontColor == clDefault ? "default" : text);
     }
-    if (property == "underline") return Single(Flag(control->GetFont().Underline));
+    if (property == "underline") return Single(FlagText(control->GetFont().Underline));
     if (property == "cursor") return Single(std::to_string(control->GetCursor()));
   }
   throw ProbeError(std::string(component->ClassName()) + " " + component->Name() + " has no property " +
@@ -242,7 +240,7 @@ Rows ListTabs(Component* component) {
     item.cchTextMax = sizeof(text);
     SendMessageA(tabs, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
     std::string name = i < pages->PageCount() ? pages->Pages(i)->Name() : "";
-    rows.push_back(Row{name, item.pszText ? item.pszText : "", Flag(i == selected)});
+    rows.push_back(Row{name, item.pszText ? item.pszText : "", FlagText(i == selected)});
   }
   return rows;
 }
@@ -287,7 +285,7 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
     GetWindowThreadProcessId(window, &process);
     if (process == GetCurrentProcessId() && window != search->except) {
       search->rows.push_back(Row{HandleText(window), WindowClassName(window), WindowText(window),
-                                 Flag(IsWindowVisible(window))});
+                                 FlagText(IsWindowVisible(window))});
     }
     return TRUE;
   });

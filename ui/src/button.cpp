@@ -29,7 +29,7 @@ void CheckBox::Click() {
 
 bool CheckBox::ReadProperty(std::string_view property, std::string& value) const {
   if (property == "checked") {
-    value = Checked() ? "1" : "0";
+    value = FlagText(Checked());
     return true;
   }
   return Control::ReadProperty(property, value);

@@ -79,7 +79,7 @@ void MenuItem::Click() { Fire(OnClick, this); }
 bool MenuItem::ReadProperty(std::string_view property, std::string& value) const {
   if (property == "caption" || property == "text") value = caption_;
   else if (property == "shortcut") value = ShortCutToText(shortCut_);
-  else if (property == "enabled") value = enabled_ ? "1" : "0";
+  else if (property == "enabled") value = FlagText(enabled_);
   else return Component::ReadProperty(property, value);
   return true;
 }

@@ -178,7 +178,7 @@ bool PageControl::ReadProperty(std::string_view property, std::string& value) co
   if (property == "activepage") value = active_ ? active_->Name() : "";
   else if (property == "itemindex") value = std::to_string(ActivePageIndex());
   else if (property == "count") value = std::to_string(PageCount());
-  else if (property == "hottrack") value = HotTrack() ? "1" : "0";
+  else if (property == "hottrack") value = FlagText(HotTrack());
   else return Control::ReadProperty(property, value);
   return true;
 }

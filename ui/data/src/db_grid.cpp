@@ -23,9 +23,10 @@ void SetRowState(HWND list, int row, UINT state, UINT mask) {
 
 DBGrid::DBGrid(Component* owner, Control* parent, bool titles) : Control(owner), titles_(titles) {
   InitCommonControlsOnce();
+  const DWORD header = titles ? LVS_NOSORTHEADER : LVS_NOCOLUMNHEADER;
   CreateHandle(parent, {.windowClass = WC_LISTVIEWA,
                         .style = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
-                                 LVS_SHOWSELALWAYS | (titles ? LVS_NOSORTHEADER : LVS_NOCOLUMNHEADER),
+                                 LVS_SHOWSELALWAYS | header,
                         .exStyle = WS_EX_CLIENTEDGE,
                         .width = 320,
                         .height = 120});
@@ -137,7 +138,7 @@ void DBGrid::SelectRowAsUser(int row) {
 bool DBGrid::ReadProperty(std::string_view property, std::string& value) const {
   if (property == "rows") value = std::to_string(RowCount());
   else if (property == "selected") value = std::to_string(SelectedRow());
-  else if (property == "titles") value = titles_ ? "1" : "0";
+  else if (property == "titles") value = FlagText(titles_);
   else return Control::ReadProperty(property, value);
   return true;
 }

@@ -67,6 +67,9 @@ class Component {
   bool destroying_ = false;
 };
 
+// A yes-or-no property as the probe reads it: "1" or "0".
+inline std::string FlagText(bool value) { return std::string(1, value ? '1' : '0'); }
+
 // Letter case is ignored for component names (ASCII letters).
 bool SameName(std::string_view a, std::string_view b);
 
