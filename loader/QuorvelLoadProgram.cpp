@@ -1,4 +1,12 @@
 // QuorvelLoadProgram: the setup loader that unpacks and starts the installer.
+// Until it is built, it starts the core of the form framework (no tables, no
+// pictures) and ends.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include "velk/ui/application.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  velk::ui::Application.SetTitle("Velk Eletrônica Pro");
+  velk::ui::Application.Initialize();
+  return 0;
+}

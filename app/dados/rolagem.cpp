@@ -12,22 +12,12 @@
 #include "semicondutores/aba_diodos.h"
 #include "semicondutores/aba_transistores.h"
 #include "velk/app/sql_texto.h"
+#include "velk/scope_guard.h"
 
 using namespace velk;
 using namespace velk::ui;
 
 namespace {
-
-// Sets the quick-search flag again when the handler leaves, however it leaves:
-// a cleared flag would turn that quick search off for the rest of the run.
-class BuscaRapidaSuspensa {
- public:
-  explicit BuscaRapidaSuspensa(bool& ativa) : ativa_(ativa) { ativa_ = false; }
-  ~BuscaRapidaSuspensa() { ativa_ = true; }
-
- private:
-  bool& ativa_;
-};
 
 std::string Encapsulamento(db::DataSet& dados, bool semBrancos) {
   std::string nome = dados.FieldByName("Encapsulamento").AsString();
@@ -52,7 +42,7 @@ void TabelaDeSemicondutoresRolou(db::DataSet& tabela, db::Query& consulta, Pictu
   // A clear flag means the edit's own quick search moved the table: the
   // edit keeps the text being typed.
   if (buscaRapidaAtiva) {
-    BuscaRapidaSuspensa suspensa(buscaRapidaAtiva);
+    const auto suspensa = velk::Temporarily(buscaRapidaAtiva, false);
     buscaRapida->SetText(tabela.FieldByName("Identificacao").AsString());
   }
   if (erro) std::rethrow_exception(erro);

@@ -11,20 +11,12 @@
 #include "semicondutores/aba_transistores.h"
 #include "sobre/pagina_sobre.h"
 #include "velk/app/sql_texto.h"
+#include "velk/scope_guard.h"
 #include "velk/trace.h"
 
 using namespace velk::ui;
 
 namespace {
-
-// The hourglass goes back to the default cursor even when a step fails, so a
-// failed start-up does not leave the program looking busy for the rest of
-// the run.
-class CursorDeEspera {
- public:
-  CursorDeEspera() { Screen.SetCursor(crHourGlass); }
-  ~CursorDeEspera() { Screen.SetCursor(crDefault); }
-};
 
 void RedimensionaGrades(std::initializer_list<DBGrid*> grades) {
   for (DBGrid* grade : grades) grade->SetHeight(110);
@@ -42,7 +34,11 @@ void ExibeEncapsulamento(velk::db::Table& tabela, bool semBrancos, PictureBox* i
 }  // namespace
 
 void TFormulario::InicializaSistema() {
-  CursorDeEspera espera;
+  Screen.SetCursor(crHourGlass);
+  // The hourglass goes back to the default cursor even when a step fails, so
+  // a failed start-up does not leave the program looking busy for the rest of
+  // the run.
+  const auto espera = velk::OnScopeExit([] { Screen.SetCursor(crDefault); });
   editor_->AtualizaPosicaoCursor();
   editor_->TextoChange();
   editor_->AtualizaColar();

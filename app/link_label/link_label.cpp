@@ -51,5 +51,5 @@ bool TLinkLabel::ReadProperty(std::string_view property, std::string& value) con
     value = text;
     return true;
   }
-  return false;
+  return Label::ReadProperty(property, value);
 }

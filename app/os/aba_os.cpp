@@ -5,6 +5,7 @@
 #include "os/aba_os.h"
 
 #include "dados/modulo_de_dados.h"
+#include "velk/lines.h"
 
 using namespace velk::ui;
 using comum::NovoRotulo;
@@ -41,11 +42,7 @@ void AbaOS::PreencheComponentes(TModuloDeDados& dados) {
 namespace {
 
 // A memo field's lines into a list memo, one item per line.
-void CarregaLinhas(Memo& lista, const velk::db::Field& campo) {
-  std::string texto;
-  for (const std::string& linha : SplitLines(campo.AsBytes())) texto += linha + "\r\n";
-  lista.SetText(texto);
-}
+void CarregaLinhas(Memo& lista, const velk::db::Field& campo) { lista.SetText(velk::CrLfLines(campo.AsBytes())); }
 
 }  // namespace
 

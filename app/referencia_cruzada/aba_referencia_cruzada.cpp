@@ -1,11 +1,13 @@
 #include "referencia_cruzada/aba_referencia_cruzada.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "comum/consultas.h"
 #include "dados/modulo_de_dados.h"
 #include "velk/app/listas.h"
 #include "velk/app/sql_texto.h"
+#include "velk/model/tables.h"
 #include "velk/trace.h"
 
 using namespace velk::ui;
@@ -59,15 +61,24 @@ AbaReferenciaCruzada::AbaReferenciaCruzada(Form& form, TabSheet& aba, PageContro
   AbrirXR = comum::NovoBotao(form, busca, "AbrirXR", "Exibir todos os componentes", 196, 52, 180);
 
   NovoRotulo(form, editar, "Original:", 8, 12);
-  OriginalXR = comum::NovoEdit(form, editar, "OriginalXR", 80, 8, 180, 25);
+  OriginalXR = comum::NovoEdit(form, editar, "OriginalXR", 80, 8, 180);
   NovoRotulo(form, editar, "Fabricante:", 8, 40);
-  FabricanteXR = comum::NovoEdit(form, editar, "FabricanteXR", 80, 36, 150, 20);
+  FabricanteXR = comum::NovoEdit(form, editar, "FabricanteXR", 80, 36, 150);
   NovoRotulo(form, editar, "Descrição:", 8, 68);
-  DescricaoXR = comum::NovoEdit(form, editar, "DescricaoXR", 80, 64, 340, 50);
+  DescricaoXR = comum::NovoEdit(form, editar, "DescricaoXR", 80, 64, 340);
   NovoRotulo(form, editar, "Similares:", 440, 8);
   SimilarXR = comum::NovoMemo(form, editar, "SimilarXR", 440, 24, 180, 96);
   NovoRotulo(form, editar, "Equivalentes:", 632, 8);
   EquivalenteXR = comum::NovoMemo(form, editar, "EquivalenteXR", 632, 24, 180, 96);
+  // Each takes no more than its field holds (the lists 240 characters, line
+  // breaks included), so a text too long stops as it is typed.
+  const velk::db::TableDef& campos = velk::model::FindTableLayout(kTabela)->def;
+  for (auto [edit, campo] : {std::pair<Edit*, const char*>{OriginalXR, "Original"},
+                             {FabricanteXR, "Fabricante"},
+                             {DescricaoXR, "Descricao"},
+                             {SimilarXR, "Similar"},
+                             {EquivalenteXR, "Equivalente"}})
+    LimitToField(*edit, campos, campo);
   // The framework has no tool bar: the buttons carry the tools' hints.
   GravarXR = comum::NovoBotao(form, editar, "GravarXR", "Grava alterações", 8, 100, 130);
   LimparXR = comum::NovoBotao(form, editar, "LimparXR", "Limpa campo de edição", 146, 100, 130);

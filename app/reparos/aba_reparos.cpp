@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "comum/bandeira.h"
 #include "dados/modulo_de_dados.h"
 #include "main/globais.h"
 #include "velk/app/listas.h"
 #include "velk/app/sql_texto.h"
+#include "velk/scope_guard.h"
 #include "velk/trace.h"
 
 using namespace velk::ui;
@@ -129,7 +129,7 @@ std::array<std::string, 4> AbaReparos::ChaveDasEdicoes() const {
 }
 
 void AbaReparos::EscreveEdicoes(const std::array<std::string, 4>& chave, const std::string& descricao) {
-  BandeiraSuspensa quieto(acompanhaEdicoes_);
+  const auto quieto = velk::Temporarily(acompanhaEdicoes_, false);
   BDRFabricante->SetText(chave[0]);
   BDREquipamento->SetText(chave[1]);
   BDRModelo->SetText(chave[2]);
@@ -161,7 +161,7 @@ void AbaReparos::ExibeReparo() {
   // A clear flag means the quick search itself moved the table: its edit
   // keeps the text being typed.
   if (BDRBuscaRapidaAtiva) {
-    BandeiraSuspensa suspensa(BDRBuscaRapidaAtiva);
+    const auto suspensa = velk::Temporarily(BDRBuscaRapidaAtiva, false);
     BDRBuscaRapida->SetText(ModuloDeDados->TabelaBDR.FieldByName("Fabricante").AsString());
   }
   DefineReparoGravado(true);
@@ -172,7 +172,7 @@ void AbaReparos::BDRBuscaRapidaChange(Component*) {
   const std::string texto = BDRBuscaRapida->Text();
   velk::Trace("busca-rapida", "BDRBuscaRapida " + texto);
   {
-    BandeiraSuspensa suspensa(BDRBuscaRapidaAtiva);
+    const auto suspensa = velk::Temporarily(BDRBuscaRapidaAtiva, false);
     ModuloDeDados->TabelaBDR.FindNearest({velk::app::SemBrancos(texto)});
   }
   CopiaRegistroAtual();

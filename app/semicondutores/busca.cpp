@@ -3,11 +3,11 @@
 #include <exception>
 #include <stdexcept>
 
-#include "comum/bandeira.h"
 #include "comum/consultas.h"
 #include "dados/modulo_de_dados.h"
 #include "main/globais.h"
 #include "velk/app/sql_texto.h"
+#include "velk/scope_guard.h"
 #include "velk/trace.h"
 
 using namespace velk::ui;
@@ -42,7 +42,7 @@ void BuscaEquivalentes(const Pesquisa& p) {
   velk::Trace("equivalencias", std::string("inicio ") + p.nomeDaConsulta);
   velk::db::Table& tabela = *p.tabela;
   if (!SistemaInicializando) {
-    BandeiraSuspensa suspensa(*p.buscaRapidaAtiva);
+    const auto suspensa = velk::Temporarily(*p.buscaRapidaAtiva, false);
     p.buscaRapida->SetText(tabela.FieldByName("Identificacao").AsString());
   }
   const Form& form = *p.form;
@@ -79,7 +79,7 @@ void BuscaRapida(const Pesquisa& p) {
   {
     // The flag is clear while the table moves, so its scroll handler leaves
     // the edit with the text being typed.
-    BandeiraSuspensa suspensa(*p.buscaRapidaAtiva);
+    const auto suspensa = velk::Temporarily(*p.buscaRapidaAtiva, false);
     passo([&] { p.tabela->FindNearest({velk::app::SemBrancos(texto)}); });
   }
   passo([&] {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "sha256.h"
 #include "text.h"
 #include "velk/cp1252.h"
+#include "velk/db/sha256.h"
 
 namespace velk::db::detail {
 namespace {

@@ -1,9 +1,9 @@
-#include "sha256.h"
+#include "velk/db/sha256.h"
 
 #include <cstring>
 #include <vector>
 
-namespace velk::db::detail {
+namespace velk::db {
 namespace {
 
 constexpr std::uint32_t kK[64] = {
@@ -55,4 +55,4 @@ std::array<std::uint8_t, 32> Sha256(std::string_view data) {
   return out;
 }
 
-}  // namespace velk::db::detail
+}  // namespace velk::db

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "../db/temp_folder.h"
 #include "dados/modulo_de_dados.h"
 #include "velk/imaging/jpeg.h"
 #include "velk/model/tables.h"
 #include "velk/probe/client.h"
+#include "velk/test/temp_folder.h"
 
 using namespace velk::ui;
 

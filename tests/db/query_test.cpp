@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
 #include "velk/db/error.h"
 #include "velk/db/query.h"
 #include "velk/db/session.h"
 #include "velk/db/table.h"
 #include "velk/model/tables.h"
+#include "velk/test/temp_folder.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "../../db/src/sha256.h"
-#include "temp_folder.h"
 #include "velk/db/datasource.h"
 #include "velk/db/error.h"
 #include "velk/db/session.h"
+#include "velk/db/sha256.h"
 #include "velk/db/table.h"
+#include "velk/test/temp_folder.h"
 
 namespace {
 
@@ -635,7 +635,7 @@ TEST_F(TableTest, FoldersWithAccentedNamesWork) {
 TEST(Sha256, KnownDigests) {
   auto hex = [](std::string_view s) {
     std::string out;
-    for (unsigned char b : velk::db::detail::Sha256(s)) {
+    for (unsigned char b : velk::db::Sha256(s)) {
       out += "0123456789abcdef"[b >> 4];
       out += "0123456789abcdef"[b & 15];
     }

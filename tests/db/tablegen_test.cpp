@@ -8,11 +8,11 @@
 
 #include "csv.h"
 #include "generator.h"
-#include "temp_folder.h"
 #include "velk/db/error.h"
 #include "velk/db/session.h"
 #include "velk/db/table.h"
 #include "velk/model/tables.h"
+#include "velk/test/temp_folder.h"
 
 namespace {
 

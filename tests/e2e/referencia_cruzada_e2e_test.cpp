@@ -2,7 +2,12 @@
 // number (its SQL text read from the trace), every entry shown again when
 // the inner tab changes, and recording and deleting entries through to the
 // table file.
+#include <map>
+#include <string>
+#include <utility>
+
 #include "areas_fixture.h"
+#include "velk/model/tables.h"
 
 namespace {
 
@@ -190,6 +195,22 @@ TEST_F(ReferenciaCruzada, RecordedEntriesAreFoundReplacedAndDeletedAfterConfirma
   Clica("LimparXR");
   for (const char* edit : {"OriginalXR", "FabricanteXR", "DescricaoXR", "SimilarXR", "EquivalenteXR"})
     EXPECT_EQ(Get(edit, "text"), "") << edit;
+}
+
+// Each editing control takes no more than its field holds, so a list too
+// long stops as it is typed instead of failing when recorded.
+TEST_F(ReferenciaCruzada, EditingControlsTakeNoMoreThanTheirFieldsHold) {
+  StartAndWait();
+  std::map<std::string, std::string> tamanhos;
+  for (const velk::db::FieldDef& campo : velk::model::FindTableLayout("ds.db")->def.fields)
+    tamanhos[campo.name] = std::to_string(campo.size);
+  EXPECT_EQ(tamanhos["Similar"], "240");
+  for (const auto& [edit, campo] : {std::pair<std::string, std::string>{"OriginalXR", "Original"},
+                                    {"FabricanteXR", "Fabricante"},
+                                    {"DescricaoXR", "Descricao"},
+                                    {"SimilarXR", "Similar"},
+                                    {"EquivalenteXR", "Equivalente"}})
+    EXPECT_EQ(Get(edit, "maxlength"), tamanhos[campo]) << edit;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <vector>
 
 #include "ui_fixture.h"
 
@@ -91,6 +92,94 @@ TEST_F(Controls, AlignmentSharesTheClientAreaAndFollowsResizes) {
   EXPECT_EQ(client->Height(), form->ClientHeight() - 20);
 }
 
+// A control that notes the creation messages its own window procedure gets.
+class CreationRecorder : public Control {
+ public:
+  CreationRecorder(Component* owner, Control* parent, const char* windowClass) : Control(owner) {
+    CreateHandle(parent, {.windowClass = windowClass, .style = WS_VISIBLE, .width = 120, .height = 40});
+  }
+  std::vector<UINT> seen;
+  bool attachedFromTheStart = false;
+  LPARAM firstSize = 0;
+
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NCCREATE) attachedFromTheStart = Handle() && FromHandle(Handle()) == this;
+    if (message == WM_NCCREATE || message == WM_CREATE || message == WM_SIZE) {
+      if (message == WM_SIZE && firstSize == 0) firstSize = lParam;
+      seen.push_back(message);
+    }
+    return Control::WndProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(Controls, SeeTheirWindowsCreationAndFirstSize) {
+  // The framework's own classes and subclassed system classes alike.
+  for (const char* windowClass : {kPanelClass, "EDIT", "BUTTON", "STATIC", "COMBOBOX"}) {
+    SCOPED_TRACE(windowClass);
+    auto* control = new CreationRecorder(form, form, windowClass);
+    EXPECT_TRUE(control->attachedFromTheStart);
+    ASSERT_GE(control->seen.size(), 3u);
+    EXPECT_EQ(control->seen[0], static_cast<UINT>(WM_NCCREATE));
+    EXPECT_EQ(control->seen[1], static_cast<UINT>(WM_CREATE));
+    EXPECT_EQ(control->seen[2], static_cast<UINT>(WM_SIZE));
+    RECT client{};
+    GetClientRect(control->Handle(), &client);
+    EXPECT_EQ(control->firstSize, MAKELPARAM(client.right, client.bottom));
+    EXPECT_EQ(Control::FromHandle(control->Handle()), control);
+  }
+}
+
+// What the test probe reads of a class's own properties: each class answers
+// for its own and hands the others to its base class.
+TEST_F(Controls, ClassesAnswerForTheirOwnProperties) {
+  auto* check = new CheckBox(form, form);
+  check->SetChecked(true);
+  auto* combo = new ComboBox(form, form, ComboStyle::DropDownList);
+  combo->Items().Add("10%");
+  combo->Items().Add("20%");
+  combo->SetItemIndex(1);
+  auto* memo = new Memo(form, form);
+  memo->SetText("a\r\nb");
+  memo->SetMaxLength(240);
+  auto* pages = new PageControl(form, form);
+  auto* first = new TabSheet(form, pages);
+  first->SetName("Primeira");
+  auto* second = new TabSheet(form, pages);
+  second->SetName("Segunda");
+  pages->SetActivePage(second);
+  auto* menu = new MainMenu(form);
+  MenuItem* item = menu->Add(nullptr, "Sair1", "&Sair", MakeShortCut(VK_F4, scAlt));
+  item->SetEnabled(false);
+
+  const struct {
+    Component* component;
+    const char* property;
+    const char* value;
+  } single[] = {
+      {check, "checked", "1"},       {combo, "itemindex", "1"},       {combo, "count", "2"},
+      {memo, "count", "2"},          {memo, "maxlength", "240"},      {pages, "activepage", "Segunda"},
+      {pages, "itemindex", "1"},     {pages, "count", "2"},           {second, "pageindex", "1"},
+      {form, "windowstate", "normal"}, {item, "caption", "&Sair"},    {item, "shortcut", "Alt+F4"},
+      {item, "enabled", "0"},
+  };
+  for (const auto& c : single) {
+    std::string value;
+    EXPECT_TRUE(c.component->ReadProperty(c.property, value)) << c.component->ClassName() << " " << c.property;
+    EXPECT_EQ(value, c.value) << c.component->ClassName() << " " << c.property;
+  }
+  PropertyRows rows;
+  ASSERT_TRUE(combo->ReadPropertyRows("items", rows));
+  EXPECT_EQ(rows, (PropertyRows{{"10%"}, {"20%"}}));
+  ASSERT_TRUE(memo->ReadPropertyRows("lines", rows));
+  EXPECT_EQ(rows, (PropertyRows{{"a"}, {"b"}}));
+  // What no class has, and what only another class has, is not answered.
+  std::string value;
+  EXPECT_FALSE(check->ReadProperty("itemindex", value));
+  EXPECT_FALSE(combo->ReadPropertyRows("lines", rows));
+  EXPECT_FALSE(form->ReadProperty("nada", value));
+}
+
 TEST_F(Controls, EditsFireOnChangeOnceForEveryChangeOfTheText) {
   auto* edit = new Edit(form, form);
   auto* memo = new Memo(form, form);
@@ -123,21 +212,6 @@ TEST_F(Controls, EditsFireOnChangeOnceForEveryChangeOfTheText) {
   EXPECT_THROW(memo->Lines().Insert(3, "x"), std::out_of_range);
   memo->Lines().Clear();
   EXPECT_EQ(memo->Lines().Count(), 0);
-}
-
-TEST_F(Controls, LinesSplitAtEveryKindOfLineBreak) {
-  const struct {
-    const char* text;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"", {}},
-      {"a", {"a"}},
-      {"a\r\n", {"a"}},
-      {"a\r\n\r\nb", {"a", "", "b"}},
-      {"a\nb\rc", {"a", "b", "c"}},
-      {"\r\n", {""}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
 }
 
 TEST_F(Controls, ComboBoxesKeepItemsAndFireOnChangeOnlyForTheUsersChoice) {

@@ -6,11 +6,14 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
-#include "../db/temp_folder.h"
 #include "ui_fixture.h"
 #include "velk/db/session.h"
 #include "velk/db/table.h"
+#include "velk/test/temp_folder.h"
+#include "velk/ui/ui.h"
 
 using namespace velk::ui;
 using velk::db::FieldType;
@@ -126,6 +129,13 @@ TEST_F(DataControls, BoundControlsShowTheCurrentRecordAndLetGoOfAFreedSource) {
   EXPECT_EQ(memo->Text(), "linha 1\r\nlinha 0");
   EXPECT_TRUE(edit->ReadOnly());
   EXPECT_TRUE(memo->ReadOnly());
+  // The probe reads the field's name, and the memo's lines through its base class.
+  std::string field;
+  ASSERT_TRUE(memo->ReadProperty("datafield", field));
+  EXPECT_EQ(field, "Nota");
+  PropertyRows lines;
+  ASSERT_TRUE(memo->ReadPropertyRows("lines", lines));
+  EXPECT_EQ(lines, (PropertyRows{{"linha 1"}, {"linha 0"}}));
 
   table->MoveTo(43);
   EXPECT_EQ(text->Text(), "P10042");
@@ -145,6 +155,40 @@ TEST_F(DataControls, BoundControlsShowTheCurrentRecordAndLetGoOfAFreedSource) {
   table->MoveTo(3);
   EXPECT_EQ(text->Text(), "");
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DataControls, EditsLimitedToAFieldTakeNoMoreThanItHolds) {
+  const velk::db::TableDef def{{{"Codigo", FieldType::Alpha, 10},
+                                {"Lista", FieldType::Alpha, 240},
+                                {"Nota", FieldType::Memo, 10},
+                                {"Preco", FieldType::Number, 0}},
+                               {"Codigo"}};
+  auto* edit = new Edit(form, form);
+  auto* list = new Memo(form, form);
+  auto* note = new Memo(form, form);
+  auto* price = new Edit(form, form);
+  LimitToField(*edit, def, "codigo");  // letter case ignored
+  LimitToField(*list, def, "Lista");
+  LimitToField(*note, def, "Nota");
+  LimitToField(*price, def, "Preco");
+  auto type = [](Control* control, const std::string& keys) {
+    for (char key : keys) SendMessageA(control->Handle(), WM_CHAR, static_cast<unsigned char>(key), 0);
+  };
+  type(edit, std::string(15, 'x'));
+  EXPECT_EQ(edit->Text(), std::string(10, 'x'));
+  // In a memo every line break typed takes two characters, as it is stored:
+  // 40 lines of "BC54" and Enter fill 240.
+  std::string lines;
+  for (int i = 0; i < 60; ++i) lines += "BC54\r";
+  type(list, lines);
+  EXPECT_EQ(list->Text().size(), 240u);
+  EXPECT_EQ(list->Lines().Count(), 40);
+  // Memo and number fields keep any length.
+  type(note, std::string(300, 'n'));
+  EXPECT_EQ(note->Text().size(), 300u);
+  type(price, std::string(40, '9'));
+  EXPECT_EQ(price->Text().size(), 40u);
+  EXPECT_THROW(LimitToField(*edit, def, "NaoExiste"), std::invalid_argument);
 }
 
 TEST_F(DataControls, PictureBoxHoldsAndClearsItsPicture) {

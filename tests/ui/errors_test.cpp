@@ -1,7 +1,10 @@
 // Errors raised inside window procedures, reflected notifications and timers
 // reach the application's handler; none unwinds through a Windows frame (with
 // DWARF unwinding that would end the test program).
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ui_fixture.h"
 
@@ -13,10 +16,11 @@ using Errors = FormTest;
 
 TEST_F(Errors, RaisedInAWindowProcedureReachTheHandlerAndTheCallerGoesOn) {
   form->OnResize = [](Component*) { throw std::runtime_error("falha no redimensionamento"); };
-  bool after = false;
-  form->SetBounds(10, 10, 500, 400);  // WM_SIZE, inside the form's window procedure
-  after = true;
-  EXPECT_TRUE(after);
+  // WM_SIZE, inside the form's window procedure: the call returns normally
+  // and the move it asked for is done.
+  EXPECT_NO_THROW(form->SetBounds(10, 10, 500, 400));
+  EXPECT_EQ(form->Width(), 500);
+  EXPECT_EQ(form->Height(), 400);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "falha no redimensionamento");
 }
@@ -45,39 +49,67 @@ TEST_F(Errors, RaisedInATimerReachTheHandler) {
   EXPECT_EQ(ticks, 1);
 }
 
-TEST(ErrorHandler, ShowsTheMessageInAnErrorBoxTitledWithTheApplicationTitle) {
-  std::vector<MessageBoxRequest> shown;
-  MessageBoxHook previous = SetMessageBoxHook([&](const MessageBoxRequest& r) {
-    shown.push_back(r);
-    return MessageResult::Ok;
-  });
-  std::string title = Application.Title();
-  Application.SetTitle("Velk - Eletrônica");
-  Application.OnException = nullptr;
+// Message boxes go to `shown` and answer `answer`; the title, the hook and
+// the error handler are given back however the test ends.
+class ErrorHandler : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousHook = SetMessageBoxHook(Recording());
+    previousTitle = Application.Title();
+    previousOnException = Application.OnException;
+    Application.SetTitle("Velk - Eletrônica");
+    Application.OnException = nullptr;
+  }
+  void TearDown() override {
+    SetMessageBoxHook(previousHook);
+    Application.SetTitle(previousTitle);
+    Application.OnException = previousOnException;
+  }
+  MessageBoxHook Recording() {
+    return [this](const MessageBoxRequest& request) {
+      shown.push_back(request);
+      return answer;
+    };
+  }
 
+  std::vector<MessageBoxRequest> shown;
+  MessageResult answer = MessageResult::Ok;
+  MessageBoxHook previousHook;
+  std::string previousTitle;
+  std::function<void(const std::exception&)> previousOnException;
+};
+
+TEST_F(ErrorHandler, ShowsTheMessageInAnErrorBoxTitledWithTheApplicationTitle) {
   Application.HandleException(std::runtime_error("Tabela não encontrada."));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "Velk - Eletrônica");
   EXPECT_EQ(shown[0].text, "Tabela não encontrada.");
   EXPECT_EQ(shown[0].kind, MessageKind::Error);
   EXPECT_EQ(shown[0].buttons, MessageButtons::Ok);
+}
 
-  // Questions default to Yes and No, and the answer comes back.
-  SetMessageBoxHook([&](const MessageBoxRequest& r) {
-    shown.push_back(r);
-    return MessageResult::No;
-  });
+TEST_F(ErrorHandler, QuestionsDefaultToYesAndNoAndTheAnswerComesBack) {
+  answer = MessageResult::No;
   EXPECT_EQ(ShowMessageBox("Restaurar?", MessageKind::Question), MessageResult::No);
+  ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown.back().buttons, MessageButtons::YesNo);
   EXPECT_EQ(ShowMessageBox("Restaurar?", MessageKind::Question, MessageButtons::OkCancel), MessageResult::No);
   EXPECT_EQ(shown.back().buttons, MessageButtons::OkCancel);
+}
 
-  // A hook that fails does not take the program down.
-  SetMessageBoxHook([](const MessageBoxRequest&) -> MessageResult { throw std::runtime_error("hook"); });
-  Application.HandleException(std::runtime_error("x"));
-
-  SetMessageBoxHook(previous);
-  Application.SetTitle(title);
+TEST_F(ErrorHandler, AFailingHookIsSurvivedAndTheNextErrorIsShown) {
+  // HandleException is noexcept: the hook's error escaping it would end the program.
+  int calls = 0;
+  SetMessageBoxHook([&](const MessageBoxRequest&) -> MessageResult {
+    ++calls;
+    throw std::runtime_error("hook");
+  });
+  Application.HandleException(std::runtime_error("primeiro"));
+  EXPECT_EQ(calls, 1);
+  SetMessageBoxHook(Recording());
+  Application.HandleException(std::runtime_error("segundo"));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "segundo");
 }
 
 }  // namespace

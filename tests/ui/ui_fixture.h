@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "velk/ui/ui.h"
+#include "velk/ui/core.h"
 
 class FormTest : public ::testing::Test {
  protected:

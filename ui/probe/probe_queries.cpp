@@ -4,15 +4,9 @@
 
 #include <cstdio>
 
-#include "velk/imaging/image.h"
 #include "velk/ui/application.h"
-#include "velk/ui/db_controls.h"
-#include "velk/ui/db_grid.h"
-#include "velk/ui/image.h"
-#include "velk/ui/menu.h"
 #include "velk/ui/message_box.h"
 #include "velk/ui/page_control.h"
-#include "velk/ui/std_controls.h"
 
 namespace velk::ui::probe {
 
@@ -20,8 +14,6 @@ using velk::probe::Row;
 using velk::probe::Rows;
 
 namespace {
-
-const char* Flag(bool value) { return value ? "1" : "0"; }
 
 Component* SearchOwned(Component* owner, std::string_view name) {
   for (int i = 0; i < owner->ComponentCount(); ++i) {
@@ -55,12 +47,6 @@ std::string HandleText(HWND window) {
 }
 
 Rows Single(std::string value) { return {Row{std::move(value)}}; }
-
-Rows Lines(Strings& strings) {
-  Rows rows;
-  for (int i = 0; i < strings.Count(); ++i) rows.push_back(Row{strings.Get(i)});
-  return rows;
-}
 
 std::string StripAmpersands(std::string_view text) {
   std::string out;
@@ -112,7 +98,7 @@ void MenuRows(HMENU menu, int depth, Rows& rows) {
     MenuEntry entry = ReadMenuEntry(menu, i);
     // A separator's state means nothing (Windows reports it greyed).
     rows.push_back(Row{std::to_string(depth), entry.separator ? "-" : entry.caption, entry.shortCut,
-                       entry.separator ? "" : Flag(entry.enabled)});
+                       entry.separator ? std::string() : FlagText(entry.enabled)});
     if (entry.submenu) MenuRows(entry.submenu, depth + 1, rows);
   }
 }
@@ -121,7 +107,7 @@ void ChildRows(Control* parent, Rows& rows) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     Control* c = parent->Controls(i);
     rows.push_back(Row{c->Name(), c->ClassName(), WindowClassName(c->Handle()), parent->Name(), c->Text(),
-                       Flag(c->Visible()), Flag(c->Enabled())});
+                       FlagText(c->Visible()), FlagText(c->Enabled())});
     ChildRows(c, rows);
   }
 }
@@ -159,22 +145,18 @@ Form* RequireForm(std::string_view name) {
 }
 
 Rows ReadProperty(Component* component, std::string_view property) {
-  auto* control = dynamic_cast<Control*>(component);
+  // The component's class first: it may answer for a generic name too.
+  if (Rows rows; component->ReadPropertyRows(property, rows)) return rows;
   if (std::string own; component->ReadProperty(property, own)) return Single(own);
   if (property == "class") return Single(component->ClassName());
   if (property == "name") return Single(component->Name());
   if (property == "owner") return Single(component->Owner() ? component->Owner()->Name() : "");
-  if (auto* item = dynamic_cast<MenuItem*>(component)) {
-    if (property == "caption" || property == "text") return Single(item->Caption());
-    if (property == "shortcut") return Single(ShortCutToText(item->GetShortCut()));
-    if (property == "enabled") return Single(Flag(item->Enabled()));
-  }
-  if (control) {
+  if (auto* control = dynamic_cast<Control*>(component)) {
     if (property == "text" || property == "caption") return Single(control->Text());
-    if (property == "visible") return Single(Flag(control->Visible()));
-    if (property == "showing") return Single(Flag(control->Showing()));
-    if (property == "enabled") return Single(Flag(control->Enabled()));
-    if (property == "focused") return Single(Flag(control->Focused()));
+    if (property == "visible") return Single(FlagText(control->Visible()));
+    if (property == "showing") return Single(FlagText(control->Showing()));
+    if (property == "enabled") return Single(FlagText(control->Enabled()));
+    if (property == "focused") return Single(FlagText(control->Focused()));
     if (property == "windowclass") return Single(WindowClassName(control->Handle()));
     if (property == "hwnd") return Single(HandleText(control->Handle()));
     if (property == "parent") return Single(control->Parent() ? control->Parent()->Name() : "");
@@ -188,63 +170,20 @@ Rows ReadProperty(Component* component, std::string_view property) {
       std::snprintf(text, sizeof(text), "%06lX", static_cast<unsigned long>(control->GetFont().FontColor));
       return Single(control->GetFont().FontColor == clDefault ? "default" : text);
     }
-    if (property == "underline") return Single(Flag(control->GetFont().Underline));
+    if (property == "underline") return Single(FlagText(control->GetFont().Underline));
     if (property == "cursor") return Single(std::to_string(control->GetCursor()));
-  }
-  if (auto* grid = dynamic_cast<DBGrid*>(component)) {
-    if (property == "rows") return Single(std::to_string(grid->RowCount()));
-    if (property == "selected") return Single(std::to_string(grid->SelectedRow()));
-    if (property == "titles") return Single(Flag(grid->Titles()));
-    if (property == "columns") {
-      Rows rows;
-      for (int i = 0; i < grid->ColumnCount(); ++i)
-        rows.push_back(Row{grid->Column(i).field, std::to_string(grid->Column(i).width), grid->Column(i).title});
-      return rows;
-    }
-  }
-  if (auto* picture = dynamic_cast<PictureBox*>(component); picture && property == "picture")
-    return Single(imaging::Fingerprint(picture->Picture()));
-  if (property == "datafield") {
-    if (auto* text = dynamic_cast<DBText*>(component)) return Single(text->Link().DataField());
-    if (auto* edit = dynamic_cast<DBEdit*>(component)) return Single(edit->Link().DataField());
-    if (auto* memo = dynamic_cast<DBMemo*>(component)) return Single(memo->Link().DataField());
-  }
-  if (auto* box = dynamic_cast<CheckBox*>(component); box && property == "checked")
-    return Single(Flag(box->Checked()));
-  if (auto* combo = dynamic_cast<ComboBox*>(component)) {
-    if (property == "itemindex") return Single(std::to_string(combo->ItemIndex()));
-    if (property == "items") return Lines(combo->Items());
-    if (property == "count") return Single(std::to_string(combo->Items().Count()));
-  }
-  if (auto* memo = dynamic_cast<Memo*>(component)) {
-    if (property == "lines" || property == "items") return Lines(memo->Lines());
-    if (property == "count") return Single(std::to_string(memo->Lines().Count()));
-  }
-  if (auto* pages = dynamic_cast<PageControl*>(component)) {
-    if (property == "activepage") return Single(pages->ActivePage() ? pages->ActivePage()->Name() : "");
-    if (property == "itemindex") return Single(std::to_string(pages->ActivePageIndex()));
-    if (property == "count") return Single(std::to_string(pages->PageCount()));
-    if (property == "hottrack") return Single(Flag(pages->HotTrack()));
-  }
-  if (auto* sheet = dynamic_cast<TabSheet*>(component); sheet && property == "pageindex")
-    return Single(std::to_string(sheet->PageIndex()));
-  if (auto* form = dynamic_cast<Form*>(component); form && property == "windowstate") {
-    switch (form->GetWindowState()) {
-      case WindowState::Maximized: return Single("maximized");
-      case WindowState::Minimized: return Single("minimized");
-      default: return Single("normal");
-    }
   }
   throw ProbeError(std::string(component->ClassName()) + " " + component->Name() + " has no property " +
                    std::string(property));
 }
 
 Rows ReadCell(Component* component, int row, int column) {
-  auto* grid = dynamic_cast<DBGrid*>(component);
-  if (!grid) throw ProbeError(component->Name() + " is not a grid");
-  if (row < 0 || row >= grid->RowCount() || column < 0 || column >= grid->ColumnCount())
-    throw ProbeError("no cell " + std::to_string(row) + " " + std::to_string(column) + " in " + grid->Name());
-  return Single(grid->CellText(row, column));
+  auto* cells = dynamic_cast<CellView*>(component);
+  if (!cells) throw ProbeError(component->Name() + " is not a grid");
+  if (row < 0 || row >= cells->RowCount() || column < 0 || column >= cells->ColumnCount())
+    throw ProbeError("no cell " + std::to_string(row) + " " + std::to_string(column) + " in " +
+                     component->Name());
+  return Single(cells->CellText(row, column));
 }
 
 Rows ListChildren(Form* form) {
@@ -301,7 +240,7 @@ Rows ListTabs(Component* component) {
     item.cchTextMax = sizeof(text);
     SendMessageA(tabs, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
     std::string name = i < pages->PageCount() ? pages->Pages(i)->Name() : "";
-    rows.push_back(Row{name, item.pszText ? item.pszText : "", Flag(i == selected)});
+    rows.push_back(Row{name, item.pszText ? item.pszText : "", FlagText(i == selected)});
   }
   return rows;
 }
@@ -346,7 +285,7 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
     GetWindowThreadProcessId(window, &process);
     if (process == GetCurrentProcessId() && window != search->except) {
       search->rows.push_back(Row{HandleText(window), WindowClassName(window), WindowText(window),
-                                 Flag(IsWindowVisible(window))});
+                                 FlagText(IsWindowVisible(window))});
     }
     return TRUE;
   });

@@ -3,13 +3,11 @@
 #include <stdexcept>
 
 #include "probe_queries.h"
+#include "velk/scope_guard.h"
 #include "velk/ui/application.h"
-#include "velk/ui/db_grid.h"
 #include "velk/ui/menu.h"
 #include "velk/ui/message_box.h"
-#include "velk/ui/page_control.h"
 #include "velk/ui/shell.h"
-#include "velk/ui/std_controls.h"
 
 namespace velk::ui::probe {
 
@@ -35,20 +33,6 @@ Control* RequireEnabledControl(std::string_view name) {
   auto* control = RequireKind<Control>(name, "a control");
   if (!control->Enabled()) throw ProbeError(std::string(name) + " is disabled");
   return control;
-}
-
-int ComboIndexOf(ComboBox& combo, const std::string& text) {
-  for (int i = 0; i < combo.Items().Count(); ++i)
-    if (combo.Items().Get(i) == text) return i;
-  return -1;
-}
-
-TabSheet* PageByCaptionOrName(PageControl& pages, const std::string& value) {
-  for (int i = 0; i < pages.PageCount(); ++i)
-    if (pages.Pages(i)->Text() == value) return pages.Pages(i);
-  for (int i = 0; i < pages.PageCount(); ++i)
-    if (SameName(pages.Pages(i)->Name(), value)) return pages.Pages(i);
-  return nullptr;
 }
 
 int ParseIndex(const std::string& text) {
@@ -128,16 +112,21 @@ Rows ProbeServer::Post(std::function<void()> action) {
   return {Row{"ticket", std::to_string(ticket)}};
 }
 
+template <class T, class F>
+Rows ProbeServer::PostOn(std::string name, F act) {
+  return Post([name = std::move(name), act = std::move(act)] {
+    if (auto* target = dynamic_cast<T*>(FindByName(name))) act(*target);
+  });
+}
+
 void ProbeServer::RunAction(int ticket) {
   auto found = actions_.find(ticket);
   if (found == actions_.end() || found->second.state != ActionState::Pending) return;
   found->second.state = ActionState::Running;
   std::function<void()> run = std::move(found->second.run);
   // Done even when the action throws (the error goes on to the application).
-  struct MarkDone {
-    Action& action;
-    ~MarkDone() { action.state = ActionState::Done; }
-  } markDone{found->second};
+  Action& action = found->second;
+  const auto markDone = OnScopeExit([&action] { action.state = ActionState::Done; });
   run();
 }
 
@@ -203,62 +192,29 @@ Rows ProbeServer::Execute(const Row& command) {
     Component* target = RequireByName(arg(1));
     if (dynamic_cast<Control*>(target)) RequireEnabledControl(arg(1));
     else if (!dynamic_cast<MenuItem*>(target)) throw ProbeError(arg(1) + " cannot be clicked");
-    std::string target_name = arg(1);
-    return Post([target_name] {
-      Component* c = FindByName(target_name);
-      if (auto* control = dynamic_cast<Control*>(c)) control->Click();
-      else if (auto* item = dynamic_cast<MenuItem*>(c)) item->Click();
+    return PostOn<Component>(arg(1), [](Component& c) {
+      if (auto* control = dynamic_cast<Control*>(&c)) control->Click();
+      else if (auto* item = dynamic_cast<MenuItem*>(&c)) item->Click();
     });
   }
   if (name == "settext") {
     NeedArguments(command, 2, "settext NAME TEXT");
     RequireEnabledControl(arg(1));
-    std::string target_name = arg(1), text = arg(2);
-    return Post([target_name, text] {
-      Component* c = FindByName(target_name);
-      if (auto* combo = dynamic_cast<ComboBox*>(c)) combo->TypeAsUser(text);
-      else if (auto* control = dynamic_cast<Control*>(c)) control->SetText(text);
-    });
+    return PostOn<Control>(arg(1), [text = arg(2)](Control& control) { control.TypeAsUser(text); });
   }
   if (name == "select" || name == "selectindex") {
     NeedArguments(command, 2, "select NAME ITEM-OR-TAB | selectindex NAME INDEX");
-    Component* target = RequireByName(arg(1));
-    std::string target_name = arg(1);
-    int index = -1;
-    if (auto* combo = dynamic_cast<ComboBox*>(target)) {
-      index = name == "select" ? ComboIndexOf(*combo, arg(2)) : ParseIndex(arg(2));
-      if (index < 0 || index >= combo->Items().Count()) throw ProbeError("no item " + arg(2) + " in " + target_name);
-      return Post([target_name, index] {
-        if (auto* c = dynamic_cast<ComboBox*>(FindByName(target_name))) c->SelectAsUser(index);
-      });
-    }
-    if (auto* pages = dynamic_cast<PageControl*>(target)) {
-      TabSheet* page = nullptr;
-      if (name == "select") {
-        page = PageByCaptionOrName(*pages, arg(2));
-      } else {
-        index = ParseIndex(arg(2));
-        if (index >= 0 && index < pages->PageCount()) page = pages->Pages(index);
-      }
-      if (!page) throw ProbeError("no tab " + arg(2) + " in " + target_name);
-      std::string page_name = page->Name();
-      return Post([target_name, page_name] {
-        auto* p = dynamic_cast<PageControl*>(FindByName(target_name));
-        auto* sheet = dynamic_cast<TabSheet*>(FindByName(page_name));
-        if (p && sheet) p->SelectPageAsUser(sheet);
-      });
-    }
-    throw ProbeError(target_name + " is neither a combo box nor a page control");
+    auto* choice = RequireKind<ItemChoice>(arg(1), "a combo box or a page control");
+    const int index = name == "select" ? choice->FindChoice(arg(2)) : ParseIndex(arg(2));
+    if (index < 0 || index >= choice->ChoiceCount()) throw ProbeError("no item " + arg(2) + " in " + arg(1));
+    return PostOn<ItemChoice>(arg(1), [index](ItemChoice& c) { c.ChooseAsUser(index); });
   }
   if (name == "selectrow") {
     NeedArguments(command, 2, "selectrow GRID ROW");
-    auto* grid = RequireKind<DBGrid>(arg(1), "a grid");
+    auto* cells = RequireKind<CellView>(arg(1), "a grid");
     const int row = ParseIndex(arg(2));
-    if (row < 0 || row >= grid->RowCount()) throw ProbeError("no row " + arg(2) + " in " + arg(1));
-    std::string target_name = arg(1);
-    return Post([target_name, row] {
-      if (auto* g = dynamic_cast<DBGrid*>(FindByName(target_name))) g->SelectRowAsUser(row);
-    });
+    if (row < 0 || row >= cells->RowCount()) throw ProbeError("no row " + arg(2) + " in " + arg(1));
+    return PostOn<CellView>(arg(1), [row](CellView& c) { c.SelectRowAsUser(row); });
   }
   if (name == "mouseclick") {
     // A left click in the middle of the control's window, as the mouse sends it.

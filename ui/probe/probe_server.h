@@ -40,6 +40,10 @@ class ProbeServer {
   std::string Answer(std::string_view request);
   velk::probe::Rows Execute(const velk::probe::Row& command);
   velk::probe::Rows Post(std::function<void()> action);
+  // Posts `act` on the component named `name` as a T, looked up again when
+  // the action runs (by then it may be gone).
+  template <class T, class F>
+  velk::probe::Rows PostOn(std::string name, F act);
   void RunAction(int ticket);
 
   HWND window_ = nullptr;

@@ -39,47 +39,44 @@ std::string UnescapeField(std::string_view field) {
   return out;
 }
 
-std::string EncodeRow(const Row& row) {
+namespace {
+
+// The items encoded one by one and joined by `separator`.
+template <class List, class Encode>
+std::string Join(const List& items, char separator, Encode encode) {
   std::string out;
-  for (size_t i = 0; i < row.size(); ++i) {
-    if (i) out += '\t';
-    out += EscapeField(row[i]);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out += separator;
+    out += encode(items[i]);
   }
   return out;
 }
 
-Row DecodeRow(std::string_view text) {
-  Row row;
+// The parts of `text` between separators, each decoded; an empty text is one
+// empty part.
+template <class Decode>
+auto Split(std::string_view text, char separator, Decode decode) {
+  std::vector<decltype(decode(text))> parts;
   size_t start = 0;
   while (true) {
-    size_t tab = text.find('\t', start);
-    row.push_back(UnescapeField(text.substr(start, tab == std::string_view::npos ? tab : tab - start)));
-    if (tab == std::string_view::npos) break;
-    start = tab + 1;
+    const size_t end = text.find(separator, start);
+    parts.push_back(decode(text.substr(start, end == std::string_view::npos ? end : end - start)));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
   }
-  return row;
 }
 
-std::string EncodeRows(const Rows& rows) {
-  std::string out;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (i) out += '\n';
-    out += EncodeRow(rows[i]);
-  }
-  return out;
-}
+}  // namespace
+
+std::string EncodeRow(const Row& row) { return Join(row, '\t', EscapeField); }
+
+Row DecodeRow(std::string_view text) { return Split(text, '\t', UnescapeField); }
+
+std::string EncodeRows(const Rows& rows) { return Join(rows, '\n', EncodeRow); }
 
 Rows DecodeRows(std::string_view text) {
-  Rows rows;
-  if (text.empty()) return rows;
-  size_t start = 0;
-  while (true) {
-    size_t newline = text.find('\n', start);
-    rows.push_back(DecodeRow(text.substr(start, newline == std::string_view::npos ? newline : newline - start)));
-    if (newline == std::string_view::npos) break;
-    start = newline + 1;
-  }
-  return rows;
+  if (text.empty()) return {};
+  return Split(text, '\n', DecodeRow);
 }
 
 }  // namespace velk::probe

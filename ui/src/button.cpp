@@ -3,11 +3,8 @@
 namespace velk::ui {
 
 Button::Button(Component* owner, Control* parent) : Control(owner) {
-  CreateParams params{"BUTTON"};
-  params.style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-  params.width = 75;
-  params.height = 25;
-  CreateHandle(parent, params);
+  CreateHandle(parent,
+               {.windowClass = "BUTTON", .style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, .width = 75, .height = 25});
 }
 
 void Button::CommandNotify(WORD code) {
@@ -15,11 +12,8 @@ void Button::CommandNotify(WORD code) {
 }
 
 CheckBox::CheckBox(Component* owner, Control* parent) : Control(owner) {
-  CreateParams params{"BUTTON"};
-  params.style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-  params.width = 97;
-  params.height = 17;
-  CreateHandle(parent, params);
+  CreateHandle(parent,
+               {.windowClass = "BUTTON", .style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, .width = 97, .height = 17});
 }
 
 bool CheckBox::Checked() const { return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -31,6 +25,14 @@ void CheckBox::SetChecked(bool checked) {
 void CheckBox::Click() {
   SetChecked(!Checked());
   Fire(OnClick, this);
+}
+
+bool CheckBox::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "checked") {
+    value = FlagText(Checked());
+    return true;
+  }
+  return Control::ReadProperty(property, value);
 }
 
 void CheckBox::CommandNotify(WORD code) {

@@ -44,13 +44,12 @@ class ComboItems : public Strings {
 
 ComboBox::ComboBox(Component* owner, Control* parent, ComboStyle style, bool sorted)
     : Control(owner), style_(style), items_(std::make_unique<ComboItems>(*this)) {
-  CreateParams params{"COMBOBOX"};
-  params.style = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL |
-                 (style == ComboStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL) |
-                 (sorted ? CBS_SORT : 0);
-  params.width = 145;
-  params.height = 200;  // with the dropped-down list
-  CreateHandle(parent, params);
+  const DWORD kind = style == ComboStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL;
+  // The window's height includes the dropped-down list.
+  CreateHandle(parent, {.windowClass = "COMBOBOX",
+                        .style = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | kind | (sorted ? CBS_SORT : 0),
+                        .width = 145,
+                        .height = 200});
 }
 
 ComboBox::~ComboBox() = default;
@@ -97,6 +96,34 @@ void ComboBox::TypeAsUser(std::string_view text) {
   Fire(OnChange, this);
 }
 
+int ComboBox::ChoiceCount() const { return items_->Count(); }
+
+int ComboBox::FindChoice(std::string_view text) const {
+  for (int i = 0, n = items_->Count(); i < n; ++i)
+    if (items_->Get(i) == text) return i;
+  return -1;
+}
+
+bool ComboBox::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "itemindex") {
+    value = std::to_string(ItemIndex());
+    return true;
+  }
+  if (property == "count") {
+    value = std::to_string(items_->Count());
+    return true;
+  }
+  return Control::ReadProperty(property, value);
+}
+
+bool ComboBox::ReadPropertyRows(std::string_view property, PropertyRows& rows) const {
+  if (property == "items") {
+    rows = items_->Rows();
+    return true;
+  }
+  return Control::ReadPropertyRows(property, rows);
+}
+
 void ComboBox::CommandNotify(WORD code) {
   switch (code) {
     case CBN_SELCHANGE: {
@@ -118,11 +145,6 @@ void ComboBox::CommandNotify(WORD code) {
   }
 }
 
-HBRUSH ComboBox::CtlColor(HDC dc) {
-  if (GetFont().FontColor == clDefault) return nullptr;
-  SetTextColor(dc, GetFont().FontColor);
-  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-  return GetSysColorBrush(COLOR_WINDOW);
-}
+HBRUSH ComboBox::CtlColor(HDC dc) { return FontColorBrush(dc, COLOR_WINDOW); }
 
 }  // namespace velk::ui

@@ -1,9 +1,11 @@
 #include "velk/ui/control.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "velk/scope_guard.h"
 #include "velk/ui/application.h"
 
 namespace velk::ui {
@@ -11,6 +13,10 @@ namespace velk::ui {
 namespace {
 
 constexpr char kControlProp[] = "VelkControl";
+
+// The control whose system-class window CreateHandle is making now, until
+// the creation hook has attached it (one user-interface thread).
+Control* creating = nullptr;
 
 // Child ids only need to be distinct among siblings; menu commands arrive
 // without a window handle, so the two never mix.
@@ -65,24 +71,56 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
     parentWindow = parent->handle_;
     id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextChildId()));
   }
-  handle_ = CreateWindowExA(params.exStyle, params.windowClass, "", style, params.left, params.top,
-                            params.width, params.height, parentWindow, id,
-                            GetModuleHandleA(nullptr), nullptr);
-  if (!handle_) {
+  // The framework's own classes find this control in the creation parameters
+  // at WM_NCCREATE (StaticWndProc). A system class's procedure is not ours and
+  // never hands them to us, so for those a hook on the window's creation
+  // subclasses the window before its first message.
+  const bool subclass = std::strcmp(params.windowClass, kFormClass) != 0 &&
+                        std::strcmp(params.windowClass, kPanelClass) != 0;
+  HHOOK hook = nullptr;
+  if (subclass) {
+    creating = this;
+    hook = SetWindowsHookExA(WH_CBT, &Control::CreationHook, nullptr, GetCurrentThreadId());
+  }
+  HWND window = CreateWindowExA(params.exStyle, params.windowClass, "", style, params.left, params.top,
+                                params.width, params.height, parentWindow, id, GetModuleHandleA(nullptr),
+                                subclass ? nullptr : this);
+  if (hook) UnhookWindowsHookEx(hook);
+  creating = nullptr;
+  if (!window) {
     throw std::runtime_error(std::string("Could not create a window of class ") +
                              params.windowClass + " (error " + std::to_string(GetLastError()) + ")");
   }
-  SetPropA(handle_, kControlProp, this);
-  if (params.subclass) {
-    oldProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-        handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::StaticWndProc)));
-  }
+  if (!handle_) Attach(window, subclass);  // only if the hook could not be set
   if (parent) {
     parent_ = parent;
     parent->controls_.push_back(this);
     if (parentFont_) font_ = parent->font_;
   }
   ApplyFont(font_);
+}
+
+void Control::Attach(HWND window, bool subclass) {
+  handle_ = window;
+  SetPropA(window, kControlProp, this);
+  if (subclass) {
+    oldProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::StaticWndProc)));
+  }
+}
+
+LRESULT CALLBACK Control::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && creating) {
+    // The first window made is the control's own; windows that it makes
+    // itself (a combo box's edit and list) come after and stay as they are.
+    Control* control = creating;
+    creating = nullptr;
+    Guarded<int>(0, [&] {
+      control->Attach(reinterpret_cast<HWND>(wParam), true);
+      return 0;
+    });
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void Control::Detach() {
@@ -100,6 +138,11 @@ Control* Control::FromHandle(HWND window) {
 
 LRESULT CALLBACK Control::StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Control* control = FromHandle(window);
+  if (!control && message == WM_NCCREATE) {
+    // A window of the framework's own classes: CreateHandle passed its control.
+    control = static_cast<Control*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
+    if (control) control->Attach(window, false);
+  }
   if (!control) return DefWindowProcA(window, message, wParam, lParam);
   return Guarded<LRESULT>(0, [&] { return control->WndProc(message, wParam, lParam); });
 }
@@ -188,11 +231,13 @@ LRESULT Control::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefaultProc(message, wParam, lParam);
 }
 
-HBRUSH Control::CtlColor(HDC dc) {
+HBRUSH Control::CtlColor(HDC dc) { return FontColorBrush(dc, COLOR_BTNFACE); }
+
+HBRUSH Control::FontColorBrush(HDC dc, int background) const {
   if (font_.FontColor == clDefault) return nullptr;
   SetTextColor(dc, font_.FontColor);
-  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-  return GetSysColorBrush(COLOR_BTNFACE);
+  SetBkColor(dc, GetSysColor(background));
+  return GetSysColorBrush(background);
 }
 
 void Control::SetParent(Control* parent) {
@@ -234,15 +279,19 @@ int Control::Height() const {
   return r.bottom - r.top;
 }
 
-int Control::ClientWidth() const {
+RECT Control::ClientRect() const {
   RECT r{};
   if (handle_) GetClientRect(handle_, &r);
+  return r;
+}
+
+int Control::ClientWidth() const {
+  RECT r = ClientRect();
   return r.right - r.left;
 }
 
 int Control::ClientHeight() const {
-  RECT r{};
-  if (handle_) GetClientRect(handle_, &r);
+  RECT r = ClientRect();
   return r.bottom - r.top;
 }
 
@@ -259,49 +308,26 @@ void Control::SetAlign(Align align) {
   if (parent_) parent_->Realign();
 }
 
-RECT Control::AlignRect() const {
-  RECT r{};
-  if (handle_) GetClientRect(handle_, &r);
-  return r;
-}
+RECT Control::AlignRect() const { return ClientRect(); }
 
 void Control::Realign() {
-  if (!handle_ || aligning_) return;
-  aligning_ = true;
-  RECT r = AlignRect();
-  // Top, bottom, left and right controls take their strips in that order,
-  // each in creation order; client controls share what is left.
-  for (Align kind : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {
-    for (Control* child : controls_) {
-      if (child->align_ != kind || !child->Visible()) continue;
-      int x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
-      switch (kind) {
-        case Align::Top:
-          h = child->Height();
-          r.top += h;
-          break;
-        case Align::Bottom:
-          h = child->Height();
-          y = r.bottom - h;
-          r.bottom -= h;
-          break;
-        case Align::Left:
-          w = child->Width();
-          r.left += w;
-          break;
-        case Align::Right:
-          w = child->Width();
-          x = r.right - w;
-          r.right -= w;
-          break;
-        default:
-          break;
-      }
-      SetWindowPos(child->handle_, nullptr, x, y, std::max(w, 0), std::max(h, 0),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+  if (!handle_ || aligning_ || controls_.empty()) return;
+  const auto aligning = Temporarily(aligning_, true);
+  // A copy: a child's WM_SIZE may run code that changes the list.
+  const std::vector<Control*> children = controls_;
+  std::vector<layout::Child> sizes;
+  sizes.reserve(children.size());
+  for (Control* child : children) {
+    if (child->align_ == Align::None || !child->Visible()) sizes.push_back({});
+    else sizes.push_back({child->align_, child->Width(), child->Height()});
   }
-  aligning_ = false;
+  const RECT r = AlignRect();
+  const auto placed = layout::AlignChildren({r.left, r.top, r.right, r.bottom}, sizes);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    if (!placed[i]) continue;
+    const layout::Bounds& b = *placed[i];
+    SetWindowPos(children[i]->handle_, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 bool Control::Visible() const {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "velk/scope_guard.h"
 #include "velk/ui/std_controls.h"
 
 namespace velk::ui {
@@ -9,12 +10,11 @@ namespace velk::ui {
 Edit::Edit(Component* owner, Control* parent) : Edit(owner, parent, ES_AUTOHSCROLL) {}
 
 Edit::Edit(Component* owner, Control* parent, DWORD style) : Control(owner) {
-  CreateParams params{"EDIT"};
-  params.style = WS_VISIBLE | WS_TABSTOP | style;
-  params.exStyle = WS_EX_CLIENTEDGE;
-  params.width = 121;
-  params.height = 21;
-  CreateHandle(parent, params);
+  CreateHandle(parent, {.windowClass = "EDIT",
+                        .style = WS_VISIBLE | WS_TABSTOP | style,
+                        .exStyle = WS_EX_CLIENTEDGE,
+                        .width = 121,
+                        .height = 21});
 }
 
 int Edit::MaxLength() const { return maxLength_; }
@@ -49,16 +49,19 @@ void Edit::SetSelLength(int length) {
 
 void Edit::SelectAll() { SendMessageA(Handle(), EM_SETSEL, 0, -1); }
 
+bool Edit::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "maxlength") {
+    value = std::to_string(maxLength_);
+    return true;
+  }
+  return Control::ReadProperty(property, value);
+}
+
 void Edit::CommandNotify(WORD code) {
   if (code == EN_CHANGE) Fire(OnChange, this);
 }
 
-HBRUSH Edit::CtlColor(HDC dc) {
-  if (GetFont().FontColor == clDefault) return nullptr;
-  SetTextColor(dc, GetFont().FontColor);
-  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-  return GetSysColorBrush(COLOR_WINDOW);
-}
+HBRUSH Edit::CtlColor(HDC dc) { return FontColorBrush(dc, COLOR_WINDOW); }
 
 // ---- Memo ---------------------------------------------------------------------
 
@@ -108,10 +111,27 @@ Memo::Memo(Component* owner, Control* parent)
 Memo::~Memo() = default;
 
 void Memo::SetText(std::string_view text) {
-  settingText_ = true;
-  Edit::SetText(text);
-  settingText_ = false;
+  {
+    const auto setting = Temporarily(settingText_, true);
+    Edit::SetText(text);
+  }
   Fire(OnChange, this);
+}
+
+bool Memo::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "count") {
+    value = std::to_string(lines_->Count());
+    return true;
+  }
+  return Edit::ReadProperty(property, value);
+}
+
+bool Memo::ReadPropertyRows(std::string_view property, PropertyRows& rows) const {
+  if (property == "lines" || property == "items") {
+    rows = lines_->Rows();
+    return true;
+  }
+  return Edit::ReadPropertyRows(property, rows);
 }
 
 void Memo::CommandNotify(WORD code) {

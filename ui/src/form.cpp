@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "velk/scope_guard.h"
 #include "velk/ui/application.h"
 #include "velk/ui/menu.h"
 
@@ -17,35 +18,16 @@ std::vector<Form*>& AllForms() {
   return *forms;
 }
 
-// Ends BeginPaint's pairing even when OnPaint throws, so WM_PAINT does not repeat forever.
-class PaintScope {
- public:
-  PaintScope(HWND window, HDC& slot) : window_(window), slot_(slot) {
-    slot_ = BeginPaint(window_, &paint_);
-  }
-  ~PaintScope() {
-    EndPaint(window_, &paint_);
-    slot_ = nullptr;
-  }
-
- private:
-  HWND window_;
-  HDC& slot_;
-  PAINTSTRUCT paint_{};
-};
-
 }  // namespace
 
 Form::Form(Component* owner) : Control(owner) {
-  CreateParams params{kFormClass};
-  params.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  params.exStyle = WS_EX_CONTROLPARENT;
-  params.left = CW_USEDEFAULT;
-  params.top = CW_USEDEFAULT;
-  params.width = 640;
-  params.height = 480;
-  params.subclass = false;
-  CreateHandle(nullptr, params);
+  CreateHandle(nullptr, {.windowClass = kFormClass,
+                         .style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                         .exStyle = WS_EX_CONTROLPARENT,
+                         .left = CW_USEDEFAULT,
+                         .top = CW_USEDEFAULT,
+                         .width = 640,
+                         .height = 480});
   AllForms().push_back(this);
 }
 
@@ -170,6 +152,16 @@ void Form::DoDestroy() {
   });
 }
 
+bool Form::ReadProperty(std::string_view property, std::string& value) const {
+  if (property != "windowstate") return Control::ReadProperty(property, value);
+  switch (GetWindowState()) {
+    case WindowState::Maximized: value = "maximized"; break;
+    case WindowState::Minimized: value = "minimized"; break;
+    default: value = "normal"; break;
+  }
+  return true;
+}
+
 LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:
@@ -194,7 +186,13 @@ LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_PAINT:
       if (OnPaint) {
-        PaintScope scope(Handle(), paintDC_);
+        PAINTSTRUCT paint{};
+        paintDC_ = BeginPaint(Handle(), &paint);
+        // Ends the paint even when OnPaint throws, so WM_PAINT does not repeat forever.
+        const auto endPaint = OnScopeExit([&] {
+          EndPaint(Handle(), &paint);
+          paintDC_ = nullptr;
+        });
         OnPaint(this);
         return 0;
       }

@@ -1,13 +1,11 @@
+#include "velk/scope_guard.h"
 #include "velk/ui/std_controls.h"
 
 namespace velk::ui {
 
 Label::Label(Component* owner, Control* parent) : Control(owner) {
-  CreateParams params{"STATIC"};
-  params.style = WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOTIFY;
-  params.width = 65;
-  params.height = 13;
-  CreateHandle(parent, params);
+  CreateHandle(parent,
+               {.windowClass = "STATIC", .style = WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOTIFY, .width = 65, .height = 13});
   AdjustSize();
 }
 
@@ -37,7 +35,7 @@ void Label::SetBounds(int left, int top, int width, int height) {
 
 void Label::AdjustSize() {
   if (!autoSize_ || adjusting_ || !Handle()) return;
-  adjusting_ = true;
+  const auto adjusting = Temporarily(adjusting_, true);
   const std::string caption = Text();
   // An empty caption still takes one line.
   const char* text = caption.empty() ? " " : caption.c_str();
@@ -58,7 +56,6 @@ void Label::AdjustSize() {
   // An unchanged size needs no resize (forms place hundreds of labels).
   if (width != Width() || r.bottom - r.top != Height())
     SetWindowPos(Handle(), nullptr, 0, 0, width, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  adjusting_ = false;
 }
 
 void Label::CommandNotify(WORD code) {

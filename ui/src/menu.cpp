@@ -76,6 +76,14 @@ void MenuItem::Remove(MenuItem* item) {
 
 void MenuItem::Click() { Fire(OnClick, this); }
 
+bool MenuItem::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "caption" || property == "text") value = caption_;
+  else if (property == "shortcut") value = ShortCutToText(shortCut_);
+  else if (property == "enabled") value = FlagText(enabled_);
+  else return Component::ReadProperty(property, value);
+  return true;
+}
+
 void MenuItem::Changed() {
   const MenuItem* root = this;
   while (root->parent_) root = root->parent_;

@@ -11,11 +11,10 @@ namespace velk::ui {
 
 TabSheet::TabSheet(Component* owner, PageControl* pageControl)
     : Control(owner), pageControl_(pageControl) {
-  CreateParams params{kPanelClass};
-  params.style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;  // hidden until active
-  params.exStyle = WS_EX_CONTROLPARENT;
-  params.subclass = false;
-  CreateHandle(pageControl, params);
+  // Hidden until it is the active page.
+  CreateHandle(pageControl, {.windowClass = kPanelClass,
+                             .style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                             .exStyle = WS_EX_CONTROLPARENT});
   pageControl_->InsertPage(this);
 }
 
@@ -39,16 +38,23 @@ void TabSheet::SetText(std::string_view text) {
   if (pageControl_) pageControl_->UpdateTabs();
 }
 
+bool TabSheet::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "pageindex") {
+    value = std::to_string(PageIndex());
+    return true;
+  }
+  return Control::ReadProperty(property, value);
+}
+
 // ---- PageControl --------------------------------------------------------------
 
 PageControl::PageControl(Component* owner, Control* parent) : Control(owner) {
   InitCommonControlsOnce();
-  CreateParams params{WC_TABCONTROLA};
-  params.style = WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-  params.exStyle = WS_EX_CONTROLPARENT;
-  params.width = 289;
-  params.height = 193;
-  CreateHandle(parent, params);
+  CreateHandle(parent, {.windowClass = WC_TABCONTROLA,
+                        .style = WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                        .exStyle = WS_EX_CONTROLPARENT,
+                        .width = 289,
+                        .height = 193});
 }
 
 PageControl::~PageControl() {
@@ -153,6 +159,27 @@ bool PageControl::SelectPageAsUser(TabSheet* page) {
   if (!AllowChange()) return false;
   SetActivePage(page);
   Fire(OnChange, this);
+  return true;
+}
+
+int PageControl::FindChoice(std::string_view text) const {
+  for (int i = 0; i < PageCount(); ++i)
+    if (pages_[static_cast<size_t>(i)]->Text() == text) return i;
+  for (int i = 0; i < PageCount(); ++i)
+    if (SameName(pages_[static_cast<size_t>(i)]->Name(), text)) return i;
+  return -1;
+}
+
+void PageControl::ChooseAsUser(int index) {
+  if (index >= 0 && index < PageCount()) SelectPageAsUser(pages_[static_cast<size_t>(index)]);
+}
+
+bool PageControl::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "activepage") value = active_ ? active_->Name() : "";
+  else if (property == "itemindex") value = std::to_string(ActivePageIndex());
+  else if (property == "count") value = std::to_string(PageCount());
+  else if (property == "hottrack") value = FlagText(HotTrack());
+  else return Control::ReadProperty(property, value);
   return true;
 }
 

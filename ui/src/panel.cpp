@@ -3,13 +3,11 @@
 namespace velk::ui {
 
 Panel::Panel(Component* owner, Control* parent) : Control(owner) {
-  CreateParams params{kPanelClass};
-  params.style = WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-  params.exStyle = WS_EX_CONTROLPARENT;
-  params.width = 185;
-  params.height = 41;
-  params.subclass = false;
-  CreateHandle(parent, params);
+  CreateHandle(parent, {.windowClass = kPanelClass,
+                        .style = WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                        .exStyle = WS_EX_CONTROLPARENT,
+                        .width = 185,
+                        .height = 41});
 }
 
 void Panel::SetBevelOuter(Bevel bevel) {
@@ -52,12 +50,11 @@ LRESULT Panel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 GroupBox::GroupBox(Component* owner, Control* parent) : Control(owner) {
-  CreateParams params{"BUTTON"};
-  params.style = WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS;
-  params.exStyle = WS_EX_CONTROLPARENT;
-  params.width = 185;
-  params.height = 105;
-  CreateHandle(parent, params);
+  CreateHandle(parent, {.windowClass = "BUTTON",
+                        .style = WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
+                        .exStyle = WS_EX_CONTROLPARENT,
+                        .width = 185,
+                        .height = 105});
 }
 
 RECT GroupBox::AlignRect() const {

@@ -6,24 +6,6 @@
 
 namespace velk::ui {
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(text.substr(start, i - start));
-      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
-  return lines;
-}
-
 void Strings::CheckIndex(int index, int limit) const {
   if (index < 0 || index >= limit)
     throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
@@ -46,6 +28,12 @@ void Strings::SetText(std::string_view text) { Assign(SplitLines(text)); }
 void Strings::Assign(const std::vector<std::string>& lines) {
   Clear();
   for (const std::string& line : lines) Add(line);
+}
+
+std::vector<std::vector<std::string>> Strings::Rows() const {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0, n = Count(); i < n; ++i) rows.push_back({Get(i)});
+  return rows;
 }
 
 std::vector<std::string> Strings::ToVector() const {

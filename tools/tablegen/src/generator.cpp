@@ -11,6 +11,7 @@
 #include "velk/db/error.h"
 #include "velk/db/session.h"
 #include "velk/db/table.h"
+#include "velk/lines.h"
 
 namespace velk::tablegen {
 namespace fs = std::filesystem;
@@ -31,17 +32,6 @@ std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read \"" + FromPath(path) + "\"");
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// CR LF between lines, whatever the source used.
-std::string WindowsLines(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
-    if (s[i] == '\n') out += '\r';
-    out += s[i];
-  }
-  return out;
 }
 
 void Create(const model::TableLayout& layout, const std::string& outFolder, db::Table& table) {
@@ -98,7 +88,7 @@ void WriteTableFromCsv(const model::TableLayout& layout, const std::string& csvP
         // lists in alphanumeric fields) gets CR LF, as the edit controls want.
         if (field.Type() != db::FieldType::Number && field.Type() != db::FieldType::Money &&
             field.Type() != db::FieldType::Integer)
-          text = WindowsLines(text);
+          text = CrLfLines(text);
         field.SetAsString(text);
       }
       table.Post();

@@ -11,6 +11,10 @@ namespace velk::ui {
 
 enum class Operation { Insert, Remove };
 
+// A property as the test probe reads it when it is a list or a table: rows of
+// text cells (a combo box's items, a grid's columns).
+using PropertyRows = std::vector<std::vector<std::string>>;
+
 class Component {
  public:
   explicit Component(Component* owner);
@@ -41,10 +45,14 @@ class Component {
   bool Destroying() const { return destroying_; }
   virtual const char* ClassName() const { return "Component"; }
 
-  // A property of the component's own class, as text, for the test probe
-  // (which knows the framework's classes but not the programs'). False when
-  // the class has no property of that name.
+  // A property of the component's own class, as text, for the test probe.
+  // The probe itself knows only what every component and control has (name,
+  // class, text, visible, enabled, bounds...); each class answers for its own
+  // properties and hands the others to its base class. False when no class
+  // has a property of that name.
   virtual bool ReadProperty(std::string_view property, std::string& value) const { return false; }
+  // The same for a property that is a list or a table.
+  virtual bool ReadPropertyRows(std::string_view property, PropertyRows& rows) const { return false; }
 
  protected:
   // Called on the owner when a component is inserted or removed, and on free
@@ -58,6 +66,9 @@ class Component {
   std::vector<Component*> freeNotifies_;
   bool destroying_ = false;
 };
+
+// A yes-or-no property as the probe reads it: "1" or "0".
+inline std::string FlagText(bool value) { return std::string(1, value ? '1' : '0'); }
 
 // Letter case is ignored for component names (ASCII letters).
 bool SameName(std::string_view a, std::string_view b);

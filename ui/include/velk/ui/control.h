@@ -1,9 +1,11 @@
 #pragma once
 // Control: a component with a real window. Standard Windows controls are
 // subclassed; the framework's own windows (forms, panels, tab sheets) use
-// classes registered by the framework. Notifications that Windows sends to a
-// parent (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*) are handed back to the child
-// control that sent them, so each control class handles its own.
+// classes registered by the framework. Either way the control is attached to
+// its window before the window's first message, so its window procedure sees
+// WM_NCCREATE, WM_CREATE and the first WM_SIZE. Notifications that Windows
+// sends to a parent (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*) are handed back to
+// the child control that sent them, so each control class handles its own.
 #include <windows.h>
 
 #include <string>
@@ -13,10 +15,9 @@
 #include "velk/ui/component.h"
 #include "velk/ui/events.h"
 #include "velk/ui/font.h"
+#include "velk/ui/layout.h"
 
 namespace velk::ui {
-
-enum class Align { None, Top, Bottom, Left, Right, Client };
 
 class Control : public Component {
  public:
@@ -77,6 +78,9 @@ class Control : public Component {
 
   // What a user's click does: fires OnClick (check boxes also toggle).
   virtual void Click();
+  // What a user's typing of the whole text does (a combo box also fires its
+  // OnChange); plain controls just take the text.
+  virtual void TypeAsUser(std::string_view text) { SetText(text); }
 
   NotifyEvent OnClick;
   NotifyEvent OnEnter;
@@ -95,9 +99,10 @@ class Control : public Component {
     DWORD style = 0;
     DWORD exStyle = 0;
     int left = 0, top = 0, width = 100, height = 20;
-    bool subclass = true;  // false for the framework's own window classes
   };
   // Makes the window; a control without a parent becomes a top-level window.
+  // Windows of system classes are subclassed; those of the framework's own
+  // classes (kFormClass, kPanelClass) already run its window procedure.
   void CreateHandle(Control* parent, const CreateParams& params);
 
   virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -107,6 +112,10 @@ class Control : public Component {
   virtual void CommandNotify(WORD code) {}
   virtual bool NotifyReflected(const NMHDR& header, LRESULT& result) { return false; }
   virtual HBRUSH CtlColor(HDC dc);
+  // The text in the font's colour on a background of the system colour
+  // `background` (COLOR_BTNFACE, COLOR_WINDOW); nullptr (the window's own
+  // colours) while the font has the default colour.
+  HBRUSH FontColorBrush(HDC dc, int background) const;
 
   // The part of the client area that aligned children share.
   virtual RECT AlignRect() const;
@@ -117,7 +126,10 @@ class Control : public Component {
  private:
   friend class Form;
   static LRESULT CALLBACK StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam);
+  void Attach(HWND window, bool subclass);
   void Detach();
+  RECT ClientRect() const;
   void ApplyFont(const Font& font);
   void ChildFontChanged();
 
@@ -136,5 +148,35 @@ class Control : public Component {
 // Window classes registered by the framework.
 inline constexpr char kFormClass[] = "VelkForm";
 inline constexpr char kPanelClass[] = "VelkPanel";
+
+// A control whose items a user picks one of (a combo box's items, a page
+// control's tabs): what the test probe selects through, whatever the class.
+class ItemChoice {
+ public:
+  virtual int ChoiceCount() const = 0;
+  // The index of the item shown as `text` (or named so, where items have
+  // names); -1 if there is none.
+  virtual int FindChoice(std::string_view text) const = 0;
+  // What a user's pick of the item does.
+  virtual void ChooseAsUser(int index) = 0;
+
+ protected:
+  ~ItemChoice() = default;
+};
+
+// A control that shows rows of cells (a grid): what the test probe reads
+// cells and selects rows through, whatever the class. Rows and columns count
+// from 0.
+class CellView {
+ public:
+  virtual int RowCount() const = 0;
+  virtual int ColumnCount() const = 0;
+  virtual std::string CellText(int row, int column) const = 0;
+  // What a user's click on a row does.
+  virtual void SelectRowAsUser(int row) = 0;
+
+ protected:
+  ~CellView() = default;
+};
 
 }  // namespace velk::ui

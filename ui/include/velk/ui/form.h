@@ -50,6 +50,7 @@ class Form : public Control {
 
   // Every live form, in creation order.
   static const std::vector<Form*>& Forms();
+  bool ReadProperty(std::string_view property, std::string& value) const override;
   const char* ClassName() const override { return "Form"; }
 
  protected:

@@ -54,6 +54,7 @@ class MenuItem : public Component {
   virtual void Click();
 
   NotifyEvent OnClick;
+  bool ReadProperty(std::string_view property, std::string& value) const override;
   const char* ClassName() const override { return "MenuItem"; }
 
  private:

@@ -19,6 +19,7 @@ class TabSheet : public Control {
   int PageIndex() const;
   void SetPageIndex(int index);
   void SetText(std::string_view text) override;
+  bool ReadProperty(std::string_view property, std::string& value) const override;
   const char* ClassName() const override { return "TabSheet"; }
 
  private:
@@ -26,7 +27,7 @@ class TabSheet : public Control {
   PageControl* pageControl_;
 };
 
-class PageControl : public Control {
+class PageControl : public Control, public ItemChoice {
  public:
   PageControl(Component* owner, Control* parent);
   ~PageControl() override;
@@ -45,8 +46,14 @@ class PageControl : public Control {
   // the page becomes active and OnChange fires. Returns whether it changed.
   bool SelectPageAsUser(TabSheet* page);
 
+  // The tabs as items: found by caption, else by their page's name.
+  int ChoiceCount() const override { return PageCount(); }
+  int FindChoice(std::string_view text) const override;
+  void ChooseAsUser(int index) override;
+
   ChangingEvent OnChanging;
   NotifyEvent OnChange;
+  bool ReadProperty(std::string_view property, std::string& value) const override;
   const char* ClassName() const override { return "PageControl"; }
 
  protected:

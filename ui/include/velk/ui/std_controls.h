@@ -47,6 +47,7 @@ class Edit : public Control {
   void SelectAll();
 
   NotifyEvent OnChange;
+  bool ReadProperty(std::string_view property, std::string& value) const override;
   const char* ClassName() const override { return "Edit"; }
 
  protected:
@@ -66,6 +67,8 @@ class Memo : public Edit {
   Strings& Lines() { return *lines_; }
   // Multi-line edits do not report text set by the program; OnChange fires here.
   void SetText(std::string_view text) override;
+  bool ReadProperty(std::string_view property, std::string& value) const override;
+  bool ReadPropertyRows(std::string_view property, PropertyRows& rows) const override;
   const char* ClassName() const override { return "Memo"; }
 
  protected:
@@ -91,6 +94,7 @@ class CheckBox : public Control {
   bool Checked() const;
   void SetChecked(bool checked);  // does not fire OnClick
   void Click() override;          // toggles, then fires OnClick
+  bool ReadProperty(std::string_view property, std::string& value) const override;
   const char* ClassName() const override { return "CheckBox"; }
 
  protected:
@@ -100,7 +104,7 @@ class CheckBox : public Control {
 enum class ComboStyle { DropDown, DropDownList };
 
 // A COMBOBOX: a drop-down with free text, or a drop-down list (no free text).
-class ComboBox : public Control {
+class ComboBox : public Control, public ItemChoice {
  public:
   ComboBox(Component* owner, Control* parent, ComboStyle style = ComboStyle::DropDown,
            bool sorted = false);
@@ -116,9 +120,15 @@ class ComboBox : public Control {
   void SetBounds(int left, int top, int width, int height) override;
   // What the user's choice or typing does: the change, then OnChange.
   void SelectAsUser(int index);
-  void TypeAsUser(std::string_view text);
+  void TypeAsUser(std::string_view text) override;
+
+  int ChoiceCount() const override;
+  int FindChoice(std::string_view text) const override;  // the item with exactly this text
+  void ChooseAsUser(int index) override { SelectAsUser(index); }
 
   NotifyEvent OnChange;
+  bool ReadProperty(std::string_view property, std::string& value) const override;
+  bool ReadPropertyRows(std::string_view property, PropertyRows& rows) const override;
   const char* ClassName() const override { return "ComboBox"; }
 
  protected:

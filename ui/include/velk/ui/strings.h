@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "velk/lines.h"
+
 namespace velk::ui {
 
 class Strings {
@@ -27,6 +29,8 @@ class Strings {
   void SetText(std::string_view text);
   void Assign(const std::vector<std::string>& lines);
   std::vector<std::string> ToVector() const;
+  // One row a line, as the test probe reads a list.
+  std::vector<std::vector<std::string>> Rows() const;
 
  protected:
   void CheckIndex(int index, int limit) const;
@@ -34,6 +38,6 @@ class Strings {
 
 // Splits text into lines at CR LF, LF or CR; a final line break ends the last
 // line rather than starting an empty one.
-std::vector<std::string> SplitLines(std::string_view text);
+using velk::SplitLines;
 
 }  // namespace velk::ui

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "velk/lines.h"
+
 namespace velk::app {
 
 // Every line break (CR LF, a lone LF or a lone CR) made CR LF.
-std::string QuebrasCRLF(std::string_view text);
+inline std::string QuebrasCRLF(std::string_view text) { return CrLfLines(text); }
 
 // A list of part names, one per line: each line without its surrounding
 // blanks, empty lines dropped, joined by CR LF, no break after the last.

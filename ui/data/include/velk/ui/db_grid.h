@@ -21,7 +21,7 @@ struct GridColumn {
   std::string title;  // shown only by a grid with titles
 };
 
-class DBGrid : public Control, private db::DataObserver {
+class DBGrid : public Control, public CellView, private db::DataObserver {
  public:
   DBGrid(Component* owner, Control* parent, bool titles = false);
   ~DBGrid() override;
@@ -30,18 +30,20 @@ class DBGrid : public Control, private db::DataObserver {
   DataSource* GetDataSource() const { return source_; }
 
   void AddColumn(std::string field, int width, std::string title = {});
-  int ColumnCount() const { return static_cast<int>(columns_.size()); }
+  int ColumnCount() const override { return static_cast<int>(columns_.size()); }
   const GridColumn& Column(int index) const { return columns_.at(static_cast<size_t>(index)); }
   bool Titles() const { return titles_; }
 
   // What the control holds and shows (asked of the window itself).
-  int RowCount() const;
+  int RowCount() const override;
   int SelectedRow() const;  // 0-based; -1 when none
-  std::string CellText(int row, int column) const;
+  std::string CellText(int row, int column) const override;
   // What a user's click on a row does: selects it, which moves the data set.
-  void SelectRowAsUser(int row);
+  void SelectRowAsUser(int row) override;
 
   NotifyEvent OnCellClick;
+  bool ReadProperty(std::string_view property, std::string& value) const override;
+  bool ReadPropertyRows(std::string_view property, PropertyRows& rows) const override;
   const char* ClassName() const override { return "DBGrid"; }
 
  protected:

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-namespace velk::db::detail {
+namespace velk::db {
 
 std::array<std::uint8_t, 32> Sha256(std::string_view data);
 
-}  // namespace velk::db::detail
+}  // namespace velk::db

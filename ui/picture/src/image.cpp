@@ -5,12 +5,8 @@
 namespace velk::ui {
 
 PictureBox::PictureBox(Component* owner, Control* parent) : Control(owner) {
-  CreateParams params{kPanelClass};
-  params.style = WS_VISIBLE | WS_CLIPSIBLINGS;
-  params.width = 105;
-  params.height = 105;
-  params.subclass = false;
-  CreateHandle(parent, params);
+  CreateHandle(parent,
+               {.windowClass = kPanelClass, .style = WS_VISIBLE | WS_CLIPSIBLINGS, .width = 105, .height = 105});
 }
 
 void PictureBox::SetPicture(imaging::Image image) {
@@ -101,6 +97,12 @@ LRESULT PictureBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
   }
   return Control::WndProc(message, wParam, lParam);
+}
+
+bool PictureBox::ReadProperty(std::string_view property, std::string& value) const {
+  if (property != "picture") return Control::ReadProperty(property, value);
+  value = imaging::Fingerprint(image_);
+  return true;
 }
 
 }  // namespace velk::ui

@@ -21,6 +21,8 @@ class PictureBox : public Control {
   bool Stretch() const { return stretch_; }  // proportional
   void SetStretch(bool value);
 
+  // "picture": the picture's fingerprint (see velk::imaging::Fingerprint).
+  bool ReadProperty(std::string_view property, std::string& value) const override;
   const char* ClassName() const override { return "PictureBox"; }
 
  protected:

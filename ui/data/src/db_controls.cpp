@@ -1,5 +1,7 @@
 #include "velk/ui/db_controls.h"
 
+#include <stdexcept>
+
 #include "field_text.h"
 #include "velk/db/dataset.h"
 #include "velk/ui/data_source.h"
@@ -11,14 +13,19 @@ namespace velk::ui {
 FieldDataLink::FieldDataLink(Component& control, std::function<void()> show)
     : control_(control), show_(std::move(show)) {}
 
-FieldDataLink::~FieldDataLink() { SetDataSource(nullptr); }
+// Shows nothing: the control is going away.
+FieldDataLink::~FieldDataLink() { Leave(); }
+
+void FieldDataLink::Leave() {
+  if (!source_) return;
+  source_->Source().Detach(this);
+  control_.RemoveFreeNotification(source_);
+  source_ = nullptr;
+}
 
 void FieldDataLink::SetDataSource(DataSource* source) {
   if (source == source_) return;
-  if (source_) {
-    source_->Source().Detach(this);
-    control_.RemoveFreeNotification(source_);
-  }
+  Leave();
   source_ = source;
   if (source_) {
     source_->Source().Attach(this);
@@ -56,48 +63,27 @@ std::string FieldDataLink::Text() const {
 
 // ---- the controls -------------------------------------------------------------
 
-DBText::DBText(Component* owner, Control* parent)
-    : Label(owner, parent), link_(*this, [this] { Label::SetText(link_.Text()); }) {}
+DBEdit::DBEdit(Component* owner, Control* parent) : FieldControl(owner, parent) { SetReadOnly(true); }
 
-void DBText::Notification(Component* component, Operation operation) {
-  Label::Notification(component, operation);
-  link_.SourceNotification(component, operation);
-}
-
-DBEdit::DBEdit(Component* owner, Control* parent)
-    : Edit(owner, parent), link_(*this, [this] { Edit::SetText(link_.Text()); }) {
-  SetReadOnly(true);
-}
-
-void DBEdit::Notification(Component* component, Operation operation) {
-  Edit::Notification(component, operation);
-  link_.SourceNotification(component, operation);
-}
-
-namespace {
+DBMemo::DBMemo(Component* owner, Control* parent) : FieldControl(owner, parent) { SetReadOnly(true); }
 
 // The edit control breaks lines only at CR LF.
-std::string WithCrLf(std::string_view text) {
-  std::string out;
-  bool first = true;
-  for (const std::string& line : SplitLines(text)) {
-    if (!first) out += "\r\n";
-    out += line;
-    first = false;
+void DBMemo::ShowField(const std::string& text) { Memo::SetText(CrLfLines(text)); }
+
+// ---- limits -------------------------------------------------------------------
+
+void LimitToField(Edit& edit, const db::FieldDef& field) {
+  edit.SetMaxLength(field.type == db::FieldType::Alpha ? field.size : 0);
+}
+
+void LimitToField(Edit& edit, const db::TableDef& table, std::string_view field) {
+  for (const db::FieldDef& def : table.fields) {
+    if (SameName(def.name, field)) {
+      LimitToField(edit, def);
+      return;
+    }
   }
-  return out;
-}
-
-}  // namespace
-
-DBMemo::DBMemo(Component* owner, Control* parent)
-    : Memo(owner, parent), link_(*this, [this] { Memo::SetText(WithCrLf(link_.Text())); }) {
-  SetReadOnly(true);
-}
-
-void DBMemo::Notification(Component* component, Operation operation) {
-  Memo::Notification(component, operation);
-  link_.SourceNotification(component, operation);
+  throw std::invalid_argument("LimitToField: no field " + std::string(field));
 }
 
 }  // namespace velk::ui

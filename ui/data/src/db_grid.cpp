@@ -4,22 +4,13 @@
 
 #include "field_text.h"
 #include "velk/db/dataset.h"
+#include "velk/scope_guard.h"
 #include "velk/ui/application.h"
 #include "velk/ui/data_source.h"
 
 namespace velk::ui {
 
 namespace {
-
-class SyncScope {
- public:
-  explicit SyncScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-  ~SyncScope() { flag_ = old_; }
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 void SetRowState(HWND list, int row, UINT state, UINT mask) {
   LVITEMA item{};
@@ -32,13 +23,13 @@ void SetRowState(HWND list, int row, UINT state, UINT mask) {
 
 DBGrid::DBGrid(Component* owner, Control* parent, bool titles) : Control(owner), titles_(titles) {
   InitCommonControlsOnce();
-  CreateParams params{WC_LISTVIEWA};
-  params.style = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                 (titles ? LVS_NOSORTHEADER : LVS_NOCOLUMNHEADER);
-  params.exStyle = WS_EX_CLIENTEDGE;
-  params.width = 320;
-  params.height = 120;
-  CreateHandle(parent, params);
+  const DWORD header = titles ? LVS_NOSORTHEADER : LVS_NOCOLUMNHEADER;
+  CreateHandle(parent, {.windowClass = WC_LISTVIEWA,
+                        .style = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
+                                 LVS_SHOWSELALWAYS | header,
+                        .exStyle = WS_EX_CLIENTEDGE,
+                        .width = 320,
+                        .height = 120});
   SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
                LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
 }
@@ -93,7 +84,7 @@ void DBGrid::Refresh() {
     fieldIndex_[i] = field ? static_cast<int>(field->Index()) : -1;
   }
   const int count = data ? data->RecordCount() : 0;
-  SyncScope sync(syncing_);
+  const auto sync = Temporarily(syncing_, true);
   if (count != RowCount()) {
     SendMessageA(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
   }
@@ -142,6 +133,21 @@ void DBGrid::SelectRowAsUser(int row) {
   SetRowState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   SetRowState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
+bool DBGrid::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "rows") value = std::to_string(RowCount());
+  else if (property == "selected") value = std::to_string(SelectedRow());
+  else if (property == "titles") value = FlagText(titles_);
+  else return Control::ReadProperty(property, value);
+  return true;
+}
+
+bool DBGrid::ReadPropertyRows(std::string_view property, PropertyRows& rows) const {
+  if (property != "columns") return Control::ReadPropertyRows(property, rows);
+  rows.clear();
+  for (const GridColumn& column : columns_) rows.push_back({column.field, std::to_string(column.width), column.title});
+  return true;
 }
 
 std::string DBGrid::ValueText(int row, int column) {
