@@ -2,8 +2,10 @@
 // TModuloDeDados: the data module. It owns the database session, every table
 // and query of the workbench and the data sources that the main window's
 // grids and bound controls show; it opens them at the first show of the
-// main window, loads pictures from the picture table and keeps the pictures
-// and quick-search edits of the semiconductor tabs in step with the records.
+// main window and loads pictures from the picture table. It knows no window:
+// the main window binds its controls and installs the scroll handlers that
+// keep the pictures and quick-search edits in step with the records
+// (TFormulario::LigaAosDados), so the module can be built and tested alone.
 #include <string>
 
 #include "velk/db/query.h"
@@ -64,17 +66,6 @@ class TModuloDeDados : public velk::ui::Component {
   void ExibeImagem(const std::string& nome, velk::ui::PictureBox* imagem, SemImagem semImagem);
   // Rebuilds a table file without its deleted records.
   void PackParadox(velk::db::Table& tabela);
-
-  // Scroll handlers (rolagem.cpp).
-  void TabelaTransistoresAfterScroll(velk::db::DataSet& DataSet);
-  void TabelaDiodosRAfterScroll(velk::db::DataSet& DataSet);
-  void TabelaDiodosZAfterScroll(velk::db::DataSet& DataSet);
-  void PesquisarTransistoresAfterScroll(velk::db::DataSet& DataSet);
-  void PesquisarDiodosRAfterScroll(velk::db::DataSet& DataSet);
-  void PesquisarDiodosZAfterScroll(velk::db::DataSet& DataSet);
-  void TabelaBDRAfterScroll(velk::db::DataSet& DataSet);
-  void TabelaEstoqueAfterScroll(velk::db::DataSet& DataSet);
-  void TabelaOSAfterScroll(velk::db::DataSet& DataSet);
 
   // The folder of the tables: DiretorioDoPrograma + "\dados\".
   static std::string DiretorioDosDados();

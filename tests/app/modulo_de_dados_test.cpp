@@ -1,10 +1,13 @@
-// The data module outside the running program: pictures by name from a copy
-// of the shipped picture table, and the pack of a table file.
+// The data module outside the running program and without its main window:
+// the opening of every table, pictures by name from a copy of the shipped
+// picture table, and the pack of a table file.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include "../db/temp_folder.h"
 #include "dados/modulo_de_dados.h"
+#include "formulario/formulario.h"
+#include "main/globais.h"
 #include "velk/imaging/jpeg.h"
 #include "velk/model/tables.h"
 #include "velk/probe/client.h"
@@ -72,6 +75,44 @@ TEST_F(ModuloDeDadosTest, APictureThatCannotBeDecodedRaisesAndKeepsOrClears) {
   EXPECT_EQ(velk::imaging::Fingerprint(box->Picture()), abertura);
   EXPECT_THROW(modulo.ExibeImagem("ESTRAGADA", box, SemImagem::Limpa), velk::imaging::JpegError);
   EXPECT_FALSE(box->HasPicture());
+}
+
+// No window exists: the module opens, moves and closes every data set on its
+// own. The data sets carry no handler of a window; one installed by the
+// caller runs.
+TEST(ModuloDeDadosSemJanela, OpensMovesAndClosesEveryDataSet) {
+  ASSERT_EQ(Formulario, nullptr);
+  velk::test::TempFolder programa;
+  std::filesystem::copy(velk::probe::WindowsPath(VELK_DADOS_DIR), programa / "dados");
+  DiretorioDoPrograma = programa.text();
+  TModuloDeDados modulo(nullptr);
+  modulo.AbreBancosDeDados();
+
+  EXPECT_TRUE(std::filesystem::is_directory(programa / "dados" / "temp"));
+  velk::db::Table* tabelas[] = {&modulo.TabelaGraficos,     &modulo.TabelaBDR,      &modulo.TabelaTransistores,
+                                &modulo.TabelaDiodosR,      &modulo.TabelaDiodosZ,  &modulo.TabelaIntegrados,
+                                &modulo.TabelaEstoque,      &modulo.TabelaOS};
+  for (velk::db::Table* t : tabelas) {
+    SCOPED_TRACE(t->TableName());
+    ASSERT_TRUE(t->Active());
+    t->Last();
+    t->First();
+  }
+  EXPECT_GT(modulo.TabelaTransistores.RecordCount(), 1);
+  EXPECT_TRUE(modulo.PesquisarDS.Active());
+  for (velk::db::Query* q : {&modulo.PesquisarTransistores, &modulo.PesquisarDiodosR, &modulo.PesquisarDiodosZ}) {
+    q->Open();
+    q->Last();
+  }
+
+  int rolagens = 0;
+  modulo.TabelaTransistores.SetAfterScroll([&](velk::db::DataSet&) { ++rolagens; });
+  modulo.TabelaTransistores.Next();
+  EXPECT_EQ(rolagens, 1);
+
+  modulo.FechaConjuntosDeDados();
+  for (velk::db::Table* t : tabelas) EXPECT_FALSE(t->Active()) << t->TableName();
+  DiretorioDoPrograma.clear();
 }
 
 TEST(PackParadox, RebuildsTheTableWithItsRecordsAndLeavesItClosed) {
