@@ -125,7 +125,7 @@ TEST_F(Inicio, ScrollingShowsThePackageAndWritesTheQuickSearchWithoutRunningIt) 
   EXPECT_EQ(Get("ImagemTransistor1", "picture"), "none");
   ASSERT_TRUE(app.Send({"boxpress", "ok"}));
   ASSERT_TRUE(app.WaitUntil([&] { return Box().at(0) == "none"; }));
-  Sleep(200);
+  ASSERT_TRUE(app.Settle());
   EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
 
   // No scroll ran a quick search; typing still does (its flag is set again).

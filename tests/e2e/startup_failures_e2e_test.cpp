@@ -57,7 +57,7 @@ TEST_F(Inicio, AMissingTableShowsOneErrorAndTheStartUpStaysUnfinished) {
   EXPECT_NE(box.at(3).find("DiodosZ.db"), std::string::npos) << box.at(3);
   ASSERT_TRUE(app.Send({"boxpress", "ok"}));
   ASSERT_TRUE(app.WaitUntil([&] { return Box().at(0) == "none"; }));
-  Sleep(200);
+  ASSERT_TRUE(app.Settle());
   EXPECT_EQ(Box().at(0), "none");
   EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
   EXPECT_EQ(app.Send({"ping"}).rows.at(0).at(1), "1");  // the message loop runs
@@ -91,7 +91,7 @@ TEST_F(Inicio, AWrongTablePasswordEndsInOneError) {
   EXPECT_NE(box.at(3).find("Transistores.db"), std::string::npos) << box.at(3);
   ASSERT_TRUE(app.Send({"boxpress", "ok"}));
   ASSERT_TRUE(app.WaitUntil([&] { return Box().at(0) == "none"; }));
-  Sleep(200);
+  ASSERT_TRUE(app.Settle());
   EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
   EXPECT_EQ(Get("QtdeTR", "visible"), "0");
   EXPECT_EQ(app.Close(), std::optional<DWORD>(0));
