@@ -26,6 +26,11 @@ class ModuloDeDadosTest : public ::testing::Test {
     modulo.TabelaGraficos.Open();
     box = new PictureBox(&form, &form);
   }
+  // The globals a test may change go back, however it ends.
+  void TearDown() override {
+    SistemaInicializando = false;
+    Application.OnException = nullptr;
+  }
 
   velk::test::TempFolder folder;
   std::string pasta;
@@ -49,7 +54,7 @@ TEST_F(ModuloDeDadosTest, APictureNamedInTheTableShowsAndAMissingOneKeepsOrClear
   EXPECT_FALSE(box->HasPicture());
 }
 
-TEST_F(ModuloDeDadosTest, APictureThatCannotBeDecodedRaisesAndKeepsOrClears) {
+TEST_F(ModuloDeDadosTest, APictureThatCannotBeShownRaisesAndKeepsOrClears) {
   // The read-only table is opened again writable for the damaged row.
   velk::db::Session session;
   session.AddPassword(velk::model::kTablePassword);
@@ -69,20 +74,71 @@ TEST_F(ModuloDeDadosTest, APictureThatCannotBeDecodedRaisesAndKeepsOrClears) {
   try {
     modulo.ExibeImagem("ESTRAGADA", box, SemImagem::Mantem);
     ADD_FAILURE() << "no error";
-  } catch (const velk::imaging::JpegError& e) {
-    EXPECT_NE(std::string(e.what()).find("\"ESTRAGADA\""), std::string::npos) << e.what();
+  } catch (const ErroDeFigura& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Não foi possível exibir a figura \"ESTRAGADA\": ", 0), 0u) << e.what();
   }
   EXPECT_EQ(velk::imaging::Fingerprint(box->Picture()), abertura);
-  EXPECT_THROW(modulo.ExibeImagem("ESTRAGADA", box, SemImagem::Limpa), velk::imaging::JpegError);
+  EXPECT_THROW(modulo.ExibeImagem("ESTRAGADA", box, SemImagem::Limpa), ErroDeFigura);
   EXPECT_FALSE(box->HasPicture());
+
+  // Not only a decoding error: a picture table that cannot be read clears
+  // a package box too.
+  modulo.ExibeImagem("TO-92", box, SemImagem::Limpa);
+  ASSERT_TRUE(box->HasPicture());
+  modulo.TabelaGraficos.Close();
+  EXPECT_THROW(modulo.ExibeImagem("TO-92", box, SemImagem::Limpa), ErroDeFigura);
+  EXPECT_FALSE(box->HasPicture());
+}
+
+// During the start-up a picture that cannot be shown raises nothing: its box
+// is cleared and its error told once, however many boxes ask for it.
+TEST_F(ModuloDeDadosTest, DuringTheStartUpAPictureErrorIsToldOncePerPicture) {
+  velk::db::Session session;
+  session.AddPassword(velk::model::kTablePassword);
+  velk::db::Table graficos(session);
+  graficos.SetDatabaseFolder(pasta);
+  graficos.SetTableName("Graficos.db");
+  graficos.Open();
+  for (const char* nome : {"ESTRAGADA", "OUTRA"}) {
+    graficos.Append();
+    graficos.FieldByName("Identificacao").SetAsString(nome);
+    graficos.FieldByName("Figura").SetBytes("\xFF\xD8\xFF\xDB cortada");
+    graficos.Post();
+  }
+  graficos.Close();
+  modulo.TabelaGraficos.Refresh();
+
+  std::vector<std::string> informados;
+  Application.OnException = [&](const std::exception& e) { informados.push_back(e.what()); };
+  SistemaInicializando = true;
+  auto* outra = new PictureBox(&form, &form);
+  for (PictureBox* caixa : {box, outra, box}) {
+    modulo.ExibeImagem("TO-92", caixa, SemImagem::Limpa);
+    ASSERT_TRUE(caixa->HasPicture());
+    modulo.ExibeImagem("ESTRAGADA", caixa, SemImagem::Limpa);
+    EXPECT_FALSE(caixa->HasPicture());
+  }
+  modulo.ExibeImagem("OUTRA", box, SemImagem::Mantem);
+  SistemaInicializando = false;
+  ASSERT_EQ(informados.size(), 2u);
+  EXPECT_NE(informados[0].find("\"ESTRAGADA\""), std::string::npos) << informados[0];
+  EXPECT_NE(informados[1].find("\"OUTRA\""), std::string::npos) << informados[1];
+
+  // Once the start-up is over, each failure raises again.
+  EXPECT_THROW(modulo.ExibeImagem("ESTRAGADA", box, SemImagem::Limpa), ErroDeFigura);
 }
 
 // No window exists: the module opens, moves and closes every data set on its
 // own. The data sets carry no handler of a window; one installed by the
 // caller runs.
-TEST(ModuloDeDadosSemJanela, OpensMovesAndClosesEveryDataSet) {
-  ASSERT_EQ(Formulario, nullptr);
+class ModuloDeDadosSemJanela : public ::testing::Test {
+ protected:
+  void TearDown() override { DiretorioDoPrograma.clear(); }
   velk::test::TempFolder programa;
+};
+
+TEST_F(ModuloDeDadosSemJanela, OpensMovesAndClosesEveryDataSet) {
+  ASSERT_EQ(Formulario, nullptr);
   std::filesystem::copy(velk::probe::WindowsPath(VELK_DADOS_DIR), programa / "dados");
   DiretorioDoPrograma = programa.text();
   TModuloDeDados modulo(nullptr);
@@ -112,7 +168,6 @@ TEST(ModuloDeDadosSemJanela, OpensMovesAndClosesEveryDataSet) {
 
   modulo.FechaConjuntosDeDados();
   for (velk::db::Table* t : tabelas) EXPECT_FALSE(t->Active()) << t->TableName();
-  DiretorioDoPrograma.clear();
 }
 
 TEST(PackParadox, RebuildsTheTableWithItsRecordsAndLeavesItClosed) {
