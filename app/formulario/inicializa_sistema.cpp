@@ -57,6 +57,8 @@ void TFormulario::InicializaSistema() {
 
   dados.AbreBancosDeDados();
 
+  // From here on a picture that cannot be shown stops nothing: its boxes
+  // stay empty and its error is told once (TModuloDeDados::ExibeImagem).
   dados.ExibeImagem("abertura", sobre_->ImagemAbertura, SemImagem::Mantem);
   dados.ExibeImagem("cap_poli", calculadoras_->ImagemCapacitor, SemImagem::Mantem);
   dados.ExibeImagem("resistor", calculadoras_->ImagemResistor, SemImagem::Mantem);
