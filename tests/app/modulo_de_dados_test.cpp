@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "../db/temp_folder.h"
 #include "dados/modulo_de_dados.h"
 #include "formulario/formulario.h"
@@ -25,6 +29,24 @@ class ModuloDeDadosTest : public ::testing::Test {
     modulo.TabelaGraficos.SetDatabaseFolder(pasta);
     modulo.TabelaGraficos.Open();
     box = new PictureBox(&form, &form);
+  }
+  // Damaged pictures (a truncated JPEG header) added under `nomes`. The
+  // module's table is read-only: the rows go in through a table of our own.
+  void NovasFigurasEstragadas(std::initializer_list<const char*> nomes) {
+    velk::db::Session session;
+    session.AddPassword(velk::model::kTablePassword);
+    velk::db::Table graficos(session);
+    graficos.SetDatabaseFolder(pasta);
+    graficos.SetTableName("Graficos.db");
+    graficos.Open();
+    for (const char* nome : nomes) {
+      graficos.Append();
+      graficos.FieldByName("Identificacao").SetAsString(nome);
+      graficos.FieldByName("Figura").SetBytes("\xFF\xD8\xFF\xDB cortada");
+      graficos.Post();
+    }
+    graficos.Close();
+    modulo.TabelaGraficos.Refresh();
   }
   // The globals a test may change go back, however it ends.
   void TearDown() override {
@@ -55,20 +77,7 @@ TEST_F(ModuloDeDadosTest, APictureNamedInTheTableShowsAndAMissingOneKeepsOrClear
 }
 
 TEST_F(ModuloDeDadosTest, APictureThatCannotBeShownRaisesAndKeepsOrClears) {
-  // The read-only table is opened again writable for the damaged row.
-  velk::db::Session session;
-  session.AddPassword(velk::model::kTablePassword);
-  velk::db::Table graficos(session);
-  graficos.SetDatabaseFolder(pasta);
-  graficos.SetTableName("Graficos.db");
-  graficos.Open();
-  graficos.Append();
-  graficos.FieldByName("Identificacao").SetAsString("ESTRAGADA");
-  graficos.FieldByName("Figura").SetBytes("\xFF\xD8\xFF\xDB cortada");
-  graficos.Post();
-  graficos.Close();
-  modulo.TabelaGraficos.Refresh();
-
+  NovasFigurasEstragadas({"ESTRAGADA"});
   modulo.ExibeImagem("abertura", box, SemImagem::Mantem);
   const std::string abertura = velk::imaging::Fingerprint(box->Picture());
   try {
@@ -93,21 +102,7 @@ TEST_F(ModuloDeDadosTest, APictureThatCannotBeShownRaisesAndKeepsOrClears) {
 // During the start-up a picture that cannot be shown raises nothing: its box
 // is cleared and its error told once, however many boxes ask for it.
 TEST_F(ModuloDeDadosTest, DuringTheStartUpAPictureErrorIsToldOncePerPicture) {
-  velk::db::Session session;
-  session.AddPassword(velk::model::kTablePassword);
-  velk::db::Table graficos(session);
-  graficos.SetDatabaseFolder(pasta);
-  graficos.SetTableName("Graficos.db");
-  graficos.Open();
-  for (const char* nome : {"ESTRAGADA", "OUTRA"}) {
-    graficos.Append();
-    graficos.FieldByName("Identificacao").SetAsString(nome);
-    graficos.FieldByName("Figura").SetBytes("\xFF\xD8\xFF\xDB cortada");
-    graficos.Post();
-  }
-  graficos.Close();
-  modulo.TabelaGraficos.Refresh();
-
+  NovasFigurasEstragadas({"ESTRAGADA", "OUTRA"});
   std::vector<std::string> informados;
   Application.OnException = [&](const std::exception& e) { informados.push_back(e.what()); };
   SistemaInicializando = true;
