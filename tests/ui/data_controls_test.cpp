@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 #include "../db/temp_folder.h"
 #include "ui_fixture.h"
@@ -223,6 +224,10 @@ TEST_F(FormTest, PictureBoxPaintsATallPictureBandByBand) {
     }
   auto* box = new PictureBox(form, form);
   box->SetBounds(0, 0, kWidth, kHeight);
+  velk::imaging::Image curta = image;  // fewer pixels than its size says
+  curta.rgb.pop_back();
+  EXPECT_THROW(box->SetPicture(curta), std::invalid_argument);
+  EXPECT_FALSE(box->HasPicture());
   box->SetPicture(std::move(image));
   {
     Pintura pintura(*box);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace velk::ui {
@@ -16,6 +17,9 @@ PictureBox::PictureBox(Component* owner, Control* parent) : Control(owner) {
 }
 
 void PictureBox::SetPicture(imaging::Image image) {
+  // Painting reads width x height pixels of three bytes.
+  if (!image.Empty() && image.rgb.size() / 3 / static_cast<size_t>(image.width) < static_cast<size_t>(image.height))
+    throw std::invalid_argument("PictureBox: the picture has fewer pixels than its size");
   image_ = std::move(image);
   InvalidateRect(Handle(), nullptr, TRUE);
 }
