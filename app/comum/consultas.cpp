@@ -30,4 +30,6 @@ void ReabreConsulta(velk::db::Query& consulta, const std::string& nome, const st
   consulta.Open();
 }
 
+void RedimensionaGrades(const std::vector<velk::ui::DBGrid*>& grades) { AlturaDasGrades altura(grades); }
+
 }  // namespace comum

@@ -17,4 +17,8 @@ namespace comum {
 void ReabreConsulta(velk::db::Query& consulta, const std::string& nome, const std::string& sql,
                     const std::vector<velk::ui::DBGrid*>& grades);
 
+// The same change of height with nothing between: grids on data sets that
+// are already open lay their rows out again.
+void RedimensionaGrades(const std::vector<velk::ui::DBGrid*>& grades);
+
 }  // namespace comum

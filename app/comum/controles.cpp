@@ -31,6 +31,12 @@ Edit* NovoEdit(Form& form, Control& pai, const char* nome, int x, int y, int lar
   return edit;
 }
 
+Edit* NovoEditRotulado(Form& form, Control& pai, const char* rotulo, int xRotulo, const char* nome, int x, int y,
+                       int largura, int maximo) {
+  NovoRotulo(form, pai, rotulo, xRotulo, y + 4);
+  return NovoEdit(form, pai, nome, x, y, largura, maximo);
+}
+
 Memo* NovoMemo(Form& form, Control& pai, const char* nome, int x, int y, int largura, int altura) {
   auto* memo = Nomeado(new Memo(&form, &pai), nome);
   memo->SetBounds(x, y, largura, altura);
@@ -42,6 +48,15 @@ Button* NovoBotao(Form& form, Control& pai, const char* nome, const char* texto,
   botao->SetCaption(texto);
   botao->SetBounds(x, y, largura, 25);
   return botao;
+}
+
+ComandosDeEdicao NovosComandosDeEdicao(Form& form, Control& pai, const char* const (&nomes)[3], int x, int y,
+                                       int largura, POINT passo) {
+  const char* const textos[3] = {"Grava alterações", "Limpa campo de edição", "Apagar"};
+  Button* botoes[3];
+  for (int i = 0; i < 3; ++i)
+    botoes[i] = NovoBotao(form, pai, nomes[i], textos[i], x + i * passo.x, y + i * passo.y, largura);
+  return {botoes[0], botoes[1], botoes[2]};
 }
 
 CheckBox* NovaCaixa(Form& form, Control& pai, const char* nome, const char* texto, int x, int y, int largura,

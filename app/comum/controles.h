@@ -14,6 +14,10 @@ using velk::ui::Form;
 
 velk::ui::Label* NovoRotulo(Form& form, Control& pai, const char* texto, int x, int y, const char* nome = "");
 velk::ui::Edit* NovoEdit(Form& form, Control& pai, const char* nome, int x, int y, int largura, int maximo = 0);
+// An edit with its caption to the left: the caption starts at `xRotulo`,
+// 4 pixels lower than the edit, so that their texts line up.
+velk::ui::Edit* NovoEditRotulado(Form& form, Control& pai, const char* rotulo, int xRotulo, const char* nome, int x,
+                                 int y, int largura, int maximo = 0);
 velk::ui::Memo* NovoMemo(Form& form, Control& pai, const char* nome, int x, int y, int largura, int altura);
 velk::ui::Button* NovoBotao(Form& form, Control& pai, const char* nome, const char* texto, int x, int y,
                             int largura);
@@ -22,6 +26,17 @@ velk::ui::CheckBox* NovaCaixa(Form& form, Control& pai, const char* nome, const 
 velk::ui::PictureBox* NovaImagem(Form& form, Control& pai, const char* nome, int x, int y, int largura,
                                  int altura);
 velk::ui::DBText* NovoTextoDeDados(Form& form, Control& pai, const char* nome, const char* campo, int x, int y);
+// The commands of an editing tab: "Grava alterações", "Limpa campo de
+// edição" and "Apagar", named by `nomes`. The framework has no tool bar, so
+// buttons carry the tools' hints; the first stands at (x, y), each next one
+// `passo` further.
+struct ComandosDeEdicao {
+  velk::ui::Button* grava;
+  velk::ui::Button* limpa;
+  velk::ui::Button* apaga;
+};
+ComandosDeEdicao NovosComandosDeEdicao(Form& form, Control& pai, const char* const (&nomes)[3], int x, int y,
+                                       int largura, POINT passo);
 // A panel without bevel that takes the top strip of `pai`.
 velk::ui::Panel* NovoPainelNoTopo(Form& form, Control& pai, const char* nome, int altura);
 

@@ -1,17 +1,30 @@
+#include <new>
 #include <string>
 
 #include "dados/modulo_de_dados.h"
+#include "main/globais.h"
 #include "velk/imaging/jpeg.h"
 
 void TModuloDeDados::ExibeImagem(const std::string& nome, velk::ui::PictureBox* imagem, SemImagem semImagem) {
-  if (!TabelaGraficos.FindKey({nome})) {
-    if (semImagem == SemImagem::Limpa) imagem->Clear();
-    return;
-  }
+  std::string motivo;
   try {
+    if (!TabelaGraficos.FindKey({nome})) {
+      if (semImagem == SemImagem::Limpa) imagem->Clear();
+      return;
+    }
+    // The box keeps the decoded picture itself: no copy is made on the way.
     imagem->SetPicture(velk::imaging::DecodeJpeg(TabelaGraficos.FieldByName("Figura").AsBytes()));
-  } catch (const velk::imaging::JpegError& erro) {
-    if (semImagem == SemImagem::Limpa) imagem->Clear();
-    throw velk::imaging::JpegError("Não foi possível exibir a figura \"" + nome + "\": " + erro.what());
+    return;
+  } catch (const std::bad_alloc&) {
+    motivo = "memória insuficiente";
+  } catch (const std::exception& erro) {
+    motivo = erro.what();
   }
+  // Whatever failed, a package box shows no picture rather than the previous part's.
+  if (semImagem == SemImagem::Limpa) imagem->Clear();
+  const ErroDeFigura erro("Não foi possível exibir a figura \"" + nome + "\": " + motivo);
+  if (!SistemaInicializando) throw erro;
+  // The start-up shows one picture in several boxes (the quick search, both
+  // package boxes): its error is told once, and the start-up goes on.
+  if (figurasInformadas_.insert(nome).second) velk::ui::Application.HandleException(erro);
 }

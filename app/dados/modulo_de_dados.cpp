@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "formulario/formulario.h"
 #include "main/globais.h"
 #include "velk/model/tables.h"
 #include "velk/trace.h"
@@ -34,16 +33,6 @@ TModuloDeDados::TModuloDeDados(Component* owner) : Component(owner) {
   PesquisarEstoque.SetSql("select * from estoque.db");
   PesquisarDS.SetSql("select * from ds.db");
 
-  TabelaTransistores.SetAfterScroll([this](db::DataSet& d) { TabelaTransistoresAfterScroll(d); });
-  TabelaDiodosR.SetAfterScroll([this](db::DataSet& d) { TabelaDiodosRAfterScroll(d); });
-  TabelaDiodosZ.SetAfterScroll([this](db::DataSet& d) { TabelaDiodosZAfterScroll(d); });
-  PesquisarTransistores.SetAfterScroll([this](db::DataSet& d) { PesquisarTransistoresAfterScroll(d); });
-  PesquisarDiodosR.SetAfterScroll([this](db::DataSet& d) { PesquisarDiodosRAfterScroll(d); });
-  PesquisarDiodosZ.SetAfterScroll([this](db::DataSet& d) { PesquisarDiodosZAfterScroll(d); });
-  TabelaBDR.SetAfterScroll([this](db::DataSet& d) { TabelaBDRAfterScroll(d); });
-  TabelaEstoque.SetAfterScroll([this](db::DataSet& d) { TabelaEstoqueAfterScroll(d); });
-  TabelaOS.SetAfterScroll([this](db::DataSet& d) { TabelaOSAfterScroll(d); });
-
   FonteDeDadosTransistores = NovaFonte("FonteDeDadosTransistores", TabelaTransistores);
   FonteDeDadosDiodosR = NovaFonte("FonteDeDadosDiodosR", TabelaDiodosR);
   FonteDeDadosDiodosZ = NovaFonte("FonteDeDadosDiodosZ", TabelaDiodosZ);
@@ -55,10 +44,6 @@ TModuloDeDados::TModuloDeDados(Component* owner) : Component(owner) {
   FonteDeDadosPesquisarDiodosZ = NovaFonte("FonteDeDadosPesquisarDiodosZ", PesquisarDiodosZ);
   FontedeDadosPesquisarEstoque = NovaFonte("FontedeDadosPesquisarEstoque", PesquisarEstoque);
   FonteDeDadosPesquisarDS = NovaFonte("FonteDeDadosPesquisarDS", PesquisarDS);
-
-  // The main window's grids and bound controls were made first; they find
-  // their data sources now.
-  if (Formulario) Formulario->LigaAosDados(*this);
 }
 
 TModuloDeDados::~TModuloDeDados() {

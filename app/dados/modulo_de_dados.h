@@ -2,8 +2,12 @@
 // TModuloDeDados: the data module. It owns the database session, every table
 // and query of the workbench and the data sources that the main window's
 // grids and bound controls show; it opens them at the first show of the
-// main window, loads pictures from the picture table and keeps the pictures
-// and quick-search edits of the semiconductor tabs in step with the records.
+// main window and loads pictures from the picture table. It knows no window:
+// the main window binds its controls and installs the scroll handlers that
+// keep the pictures and quick-search edits in step with the records
+// (TFormulario::LigaAosDados), so the module can be built and tested alone.
+#include <set>
+#include <stdexcept>
 #include <string>
 
 #include "velk/db/query.h"
@@ -12,10 +16,17 @@
 #include "velk/ui/ui.h"
 
 // What a picture box shows when the picture table has no row of that name,
-// or its picture cannot be decoded.
+// or its picture cannot be shown.
 enum class SemImagem {
   Mantem,  // the fixed pictures keep what they showed
   Limpa,   // a package picture box is cleared, so it never shows another part's package
+};
+
+// A picture that cannot be shown: "Não foi possível exibir a figura "NOME": "
+// and the reason.
+class ErroDeFigura : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class TModuloDeDados : public velk::ui::Component {
@@ -61,26 +72,21 @@ class TModuloDeDados : public velk::ui::Component {
   void FechaConjuntosDeDados();
 
   // Shows the picture named `nome` (the key of the picture table, exact).
+  // A picture that cannot be shown (damaged, too large, no memory for it)
+  // raises ErroDeFigura, except during the start-up: there each picture's
+  // error is reported once, through the application's error handler, and
+  // the start-up goes on.
   void ExibeImagem(const std::string& nome, velk::ui::PictureBox* imagem, SemImagem semImagem);
   // Rebuilds a table file without its deleted records.
   void PackParadox(velk::db::Table& tabela);
-
-  // Scroll handlers (rolagem.cpp).
-  void TabelaTransistoresAfterScroll(velk::db::DataSet& DataSet);
-  void TabelaDiodosRAfterScroll(velk::db::DataSet& DataSet);
-  void TabelaDiodosZAfterScroll(velk::db::DataSet& DataSet);
-  void PesquisarTransistoresAfterScroll(velk::db::DataSet& DataSet);
-  void PesquisarDiodosRAfterScroll(velk::db::DataSet& DataSet);
-  void PesquisarDiodosZAfterScroll(velk::db::DataSet& DataSet);
-  void TabelaBDRAfterScroll(velk::db::DataSet& DataSet);
-  void TabelaEstoqueAfterScroll(velk::db::DataSet& DataSet);
-  void TabelaOSAfterScroll(velk::db::DataSet& DataSet);
 
   // The folder of the tables: DiretorioDoPrograma + "\dados\".
   static std::string DiretorioDosDados();
 
  private:
   velk::ui::DataSource* NovaFonte(const char* nome, velk::db::DataSet& dados);
+
+  std::set<std::string> figurasInformadas_;  // pictures whose error the start-up reported
 };
 
 extern TModuloDeDados* ModuloDeDados;

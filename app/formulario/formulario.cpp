@@ -43,6 +43,11 @@ TFormulario::TFormulario(Component* owner) : Form(owner) {
 // OnDestroy runs while this window is still whole.
 TFormulario::~TFormulario() {
   DoDestroy();
+  // The data module may outlive the window: its data sets call no handler of a freed window.
+  if (dados_) {
+    RemoveRolagens(*dados_);
+    dados_->RemoveFreeNotification(this);
+  }
   if (Formulario == this) Formulario = nullptr;
 }
 
@@ -62,6 +67,9 @@ void TFormulario::CriaAreas() {
 }
 
 void TFormulario::LigaAosDados(TModuloDeDados& dados) {
+  dados_ = &dados;
+  dados.FreeNotification(this);
+  InstalaRolagens(dados);
   transistores_->LigaAosDados(dados);
   diodosR_->LigaAosDados(dados.FonteDeDadosDiodosR, dados.FonteDeDadosPesquisarDiodosR);
   diodosZ_->LigaAosDados(dados.FonteDeDadosDiodosZ, dados.FonteDeDadosPesquisarDiodosZ);
@@ -69,6 +77,11 @@ void TFormulario::LigaAosDados(TModuloDeDados& dados) {
   referenciaCruzada_->LigaAosDados(dados);
   estoque_->LigaAosDados(dados);
   os_->LigaAosDados(dados);
+}
+
+void TFormulario::Notification(Component* component, Operation operation) {
+  Form::Notification(component, operation);
+  if (operation == Operation::Remove && component == dados_) dados_ = nullptr;
 }
 
 void TFormulario::FormCreate(Component*) {

@@ -4,6 +4,7 @@
 // builds into the sheets made here.
 #include <memory>
 
+#include "velk/db/dataset.h"
 #include "velk/ui/ui.h"
 
 class AbaCalculadoras;
@@ -93,8 +94,21 @@ class TFormulario : public velk::ui::Form {
   AbaCalculadoras& Calculadoras() { return *calculadoras_; }
   Editor& EditorDeTextos() { return *editor_; }
 
-  // The data module exists: the grids and bound controls take their sources.
+  // Joins the window to the data module once both exist: the grids and bound
+  // controls take their sources and the data sets get the window's scroll
+  // handlers (until either of the two is freed).
   void LigaAosDados(TModuloDeDados& dados);
+
+  // ---- scroll handlers of the data module's data sets (rolagem.cpp) ----
+  void TabelaTransistoresAfterScroll(velk::db::DataSet& DataSet);
+  void TabelaDiodosRAfterScroll(velk::db::DataSet& DataSet);
+  void TabelaDiodosZAfterScroll(velk::db::DataSet& DataSet);
+  void PesquisarTransistoresAfterScroll(velk::db::DataSet& DataSet);
+  void PesquisarDiodosRAfterScroll(velk::db::DataSet& DataSet);
+  void PesquisarDiodosZAfterScroll(velk::db::DataSet& DataSet);
+  void TabelaBDRAfterScroll(velk::db::DataSet& DataSet);
+  void TabelaEstoqueAfterScroll(velk::db::DataSet& DataSet);
+  void TabelaOSAfterScroll(velk::db::DataSet& DataSet);
 
   // ---- events of the window ----
   void FormCreate(velk::ui::Component* Sender);
@@ -121,12 +135,15 @@ class TFormulario : public velk::ui::Form {
 
  protected:
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Notification(velk::ui::Component* component, velk::ui::Operation operation) override;
 
  private:
   void CriaMenuPrincipal();
   void CriaAbas();
   void CriaAreas();
   bool MensagemDaCadeia(UINT message, WPARAM wParam, LPARAM lParam);
+  void InstalaRolagens(TModuloDeDados& dados);
+  void RemoveRolagens(TModuloDeDados& dados);
 
   std::unique_ptr<PaginaSobre> sobre_;
   std::unique_ptr<AbaTransistores> transistores_;
@@ -139,6 +156,7 @@ class TFormulario : public velk::ui::Form {
   std::unique_ptr<AbaCalculadoras> calculadoras_;
   std::unique_ptr<Editor> editor_;
   bool naCadeia_ = false;
+  TModuloDeDados* dados_ = nullptr;  // the data module joined by LigaAosDados, while it exists
 };
 
 extern TFormulario* Formulario;

@@ -1,5 +1,6 @@
 // The one-time initialisation at the main window's first show.
 #include "calculadoras/aba_calculadoras.h"
+#include "comum/consultas.h"
 #include "dados/modulo_de_dados.h"
 #include "editor/editor.h"
 #include "estoque/aba_estoque.h"
@@ -18,10 +19,6 @@ using namespace velk::ui;
 
 namespace {
 
-void RedimensionaGrades(std::initializer_list<DBGrid*> grades) {
-  for (DBGrid* grade : grades) grade->SetHeight(110);
-  for (DBGrid* grade : grades) grade->SetHeight(112);
-}
 
 // The package named by the current record of `tabela`, in both picture boxes.
 void ExibeEncapsulamento(velk::db::Table& tabela, bool semBrancos, PictureBox* imagem1, PictureBox* imagem2) {
@@ -57,6 +54,8 @@ void TFormulario::InicializaSistema() {
 
   dados.AbreBancosDeDados();
 
+  // From here on a picture that cannot be shown stops nothing: its boxes
+  // stay empty and its error is told once (TModuloDeDados::ExibeImagem).
   dados.ExibeImagem("abertura", sobre_->ImagemAbertura, SemImagem::Mantem);
   dados.ExibeImagem("cap_poli", calculadoras_->ImagemCapacitor, SemImagem::Mantem);
   dados.ExibeImagem("resistor", calculadoras_->ImagemResistor, SemImagem::Mantem);
@@ -85,18 +84,18 @@ void TFormulario::InicializaSistema() {
 
   // A second height makes each grid lay its rows out again now that the data
   // sets are open.
-  std::vector<DBGrid*> transistores;
-  for (DBGrid* g : transistores_->DBGridTO) transistores.push_back(g);
-  for (DBGrid* g : transistores_->DBGridT) transistores.push_back(g);
-  for (DBGrid* g : transistores) g->SetHeight(110);
-  for (DBGrid* g : transistores) g->SetHeight(112);
-  RedimensionaGrades({diodosR_->GradesOriginais[0], diodosR_->GradesOriginais[1], diodosR_->GradesEquivalentes[0],
-                      diodosR_->GradesEquivalentes[1]});
-  RedimensionaGrades({diodosZ_->GradesOriginais[0], diodosZ_->GradesOriginais[1], diodosZ_->GradesEquivalentes[0],
-                      diodosZ_->GradesEquivalentes[1]});
-  RedimensionaGrades({reparos_->DBGridBDR1});
-  RedimensionaGrades({estoque_->DBGridEst1, estoque_->DBGridEst2});
-  RedimensionaGrades({os_->DBGridOS1});
+  std::vector<DBGrid*> transistores(std::begin(transistores_->DBGridTO), std::end(transistores_->DBGridTO));
+  transistores.insert(transistores.end(), std::begin(transistores_->DBGridT), std::end(transistores_->DBGridT));
+  for (const std::vector<DBGrid*>& grades :
+       {transistores,
+        {diodosR_->GradesOriginais[0], diodosR_->GradesOriginais[1], diodosR_->GradesEquivalentes[0],
+         diodosR_->GradesEquivalentes[1]},
+        {diodosZ_->GradesOriginais[0], diodosZ_->GradesOriginais[1], diodosZ_->GradesEquivalentes[0],
+         diodosZ_->GradesEquivalentes[1]},
+        {reparos_->DBGridBDR1},
+        {estoque_->DBGridEst1, estoque_->DBGridEst2},
+        {os_->DBGridOS1}})
+    comum::RedimensionaGrades(grades);
 
   editor_->PreparaPagina();
 

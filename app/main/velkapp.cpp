@@ -18,6 +18,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Application.CreateForm(Formulario);
     // Owned by the application too, so the message loop's end frees it.
     ModuloDeDados = new TModuloDeDados(&Application);
+    // The window's grids and bound controls were made first; they find their
+    // data sources now, and the data sets get the window's scroll handlers.
+    Formulario->LigaAosDados(*ModuloDeDados);
     Application.Run();
   } catch (const std::exception& error) {
     // Only a failure outside every window procedure reaches here (the main

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "comum/consultas.h"
+#include "comum/gravacao.h"
 #include "dados/modulo_de_dados.h"
 #include "velk/app/listas.h"
 #include "velk/app/sql_texto.h"
@@ -28,21 +29,6 @@ std::string NomeDoComponente(const std::string& original, const std::string& fab
   return "\"" + original + "\" (" + fabricante + ")";
 }
 
-// The cross-reference table opened on its own for one write (the data
-// module reads it only through its query).
-class TabelaDeEscrita {
- public:
-  TabelaDeEscrita(velk::db::Session& sessao, const std::string& pasta) : escrita_(sessao) {
-    escrita_.SetDatabaseFolder(pasta);
-    escrita_.SetTableName(kTabela);
-    escrita_.Open();
-  }
-  velk::db::Table* operator->() { return &escrita_; }
-
- private:
-  velk::db::Table escrita_;
-};
-
 }  // namespace
 
 AbaReferenciaCruzada::AbaReferenciaCruzada(Form& form, TabSheet& aba, PageControl& abas, TabSheet& busca,
@@ -60,12 +46,9 @@ AbaReferenciaCruzada::AbaReferenciaCruzada(Form& form, TabSheet& aba, PageContro
   PesquisarXRef = comum::NovoBotao(form, busca, "PesquisarXRef", "Pesquisar Referência Cruzada", 8, 52, 180);
   AbrirXR = comum::NovoBotao(form, busca, "AbrirXR", "Exibir todos os componentes", 196, 52, 180);
 
-  NovoRotulo(form, editar, "Original:", 8, 12);
-  OriginalXR = comum::NovoEdit(form, editar, "OriginalXR", 80, 8, 180);
-  NovoRotulo(form, editar, "Fabricante:", 8, 40);
-  FabricanteXR = comum::NovoEdit(form, editar, "FabricanteXR", 80, 36, 150);
-  NovoRotulo(form, editar, "Descrição:", 8, 68);
-  DescricaoXR = comum::NovoEdit(form, editar, "DescricaoXR", 80, 64, 340);
+  OriginalXR = comum::NovoEditRotulado(form, editar, "Original:", 8, "OriginalXR", 80, 8, 180);
+  FabricanteXR = comum::NovoEditRotulado(form, editar, "Fabricante:", 8, "FabricanteXR", 80, 36, 150);
+  DescricaoXR = comum::NovoEditRotulado(form, editar, "Descrição:", 8, "DescricaoXR", 80, 64, 340);
   NovoRotulo(form, editar, "Similares:", 440, 8);
   SimilarXR = comum::NovoMemo(form, editar, "SimilarXR", 440, 24, 180, 96);
   NovoRotulo(form, editar, "Equivalentes:", 632, 8);
@@ -79,10 +62,11 @@ AbaReferenciaCruzada::AbaReferenciaCruzada(Form& form, TabSheet& aba, PageContro
                              {SimilarXR, "Similar"},
                              {EquivalenteXR, "Equivalente"}})
     LimitToField(*edit, campos, campo);
-  // The framework has no tool bar: the buttons carry the tools' hints.
-  GravarXR = comum::NovoBotao(form, editar, "GravarXR", "Grava alterações", 8, 100, 130);
-  LimparXR = comum::NovoBotao(form, editar, "LimparXR", "Limpa campo de edição", 146, 100, 130);
-  ApagarXR = comum::NovoBotao(form, editar, "ApagarXR", "Apagar", 284, 100, 130);
+  const auto comandos = comum::NovosComandosDeEdicao(form, editar, {"GravarXR", "LimparXR", "ApagarXR"}, 8, 100, 130,
+                                                     {138, 0});
+  GravarXR = comandos.grava;
+  LimparXR = comandos.limpa;
+  ApagarXR = comandos.apaga;
 
   DBGridXR1 = comum::NovaGrade(form, *baixo, "DBGridXR1", 8, 8, 112,
                                {{"Original", 130, {"Original"}},
@@ -154,27 +138,25 @@ void AbaReferenciaCruzada::PosicionaNaLinha(int linha) {
   if (ds.RecordCount() > 0) ds.MoveTo(std::clamp(linha, 1, ds.RecordCount()));
 }
 
+comum::ArquivoDeTabela AbaReferenciaCruzada::Arquivo() const {
+  // The data module reads the table only through its query.
+  return {ModuloDeDados->Session1, ModuloDeDados->PesquisarDS.DatabaseFolder(), kTabela};
+}
+
 void AbaReferenciaCruzada::GravaXRef() {
   const std::string original = velk::app::SemBrancos(OriginalXR->Text());
   const std::string fabricante = velk::app::SemBrancos(FabricanteXR->Text());
-  if (original.empty() || fabricante.empty()) {
-    ShowMessageBox(kChaveVaziaGravar, MessageKind::Information);
-    return;
-  }
+  if (!comum::ChavePreenchida({original, fabricante}, kChaveVaziaGravar)) return;
   const std::string descricao = velk::app::SemBrancos(DescricaoXR->Text());
   const std::string similar = velk::app::ListaDeNomes(SimilarXR->Text());
   const std::string equivalente = velk::app::ListaDeNomes(EquivalenteXR->Text());
-  {
-    TabelaDeEscrita escrita(ModuloDeDados->Session1, ModuloDeDados->PesquisarDS.DatabaseFolder());
-    if (escrita->FindKey({original, fabricante})) escrita->Edit();
-    else escrita->Append();
-    escrita->FieldByName("Original").SetAsString(original);
-    escrita->FieldByName("Fabricante").SetAsString(fabricante);
-    escrita->FieldByName("Descricao").SetAsString(descricao);
-    escrita->FieldByName("Similar").SetAsString(similar);
-    escrita->FieldByName("Equivalente").SetAsString(equivalente);
-    escrita->Post();
-  }
+  comum::GravaRegistro(Arquivo(), {original, fabricante}, [&](velk::db::Table& escrita) {
+    escrita.FieldByName("Original").SetAsString(original);
+    escrita.FieldByName("Fabricante").SetAsString(fabricante);
+    escrita.FieldByName("Descricao").SetAsString(descricao);
+    escrita.FieldByName("Similar").SetAsString(similar);
+    escrita.FieldByName("Equivalente").SetAsString(equivalente);
+  });
   velk::Trace("referencia-cruzada", "gravado " + NomeDoComponente(original, fabricante));
   // The edits hold what was stored.
   OriginalXR->SetText(original);
@@ -189,27 +171,13 @@ void AbaReferenciaCruzada::GravaXRef() {
 void AbaReferenciaCruzada::ApagaXRef() {
   const std::string original = velk::app::SemBrancos(OriginalXR->Text());
   const std::string fabricante = velk::app::SemBrancos(FabricanteXR->Text());
-  if (original.empty() || fabricante.empty()) {
-    ShowMessageBox(kChaveVaziaApagar, MessageKind::Information);
-    return;
-  }
-  int linha = 1;
-  {
-    TabelaDeEscrita escrita(ModuloDeDados->Session1, ModuloDeDados->PesquisarDS.DatabaseFolder());
-    if (!escrita->FindKey({original, fabricante})) {
-      ShowMessageBox("O componente " + NomeDoComponente(original, fabricante) +
-                         " não consta da referência cruzada.",
-                     MessageKind::Information);
-      return;
-    }
-    if (ShowMessageBox("Apagar da referência cruzada o componente " + NomeDoComponente(original, fabricante) +
-                           "?",
-                       MessageKind::Question) != MessageResult::Yes)
-      return;
-    linha = escrita->RecNo();
-    escrita->Delete();
-  }
-  velk::Trace("referencia-cruzada", "apagado " + NomeDoComponente(original, fabricante));
+  if (!comum::ChavePreenchida({original, fabricante}, kChaveVaziaApagar)) return;
+  const std::string nome = NomeDoComponente(original, fabricante);
+  const int linha = comum::ApagaRegistro(Arquivo(), {original, fabricante},
+                                         "O componente " + nome + " não consta da referência cruzada.",
+                                         "Apagar da referência cruzada o componente " + nome + "?");
+  if (linha == 0) return;
+  velk::Trace("referencia-cruzada", "apagado " + nome);
   // Every entry again, on the one that followed the deleted entry.
   ExibeTodosXRef();
   PosicionaNaLinha(linha);

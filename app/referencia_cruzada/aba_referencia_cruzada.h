@@ -6,6 +6,7 @@
 #include <string>
 
 #include "comum/controles.h"
+#include "comum/gravacao.h"
 
 class TModuloDeDados;
 
@@ -56,6 +57,8 @@ class AbaReferenciaCruzada {
   void ApagarXRClick(velk::ui::Component* Sender);
 
  private:
+  // "ds.db", written on its own by the two commands.
+  comum::ArquivoDeTabela Arquivo() const;
   void ReabreComSQL(const std::string& sql);
   // Makes the entry with this key the query's current row; false if the
   // query has no such row.

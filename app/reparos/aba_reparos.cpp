@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "comum/gravacao.h"
 #include "dados/modulo_de_dados.h"
 #include "main/globais.h"
 #include "velk/app/listas.h"
@@ -32,32 +33,15 @@ std::vector<std::string> Valores(const std::array<std::string, 4>& chave) {
   return std::vector<std::string>(chave.begin(), chave.end());
 }
 
-bool ChaveCompleta(const std::array<std::string, 4>& chave) {
-  for (const std::string& campo : chave)
-    if (campo.empty()) return false;
-  return true;
-}
-
 // "Genérico / Televisor / CRT 29 pol. / Não liga", as messages name a case.
 std::string NomeDoReparo(const std::array<std::string, 4>& chave) {
   return "\"" + chave[0] + " / " + chave[1] + " / " + chave[2] + " / " + chave[3] + "\"";
 }
 
-// The repair table's file opened on its own, for one write: the table that
-// the grid shows moves only once the write is done, so a write that fails
-// leaves the edits and the grid as they were.
-class TabelaDeEscrita {
- public:
-  explicit TabelaDeEscrita(velk::db::Table& tabela) : escrita_(tabela.GetSession()) {
-    escrita_.SetDatabaseFolder(tabela.DatabaseFolder());
-    escrita_.SetTableName(tabela.TableName());
-    escrita_.Open();
-  }
-  velk::db::Table* operator->() { return &escrita_; }
-
- private:
-  velk::db::Table escrita_;
-};
+// The repair table's file, written on its own.
+comum::ArquivoDeTabela Arquivo(velk::db::Table& tabela) {
+  return {tabela.GetSession(), tabela.DatabaseFolder(), tabela.TableName()};
+}
 
 }  // namespace
 
@@ -68,23 +52,19 @@ AbaReparos::AbaReparos(Form& form, TabSheet& aba) {
                                  {"Modelo", 110, {"Modelo"}},
                                  {"Defeito", 360, {"Defeito"}}},
                                 true);
-  NovoRotulo(form, aba, "Busca rápida:", 8, 132);
-  BDRBuscaRapida = comum::NovoEdit(form, aba, "BDRBuscaRapida", 80, 128, 150);
-  NovoRotulo(form, aba, "Fabricante:", 8, 164);
-  BDRFabricante = comum::NovoEdit(form, aba, "BDRFabricante", 80, 160, 150, 15);
-  NovoRotulo(form, aba, "Equipamento:", 250, 164);
-  BDREquipamento = comum::NovoEdit(form, aba, "BDREquipamento", 322, 160, 150, 15);
-  NovoRotulo(form, aba, "Modelo:", 492, 164);
-  BDRModelo = comum::NovoEdit(form, aba, "BDRModelo", 540, 160, 150, 15);
-  NovoRotulo(form, aba, "Defeito:", 8, 192);
-  BDRDefeito = comum::NovoEdit(form, aba, "BDRDefeito", 80, 188, 610, 60);
+  BDRBuscaRapida = comum::NovoEditRotulado(form, aba, "Busca rápida:", 8, "BDRBuscaRapida", 80, 128, 150);
+  BDRFabricante = comum::NovoEditRotulado(form, aba, "Fabricante:", 8, "BDRFabricante", 80, 160, 150, 15);
+  BDREquipamento = comum::NovoEditRotulado(form, aba, "Equipamento:", 250, "BDREquipamento", 322, 160, 150, 15);
+  BDRModelo = comum::NovoEditRotulado(form, aba, "Modelo:", 492, "BDRModelo", 540, 160, 150, 15);
+  BDRDefeito = comum::NovoEditRotulado(form, aba, "Defeito:", 8, "BDRDefeito", 80, 188, 610, 60);
   NovoRotulo(form, aba, "Solução:", 8, 220);
   BDRDescricao = comum::NovoMemo(form, aba, "BDRDescricao", 80, 216, 610, 200);
 
-  // The framework has no tool bar: the buttons carry the tools' hints.
-  GravaBDR = comum::NovoBotao(form, aba, "GravaBDR", "Grava alterações", 710, 158, 140);
-  LimpaBDR = comum::NovoBotao(form, aba, "LimpaBDR", "Limpa campo de edição", 710, 188, 140);
-  ApagaBDR = comum::NovoBotao(form, aba, "ApagaBDR", "Apagar", 710, 218, 140);
+  const auto comandos =
+      comum::NovosComandosDeEdicao(form, aba, {"GravaBDR", "LimpaBDR", "ApagaBDR"}, 710, 158, 140, {0, 30});
+  GravaBDR = comandos.grava;
+  LimpaBDR = comandos.limpa;
+  ApagaBDR = comandos.apaga;
 
   // Hidden: the program reads the current record's texts through them.
   struct {
@@ -196,20 +176,13 @@ void AbaReparos::LimpaReparo() {
 
 void AbaReparos::GravaReparo() {
   const std::array<std::string, 4> chave = ChaveDasEdicoes();
-  if (!ChaveCompleta(chave)) {
-    ShowMessageBox(kChaveVaziaGravar, MessageKind::Information);
-    return;
-  }
+  if (!comum::ChavePreenchida(Valores(chave), kChaveVaziaGravar)) return;
   const std::string descricao = velk::app::QuebrasCRLF(BDRDescricao->Text());
   velk::db::Table& tabela = ModuloDeDados->TabelaBDR;
-  {
-    TabelaDeEscrita escrita(tabela);
-    if (escrita->FindKey(Valores(chave))) escrita->Edit();
-    else escrita->Append();
-    for (int i = 0; i < 4; ++i) escrita->FieldByName(kCamposDaChave[i]).SetAsString(chave[i]);
-    escrita->FieldByName("Descricao").SetBytes(descricao);
-    escrita->Post();
-  }
+  comum::GravaRegistro(Arquivo(tabela), Valores(chave), [&](velk::db::Table& escrita) {
+    for (int i = 0; i < 4; ++i) escrita.FieldByName(kCamposDaChave[i]).SetAsString(chave[i]);
+    escrita.FieldByName("Descricao").SetBytes(descricao);
+  });
   velk::Trace("reparo", "gravado " + NomeDoReparo(chave));
   // The grid shows the table again, on the recorded case.
   tabela.Refresh();
@@ -220,23 +193,13 @@ void AbaReparos::GravaReparo() {
 
 void AbaReparos::ApagaReparo() {
   const std::array<std::string, 4> chave = ChaveDasEdicoes();
-  if (!ChaveCompleta(chave)) {
-    ShowMessageBox(kChaveVaziaApagar, MessageKind::Information);
-    return;
-  }
+  if (!comum::ChavePreenchida(Valores(chave), kChaveVaziaApagar)) return;
   velk::db::Table& tabela = ModuloDeDados->TabelaBDR;
-  {
-    TabelaDeEscrita escrita(tabela);
-    if (!escrita->FindKey(Valores(chave))) {
-      ShowMessageBox("O reparo " + NomeDoReparo(chave) + " não está gravado.", MessageKind::Information);
-      return;
-    }
-    if (ShowMessageBox("Apagar o reparo " + NomeDoReparo(chave) + "?", MessageKind::Question) !=
-        MessageResult::Yes)
-      return;
-    escrita->Delete();
-  }
-  velk::Trace("reparo", "apagado " + NomeDoReparo(chave));
+  const std::string nome = NomeDoReparo(chave);
+  if (comum::ApagaRegistro(Arquivo(tabela), Valores(chave), "O reparo " + nome + " não está gravado.",
+                           "Apagar o reparo " + nome + "?") == 0)
+    return;
+  velk::Trace("reparo", "apagado " + nome);
   // The grid shows the table again, on the case that followed the deleted one.
   tabela.Refresh();
   if (tabela.RecordCount() == 0) {

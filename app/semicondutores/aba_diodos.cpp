@@ -16,7 +16,6 @@ struct Nomes {
   const char* imagem1;
   const char* imagem2;
   const char* fimDaNota;
-  const char* criterios[3][3];  // check box, caption, combo
   std::vector<Coluna> grades[2];
 };
 
@@ -29,9 +28,6 @@ const Nomes& NomesDe(AbaDiodos::Tipo tipo) {
       "ImagemDiodoR2",
       " No caso de diodos múltiplos, os valores para If se referem a cada diodo; os valores para Pd se referem a "
       "dissipação total do dispositivo.",
-      {{"CBPesquisarDRVr", "Pesquisar Vr até", "PesquisarDRVr"},
-       {"CBPesquisarDRIf", "Pesquisar If até", "PesquisarDRIf"},
-       {"CBPesquisarDRPd", "Pesquisar Pd até", "PesquisarDRPd"}},
       {{{"Identificacao", 110, {"Identificação"}}, {"Uso", 170, {"Tipo"}}},
        {{"Vrm", 64, {"Vrm (V)"}},
         {"Vr", 64, {"Vr (V)"}},
@@ -47,9 +43,6 @@ const Nomes& NomesDe(AbaDiodos::Tipo tipo) {
       "ImagemDiodoZ2",
       " No caso de diodos múltiplos, os valores para Iz se referem a cada diodo; os valores para Pd se referem a "
       "dissipação total do dispositivo.",
-      {{"CBPesquisarDZTn", "Pesquisar Vz até", "PesquisarDZTn"},
-       {"CBPesquisarDZIz", "Pesquisar Iz até", "PesquisarDZIz"},
-       {"CBPesquisarDZPd", "Pesquisar Pd até", "PesquisarDZPd"}},
       {{{"Identificacao", 110, {"Identificação"}}, {"Marca", 60, {"Marca"}}, {"Tn", 64, {"Vz (V)"}}},
        {{"Iz", 64, {"Iz (mA)"}},
         {"Pd", 64, {"Pd (W)"}},
@@ -74,10 +67,7 @@ AbaDiodos::AbaDiodos(Tipo tipo, Form& form, TabSheet& aba, TabSheet* const (&fol
   BuscaRapida = cabecalho.buscaRapida;
   Equivalentes = cabecalho.buscar;
   // Two criteria under the quick search, the third beside them.
-  const POINT lugares[3] = {{8, 76}, {8, 100}, {400, 76}};
-  for (int i = 0; i < 3; ++i)
-    Criterios[i] = semicondutores::NovoCriterio(form, *painel, n.criterios[i][0], n.criterios[i][1],
-                                                n.criterios[i][2], lugares[i].x, lugares[i].y);
+  Criterios = semicondutores::NovosCriterios(form, *painel, TipoDeBusca(), {{8, 76}, {8, 100}, {400, 76}}, {});
   BuscaRapida->OnChange = [this](Component* sender) { BuscaRapidaChange(sender); };
   Equivalentes->OnClick = [this](Component* sender) { EquivalentesClick(sender); };
 
@@ -124,7 +114,11 @@ void AbaDiodos::LigaAosDados(DataSource* tabela, DataSource* consulta) {
 }
 
 std::vector<ComboBox*> AbaDiodos::Percentuais() const {
-  return {Criterios[0].percentual, Criterios[1].percentual, Criterios[2].percentual};
+  return semicondutores::Percentuais(Criterios);
+}
+
+velk::app::TipoBusca AbaDiodos::TipoDeBusca() const {
+  return tipo_ == Tipo::Retificadores ? velk::app::TipoBusca::DiodosR : velk::app::TipoBusca::DiodosZ;
 }
 
 bool& AbaDiodos::BuscaRapidaAtiva() const {
@@ -134,7 +128,7 @@ bool& AbaDiodos::BuscaRapidaAtiva() const {
 semicondutores::Pesquisa AbaDiodos::DadosDaPesquisa() const {
   const bool r = tipo_ == Tipo::Retificadores;
   TModuloDeDados& dados = *ModuloDeDados;
-  return {r ? velk::app::TipoBusca::DiodosR : velk::app::TipoBusca::DiodosZ,
+  return {TipoDeBusca(),
           r ? "PesquisarDiodosR" : "PesquisarDiodosZ",
           form_,
           r ? &dados.TabelaDiodosR : &dados.TabelaDiodosZ,

@@ -18,7 +18,7 @@ class AbaDiodos {
   velk::ui::Label* Nota;
   velk::ui::Edit* BuscaRapida;       // DRBuscaRapida / DZBuscaRapida
   velk::ui::Button* Equivalentes;    // DiodosREquivalentes / DiodosZEquivalentes
-  semicondutores::Criterio Criterios[3];
+  std::vector<semicondutores::Criterio> Criterios;  // Vr, If, Pd / Vz, Iz, Pd
   velk::ui::DBGrid* GradesOriginais[2];     // DBGridDRO1, DBGridDRO2 / DBGridDZO1, DBGridDZO2
   velk::ui::DBGrid* GradesEquivalentes[2];  // DBGridDR1, DBGridDR2 / DBGridDZ1, DBGridDZ2
   velk::ui::DBText* FabricanteOriginal;
@@ -38,6 +38,7 @@ class AbaDiodos {
   void BuscaEquivalentes();
 
  private:
+  velk::app::TipoBusca TipoDeBusca() const;
   bool& BuscaRapidaAtiva() const;
   // This tab's table, query and controls, for the shared searches.
   semicondutores::Pesquisa DadosDaPesquisa() const;

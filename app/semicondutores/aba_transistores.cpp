@@ -50,22 +50,9 @@ AbaTransistores::AbaTransistores(Form& form, TabSheet& bipolares, TabSheet* cons
   NotaTB = cabecalho.nota;
   TBBuscaRapida = cabecalho.buscaRapida;
   TransistoresEquivalentes = cabecalho.buscar;
-  auto pd = semicondutores::NovoCriterio(form, *painel, "CBPesquisarTBPd", "Pesquisar Pd até", "PesquisarTBPd", 8, 76);
-  auto ic = semicondutores::NovoCriterio(form, *painel, "CBPesquisarTBIc", "Pesquisar Ic até", "PesquisarTBIc", 8, 100);
-  auto icm =
-      semicondutores::NovoCriterio(form, *painel, "CBPesquisarTBIcm", "Pesquisar Icm até", "PesquisarTBIcm", 8, 124);
-  auto vce =
-      semicondutores::NovoCriterio(form, *painel, "CBPesquisarTBVce", "Pesquisar Vce# até", "PesquisarTBVceo", 8, 148);
-  CBPesquisarTBPd = pd.caixa;
-  PesquisarTBPd = pd.percentual;
-  CBPesquisarTBIc = ic.caixa;
-  PesquisarTBIc = ic.percentual;
-  CBPesquisarTBIcm = icm.caixa;
-  PesquisarTBIcm = icm.percentual;
-  CBPesquisarTBVce = vce.caixa;
-  PesquisarTBVceo = vce.percentual;
-  TBMesmaPolaridade = comum::NovaCaixa(form, *painel, "TBMesmaPolaridade", "Mesma polaridade", 340, 78, 140, true);
-  TBMesmoTipoDeUso = comum::NovaCaixa(form, *painel, "TBMesmoTipoDeUso", "Mesmo tipo de uso", 340, 102, 140, true);
+  // The ranges down the left, the equalities beside them.
+  Criterios = semicondutores::NovosCriterios(form, *painel, velk::app::TipoBusca::Transistores,
+                                             {{8, 76}, {8, 100}, {8, 124}, {8, 148}}, {{340, 76}, {340, 100}});
 
   TBBuscaRapida->OnChange = [this](Component* sender) { TBBuscaRapidaChange(sender); };
   TransistoresEquivalentes->OnClick = [this](Component* sender) { TransistoresEquivalentesClick(sender); };
@@ -125,7 +112,7 @@ void AbaTransistores::LigaAosDados(TModuloDeDados& dados) {
 }
 
 std::vector<ComboBox*> AbaTransistores::Percentuais() const {
-  return {PesquisarTBPd, PesquisarTBIc, PesquisarTBIcm, PesquisarTBVceo};
+  return semicondutores::Percentuais(Criterios);
 }
 
 semicondutores::Pesquisa AbaTransistores::DadosDaPesquisa() const {

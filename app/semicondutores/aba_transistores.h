@@ -15,16 +15,9 @@ class AbaTransistores {
   velk::ui::Label* NotaTB;
   velk::ui::Edit* TBBuscaRapida;
   velk::ui::Button* TransistoresEquivalentes;
-  velk::ui::CheckBox* CBPesquisarTBPd;
-  velk::ui::ComboBox* PesquisarTBPd;
-  velk::ui::CheckBox* CBPesquisarTBIc;
-  velk::ui::ComboBox* PesquisarTBIc;
-  velk::ui::CheckBox* CBPesquisarTBIcm;
-  velk::ui::ComboBox* PesquisarTBIcm;
-  velk::ui::CheckBox* CBPesquisarTBVce;
-  velk::ui::ComboBox* PesquisarTBVceo;
-  velk::ui::CheckBox* TBMesmaPolaridade;
-  velk::ui::CheckBox* TBMesmoTipoDeUso;
+  // CBPesquisarTBPd with PesquisarTBPd, ... CBPesquisarTBVce with
+  // PesquisarTBVceo, then TBMesmaPolaridade and TBMesmoTipoDeUso.
+  std::vector<semicondutores::Criterio> Criterios;
 
   velk::ui::DBGrid* DBGridTO[9];  // DBGridTO1 .. DBGridTO9, on the table
   velk::ui::DBGrid* DBGridT[9];   // DBGridT1 .. DBGridT9, on the query

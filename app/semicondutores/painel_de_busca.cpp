@@ -1,6 +1,7 @@
 #include "semicondutores/painel_de_busca.h"
 
-#include "velk/app/equivalencias.h"
+#include <algorithm>
+#include <stdexcept>
 
 using namespace velk::ui;
 using comum::NovoRotulo;
@@ -11,16 +12,37 @@ const char kPrimeiraFraseDaNota[] =
     "Os valores marcados com 0 ( zero ) ou com - ( traço ) indicam que não constam nas respectivas folhas de "
     "dados..";
 
-Criterio NovoCriterio(Form& form, Control& pai, const char* caixa, const char* texto, const char* combo, int x,
-                      int y) {
-  Criterio c;
-  c.caixa = comum::NovaCaixa(form, pai, caixa, texto, x, y + 2, 130, true);
-  c.percentual = new ComboBox(&form, &pai, ComboStyle::DropDownList);
-  c.percentual->SetName(combo);
-  for (const std::string& item : velk::app::ItensPercentuais()) c.percentual->Items().Add(item);
-  c.percentual->SetBounds(x + 134, y, 52, 21);
-  NovoRotulo(form, pai, "% acima do original", x + 190, y + 4);
-  return c;
+std::vector<Criterio> NovosCriterios(Form& form, Control& pai, velk::app::TipoBusca tipo,
+                                     const std::vector<POINT>& faixas, const std::vector<POINT>& igualdades) {
+  std::vector<const velk::app::Caixa*> caixas = velk::app::CaixasDe(tipo);
+  std::stable_partition(caixas.begin(), caixas.end(), [](const velk::app::Caixa* c) { return c->percentual; });
+  std::vector<Criterio> criterios;
+  size_t faixa = 0, igualdade = 0;
+  for (const velk::app::Caixa* c : caixas) {
+    const std::vector<POINT>& lugares = c->percentual ? faixas : igualdades;
+    size_t& usado = c->percentual ? faixa : igualdade;
+    if (usado >= lugares.size()) throw std::logic_error(std::string("o painel não tem lugar para ") + c->nome);
+    const POINT lugar = lugares[usado++];
+    Criterio criterio{comum::NovaCaixa(form, pai, c->nome, c->legenda, lugar.x, lugar.y + 2,
+                                       c->percentual ? 130 : 140, true),
+                      nullptr};
+    if (c->percentual) {
+      criterio.percentual = new ComboBox(&form, &pai, ComboStyle::DropDownList);
+      criterio.percentual->SetName(c->percentual);
+      for (const std::string& item : velk::app::ItensPercentuais()) criterio.percentual->Items().Add(item);
+      criterio.percentual->SetBounds(lugar.x + 134, lugar.y, 52, 21);
+      NovoRotulo(form, pai, "% acima do original", lugar.x + 190, lugar.y + 4);
+    }
+    criterios.push_back(criterio);
+  }
+  return criterios;
+}
+
+std::vector<ComboBox*> Percentuais(const std::vector<Criterio>& criterios) {
+  std::vector<ComboBox*> combos;
+  for (const Criterio& c : criterios)
+    if (c.percentual) combos.push_back(c.percentual);
+  return combos;
 }
 
 Cabecalho NovoCabecalho(Form& form, Control& pai, const std::string& nota, const char* edit, const char* botao) {
@@ -29,8 +51,7 @@ Cabecalho NovoCabecalho(Form& form, Control& pai, const std::string& nota, const
   c.nota->SetWordWrap(true);
   c.nota->SetBounds(8, 4, 760, 13);
   c.nota->SetCaption(nota);
-  NovoRotulo(form, pai, "Busca rápida:", 8, 48);
-  c.buscaRapida = comum::NovoEdit(form, pai, edit, 80, 44, 150);
+  c.buscaRapida = comum::NovoEditRotulado(form, pai, "Busca rápida:", 8, edit, 80, 44, 150);
   c.buscar = comum::NovoBotao(form, pai, botao, "Buscar equivalências", 244, 42, 130);
   return c;
 }

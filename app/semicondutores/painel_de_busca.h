@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comum/controles.h"
+#include "velk/app/equivalencias.h"
 
 class TModuloDeDados;
 
@@ -15,15 +16,21 @@ namespace semicondutores {
 // "Os valores marcados com 0 ( zero ) ... folhas de dados.."
 extern const char kPrimeiraFraseDaNota[];
 
-// A range criterion: its check box and its percentage combo (37 items,
-// each followed by the label "% acima do original").
+// A criterion of the panel: its check box (ticked at first) and, for a range
+// criterion, its percentage combo (37 items, followed by the label
+// "% acima do original").
 struct Criterio {
   velk::ui::CheckBox* caixa;
-  velk::ui::ComboBox* percentual;
+  velk::ui::ComboBox* percentual;  // nullptr for an equality criterion
 };
 
-Criterio NovoCriterio(velk::ui::Form& form, velk::ui::Control& pai, const char* caixa, const char* texto,
-                      const char* combo, int x, int y);
+// The panel's criteria, built from the search's criteria table (names and
+// captions): the range criteria first, in the table's order, one at each of
+// `faixas`, then the equality criteria at `igualdades`.
+std::vector<Criterio> NovosCriterios(velk::ui::Form& form, velk::ui::Control& pai, velk::app::TipoBusca tipo,
+                                     const std::vector<POINT>& faixas, const std::vector<POINT>& igualdades);
+// Their percentage combos, in the same order.
+std::vector<velk::ui::ComboBox*> Percentuais(const std::vector<Criterio>& criterios);
 
 // The note, "Busca rápida:" with its edit, and the search button.
 struct Cabecalho {

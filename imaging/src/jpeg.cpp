@@ -46,6 +46,7 @@ struct Decoder {
   ErrorManager err;
   bool created;
   const char* failure;  // our own reason, when the library had none
+  char detail[128];     // room for a reason that carries numbers
 };
 
 void ToRgb(const Decoder& d, const JSAMPLE* in, std::uint8_t* out, JDIMENSION width) {
@@ -97,8 +98,16 @@ bool Run(Decoder& d, std::string_view bytes, Image& image) {
     default: d.info.out_color_space = JCS_RGB; break;
   }
   const std::size_t width = d.info.image_width, height = d.info.image_height;
-  if (width == 0 || height == 0 || width > kMaxJpegPixels / height) {
+  if (width == 0 || height == 0) {
     d.failure = "dimensões inaceitáveis";
+    return false;
+  }
+  if (width > kMaxJpegPixels / height) {
+    std::snprintf(d.detail, sizeof d.detail,
+                  "figura grande demais: %lu x %lu pixels, mais do que %lu x %lu; reduza-a",
+                  static_cast<unsigned long>(width), static_cast<unsigned long>(height),
+                  static_cast<unsigned long>(kMaxJpegSide), static_cast<unsigned long>(kMaxJpegSide));
+    d.failure = d.detail;
     return false;
   }
   jpeg_start_decompress(&d.info);

@@ -1,9 +1,16 @@
-// The data module outside the running program: pictures by name from a copy
-// of the shipped picture table, and the pack of a table file.
+// The data module outside the running program and without its main window:
+// the opening of every table, pictures by name from a copy of the shipped
+// picture table, and the pack of a table file.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "dados/modulo_de_dados.h"
+#include "formulario/formulario.h"
+#include "main/globais.h"
 #include "velk/imaging/jpeg.h"
 #include "velk/model/tables.h"
 #include "velk/probe/client.h"
@@ -22,6 +29,29 @@ class ModuloDeDadosTest : public ::testing::Test {
     modulo.TabelaGraficos.SetDatabaseFolder(pasta);
     modulo.TabelaGraficos.Open();
     box = new PictureBox(&form, &form);
+  }
+  // Damaged pictures (a truncated JPEG header) added under `nomes`. The
+  // module's table is read-only: the rows go in through a table of our own.
+  void NovasFigurasEstragadas(std::initializer_list<const char*> nomes) {
+    velk::db::Session session;
+    session.AddPassword(velk::model::kTablePassword);
+    velk::db::Table graficos(session);
+    graficos.SetDatabaseFolder(pasta);
+    graficos.SetTableName("Graficos.db");
+    graficos.Open();
+    for (const char* nome : nomes) {
+      graficos.Append();
+      graficos.FieldByName("Identificacao").SetAsString(nome);
+      graficos.FieldByName("Figura").SetBytes("\xFF\xD8\xFF\xDB cortada");
+      graficos.Post();
+    }
+    graficos.Close();
+    modulo.TabelaGraficos.Refresh();
+  }
+  // The globals a test may change go back, however it ends.
+  void TearDown() override {
+    SistemaInicializando = false;
+    Application.OnException = nullptr;
   }
 
   velk::test::TempFolder folder;
@@ -46,32 +76,93 @@ TEST_F(ModuloDeDadosTest, APictureNamedInTheTableShowsAndAMissingOneKeepsOrClear
   EXPECT_FALSE(box->HasPicture());
 }
 
-TEST_F(ModuloDeDadosTest, APictureThatCannotBeDecodedRaisesAndKeepsOrClears) {
-  // The read-only table is opened again writable for the damaged row.
-  velk::db::Session session;
-  session.AddPassword(velk::model::kTablePassword);
-  velk::db::Table graficos(session);
-  graficos.SetDatabaseFolder(pasta);
-  graficos.SetTableName("Graficos.db");
-  graficos.Open();
-  graficos.Append();
-  graficos.FieldByName("Identificacao").SetAsString("ESTRAGADA");
-  graficos.FieldByName("Figura").SetBytes("\xFF\xD8\xFF\xDB cortada");
-  graficos.Post();
-  graficos.Close();
-  modulo.TabelaGraficos.Refresh();
-
+TEST_F(ModuloDeDadosTest, APictureThatCannotBeShownRaisesAndKeepsOrClears) {
+  NovasFigurasEstragadas({"ESTRAGADA"});
   modulo.ExibeImagem("abertura", box, SemImagem::Mantem);
   const std::string abertura = velk::imaging::Fingerprint(box->Picture());
   try {
     modulo.ExibeImagem("ESTRAGADA", box, SemImagem::Mantem);
     ADD_FAILURE() << "no error";
-  } catch (const velk::imaging::JpegError& e) {
-    EXPECT_NE(std::string(e.what()).find("\"ESTRAGADA\""), std::string::npos) << e.what();
+  } catch (const ErroDeFigura& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Não foi possível exibir a figura \"ESTRAGADA\": ", 0), 0u) << e.what();
   }
   EXPECT_EQ(velk::imaging::Fingerprint(box->Picture()), abertura);
-  EXPECT_THROW(modulo.ExibeImagem("ESTRAGADA", box, SemImagem::Limpa), velk::imaging::JpegError);
+  EXPECT_THROW(modulo.ExibeImagem("ESTRAGADA", box, SemImagem::Limpa), ErroDeFigura);
   EXPECT_FALSE(box->HasPicture());
+
+  // Not only a decoding error: a picture table that cannot be read clears
+  // a package box too.
+  modulo.ExibeImagem("TO-92", box, SemImagem::Limpa);
+  ASSERT_TRUE(box->HasPicture());
+  modulo.TabelaGraficos.Close();
+  EXPECT_THROW(modulo.ExibeImagem("TO-92", box, SemImagem::Limpa), ErroDeFigura);
+  EXPECT_FALSE(box->HasPicture());
+}
+
+// During the start-up a picture that cannot be shown raises nothing: its box
+// is cleared and its error told once, however many boxes ask for it.
+TEST_F(ModuloDeDadosTest, DuringTheStartUpAPictureErrorIsToldOncePerPicture) {
+  NovasFigurasEstragadas({"ESTRAGADA", "OUTRA"});
+  std::vector<std::string> informados;
+  Application.OnException = [&](const std::exception& e) { informados.push_back(e.what()); };
+  SistemaInicializando = true;
+  auto* outra = new PictureBox(&form, &form);
+  for (PictureBox* caixa : {box, outra, box}) {
+    modulo.ExibeImagem("TO-92", caixa, SemImagem::Limpa);
+    ASSERT_TRUE(caixa->HasPicture());
+    modulo.ExibeImagem("ESTRAGADA", caixa, SemImagem::Limpa);
+    EXPECT_FALSE(caixa->HasPicture());
+  }
+  modulo.ExibeImagem("OUTRA", box, SemImagem::Mantem);
+  SistemaInicializando = false;
+  ASSERT_EQ(informados.size(), 2u);
+  EXPECT_NE(informados[0].find("\"ESTRAGADA\""), std::string::npos) << informados[0];
+  EXPECT_NE(informados[1].find("\"OUTRA\""), std::string::npos) << informados[1];
+
+  // Once the start-up is over, each failure raises again.
+  EXPECT_THROW(modulo.ExibeImagem("ESTRAGADA", box, SemImagem::Limpa), ErroDeFigura);
+}
+
+// No window exists: the module opens, moves and closes every data set on its
+// own. The data sets carry no handler of a window; one installed by the
+// caller runs.
+class ModuloDeDadosSemJanela : public ::testing::Test {
+ protected:
+  void TearDown() override { DiretorioDoPrograma.clear(); }
+  velk::test::TempFolder programa;
+};
+
+TEST_F(ModuloDeDadosSemJanela, OpensMovesAndClosesEveryDataSet) {
+  ASSERT_EQ(Formulario, nullptr);
+  std::filesystem::copy(velk::probe::WindowsPath(VELK_DADOS_DIR), programa / "dados");
+  DiretorioDoPrograma = programa.text();
+  TModuloDeDados modulo(nullptr);
+  modulo.AbreBancosDeDados();
+
+  EXPECT_TRUE(std::filesystem::is_directory(programa / "dados" / "temp"));
+  velk::db::Table* tabelas[] = {&modulo.TabelaGraficos,     &modulo.TabelaBDR,      &modulo.TabelaTransistores,
+                                &modulo.TabelaDiodosR,      &modulo.TabelaDiodosZ,  &modulo.TabelaIntegrados,
+                                &modulo.TabelaEstoque,      &modulo.TabelaOS};
+  for (velk::db::Table* t : tabelas) {
+    SCOPED_TRACE(t->TableName());
+    ASSERT_TRUE(t->Active());
+    t->Last();
+    t->First();
+  }
+  EXPECT_GT(modulo.TabelaTransistores.RecordCount(), 1);
+  EXPECT_TRUE(modulo.PesquisarDS.Active());
+  for (velk::db::Query* q : {&modulo.PesquisarTransistores, &modulo.PesquisarDiodosR, &modulo.PesquisarDiodosZ}) {
+    q->Open();
+    q->Last();
+  }
+
+  int rolagens = 0;
+  modulo.TabelaTransistores.SetAfterScroll([&](velk::db::DataSet&) { ++rolagens; });
+  modulo.TabelaTransistores.Next();
+  EXPECT_EQ(rolagens, 1);
+
+  modulo.FechaConjuntosDeDados();
+  for (velk::db::Table* t : tabelas) EXPECT_FALSE(t->Active()) << t->TableName();
 }
 
 TEST(PackParadox, RebuildsTheTableWithItsRecordsAndLeavesItClosed) {

@@ -115,6 +115,22 @@ TEST(Equivalencias, PercentageItems) {
   EXPECT_EQ(itens.back(), "500");
 }
 
+// The panels are built from the criteria table: a box that several criteria
+// share (the four voltages of a transistor) is made once.
+TEST(Equivalencias, PanelBoxesComeOnceEachFromTheCriteriaTable) {
+  for (TipoBusca tipo : {TipoBusca::Transistores, TipoBusca::DiodosR, TipoBusca::DiodosZ}) {
+    std::set<std::string> nomes;
+    for (const velk::app::Caixa* c : velk::app::CaixasDe(tipo)) EXPECT_TRUE(nomes.insert(c->nome).second) << c->nome;
+    for (const velk::app::Criterio& c : velk::app::CriteriosDe(tipo)) EXPECT_EQ(nomes.count(c.caixa->nome), 1u);
+  }
+  const std::vector<const velk::app::Caixa*> tb = velk::app::CaixasDe(TipoBusca::Transistores);
+  ASSERT_EQ(tb.size(), 6u);
+  EXPECT_STREQ(tb[3]->nome, "TBMesmaPolaridade");
+  EXPECT_EQ(tb[3]->percentual, nullptr);
+  EXPECT_STREQ(tb[5]->nome, "CBPesquisarTBVce");
+  EXPECT_STREQ(tb[5]->percentual, "PesquisarTBVceo");
+}
+
 TEST(SqlTexto, NumbersHaveAPointWhateverTheLocale) {
   // A C library set to a decimal-comma locale must not change the SQL text.
   std::setlocale(LC_NUMERIC, "pt_BR.UTF-8");

@@ -79,6 +79,9 @@ TEST_F(Inicio, ScrollingShowsThePackageAndWritesTheQuickSearchWithoutRunningIt) 
   tabelas.Altera("Transistores.db", 2, "Encapsulamento", pacote3 + "  ");
   tabelas.NovaFigura("CORROMPIDA", "\xFF\xD8\xFF\xE0 isto nao e um JPEG");
   tabelas.Altera("Transistores.db", 3, "Encapsulamento", "CORROMPIDA");
+  // Record 6: a picture of more pixels than a picture box takes.
+  tabelas.NovaFigura("GIGANTE", ComTamanho(tabelas.Figura("abertura"), 6300, 6300));
+  tabelas.Altera("Transistores.db", 5, "Encapsulamento", "GIGANTE");
   // A rectifier takes its package name as stored: trailing blanks find no picture.
   const std::string pacoteDR = Trim(tabelas.Campo("DiodosR.db", 1, "Encapsulamento"));
   tabelas.Altera("DiodosR.db", 1, "Encapsulamento", pacoteDR + " ");
@@ -125,8 +128,24 @@ TEST_F(Inicio, ScrollingShowsThePackageAndWritesTheQuickSearchWithoutRunningIt) 
   EXPECT_EQ(Get("ImagemTransistor1", "picture"), "none");
   ASSERT_TRUE(app.Send({"boxpress", "ok"}));
   ASSERT_TRUE(app.WaitUntil([&] { return Box().at(0) == "none"; }));
-  Sleep(200);
+  ASSERT_TRUE(app.Settle());
   EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
+
+  // The picture too large is refused from its header with the picture
+  // message, and the box the previous part's package showed is cleared.
+  SelectRow("DBGridTO1", 4);
+  ASSERT_NE(Get("ImagemTransistor1", "picture"), "none");
+  SelectRow("DBGridTO1", 5);
+  WaitForBox();
+  box = Box();
+  EXPECT_EQ(box.at(2), "error");
+  EXPECT_EQ(box.at(3).rfind(MensagemDaFigura("GIGANTE"), 0), 0u) << box.at(3);
+  EXPECT_NE(box.at(3).find("6300 x 6300"), std::string::npos) << box.at(3);
+  EXPECT_EQ(Get("ImagemTransistor1", "picture"), "none");
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  ASSERT_TRUE(app.WaitUntil([&] { return Box().at(0) == "none"; }));
+  ASSERT_TRUE(app.Settle());
+  EXPECT_EQ(app.Send({"boxcount"}).Value(), "2");
 
   // No scroll ran a quick search; typing still does (its flag is set again).
   EXPECT_EQ(TraceLines("busca-rapida").size(), buscasNoInicio);

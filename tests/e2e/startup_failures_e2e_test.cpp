@@ -1,5 +1,6 @@
 // velkapp's start-up when its tables are not as shipped: no private folder,
-// a missing table, a table with another password.
+// a missing table, a table with another password, a picture that cannot be
+// shown.
 #include "startup_fixture.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(Inicio, AMissingTableShowsOneErrorAndTheStartUpStaysUnfinished) {
   EXPECT_NE(box.at(3).find("DiodosZ.db"), std::string::npos) << box.at(3);
   ASSERT_TRUE(app.Send({"boxpress", "ok"}));
   ASSERT_TRUE(app.WaitUntil([&] { return Box().at(0) == "none"; }));
-  Sleep(200);
+  ASSERT_TRUE(app.Settle());
   EXPECT_EQ(Box().at(0), "none");
   EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
   EXPECT_EQ(app.Send({"ping"}).rows.at(0).at(1), "1");  // the message loop runs
@@ -76,6 +77,65 @@ TEST_F(Inicio, AMissingTableShowsOneErrorAndTheStartUpStaysUnfinished) {
   EXPECT_EQ(app.Close(), std::optional<DWORD>(0));
 }
 
+// A picture that cannot be shown during the start-up (the opening picture or
+// the first transistor's package, damaged or larger than a picture box
+// takes): its boxes stay empty, one message names it, and the start-up runs
+// to its end.
+TEST_F(Inicio, APictureThatCannotBeShownGivesOneMessageAndTheStartUpCompletes) {
+  std::string pacote, abertura;
+  {
+    Tabelas tabelas(Dados());
+    pacote = Trim(tabelas.Campo("Transistores.db", 0, "Encapsulamento"));
+    abertura = tabelas.Figura("abertura");
+  }
+  ASSERT_FALSE(abertura.empty());
+  const std::vector<std::string> pacotes = {"ImagemTransistor1", "ImagemTransistor2"};
+  const struct {
+    const char* caso;
+    std::string figura;
+    std::string bytes;
+    std::vector<std::string> caixas;  // left empty
+    const char* motivo;               // in the message, or ""
+  } casos[] = {
+      {"damaged package", pacote, kFiguraCortada, pacotes, ""},
+      {"damaged opening picture", "abertura", kFiguraCortada, {"ImagemAbertura"}, ""},
+      {"package of 6300 x 6300 pixels", pacote, ComTamanho(abertura, 6300, 6300), pacotes, "6300 x 6300"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    e2e::DeleteTree(folder_);
+    folder_ = e2e::NewProgramFolder();
+    trace_ = folder_ + "\\trace.txt";
+    Tabelas tabelas(Dados());
+    ASSERT_FALSE(c.bytes.empty());
+    ASSERT_TRUE(tabelas.TrocaFigura(c.figura, c.bytes));
+
+    Start();
+    WaitForBox();
+    Row box = Box();
+    EXPECT_EQ(box.at(2), "error");
+    EXPECT_EQ(box.at(3).rfind(MensagemDaFigura(c.figura), 0), 0u) << box.at(3);
+    EXPECT_NE(box.at(3).find(c.motivo), std::string::npos) << box.at(3);
+    ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+    ASSERT_TRUE(app.WaitUntil([&] { return Get("Aviso", "visible") == "1"; }, 30000));
+    ASSERT_TRUE(app.Settle());
+    EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
+
+    for (const std::string& caixa : c.caixas) EXPECT_EQ(Get(caixa, "picture"), "none") << caixa;
+    EXPECT_EQ(Get("ImagemResistor", "picture"), tabelas.Impressao("resistor"));
+    EXPECT_EQ(Get("QtdeTR", "text"), std::to_string(tabelas.Contagem("Transistores.db")));
+    EXPECT_EQ(TraceLines("inicio"), std::vector<std::string>{"InicializaSistema fim"});
+    // The start-up is over: scrolling to a part with another package shows it.
+    int outro = 1;
+    while (Trim(tabelas.Campo("Transistores.db", outro, "Encapsulamento")) == pacote) ++outro;
+    SelectRow("DBGridTO1", outro);
+    EXPECT_EQ(Get("TBBuscaRapida", "text"), tabelas.Campo("Transistores.db", outro, "Identificacao"));
+    EXPECT_NE(Get("ImagemTransistor1", "picture"), "none");
+    EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
+    EXPECT_EQ(app.Close(), std::optional<DWORD>(0));
+  }
+}
+
 TEST_F(Inicio, AWrongTablePasswordEndsInOneError) {
   // The transistor table protected by another password than the program's.
   velk::db::Session session;
@@ -91,7 +151,7 @@ TEST_F(Inicio, AWrongTablePasswordEndsInOneError) {
   EXPECT_NE(box.at(3).find("Transistores.db"), std::string::npos) << box.at(3);
   ASSERT_TRUE(app.Send({"boxpress", "ok"}));
   ASSERT_TRUE(app.WaitUntil([&] { return Box().at(0) == "none"; }));
-  Sleep(200);
+  ASSERT_TRUE(app.Settle());
   EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
   EXPECT_EQ(Get("QtdeTR", "visible"), "0");
   EXPECT_EQ(app.Close(), std::optional<DWORD>(0));

@@ -66,6 +66,20 @@ class Tabelas {
     if (!t->FindKey({figura})) return "none";
     return velk::imaging::Fingerprint(velk::imaging::DecodeJpeg(t->FieldByName("Figura").AsBytes()));
   }
+  // The bytes of the picture named `figura` ("" when there is none).
+  std::string Figura(const std::string& figura) {
+    auto t = Abre("Graficos.db");
+    return t->FindKey({figura}) ? t->FieldByName("Figura").AsBytes() : std::string();
+  }
+  // The picture named `figura` replaced by `bytes`; false if there is none.
+  bool TrocaFigura(const std::string& figura, const std::string& bytes) {
+    auto t = Abre("Graficos.db");
+    if (!t->FindKey({figura})) return false;
+    t->Edit();
+    t->FieldByName("Figura").SetBytes(bytes);
+    t->Post();
+    return true;
+  }
   void NovaFigura(const std::string& figura, const std::string& bytes) {
     auto t = Abre("Graficos.db");
     t->Append();
@@ -78,6 +92,25 @@ class Tabelas {
   velk::db::Session session_;
   std::string dados_;
 };
+
+// A truncated JPEG header: no decoder makes a picture of it.
+inline constexpr char kFiguraCortada[] = "\xFF\xD8\xFF\xDB cortada";
+
+// A JPEG file whose frame header (SOF0) claims `largura` x `altura` pixels.
+inline std::string ComTamanho(std::string jpeg, unsigned largura, unsigned altura) {
+  const size_t sof = jpeg.find("\xFF\xC0");
+  if (sof == std::string::npos || sof + 9 > jpeg.size()) return "";
+  jpeg[sof + 5] = static_cast<char>(altura >> 8);
+  jpeg[sof + 6] = static_cast<char>(altura & 0xFF);
+  jpeg[sof + 7] = static_cast<char>(largura >> 8);
+  jpeg[sof + 8] = static_cast<char>(largura & 0xFF);
+  return jpeg;
+}
+
+// The start of the message of a picture that cannot be shown.
+inline std::string MensagemDaFigura(const std::string& figura) {
+  return "Não foi possível exibir a figura \"" + figura + "\": ";
+}
 
 class Inicio : public ::testing::Test {
  protected:

@@ -161,13 +161,21 @@ TEST_F(Velkapp, AnErrorInAHandlerShowsOneErrorBoxAndTheProgramGoesOn) {
 
   ASSERT_TRUE(app.Send({"boxpress", "ok"}));
   ASSERT_TRUE(app.WaitUntil([&] { return !BoxOpen(); }));
-  Sleep(200);  // a second box would have opened by now
+  ASSERT_TRUE(app.Settle());  // a second box would be open by now
   EXPECT_FALSE(BoxOpen());
   EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
 
   Reply ping = app.Send({"ping"});
   ASSERT_TRUE(ping) << ping.error;
   EXPECT_EQ(ping.rows[0].at(1), "1");  // the message loop still runs
+
+  // Settling waits for what was queued before it: the box of an action
+  // posted just before is open once the marker has run.
+  ASSERT_TRUE(app.Send({"throw", text}));
+  ASSERT_TRUE(app.Settle());
+  EXPECT_TRUE(BoxOpen());
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  ASSERT_TRUE(app.WaitUntil([&] { return !BoxOpen(); }));
   EXPECT_EQ(app.Close(), std::optional<DWORD>(0));
 }
 

@@ -140,6 +140,44 @@ TEST(Jpeg, DamagedFilesRaiseJpegError) {
   }
 }
 
+// A good file whose frame header claims `width` x `height`.
+std::string WithSize(std::string bytes, unsigned width, unsigned height) {
+  const size_t sof = bytes.find("\xFF\xC0");  // SOF0: FF C0, length, precision, height, width
+  if (sof == std::string::npos) return "";
+  bytes[sof + 5] = static_cast<char>(height >> 8);
+  bytes[sof + 6] = static_cast<char>(height & 0xFF);
+  bytes[sof + 7] = static_cast<char>(width >> 8);
+  bytes[sof + 8] = static_cast<char>(width & 0xFF);
+  return bytes;
+}
+
+std::string Failure(const std::string& bytes) {
+  try {
+    DecodeJpeg(bytes);
+  } catch (const JpegError& e) {
+    return e.what();
+  }
+  return "decoded";
+}
+
+// More pixels than a window can show are refused from the header, before
+// anything is decoded: the refusal names the size. At the bound decoding
+// goes on (whatever it then makes of a scan far too short).
+TEST(Jpeg, PicturesLargerThanTheBoundAreRefusedFromTheHeader) {
+  const std::string good = GoodRgb();
+  ASSERT_EQ(velk::imaging::kMaxJpegPixels, 4096u * 4096u);
+  for (auto [width, height] : {std::pair{4097u, 4096u}, {6300u, 6300u}, {65000u, 300u}}) {
+    const std::string what = Failure(WithSize(good, width, height));
+    EXPECT_NE(what.find("grande demais: " + std::to_string(width) + " x " + std::to_string(height) + " pixels"),
+              std::string::npos)
+        << what;
+  }
+  for (auto [width, height] : {std::pair{4096u, 4096u}, {8192u, 2048u}}) {
+    const std::string what = Failure(WithSize(good, width, height));
+    EXPECT_EQ(what.find("grande demais"), std::string::npos) << what;
+  }
+}
+
 TEST(Jpeg, GarbledScanDataDecodesWholeOrFails) {
   const std::string good = GoodRgb();
   const size_t scan = good.find("\xFF\xDA");

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -220,6 +221,78 @@ TEST_F(DataControls, PictureBoxHoldsAndClearsItsPicture) {
   box->Clear();
   EXPECT_FALSE(box->HasPicture());
   EXPECT_EQ(velk::imaging::Fingerprint(box->Picture()), "none");
+}
+
+// The colour at (x, y) of what `box` paints into a memory bitmap of its size.
+class Pintura {
+ public:
+  explicit Pintura(PictureBox& box) {
+    RECT r{};
+    GetClientRect(box.Handle(), &r);
+    screen_ = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen_);
+    bitmap_ = CreateCompatibleBitmap(screen_, r.right, r.bottom);
+    old_ = SelectObject(dc_, bitmap_);
+    SendMessageA(box.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
+  }
+  ~Pintura() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+    ReleaseDC(nullptr, screen_);
+  }
+  COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+
+ private:
+  HDC screen_, dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+};
+
+// A picture of many bands (the box converts about 1 MB of rows at a time)
+// comes out whole: at its own size every row in its place, reduced to fit
+// with no row of the box left unpainted.
+TEST_F(FormTest, PictureBoxPaintsATallPictureBandByBand) {
+  constexpr int kWidth = 600, kHeight = 3000;
+  velk::imaging::Image image;
+  image.width = kWidth;
+  image.height = kHeight;
+  image.rgb.resize(size_t{kWidth} * kHeight * 3);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint8_t* p = &image.rgb[(size_t{y} * kWidth + x) * 3];
+      p[0] = static_cast<std::uint8_t>(y % 256);
+      p[1] = static_cast<std::uint8_t>(y / 256);
+      p[2] = y < kHeight / 2 ? 0x20 : 0xE0;
+    }
+  auto* box = new PictureBox(form, form);
+  box->SetBounds(0, 0, kWidth, kHeight);
+  velk::imaging::Image curta = image;  // fewer pixels than its size says
+  curta.rgb.pop_back();
+  EXPECT_THROW(box->SetPicture(curta), std::invalid_argument);
+  EXPECT_FALSE(box->HasPicture());
+  box->SetPicture(std::move(image));
+  {
+    Pintura pintura(*box);
+    int erradas = 0;
+    for (int y = 0; y < kHeight; ++y)
+      if (pintura.At(300, y) != RGB(y % 256, y / 256, y < kHeight / 2 ? 0x20 : 0xE0)) ++erradas;
+    EXPECT_EQ(erradas, 0);
+  }
+
+  // 80 x 400 in the middle of a 200 x 400 box.
+  box->SetBounds(0, 0, 200, 400);
+  box->SetStretch(true);
+  Pintura reduzida(*box);
+  const COLORREF fundo = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(reduzida.At(30, 200), fundo);
+  for (int y = 0; y < 400; ++y) {
+    const COLORREF c = reduzida.At(100, y);
+    ASSERT_NE(c, fundo) << "row " << y;
+    if (y < 195) EXPECT_LT(GetBValue(c), 0x40) << "row " << y;
+    if (y > 205) EXPECT_GT(GetBValue(c), 0xC0) << "row " << y;
+  }
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(DataControls, ShellRequestsGoThroughTheHook) {

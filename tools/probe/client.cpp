@@ -222,6 +222,13 @@ Reply Client::Command(const Row& command, int timeoutMs) {
   return late;
 }
 
+bool Client::Settle(int timeoutMs) {
+  Reply posted = Send({"mark"}, timeoutMs);
+  if (!posted || posted.rows.empty() || posted.rows[0].size() != 2 || posted.rows[0][0] != "ticket") return false;
+  const std::string ticket = posted.rows[0][1];
+  return WaitUntil([&] { return Send({"status", ticket}, timeoutMs).Value() == "done"; }, timeoutMs);
+}
+
 bool Client::WaitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs) {
   auto deadline = Deadline(timeoutMs);
   while (true) {

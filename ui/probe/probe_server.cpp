@@ -246,6 +246,12 @@ Rows ProbeServer::Execute(const Row& command) {
       if (f) f->Close();
     });
   }
+  if (name == "mark") {
+    // Test only: an action that does nothing. Posted messages are handled in
+    // order, so once it has run every message queued before it has been too
+    // (a box that some earlier message would open is open by then).
+    return Post([] {});
+  }
   if (name == "throw") {
     // Test only: an error raised inside a posted message's handler.
     NeedArguments(command, 1, "throw TEXT");

@@ -45,7 +45,7 @@ Search BuildSearch(velk::db::Table& ref, int percent) {
 
   const double factor = 1 + 0.01 * percent;
   for (const velk::app::Criterio& c : velk::app::CriteriosDe(TipoBusca::Transistores)) {
-    const bool range = c.percentual != nullptr;
+    const bool range = c.caixa->percentual != nullptr;
     const double lower = range ? entrada.numero(c.campo) : 0;
     if (range && c.soPositivo && !(lower > 0)) continue;
     s.sqlite += s.sqlite.empty() ? "SELECT * FROM Transistores WHERE " : " AND ";

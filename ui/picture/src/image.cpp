@@ -1,6 +1,9 @@
 #include "velk/ui/image.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
 
 namespace velk::ui {
 
@@ -10,20 +13,15 @@ PictureBox::PictureBox(Component* owner, Control* parent) : Control(owner) {
 }
 
 void PictureBox::SetPicture(imaging::Image image) {
-  std::vector<std::uint8_t> bits(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-  for (size_t i = 0, n = bits.size() / 4; i < n; ++i) {
-    bits[i * 4 + 0] = image.rgb[i * 3 + 2];
-    bits[i * 4 + 1] = image.rgb[i * 3 + 1];
-    bits[i * 4 + 2] = image.rgb[i * 3 + 0];
-  }
+  // Painting reads width x height pixels of three bytes.
+  if (!image.Empty() && image.rgb.size() / 3 / static_cast<size_t>(image.width) < static_cast<size_t>(image.height))
+    throw std::invalid_argument("PictureBox: the picture has fewer pixels than its size");
   image_ = std::move(image);
-  bits_ = std::move(bits);
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void PictureBox::Clear() {
   image_ = imaging::Image{};
-  bits_.clear();
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
@@ -65,20 +63,47 @@ void PictureBox::Paint(HDC dc) {
   GetClientRect(Handle(), &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   if (image_.Empty()) return;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = image_.width;
-  info.bmiHeader.biHeight = -image_.height;  // rows from the top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   const RECT r = Placement();
+  const long long width = image_.width, height = image_.height;
+  const long long shownWidth = r.right - r.left, shownHeight = r.bottom - r.top;
+  if (shownWidth <= 0 || shownHeight <= 0) return;
   // Averaging keeps a reduced picture legible; an enlarged one keeps its pixels.
-  const bool reduced = r.right - r.left < image_.width || r.bottom - r.top < image_.height;
-  SetStretchBltMode(dc, reduced ? HALFTONE : COLORONCOLOR);
+  SetStretchBltMode(dc, shownWidth < width || shownHeight < height ? HALFTONE : COLORONCOLOR);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchDIBits(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, image_.width, image_.height,
-                bits_.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  RECT clip{};
+  if (GetClipBox(dc, &clip) == NULLREGION) return;
+
+  // Bands of about 1 MB of device rows, each covering at least one row on
+  // the screen. Source row y lands on screen row r.top + y * shownHeight /
+  // height, so neighbouring bands meet without a gap or an overlap.
+  const long long rowBytes = width * 4;
+  const long long bandRows =
+      std::min(height, std::max({1LL, (1LL << 20) / rowBytes, (height + shownHeight - 1) / shownHeight}));
+  auto screenRow = [&](long long y) { return static_cast<int>(r.top + y * shownHeight / height); };
+  std::vector<std::uint8_t> band;
+  for (long long y0 = 0; y0 < height; y0 += bandRows) {
+    const long long y1 = std::min(height, y0 + bandRows);
+    const int top = screenRow(y0), bottom = screenRow(y1);
+    if (bottom <= clip.top || top >= clip.bottom || bottom <= top) continue;
+    // A top-down 32-bit DIB of the band: blue, green, red, unused.
+    band.resize(static_cast<size_t>((y1 - y0) * rowBytes));
+    const std::uint8_t* rgb = &image_.rgb[static_cast<size_t>(y0 * width * 3)];
+    for (size_t i = 0, n = band.size() / 4; i < n; ++i, rgb += 3) {
+      band[i * 4 + 0] = rgb[2];
+      band[i * 4 + 1] = rgb[1];
+      band[i * 4 + 2] = rgb[0];
+      band[i * 4 + 3] = 0;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = image_.width;
+    info.bmiHeader.biHeight = -static_cast<LONG>(y1 - y0);  // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    StretchDIBits(dc, r.left, top, r.right - r.left, bottom - top, 0, 0, image_.width, static_cast<int>(y1 - y0),
+                  band.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  }
 }
 
 LRESULT PictureBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

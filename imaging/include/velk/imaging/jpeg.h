@@ -15,8 +15,13 @@ class JpegError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A bound on width x height, so a few bytes of header cannot ask for gigabytes.
-inline constexpr std::size_t kMaxJpegPixels = 40'000'000;
+// The most pixels (width x height) a picture may have. A picture is shown in
+// a window, which is never larger than the screen: 4096 x 4096 covers any
+// screen with room to spare and decodes to 48 MB. Larger files are refused
+// from their header, before any pixel is decoded, so a few bytes cannot ask
+// for hundreds of megabytes.
+inline constexpr std::size_t kMaxJpegSide = 4096;
+inline constexpr std::size_t kMaxJpegPixels = kMaxJpegSide * kMaxJpegSide;
 
 // Grey, RGB/YCbCr and CMYK/YCCK files all come out as RGB.
 Image DecodeJpeg(std::string_view bytes);

@@ -10,17 +10,28 @@ namespace velk::app {
 
 enum class TipoBusca { Transistores, DiodosR, DiodosZ };
 
+// A check box of a search's panel, with its caption and, for a range
+// criterion, the percentage combo beside it.
+struct Caixa {
+  const char* nome;
+  const char* legenda;
+  const char* percentual;  // nullptr for an equality criterion
+};
+
 // One row of a search's criteria table.
 struct Criterio {
-  const char* caixa;      // check box that enables it
-  const char* percentual; // percentage combo of a range criterion; nullptr for equality
-  const char* campo;      // field of the reference part
-  const char* texto1;     // text before the lower bound (or before the quoted value)
-  const char* texto2;     // text before the upper bound (range criteria)
-  bool soPositivo;        // applies only when the reference value is greater than 0
+  const Caixa* caixa;  // the check box that enables it (rows may share one)
+  const char* campo;   // field of the reference part
+  const char* texto1;  // text before the lower bound (or before the quoted value)
+  const char* texto2;  // text before the upper bound (range criteria)
+  bool soPositivo;     // applies only when the reference value is greater than 0
 };
 
 const std::vector<Criterio>& CriteriosDe(TipoBusca tipo);
+// The panel's check boxes: every box of the criteria table once, in the
+// table's order. The panel is built from them, so the names of its boxes
+// and combos stand only in the criteria table.
+std::vector<const Caixa*> CaixasDe(TipoBusca tipo);
 const char* BaseSQL(TipoBusca tipo);  // "select * from transistores.db where", ...
 
 // The 37 items of every percentage combo: "0".."100" by 5, "110".."200" by 10,

@@ -49,6 +49,11 @@ class Client {
   // held by a modal message box, or the program has ended.
   Reply Command(const Row& command, int timeoutMs = 10000);
 
+  // Waits until the program has handled every message queued before this
+  // call: posts a marker action and waits until it has run. A test that
+  // checks that something did not happen (no second message box) settles
+  // first, instead of sleeping. False if the marker did not run in time.
+  bool Settle(int timeoutMs = 10000);
   // Polls `condition` until it holds; false on timeout.
   bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000, int pollMs = 25);
   // Waits for the program to end; its exit code, or nothing on timeout.

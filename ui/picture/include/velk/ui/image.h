@@ -2,6 +2,8 @@
 // PictureBox: a control that shows a picture (a decoded image held in
 // memory), at its own size in the top-left corner, centred, or scaled down
 // or up to fit the box with its proportions kept. Clear() leaves it empty.
+// The box keeps the one decoded copy it is given; painting converts a band
+// of rows at a time to the device's layout.
 #include "velk/imaging/image.h"
 #include "velk/ui/control.h"
 
@@ -33,7 +35,6 @@ class PictureBox : public Control {
   RECT Placement() const;
 
   imaging::Image image_;
-  std::vector<std::uint8_t> bits_;  // the picture as a top-down 32-bit DIB
   bool center_ = false;
   bool stretch_ = false;
 };

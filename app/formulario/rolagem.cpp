@@ -1,0 +1,130 @@
+// The scroll handlers of the data module's data sets: the main window
+// installs them when it joins the data module, so the module holds no
+// pointer to the window. After the current record of a data set changes they
+// keep the package pictures, the quick-search edits and the areas' forms in
+// step with it.
+#include <exception>
+#include <vector>
+
+#include "dados/modulo_de_dados.h"
+#include "estoque/aba_estoque.h"
+#include "formulario/formulario.h"
+#include "main/globais.h"
+#include "os/aba_os.h"
+#include "reparos/aba_reparos.h"
+#include "semicondutores/aba_diodos.h"
+#include "semicondutores/aba_transistores.h"
+#include "velk/app/sql_texto.h"
+#include "velk/scope_guard.h"
+
+using namespace velk;
+using namespace velk::ui;
+
+namespace {
+
+std::string Encapsulamento(db::DataSet& dados, bool semBrancos) {
+  std::string nome = dados.FieldByName("Encapsulamento").AsString();
+  return semBrancos ? app::SemBrancos(nome) : nome;
+}
+
+// The table's part became the reference part: its equivalents are gone, its
+// package shows, and its identification goes into the quick search without
+// running it. A picture that cannot be shown does not keep the rest from
+// happening; its error is raised once, at the end.
+void TabelaDeSemicondutoresRolou(TModuloDeDados& dados, db::DataSet& tabela, db::Query& consulta,
+                                 PictureBox* imagem1, PictureBox* imagem2, Edit* buscaRapida, bool& buscaRapidaAtiva,
+                                 bool semBrancos) {
+  if (consulta.Active()) consulta.Close();
+  imagem2->Clear();
+  if (SistemaInicializando) return;
+  std::exception_ptr erro;
+  try {
+    dados.ExibeImagem(Encapsulamento(tabela, semBrancos), imagem1, SemImagem::Limpa);
+  } catch (...) {
+    erro = std::current_exception();
+  }
+  // A clear flag means the edit's own quick search moved the table: the
+  // edit keeps the text being typed.
+  if (buscaRapidaAtiva) {
+    const auto suspensa = velk::Temporarily(buscaRapidaAtiva, false);
+    buscaRapida->SetText(tabela.FieldByName("Identificacao").AsString());
+  }
+  if (erro) std::rethrow_exception(erro);
+}
+
+void ConsultaDeSemicondutoresRolou(TModuloDeDados& dados, db::DataSet& consulta, PictureBox* imagem2,
+                                   bool semBrancos) {
+  if (SistemaInicializando) return;
+  dados.ExibeImagem(Encapsulamento(consulta, semBrancos), imagem2, SemImagem::Limpa);
+}
+
+// Each data set of the data module with a scroll handler, and its handler.
+struct Rolagem {
+  db::DataSet* dados;
+  void (TFormulario::*handler)(db::DataSet&);
+};
+
+std::vector<Rolagem> Rolagens(TModuloDeDados& d) {
+  return {{&d.TabelaTransistores, &TFormulario::TabelaTransistoresAfterScroll},
+          {&d.TabelaDiodosR, &TFormulario::TabelaDiodosRAfterScroll},
+          {&d.TabelaDiodosZ, &TFormulario::TabelaDiodosZAfterScroll},
+          {&d.PesquisarTransistores, &TFormulario::PesquisarTransistoresAfterScroll},
+          {&d.PesquisarDiodosR, &TFormulario::PesquisarDiodosRAfterScroll},
+          {&d.PesquisarDiodosZ, &TFormulario::PesquisarDiodosZAfterScroll},
+          {&d.TabelaBDR, &TFormulario::TabelaBDRAfterScroll},
+          {&d.TabelaEstoque, &TFormulario::TabelaEstoqueAfterScroll},
+          {&d.TabelaOS, &TFormulario::TabelaOSAfterScroll}};
+}
+
+}  // namespace
+
+void TFormulario::InstalaRolagens(TModuloDeDados& dados) {
+  for (const Rolagem& r : Rolagens(dados))
+    r.dados->SetAfterScroll([this, handler = r.handler](db::DataSet& d) { (this->*handler)(d); });
+}
+
+void TFormulario::RemoveRolagens(TModuloDeDados& dados) {
+  for (const Rolagem& r : Rolagens(dados)) r.dados->SetAfterScroll(nullptr);
+}
+
+void TFormulario::TabelaTransistoresAfterScroll(db::DataSet& DataSet) {
+  AbaTransistores& aba = Transistores();
+  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarTransistores, aba.ImagemTransistor1,
+                              aba.ImagemTransistor2, aba.TBBuscaRapida, TBBuscaRapidaAtiva, true);
+}
+
+void TFormulario::TabelaDiodosRAfterScroll(db::DataSet& DataSet) {
+  AbaDiodos& aba = DiodosR();
+  // Rectifiers look their package up as stored, trailing blanks included.
+  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarDiodosR, aba.Imagem1, aba.Imagem2,
+                              aba.BuscaRapida, DRBuscaRapidaAtiva, false);
+}
+
+void TFormulario::TabelaDiodosZAfterScroll(db::DataSet& DataSet) {
+  AbaDiodos& aba = DiodosZ();
+  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarDiodosZ, aba.Imagem1, aba.Imagem2,
+                              aba.BuscaRapida, DZBuscaRapidaAtiva, true);
+}
+
+void TFormulario::PesquisarTransistoresAfterScroll(db::DataSet& DataSet) {
+  ConsultaDeSemicondutoresRolou(*dados_, DataSet, Transistores().ImagemTransistor2, true);
+}
+
+void TFormulario::PesquisarDiodosRAfterScroll(db::DataSet& DataSet) {
+  ConsultaDeSemicondutoresRolou(*dados_, DataSet, DiodosR().Imagem2, false);
+}
+
+void TFormulario::PesquisarDiodosZAfterScroll(db::DataSet& DataSet) {
+  ConsultaDeSemicondutoresRolou(*dados_, DataSet, DiodosZ().Imagem2, true);
+}
+
+void TFormulario::TabelaBDRAfterScroll(db::DataSet&) { Reparos().ExibeReparo(); }
+
+void TFormulario::TabelaEstoqueAfterScroll(db::DataSet&) {
+  if (!SistemaInicializando) Estoque().ExibeEstoque();
+}
+
+void TFormulario::TabelaOSAfterScroll(db::DataSet&) {
+  if (SistemaInicializando) return;
+  if (PageControl9->ActivePage() == TabSheetOSPesquisa) OS().ExibeOS();
+}
