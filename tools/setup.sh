@@ -111,7 +111,7 @@ build_jpeg &
 # ---- libjpeg-turbo for the fuzz target (host, clang, libFuzzer's instrumentation)
 # The JPEG fuzz target decodes with the same pinned source the program ships,
 # instrumented so the fuzzer sees its branches (tests/fuzz/CMakeLists.txt).
-jpeg_fuzz_flags="-g -O2 -fsanitize=fuzzer-no-link,address -DSIZEOF_SIZE_T=8"
+jpeg_fuzz_flags="-O1 -gline-tables-only -fsanitize=fuzzer-no-link,address -DSIZEOF_SIZE_T=8"
 build_jpeg_fuzz() {
   local out="$cache/fuzz" stamp="$cache/fuzz/lib/libjpeg.flags"
   if [[ ! -f $out/lib/libjpeg.a || "$(cat "$stamp" 2>/dev/null)" != "$jpeg_fuzz_flags" ]]; then
