@@ -11,6 +11,11 @@ std::string NoTableFile(std::string_view folder) {
          "\". Restaure a tabela de uma cópia de segurança ou reinstale o programa";
 }
 
+std::string FolderNotWritable(std::string_view folder, std::string_view detail) {
+  return "a pasta \"" + std::string(folder) + "\" não pode ser gravada (" + std::string(detail) +
+         "). Peça ao administrador do computador permissão para gravar nela";
+}
+
 std::string BlobNotSearched(std::string_view field) {
   return "o campo \"" + std::string(field) + "\" guarda dados binários (uma figura) e não pode ser pesquisado nem comparado";
 }

@@ -20,6 +20,7 @@ inline constexpr char kPost[] = "gravar o registro na";
 inline constexpr char kDelete[] = "excluir o registro da";
 
 inline constexpr char kReadOnly[] = "ela é somente para leitura";
+inline constexpr char kIsOpen[] = "ela está aberta; feche-a antes";
 inline constexpr char kNotEditing[] = "não há inclusão nem alteração de registro em andamento";
 }  // namespace action
 
@@ -29,6 +30,10 @@ std::string SetFieldAction(std::string_view field);
 
 // The table's file is not in the folder.
 std::string NoTableFile(std::string_view folder);
+
+// The folder takes no new file (a table's journal, a new table file);
+// `detail` is the system's text.
+std::string FolderNotWritable(std::string_view folder, std::string_view detail);
 
 std::string BlobNotSearched(std::string_view field);
 std::string NotANumber(std::string_view field, std::string_view value);

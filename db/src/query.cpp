@@ -21,12 +21,12 @@ using namespace detail::action;
 Query::~Query() { Close(); }
 
 void Query::SetDatabaseFolder(std::string folder) {
-  if (Active()) FailOp("mudar a pasta da", "ela está aberta; feche-a antes");
+  if (Active()) FailOp("mudar a pasta da", kIsOpen);
   folder_ = std::move(folder);
 }
 
 void Query::SetSql(std::string sql) {
-  if (Active()) FailOp("mudar o texto da", "ela está aberta; feche-a antes");
+  if (Active()) FailOp("mudar o texto da", kIsOpen);
   sql_ = std::move(sql);
 }
 

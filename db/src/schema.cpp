@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "files.h"
+#include "messages.h"
 #include "sha256.h"
 #include "text.h"
 #include "velk/cp1252.h"
@@ -271,8 +272,7 @@ std::string Cause(const SqliteError& e, std::string_view folder) {
       // SQLite cannot tell a folder that takes no new file (its journal)
       // from a file it cannot open: the folder is tried.
       if (!folder.empty() && !FolderWritable(ToPath(folder)))
-        return "a pasta \"" + std::string(folder) + "\" não pode ser gravada" + detail +
-               ". Peça ao administrador do computador permissão para gravar nela";
+        return FolderNotWritable(folder, msg);
       if (e.code() == SQLITE_READONLY)
         return "o arquivo da tabela não pode ser gravado" + detail +
                ". Verifique se ele não está marcado como somente leitura";

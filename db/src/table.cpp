@@ -146,7 +146,7 @@ Table::Table(Session& session) : DataSet(session) {}
 Table::~Table() { Close(); }
 
 void Table::RequireClosed(std::string_view action) const {
-  if (Active()) FailOp(action, "ela está aberta; feche-a antes");
+  if (Active()) FailOp(action, kIsOpen);
 }
 
 void Table::SetDatabaseFolder(std::string folder) {
@@ -190,8 +190,7 @@ void Table::CreateTable(const TableDef& def, std::string_view password) {
     FailOp(kCreate, Cause(e, folder_));
   } catch (const fs::filesystem_error& e) {
     if (!detail::FolderWritable(detail::ToPath(folder_)))
-      FailOp(kCreate, "a pasta \"" + folder_ + "\" não pode ser gravada (" + e.code().message() +
-                          "). Peça ao administrador do computador permissão para gravar nela");
+      FailOp(kCreate, detail::FolderNotWritable(folder_, e.code().message()));
     FailOp(kCreate, "o arquivo antigo não pode ser substituído (" + e.code().message() +
                         "). Verifique se outro programa não o está usando e tente de novo");
   }
