@@ -269,8 +269,9 @@ std::string Cause(const SqliteError& e, std::string_view folder) {
       return "a tabela está em uso por outro programa" + detail + ". Espere que ele termine e tente de novo";
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
-      // SQLite cannot tell a folder that takes no new file (its journal)
-      // from a file it cannot open: the folder is tried.
+      // A folder that takes no new file (the journal of a write, a new
+      // table) comes back as a file that cannot be written or opened (on
+      // Windows always): the folder is tried.
       if (!folder.empty() && !FolderWritable(ToPath(folder)))
         return FolderNotWritable(folder, msg);
       if (e.code() == SQLITE_READONLY)
