@@ -16,7 +16,8 @@ quiet() { local f=$1; shift; "$@" >"$f" 2>&1 || { cat "$f" >&2; return 1; }; }
 pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
       wine wine32:i386 fonts-wine xvfb xauth xdotool imagemagick nasm
       cmake ninja-build g++ googletest libsqlite3-dev zlib1g-dev
-      libjpeg62-turbo-dev sqlite3 python3 locales clang libclang-rt-14-dev)
+      libjpeg62-turbo-dev sqlite3 python3 locales clang libclang-rt-14-dev
+      fonts-liberation libxml2-utils)
 # npm comes with the machine's Node.js on some images and from Debian on others.
 command -v npm >/dev/null || pkgs+=(npm)
 missing=()
@@ -122,6 +123,11 @@ build_gtest &
 # wine: headless (null graphics driver) for tests; wine-x: for screenshots under Xvfb.
 "$here/tools/wine-prefix.sh" "$cache/wine" headless &
 "$here/tools/wine-prefix.sh" "$cache/wine-x" display &
+# The prefix the tests run in (VELK_WINEPREFIX, when not the cache's) gets the
+# later steps too.
+if [[ -n ${VELK_WINEPREFIX:-} && $VELK_WINEPREFIX != "$cache/wine" ]]; then
+  "$here/tools/wine-prefix.sh" "$VELK_WINEPREFIX" headless &
+fi
 
 fail=0
 for job in $(jobs -p); do wait "$job" || fail=1; done

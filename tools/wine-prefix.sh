@@ -2,16 +2,34 @@
 # wine-prefix.sh DIR headless|display
 # Makes a 32-bit Wine prefix with Portuguese (Brazil) regional settings.
 # headless: the null graphics driver, so windows can be made without X.
+# A step added later carries its own stamp, so that an existing prefix gets
+# it without being made again.
 set -euo pipefail
 dir=$1 mode=$2
 stamp="$dir/.velk-ready-3"
-[[ -f $stamp ]] && exit 0
-rm -rf "$dir"
+fonts_stamp="$dir/.velk-fonts-1"
+[[ -f $stamp && -f $fonts_stamp ]] && exit 0
 export WINEPREFIX=$dir WINEARCH=win32 WINEDEBUG=-all
 export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=;winedbg.exe=d"
-wine wineboot -i >/dev/null 2>&1
 reg() { wine reg add "$@" /f >/dev/null 2>&1; }
+# The faces the programs ask for, as the metric-compatible faces of
+# fonts-liberation: real scalable fonts instead of Wine's one fallback face.
+add_fonts() {
+  local key='HKCU\Software\Wine\Fonts\Replacements'
+  reg "$key" /v 'Times New Roman' /d 'Liberation Serif'
+  reg "$key" /v 'Courier New' /d 'Liberation Mono'
+  reg "$key" /v 'Arial' /d 'Liberation Sans'
+  reg "$key" /v 'Verdana' /d 'Liberation Sans'
+  wineserver -w
+  touch "$fonts_stamp"
+}
+if [[ -f $stamp ]]; then
+  add_fonts
+  exit 0
+fi
+rm -rf "$dir"
+wine wineboot -i >/dev/null 2>&1
 intl='HKCU\Control Panel\International'
 reg "$intl" /v Locale /d 00000416
 reg "$intl" /v LocaleName /d pt-BR
@@ -36,3 +54,4 @@ if [[ $mode == headless ]]; then
 fi
 wineserver -w
 touch "$stamp"
+add_fonts

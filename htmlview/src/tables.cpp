@@ -252,8 +252,8 @@ std::string_view SymbolName(Symbol symbol) {
   static const std::array<std::string, 256> names = [] {
     std::array<std::string, 256> n;
     for (const TagEntry& t : kTags) {
-      n[t.start] = "<" + std::string(t.name) + ">";
-      if (t.end) n[*t.end] = "</" + std::string(t.name) + ">";
+      n[t.start].append("<").append(t.name).append(">");
+      if (t.end) n[*t.end].append("</").append(t.name).append(">");
     }
     n[TextSy] = "text";
     n[OtherCharSy] = "char";

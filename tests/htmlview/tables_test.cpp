@@ -21,7 +21,9 @@ TEST(Tables, TagsInTableOrderWithEndFormsForTheFirst48) {
   for (std::size_t i = 0; i < tags.size(); ++i) {
     EXPECT_EQ(tags[i].end.has_value(), i < 48) << tags[i].name;
     EXPECT_TRUE(starts.insert(tags[i].start).second) << tags[i].name;
-    if (tags[i].end) EXPECT_TRUE(ends.insert(*tags[i].end).second) << tags[i].name;
+    if (tags[i].end) {
+      EXPECT_TRUE(ends.insert(*tags[i].end).second) << tags[i].name;
+    }
     EXPECT_EQ(FindTag(tags[i].name), &tags[i]);
   }
   EXPECT_EQ(FindTag("h"), nullptr);  // names are looked up in upper case

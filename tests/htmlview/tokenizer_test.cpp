@@ -92,7 +92,9 @@ TEST(Tokenizer, AllHundredEntitiesFollowTheTableOrder) {
   EXPECT_EQ(table[4].name, "nbsp");
   EXPECT_EQ(table[99].name, "yuml");
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (i >= 4) EXPECT_EQ(table[i].character, 160 + (i - 4)) << table[i].name;
+    if (i >= 4) {
+      EXPECT_EQ(table[i].character, 160 + (i - 4)) << table[i].name;
+    }
     EXPECT_LE(table[i].name.size(), 6u);
     const std::string html = "&" + std::string(table[i].name) + ";";
     EXPECT_EQ(Texts(html), V{std::string(1, static_cast<char>(table[i].character))}) << html;

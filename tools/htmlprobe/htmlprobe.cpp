@@ -9,8 +9,9 @@
 //     Prints one line per token (symbol, heading level, escaped text, the
 //     attribute list after start tags), up to and including "eof".
 //     --include TEXT: server-side includes are answered with TEXT.
-//     --events: events and message boxes are printed as lines ("event ...",
-//     "messagebox ..."), so nothing waits for a user.
+//     --events: the viewer's events are printed as lines in order with the
+//     tokens (`event OnInclude "include" "FILE=\x22f\x22"`); nothing waits
+//     for a handler or a user.
 //
 // Exit status: 0 done, 1 the input ended inside a comment (the last line is
 // `error "<message>"`), 2 bad arguments or an input that cannot be read.
