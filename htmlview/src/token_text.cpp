@@ -25,7 +25,7 @@ std::string TokenLine(const Tokenizer& tokenizer) {
   const Symbol sy = tokenizer.Sy();
   std::string line = std::string(SymbolName(sy)) + " " + std::to_string(tokenizer.HeadingLevel()) + " \"" +
                      EscapeText(tokenizer.TokenText()) + "\"";
-  if (sy < HtmlEndSy) {
+  if (IsStartTag(sy)) {
     for (const TAttribute& a : tokenizer.Attributes())
       line += " " + std::string(AttributeName(a.Code)) + "=" + std::to_string(a.Value) + ",\"" +
               EscapeText(a.Text) + "\"";

@@ -42,6 +42,8 @@ enum Symbol : std::uint8_t {
   ScriptEndSy,     // "</script>" in script reading
 };
 
+constexpr bool IsStartTag(Symbol s) { return s <= MetaSy; }
+
 inline constexpr int kTagCount = 64;
 inline constexpr int kTagsWithEnd = 48;
 inline constexpr int kAttributeTableSize = 58;
