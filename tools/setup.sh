@@ -15,7 +15,8 @@ log() { printf '[setup] %s\n' "$*"; }
 pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
       wine wine32:i386 fonts-wine xvfb xauth xdotool imagemagick nasm
       cmake ninja-build g++ googletest libsqlite3-dev zlib1g-dev
-      libjpeg62-turbo-dev sqlite3 python3 locales clang libclang-rt-14-dev)
+      libjpeg62-turbo-dev sqlite3 python3 locales clang libclang-rt-14-dev
+      fonts-liberation libxml2-utils)
 # npm comes with the machine's Node.js on some images and from Debian on others.
 command -v npm >/dev/null || pkgs+=(npm)
 missing=()
@@ -154,6 +155,11 @@ build_gtest &
 # wine: headless (null graphics driver) for tests; wine-x: for screenshots under Xvfb.
 "$here/tools/wine-prefix.sh" "$velk_prefix_headless" headless &
 "$here/tools/wine-prefix.sh" "$velk_prefix_display" display &
+# The prefix the tests run in (VELK_WINEPREFIX, when not the cache's) gets the
+# later steps too.
+if [[ $velk_prefix_tests != "$velk_prefix_headless" ]]; then
+  "$here/tools/wine-prefix.sh" "$velk_prefix_tests" headless &
+fi
 
 # Each failed step has shown its own messages; the setup ends with the status
 # of the first one.

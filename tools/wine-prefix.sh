@@ -3,21 +3,39 @@
 # Makes a 32-bit Wine prefix with Portuguese (Brazil) regional settings.
 # headless: the null graphics driver, so windows can be made without X.
 # Quiet on success; a failing step shows its command, status and output, and
-# the prefix is left without its stamp so the next setup makes it again.
+# the prefix is left without its stamp so the next setup makes it again. A
+# step added later carries its own stamp, so that an existing prefix gets it
+# without being made again.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/tools/env.sh"
 dir=$1 mode=$2
 [[ $mode == headless || $mode == display ]] || { echo "usage: $0 DIR headless|display" >&2; exit 2; }
 stamp="$dir/.velk-ready-3"
-[[ -f $stamp ]] && exit 0
-rm -rf "$dir"
+fonts_stamp="$dir/.velk-fonts-1"
+[[ -f $stamp && -f $fonts_stamp ]] && exit 0
 velk_wine "$dir"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 step() { quiet "$log" "$@" || { local rc=$?; echo "making the Wine prefix $dir failed" >&2; exit "$rc"; }; }
-step wine wineboot -i
 reg() { step wine reg add "$@" /f; }
+# The faces the programs ask for, as the metric-compatible faces of
+# fonts-liberation: real scalable fonts instead of Wine's one fallback face.
+add_fonts() {
+  local key='HKCU\Software\Wine\Fonts\Replacements'
+  reg "$key" /v 'Times New Roman' /d 'Liberation Serif'
+  reg "$key" /v 'Courier New' /d 'Liberation Mono'
+  reg "$key" /v 'Arial' /d 'Liberation Sans'
+  reg "$key" /v 'Verdana' /d 'Liberation Sans'
+  step wineserver -w
+  touch "$fonts_stamp"
+}
+if [[ -f $stamp ]]; then
+  add_fonts
+  exit 0
+fi
+rm -rf "$dir"
+step wine wineboot -i
 intl='HKCU\Control Panel\International'
 reg "$intl" /v Locale /d 00000416
 reg "$intl" /v LocaleName /d pt-BR
@@ -42,3 +60,4 @@ if [[ $mode == headless ]]; then
 fi
 step wineserver -w
 touch "$stamp"
+add_fonts

@@ -1,0 +1,137 @@
+#pragma once
+// Inline images, image maps and pictures, as far as the document model
+// needs them now. Loading pictures, the image cache and image maps' areas
+// come later; until then every image takes the pictures-off path: a frame
+// of at least 24 x 24 pixels (wider for its ALT text), and the fetch of a
+// picture gives none.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "velk/htmlview/attributes.h"
+#include "velk/htmlview/canvas.h"
+
+namespace velk::htmlview {
+
+class TCell;
+class TFormControlObj;
+class TSectionList;
+
+// A picture held by the image cache (a device bitmap or an animated GIF).
+class Picture {
+ public:
+  virtual ~Picture() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+};
+
+// The document's view of an animated picture: restarted after every layout,
+// marked when painted, stepped by the document's 50 ms timer.
+class AnimatedImage {
+ public:
+  virtual ~AnimatedImage() = default;
+  virtual void SetCurrentFrame(int frame) = 0;
+  virtual void SetAnimate(bool animate) = 0;
+  // Advances and paints the frame when its delay has passed.
+  virtual void CheckTime() = 0;
+  bool ShowIt = false;  // painted in the last paint
+};
+
+// What an image-request handler hands back: the picture's bytes, the shared
+// wait stream ("not yet"), or nothing.
+struct ImageStream {
+  std::string Data;
+};
+const ImageStream& WaitStream();
+using ImageRequestEvent = std::function<void(const std::string& source, const ImageStream*& stream)>;
+
+// The image cache's release of one user of a picture (nothing is cached yet).
+void DecUsage(const std::string& name);
+// The viewer palette (made only on 8-bit screens; none yet).
+PaletteHandle ViewerPalette();
+
+class TImageObj {
+ public:
+  // Reads SRC, ALT, ALIGN, BORDER, WIDTH, HEIGHT, TRANSP, ISMAP, USEMAP and HSPACE.
+  TImageObj(int position, const TAttributeList& attributes);
+  ~TImageObj();
+  TImageObj(const TImageObj&) = delete;
+  TImageObj& operator=(const TImageObj&) = delete;
+
+  // Works out the drawn size (the pictures-off path). `inLink`: the image
+  // sits inside a link, so it gets a border unless BORDER=0.
+  void DrawLogic(TSectionList* document, Canvas& canvas, int availableWidth, bool inLink);
+  // Draws the frame (and the ALT text) with its top at `yTop` (document
+  // coordinates; the scroll offset is taken off here).
+  void Draw(Canvas& canvas, int x, int yTop);
+
+  int Pos;
+  int ImageHeight = 0, ImageWidth = 0;
+  int SpecHeight = 0, SpecWidth = 0;
+  bool PercentWidth = false;
+  int ObjHeight = 0, ObjWidth = 0;
+  std::string Source, Alt;
+  int ObjAlign = 2;  // 0 top, 1 middle, 2 bottom, 3 left, 4 right
+  bool NoBorder = false;
+  Picture* Image = nullptr;
+  Picture* Mask = nullptr;
+  TSectionList* ParentSectionList = nullptr;
+  std::uint8_t Transparent = 0;
+  bool IsMap = false, UseMap = false;
+  bool HasBorder = false;
+  int DrawX = 0, DrawY = 0;
+  std::string MapName;
+  int HSpace = 5;
+  bool Known = false;
+  TFormControlObj* MyFormControl = nullptr;
+  TCell* Cell = nullptr;
+};
+
+class TMapItem;
+
+// The images of one section, in position order.
+class TImageObjList {
+ public:
+  TImageObj* Add(std::unique_ptr<TImageObj> image);
+  TImageObj* FindImage(int pos) const;
+  // ImageHeight / ImageWidth and ObjAlign of the image at `pos`; -1 when none.
+  int GetHeightAt(int pos, int& align) const;
+  int GetWidthAt(int pos, int& align) const;
+  // Distance from `pos` to the first image at or after it; 9999 when none.
+  int NextImagePos(int pos) const;
+
+  struct ImageHit {
+    TImageObj* Image = nullptr;
+    int X = 0, Y = 0;  // inside the image
+    bool IsMap = false;
+    int Pos = 0;
+    TFormControlObj* FormControl = nullptr;
+    TMapItem* Map = nullptr;  // the image's client-side map, when it has one and it exists
+  };
+  // The first image whose drawn box holds (x, y).
+  bool PtInImage(int x, int y, ImageHit& hit) const;
+  bool PtInObject(int x, int y, TImageObj*& image, int& imageX, int& imageY) const;
+
+  std::vector<std::unique_ptr<TImageObj>> Items;
+};
+
+// A client-side image map: its areas' links, targets and regions.
+class TMapItem {
+ public:
+  // Adds an AREA (not read yet: no area is added).
+  void AddArea(const TAttributeList& attributes);
+  // The link of the first area holding (x, y) (no areas yet: false).
+  bool GetURL(int x, int y, TUrlTarget& url) const;
+
+  std::string MapName;
+  struct Area {
+    std::string Href;
+    std::string Target;
+    Region Shape;
+  };
+  std::vector<Area> Areas;
+};
+
+}  // namespace velk::htmlview

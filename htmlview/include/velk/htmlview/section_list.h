@@ -1,0 +1,126 @@
+#pragma once
+// The document: the top cell of sections plus what every section shares
+// (default fonts and colours, scroll offset, selection, forms, image maps,
+// animated images, the clipboard text) and what it needs from its control.
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "velk/htmlview/cell.h"
+#include "velk/htmlview/form_controls.h"
+#include "velk/htmlview/images.h"
+#include "velk/htmlview/platform.h"
+
+namespace velk::htmlview {
+
+// The control that owns the document, as the document sees it.
+class ViewerHost {
+ public:
+  virtual ~ViewerHost() = default;
+  // A document's name made a full path (base folder, server root, ...).
+  virtual std::string ExpandName(const std::string& name) = 0;
+};
+
+// The text that a copy collects; a line end is CR LF.
+class ClipBuffer {
+ public:
+  void Write(const char* data, std::size_t count) { text_.append(data, count); }
+  void WriteLineEnd() { Write("\r\n", 2); }
+  const std::string& Text() const { return text_; }
+  void Clear() { text_.clear(); }
+
+ private:
+  std::string text_;
+};
+
+using ObjectClickEvent = std::function<void(TFormControlObj* control, const std::string& onClick)>;
+using ScriptEvent = std::function<void(const std::string& language, const std::string& script)>;
+
+class TSectionList : public TCell {
+ public:
+  // `host` may be null (no control: names are not expanded).
+  TSectionList(ViewerHost* host, ViewerPlatform& platform);
+  ~TSectionList() override;
+
+  // Empties the document for the next one.
+  void ClearSections();
+  // Names are kept to 33 characters; the background is assigned (which
+  // tells the control); the sections take the new fonts.
+  void SetDefaults(const std::string& fontName, const std::string& preFontName, int fontSize, TColor fontColor,
+                   TColor hotSpotColor, TColor background);
+  void SetBackground(TColor colour);
+  TColor GetBackground() const { return background_; }
+  // A new offset marks every control unplaced until the next paint.
+  void SetScrollOffset(int y);
+  int ScrollOffset() const { return scrollOffset_; }
+  // The sum of the heights of sections 0 to min(n - 1, count - 2).
+  int SectionTop(int n) const;
+
+  // The picture of an image name through the image cache (pictures are not
+  // loaded yet: none, never pending).
+  Picture* GetTheBitmap(const std::string& name, std::uint8_t& transparent, Picture*& mask, bool& pending,
+                        bool& fromCache);
+  Picture* GetBackgroundBitmap();
+
+  // The document's layout and paint: the timer is off throughout, and on
+  // afterwards only when animated images exist; controls that were not
+  // placed are hidden (or parked out of view when one of them has the focus).
+  int LayoutCell(Canvas& canvas, int y, int& startIndex, int& maxWidth, int width) override;
+  int DrawCell(Canvas& canvas, const Rect& clip, int y, int x, int clipWidth) override;
+  void AnimateImages();
+  void HideUnplacedControls();
+
+  // A section failed to process: its message is shown after the layout.
+  void ReportProcessError(const std::string& message) { processErrors_.push_back(message); }
+
+  ThtmlForm* AddForm(std::unique_ptr<ThtmlForm> form);
+
+  static constexpr std::size_t kMaxFontName = 33;
+  static constexpr unsigned kTimerInterval = 50;
+
+  bool ShowImages = false;
+  bool ControlsNeedPlacing = false;
+  int SelStart = 0, SelEnd = 0;
+  std::string FontName, PreFontName;
+  int FontSize = 12;
+  TColor FontColor = 0, HotSpotColor = 0;
+  int CharSet = 1;
+  ViewerHost* Host;
+
+  ImageRequestEvent OnImageRequest;
+  ObjectClickEvent OnObjectClick;
+  ScriptEvent OnScript;
+  std::function<void(TColor)> OnBackgroundChange;
+  std::function<void(TFormControlObj*)> OnFormControlAdded;
+
+  Picture* BackgroundBitmap = nullptr;
+  std::string BackgroundImageName;
+  bool BackgroundTried = false;
+
+  std::vector<std::unique_ptr<ThtmlForm>> Forms;
+  std::vector<AnimatedImage*> AnimatedImages;  // not owned
+  ClipBuffer Clipboard;
+  std::vector<std::unique_ptr<TMapItem>> MapList;
+  std::vector<TFormControlObj*> FormControls;  // every control of the document, not owned
+  // Names that the image-request handler will deliver later, with who waits.
+  struct PendingImage {
+    std::string Name;
+    std::variant<TImageObj*, TSectionList*> Waiting;
+  };
+  std::vector<PendingImage> PendingImages;
+
+  ViewerTimer& Timer() { return *timer_; }
+
+ private:
+  void ShowProcessErrors();
+
+  ViewerPlatform& platform_;
+  std::unique_ptr<ViewerTimer> timer_;
+  TColor background_ = clWhite;
+  int scrollOffset_ = 0;
+  std::vector<std::string> processErrors_;
+};
+
+}  // namespace velk::htmlview

@@ -1,0 +1,36 @@
+#include "velk/htmlview/colour.h"
+
+#include <string>
+
+#include "velk/htmlview/tables.h"
+
+namespace velk::htmlview {
+
+std::optional<TColor> ColorFromText(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  // Names are compared on at most ten characters in upper case.
+  std::string key(text.substr(0, 10));
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (const ColourNameEntry& entry : ColourNameTable())
+    if (entry.name == key) return FromHtmlRgb(entry.rgb);
+
+  if (std::size_t hash = key.find('#'); hash != std::string::npos) key.erase(hash, 1);
+  if (key.empty()) return std::nullopt;
+  std::uint32_t value = 0;
+  for (char c : key) {
+    int digit;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return std::nullopt;
+    value = value * 16 + static_cast<std::uint32_t>(digit);
+    // Past FFFFFF the value would set the byte that marks system colours.
+    if (value > 0xFFFFFF) return std::nullopt;
+  }
+  return FromHtmlRgb(value);
+}
+
+}  // namespace velk::htmlview

@@ -1,0 +1,62 @@
+#include "velk/htmlview/form_controls.h"
+
+#include "velk/htmlview/section_list.h"
+
+namespace velk::htmlview {
+
+TFormControlObj::TFormControlObj(TSectionList* document, int position, const TAttributeList& attributes,
+                                 std::unique_ptr<PlacedControl> control)
+    : Pos(position), ParentSectionList(document), TheControl(std::move(control)) {
+  if (const TAttribute* a = attributes.FindAttribute(ValueSy)) Value = a->Text;
+  if (const TAttribute* a = attributes.FindAttribute(NameSy)) Name = a->Text;
+  // Out of sight until a paint places it.
+  if (TheControl) TheControl->SetBounds(TheControl->Left(), -400, TheControl->Width(), TheControl->Height());
+}
+
+TFormControlObj::~TFormControlObj() = default;
+
+TFormControlObj* TFormControlList::FindControl(int pos) const {
+  for (TFormControlObj* control : Items)
+    if (control->Pos == pos) return control;
+  return nullptr;
+}
+
+int TFormControlList::GetHeightAt(int pos, bool& onBaseline) const {
+  TFormControlObj* control = FindControl(pos);
+  if (!control || !control->GetControl()) return -1;
+  onBaseline = control->OnBaseline;
+  return control->GetControl()->Height();
+}
+
+int TFormControlList::GetWidthAt(int pos) const {
+  TFormControlObj* control = FindControl(pos);
+  if (!control || !control->GetControl()) return -1;
+  return control->GetControl()->Width();
+}
+
+int TFormControlList::NextControlPos(int pos) const {
+  for (TFormControlObj* control : Items)
+    if (control->Pos >= pos) return control->Pos - pos;
+  return 9999;
+}
+
+ThtmlForm::ThtmlForm(TSectionList* document, const TAttributeList& attributes) : ParentSectionList(document) {
+  if (const TAttribute* a = attributes.FindAttribute(MethodSy)) Method = a->Text.substr(0, 4);
+  if (const TAttribute* a = attributes.FindAttribute(ActionSy)) Action = a->Text;
+  if (const TAttribute* a = attributes.FindAttribute(TargetSy)) Target = a->Text;
+  if (const TAttribute* a = attributes.FindAttribute(EncTypeSy)) EncType = a->Text;
+}
+
+TFormControlObj* ThtmlForm::AddControl(std::unique_ptr<TFormControlObj> control) {
+  TFormControlObj* added = control.get();
+  added->MyForm = this;
+  if (!added->IsHiddenInput()) ++NonHiddenCount;
+  ControlList.push_back(std::move(control));
+  if (ParentSectionList) {
+    ParentSectionList->FormControls.push_back(added);
+    if (ParentSectionList->OnFormControlAdded) ParentSectionList->OnFormControlAdded(added);
+  }
+  return added;
+}
+
+}  // namespace velk::htmlview

@@ -1,0 +1,19 @@
+#include "velk/htmlview/section.h"
+
+#include "velk/htmlview/indent.h"
+
+namespace velk::htmlview {
+
+int TSectionBase::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidth, IndentManager& indent) {
+  StartIndex = startIndex;  // no characters: the index is not advanced
+  DrawHeight = SectionHeight;
+  maxWidth = indent.Width;
+  return SectionHeight;
+}
+
+int TSectionBase::DrawSection(Canvas& canvas, const Rect& clip, int y, int x, IndentManager& indent) {
+  Top = y;
+  return y + SectionHeight;
+}
+
+}  // namespace velk::htmlview

@@ -1,0 +1,159 @@
+#include "velk/htmlview/section_list.h"
+
+#include <algorithm>
+
+#include "velk/htmlview/scope_exit.h"
+
+namespace velk::htmlview {
+
+TSectionList::TSectionList(ViewerHost* host, ViewerPlatform& platform)
+    : TCell(this), Host(host), platform_(platform), timer_(platform.CreateTimer()) {
+  timer_->SetEnabled(false);
+  timer_->SetInterval(kTimerInterval);
+  timer_->OnTimer = [this] { AnimateImages(); };
+}
+
+TSectionList::~TSectionList() {
+  // Sections first: they refer to forms, controls and maps, never the reverse.
+  Sections.clear();
+}
+
+void TSectionList::ClearSections() {
+  if (BackgroundBitmap) {
+    DecUsage(BackgroundImageName);
+    BackgroundBitmap = nullptr;
+  }
+  BackgroundImageName.clear();
+  BackgroundTried = false;
+  Sections.clear();
+  Forms.clear();
+  FormControls.clear();
+  AnimatedImages.clear();
+  SelStart = SelEnd = 0;
+  MapList.clear();
+  PendingImages.clear();
+  processErrors_.clear();
+}
+
+void TSectionList::SetDefaults(const std::string& fontName, const std::string& preFontName, int fontSize,
+                               TColor fontColor, TColor hotSpotColor, TColor background) {
+  FontName = fontName.substr(0, kMaxFontName);
+  PreFontName = preFontName.substr(0, kMaxFontName);
+  FontSize = fontSize;
+  FontColor = fontColor;
+  HotSpotColor = hotSpotColor;
+  SetBackground(background);
+  RefreshFonts();
+}
+
+void TSectionList::SetBackground(TColor colour) {
+  background_ = colour;
+  if (OnBackgroundChange) OnBackgroundChange(colour);
+}
+
+void TSectionList::SetScrollOffset(int y) {
+  if (y == scrollOffset_) return;
+  scrollOffset_ = y;
+  ControlsNeedPlacing = true;
+  for (auto& form : Forms)
+    for (auto& control : form->ControlList) control->ShowIt = false;
+}
+
+int TSectionList::SectionTop(int n) const {
+  const int last = std::min(n - 1, static_cast<int>(Sections.size()) - 2);
+  int top = 0;
+  for (int i = 0; i <= last; ++i) top += Sections[static_cast<std::size_t>(i)]->SectionHeight;
+  return top;
+}
+
+Picture* TSectionList::GetTheBitmap(const std::string& name, std::uint8_t& transparent, Picture*& mask,
+                                    bool& pending, bool& fromCache) {
+  mask = nullptr;
+  pending = false;
+  fromCache = false;
+  return nullptr;
+}
+
+Picture* TSectionList::GetBackgroundBitmap() {
+  if (ShowImages && !BackgroundImageName.empty() && !BackgroundTried && !BackgroundBitmap) {
+    std::string name = BackgroundImageName;
+    if (!OnImageRequest && Host) name = Host->ExpandName(name);
+    std::uint8_t transparent = 0;
+    Picture* mask = nullptr;
+    bool pending = false, fromCache = false;
+    if (Picture* picture = GetTheBitmap(name, transparent, mask, pending, fromCache))
+      BackgroundBitmap = picture;
+    else if (pending)
+      PendingImages.push_back({name, this});
+    BackgroundTried = true;
+  }
+  return BackgroundBitmap;
+}
+
+int TSectionList::LayoutCell(Canvas& canvas, int y, int& startIndex, int& maxWidth, int width) {
+  timer_->SetEnabled(false);
+  for (auto& form : Forms)
+    for (auto& control : form->ControlList) control->SetHeightWidth(canvas);
+  const int height = TCell::LayoutCell(canvas, y, startIndex, maxWidth, width);
+  for (AnimatedImage* image : AnimatedImages) {
+    image->SetCurrentFrame(1);
+    image->SetAnimate(false);
+    image->SetAnimate(true);
+  }
+  HideUnplacedControls();
+  ShowProcessErrors();
+  timer_->SetEnabled(!AnimatedImages.empty());
+  return height;
+}
+
+int TSectionList::DrawCell(Canvas& canvas, const Rect& clip, int y, int x, int clipWidth) {
+  timer_->SetEnabled(false);
+  for (AnimatedImage* image : AnimatedImages) image->ShowIt = false;
+  {
+    const PaletteHandle previous = canvas.SelectPalette(ViewerPalette(), true);
+    canvas.RealizePalette();
+    ScopeExit restore([&] { canvas.SelectPalette(previous, true); });
+    y = TCell::DrawCell(canvas, clip, y, x, clipWidth);
+  }
+  if (ControlsNeedPlacing) {
+    HideUnplacedControls();
+    ControlsNeedPlacing = false;
+  }
+  timer_->SetEnabled(!AnimatedImages.empty());
+  return y;
+}
+
+void TSectionList::AnimateImages() {
+  for (AnimatedImage* image : AnimatedImages)
+    if (image->ShowIt) image->CheckTime();
+  timer_->SetInterval(kTimerInterval);
+}
+
+void TSectionList::HideUnplacedControls() {
+  bool focusInside = false;
+  for (TFormControlObj* control : FormControls)
+    if (PlacedControl* window = control->GetControl(); window && window->Focused()) focusInside = true;
+  for (TFormControlObj* control : FormControls) {
+    PlacedControl* window = control->GetControl();
+    if (!window || control->ShowIt) continue;
+    // Hiding the focused control would take the focus away: park it out of view.
+    if (focusInside)
+      window->SetLeft(-4000);
+    else
+      window->SetVisible(false);
+  }
+}
+
+ThtmlForm* TSectionList::AddForm(std::unique_ptr<ThtmlForm> form) {
+  Forms.push_back(std::move(form));
+  return Forms.back().get();
+}
+
+void TSectionList::ShowProcessErrors() {
+  // Taken out first: a box lets messages through, and a paint may follow.
+  std::vector<std::string> errors;
+  errors.swap(processErrors_);
+  for (const std::string& message : errors) platform_.ShowErrorMessage(message);
+}
+
+}  // namespace velk::htmlview

@@ -1,0 +1,66 @@
+#pragma once
+// The canvas over GDI, on any device context (a window's, a memory bitmap's,
+// a printer's). Fonts, pens and brushes it makes are its own and deleted
+// with it; the context gets its original objects and clipping back.
+#include <windows.h>
+
+#include <vector>
+
+#include "velk/htmlview/canvas.h"
+
+namespace velk::htmlview {
+
+class GdiCanvas : public Canvas {
+ public:
+  explicit GdiCanvas(HDC dc);  // not owned
+  ~GdiCanvas() override;
+  GdiCanvas(const GdiCanvas&) = delete;
+  GdiCanvas& operator=(const GdiCanvas&) = delete;
+
+  HDC Handle() const { return dc_; }
+
+  void SetFont(const FontDesc& font) override;
+  FontMetrics GetMetrics() override;
+  Size TextExtent(std::string_view text) override;
+
+  void SetTextColor(TColor colour) override;
+  void SetTextAlign(TextAlign align) override;
+  void SetBackColor(TColor colour) override;
+  void TextOut(int x, int y, std::string_view text) override;
+  void ExtTextOut(int x, int y, unsigned options, const Rect& rect, std::string_view text) override;
+
+  void SetPen(TColor colour, int width = 1) override;
+  void SetBrush(TColor colour) override;
+  void SetClearBrush() override;
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void Rectangle(const Rect& r) override;
+  void Ellipse(const Rect& r) override;
+  void FillRect(const Rect& r, TColor colour) override;
+  void FillRegion(const Region& region, TColor colour) override;
+
+  void PushClip(const Rect& r) override;
+  void PopClip() override;
+
+  PaletteHandle SelectPalette(PaletteHandle palette, bool background) override;
+  void RealizePalette() override;
+
+  TColor ColorToRGB(TColor colour) override;
+
+  // The LOGFONT a description makes on this device.
+  LOGFONTA LogFontFor(const FontDesc& font) const;
+
+ private:
+  COLORREF ColorRef(TColor colour) const;
+  void Select(HGDIOBJ object, HGDIOBJ& original);
+
+  HDC dc_;
+  FontDesc fontDesc_;
+  HFONT font_ = nullptr;
+  HPEN pen_ = nullptr;
+  HBRUSH brush_ = nullptr;  // null while the clear (stock) brush is selected
+  HGDIOBJ originalFont_ = nullptr, originalPen_ = nullptr, originalBrush_ = nullptr;
+  std::vector<HRGN> savedClips_;  // the clip before each PushClip (null: none)
+};
+
+}  // namespace velk::htmlview

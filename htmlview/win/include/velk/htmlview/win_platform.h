@@ -1,0 +1,41 @@
+#pragma once
+// The document's platform over the form framework: a framework timer, the
+// framework's message boxes (which tests replace through their hook), and
+// windowed controls placed by handle.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "velk/htmlview/platform.h"
+
+namespace velk::htmlview {
+
+class WinViewerPlatform : public ViewerPlatform {
+ public:
+  std::unique_ptr<ViewerTimer> CreateTimer() override;
+  // An error box with an OK button, titled with the application's title.
+  void ShowErrorMessage(const std::string& text) override;
+};
+
+// A child window as a placed control (not owned: its parent frees it).
+class WindowControl : public PlacedControl {
+ public:
+  explicit WindowControl(HWND window) : window_(window) {}
+  HWND Handle() const { return window_; }
+  void SetBounds(int left, int top, int width, int height) override;
+  int Left() const override { return Bounds().left; }
+  int Top() const override { return Bounds().top; }
+  int Width() const override { return Bounds().right - Bounds().left; }
+  int Height() const override { return Bounds().bottom - Bounds().top; }
+  void SetVisible(bool visible) override;
+  bool Visible() const override;
+  // The focus is in the window or in one of its children.
+  bool Focused() const override;
+
+ private:
+  RECT Bounds() const;  // in the parent's client coordinates
+  HWND window_;
+};
+
+}  // namespace velk::htmlview

@@ -1,0 +1,200 @@
+#include "velk/htmlview/gdi_canvas.h"
+
+#include <cstring>
+
+namespace velk::htmlview {
+
+namespace {
+
+int Length(std::string_view text) { return static_cast<int>(text.size()); }
+
+HRGN MakeRegion(const Region& region) {
+  const Rect& b = region.Bounds();
+  switch (region.GetShape()) {
+    case Region::Shape::Rectangle:
+      return CreateRectRgn(b.Left, b.Top, b.Right, b.Bottom);
+    case Region::Shape::Ellipse:
+      return CreateEllipticRgn(b.Left, b.Top, b.Right, b.Bottom);
+    case Region::Shape::Polygon: {
+      std::vector<POINT> points;
+      for (const Point& p : region.Points()) points.push_back({p.X, p.Y});
+      if (points.size() < 3) return CreateRectRgn(0, 0, 0, 0);
+      return CreatePolygonRgn(points.data(), static_cast<int>(points.size()), WINDING);
+    }
+  }
+  return CreateRectRgn(0, 0, 0, 0);
+}
+
+}  // namespace
+
+GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {}
+
+GdiCanvas::~GdiCanvas() {
+  while (!savedClips_.empty()) PopClip();
+  if (originalFont_) SelectObject(dc_, originalFont_);
+  if (originalPen_) SelectObject(dc_, originalPen_);
+  if (originalBrush_) SelectObject(dc_, originalBrush_);
+  if (font_) DeleteObject(font_);
+  if (pen_) DeleteObject(pen_);
+  if (brush_) DeleteObject(brush_);
+}
+
+void GdiCanvas::Select(HGDIOBJ object, HGDIOBJ& original) {
+  HGDIOBJ previous = SelectObject(dc_, object);
+  if (!original) original = previous;
+}
+
+COLORREF GdiCanvas::ColorRef(TColor colour) const {
+  if (colour & kSystemColour) return GetSysColor(static_cast<int>(colour & 0xFF));
+  return colour;  // the palette-relative flag is GDI's own
+}
+
+TColor GdiCanvas::ColorToRGB(TColor colour) {
+  if (colour & kSystemColour) return GetSysColor(static_cast<int>(colour & 0xFF));
+  return colour & 0xFFFFFF;
+}
+
+LOGFONTA GdiCanvas::LogFontFor(const FontDesc& font) const {
+  LOGFONTA lf{};
+  lf.lfHeight = -MulDiv(font.Size, GetDeviceCaps(dc_, LOGPIXELSY), 72);
+  lf.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = font.Italic;
+  lf.lfUnderline = font.Underline;
+  lf.lfStrikeOut = font.StrikeOut;
+  lf.lfCharSet = static_cast<BYTE>(font.CharSet);
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  const std::string face = FaceNameForFont(font.Name);
+  std::memcpy(lf.lfFaceName, face.c_str(), face.size() + 1);
+  return lf;
+}
+
+void GdiCanvas::SetFont(const FontDesc& font) {
+  if (font_ && font == fontDesc_) return;
+  const LOGFONTA lf = LogFontFor(font);
+  HFONT made = CreateFontIndirectA(&lf);
+  if (!made) return;
+  Select(made, originalFont_);
+  if (font_) DeleteObject(font_);
+  font_ = made;
+  fontDesc_ = font;
+}
+
+FontMetrics GdiCanvas::GetMetrics() {
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc_, &tm);
+  FontMetrics m;
+  m.Height = tm.tmHeight;
+  m.Ascent = tm.tmAscent;
+  m.Descent = tm.tmDescent;
+  m.Overhang = tm.tmOverhang;
+  m.AveCharWidth = tm.tmAveCharWidth;
+  return m;
+}
+
+Size GdiCanvas::TextExtent(std::string_view text) {
+  SIZE size{};
+  GetTextExtentPoint32A(dc_, text.data(), Length(text), &size);
+  return {size.cx, size.cy};
+}
+
+void GdiCanvas::SetTextColor(TColor colour) { ::SetTextColor(dc_, ColorRef(colour)); }
+
+void GdiCanvas::SetTextAlign(TextAlign align) {
+  UINT mode = TA_NOUPDATECP;
+  switch (align) {
+    case TextAlign::LeftTop: mode |= TA_LEFT | TA_TOP; break;
+    case TextAlign::LeftBaseline: mode |= TA_LEFT | TA_BASELINE; break;
+    case TextAlign::RightTop: mode |= TA_RIGHT | TA_TOP; break;
+    case TextAlign::RightBaseline: mode |= TA_RIGHT | TA_BASELINE; break;
+  }
+  ::SetTextAlign(dc_, mode);
+}
+
+void GdiCanvas::SetBackColor(TColor colour) { ::SetBkColor(dc_, ColorRef(colour)); }
+
+void GdiCanvas::TextOut(int x, int y, std::string_view text) {
+  SetBkMode(dc_, TRANSPARENT);
+  ::TextOutA(dc_, x, y, text.data(), Length(text));
+}
+
+void GdiCanvas::ExtTextOut(int x, int y, unsigned options, const Rect& rect, std::string_view text) {
+  SetBkMode(dc_, TRANSPARENT);
+  RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+  UINT flags = 0;
+  if (options & kTextOpaque) flags |= ETO_OPAQUE;
+  if (options & kTextClipped) flags |= ETO_CLIPPED;
+  ::ExtTextOutA(dc_, x, y, flags, &r, text.data(), static_cast<UINT>(text.size()), nullptr);
+}
+
+void GdiCanvas::SetPen(TColor colour, int width) {
+  HPEN made = CreatePen(PS_SOLID, width, ColorRef(colour));
+  if (!made) return;
+  Select(made, originalPen_);
+  if (pen_) DeleteObject(pen_);
+  pen_ = made;
+}
+
+void GdiCanvas::SetBrush(TColor colour) {
+  HBRUSH made = CreateSolidBrush(ColorRef(colour));
+  if (!made) return;
+  Select(made, originalBrush_);
+  if (brush_) DeleteObject(brush_);
+  brush_ = made;
+}
+
+void GdiCanvas::SetClearBrush() {
+  Select(GetStockObject(NULL_BRUSH), originalBrush_);
+  if (brush_) DeleteObject(brush_);
+  brush_ = nullptr;
+}
+
+void GdiCanvas::MoveTo(int x, int y) { MoveToEx(dc_, x, y, nullptr); }
+void GdiCanvas::LineTo(int x, int y) { ::LineTo(dc_, x, y); }
+void GdiCanvas::Rectangle(const Rect& r) { ::Rectangle(dc_, r.Left, r.Top, r.Right, r.Bottom); }
+void GdiCanvas::Ellipse(const Rect& r) { ::Ellipse(dc_, r.Left, r.Top, r.Right, r.Bottom); }
+
+void GdiCanvas::FillRect(const Rect& r, TColor colour) {
+  HBRUSH brush = CreateSolidBrush(ColorRef(colour));
+  RECT rect{r.Left, r.Top, r.Right, r.Bottom};
+  ::FillRect(dc_, &rect, brush);
+  DeleteObject(brush);
+}
+
+void GdiCanvas::FillRegion(const Region& region, TColor colour) {
+  HRGN rgn = MakeRegion(region);
+  HBRUSH brush = CreateSolidBrush(ColorRef(colour));
+  FillRgn(dc_, rgn, brush);
+  DeleteObject(brush);
+  DeleteObject(rgn);
+}
+
+void GdiCanvas::PushClip(const Rect& r) {
+  HRGN saved = CreateRectRgn(0, 0, 0, 0);
+  if (GetClipRgn(dc_, saved) != 1) {  // no clip region yet
+    DeleteObject(saved);
+    saved = nullptr;
+  }
+  savedClips_.push_back(saved);
+  IntersectClipRect(dc_, r.Left, r.Top, r.Right, r.Bottom);
+}
+
+void GdiCanvas::PopClip() {
+  if (savedClips_.empty()) return;
+  HRGN saved = savedClips_.back();
+  savedClips_.pop_back();
+  SelectClipRgn(dc_, saved);  // null removes the clip
+  if (saved) DeleteObject(saved);
+}
+
+PaletteHandle GdiCanvas::SelectPalette(PaletteHandle palette, bool background) {
+  if (!palette) return 0;  // no palette (screens above 8 bits): nothing to select
+  HPALETTE previous = ::SelectPalette(dc_, reinterpret_cast<HPALETTE>(palette), background);
+  return reinterpret_cast<PaletteHandle>(previous);
+}
+
+void GdiCanvas::RealizePalette() { ::RealizePalette(dc_); }
+
+}  // namespace velk::htmlview

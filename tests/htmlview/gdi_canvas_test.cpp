@@ -1,0 +1,162 @@
+// The canvas over GDI on a memory bitmap, and the fonts the viewer asks for.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "velk/htmlview/gdi_canvas.h"
+
+namespace {
+
+using namespace velk::htmlview;
+
+class GdiCanvasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels), nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    oldBitmap = SelectObject(dc, bitmap);
+    RECT all{0, 0, kWidth, kHeight};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+  void TearDown() override {
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  // The pixel as a Windows colour (0xBBGGRR).
+  TColor Pixel(int x, int y) {
+    GdiFlush();
+    const std::uint32_t p = pixels[y * kWidth + x];  // 0x00RRGGBB in a DIB
+    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+  }
+  int InkIn(int left, int top, int right, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if (Pixel(x, y) != clWhite) ++ink;
+    return ink;
+  }
+  static constexpr int kWidth = 300, kHeight = 120;
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ oldBitmap = nullptr;
+  std::uint32_t* pixels = nullptr;
+};
+
+std::string FamilyOf(HDC dc) {
+  UINT size = GetOutlineTextMetricsA(dc, 0, nullptr);
+  if (size == 0) return "";
+  std::vector<char> buffer(size);
+  auto* otm = reinterpret_cast<OUTLINETEXTMETRICA*>(buffer.data());
+  if (!GetOutlineTextMetricsA(dc, size, otm)) return "";
+  return buffer.data() + reinterpret_cast<std::uintptr_t>(otm->otmpFamilyName);
+}
+
+TEST_F(GdiCanvasTest, TheViewersFontsAreRealScalableFaces) {
+  struct Case {
+    const char* name;
+    const char* stand_in;  // the metric-compatible face that stands in under Wine
+    bool fixedPitch;
+  } cases[] = {{"Times New Roman", "Liberation Serif", false},
+               {"Courier New", "Liberation Mono", true},
+               {"Verdana", "Liberation Sans", false},
+               {"Arial", "Liberation Sans", false}};
+  GdiCanvas canvas(dc);
+  for (const Case& c : cases) {
+    canvas.SetFont({c.name, 12});
+    const std::string family = FamilyOf(dc);
+    EXPECT_TRUE(family == c.name || family == c.stand_in) << c.name << " came out as \"" << family << "\"";
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE) << c.name;
+    const FontMetrics small = canvas.GetMetrics();
+    const Size smallText = canvas.TextExtent("Eletronica");
+    canvas.SetFont({c.name, 24});
+    const FontMetrics large = canvas.GetMetrics();
+    const Size largeText = canvas.TextExtent("Eletronica");
+    // Scalable: twice the size is twice as large, but for the hinting.
+    EXPECT_NEAR(large.Height, 2 * small.Height, 2) << c.name;
+    EXPECT_NEAR(largeText.Width, 2 * smallText.Width, smallText.Width / 10) << c.name;
+    EXPECT_EQ(small.Height, small.Ascent + small.Descent) << c.name;
+    EXPECT_EQ(canvas.TextExtent("iiii").Width == canvas.TextExtent("MMMM").Width, c.fixedPitch) << c.name;
+  }
+}
+
+TEST_F(GdiCanvasTest, FontsFollowTheirDescription) {
+  GdiCanvas canvas(dc);
+  canvas.SetFont({"Times New Roman", 12});
+  const int plain = canvas.TextExtent("Velk Eletronica").Width;
+  canvas.SetFont({"Times New Roman", 12, true});
+  EXPECT_GT(canvas.TextExtent("Velk Eletronica").Width, plain);
+  // Face names reach the device cut to 31 characters.
+  canvas.SetFont({std::string(40, 'F'), 12, false, true, true});
+  LOGFONTA lf{};
+  GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof lf, &lf);
+  EXPECT_EQ(std::string(lf.lfFaceName), std::string(31, 'F'));
+  EXPECT_TRUE(lf.lfItalic);
+  EXPECT_TRUE(lf.lfUnderline);
+  EXPECT_EQ(lf.lfHeight, -MulDiv(12, GetDeviceCaps(dc, LOGPIXELSY), 72));
+}
+
+TEST_F(GdiCanvasTest, DrawsTextShapesAndHonoursClipping) {
+  {
+    GdiCanvas canvas(dc);
+    canvas.SetFont({"Arial", 20});
+    canvas.SetTextColor(0x0000FF);
+    canvas.SetTextAlign(TextAlign::LeftBaseline);
+    canvas.TextOut(10, 40, "Hg");
+    EXPECT_GT(InkIn(10, 15, 60, 40), 20);  // above the baseline
+    EXPECT_GT(InkIn(10, 40, 60, 50), 0);   // the descender of "g"
+    canvas.SetTextAlign(TextAlign::RightTop);
+    canvas.TextOut(290, 60, "Hg");
+    EXPECT_GT(InkIn(240, 60, 290, 90), 20);
+    EXPECT_EQ(InkIn(290, 60, 300, 90), 0);
+
+    canvas.FillRect({100, 10, 120, 20}, 0x00FF00);
+    EXPECT_EQ(Pixel(105, 15), 0x00FF00u);
+    canvas.FillRect({130, 10, 140, 20}, kPaletteRelative | 0xFF0000);
+    EXPECT_EQ(Pixel(135, 15), 0xFF0000u);
+    canvas.FillRect({150, 10, 160, 20}, clBtnShadow);
+    EXPECT_EQ(Pixel(155, 15), static_cast<TColor>(GetSysColor(COLOR_BTNSHADOW)));
+    EXPECT_EQ(canvas.ColorToRGB(clBtnShadow), static_cast<TColor>(GetSysColor(COLOR_BTNSHADOW)));
+
+    canvas.SetPen(0xFF0000);
+    canvas.MoveTo(170, 10);
+    canvas.LineTo(170, 30);
+    EXPECT_EQ(Pixel(170, 20), 0xFF0000u);
+
+    canvas.PushClip({200, 0, 210, 120});
+    canvas.FillRect({195, 100, 215, 110}, 0x000000);
+    EXPECT_EQ(Pixel(197, 105), clWhite);
+    EXPECT_EQ(Pixel(205, 105), 0x000000u);
+    canvas.PopClip();
+    canvas.FillRect({195, 100, 215, 110}, 0x000000);
+    EXPECT_EQ(Pixel(197, 105), 0x000000u);
+
+    canvas.FillRegion(Region::FromEllipse({230, 95, 250, 115}), 0x00FF00);
+    EXPECT_EQ(Pixel(240, 105), 0x00FF00u);
+    EXPECT_EQ(Pixel(231, 96), clWhite);
+    canvas.SetFont({"Courier New", 10});
+    canvas.SetPen(0x123456, 2);
+    canvas.SetClearBrush();
+  }
+  // The context has its own objects back.
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), GetStockObject(SYSTEM_FONT));
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
+  HRGN clip = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetClipRgn(dc, clip), 0);
+  DeleteObject(clip);
+}
+
+}  // namespace
