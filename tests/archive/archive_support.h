@@ -52,15 +52,21 @@ inline std::string Path(const TempFolder& folder, const std::string& name) {
   return folder.text() + Files().Separator() + name;
 }
 
-// tools/arcread.py accepts the archive (host only: Wine has no python).
-inline void ExpectArcreadAccepts(const std::string& path, const std::string& extra = "") {
+// tools/arcread.py's verdict on an archive: true when it accepts it (host
+// only, Wine has no python: there it answers `expected`).
+inline bool Arcread(const std::string& path, const std::string& extra, bool expected) {
 #ifdef VELK_ARCREAD
-  const std::string command = "python3 " VELK_ARCREAD " check " + extra + " '" + path + "' >/dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string command = "python3 " VELK_ARCREAD " check --level9 " + extra + " '" + path + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
 #else
   (void)path;
   (void)extra;
+  return expected;
 #endif
+}
+
+inline void ExpectArcreadAccepts(const std::string& path, const std::string& extra = "") {
+  EXPECT_TRUE(Arcread(path, extra, true)) << "arcread.py refuses " << path;
 }
 
 }  // namespace velk::test

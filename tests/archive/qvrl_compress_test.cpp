@@ -386,6 +386,7 @@ TEST(QvrlCompress, DamagedArchivesGiveTheirErrorAndNoPartialFile) {
     const std::string msg = ExpectThrows([&] { x.ExtractFiles(); });
     EXPECT_NE(msg.find("could possible be corrupt"), std::string::npos) << what << ": " << msg;
     EXPECT_FALSE(Files().Exists(Path(out, "data.bin"))) << what;
+    EXPECT_FALSE(velk::test::Arcread(bad, "", false)) << "arcread.py accepts " << what;
   }
 }
 
