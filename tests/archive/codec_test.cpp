@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -209,8 +210,8 @@ TEST(ArchiveReader, RefusesDamagedHeaderBlocks) {
 
 TEST(ArchiveReader, ReadsAtAnOffsetAndNeverOutsideTheArchive) {
   const auto archive = Build({"payload"});
-  std::vector<std::uint8_t> file(1000, 0xEE);
-  file.insert(file.end(), archive.begin(), archive.end());
+  std::vector<std::uint8_t> file(1000 + archive.size(), 0xEE);
+  std::copy(archive.begin(), archive.end(), file.begin() + 1000);
   MemorySource source(file.data(), file.size());
   const HeaderBlock block = ReadHeaderBlock(source, 1000);
   ASSERT_EQ(block.headers.size(), 1u);
