@@ -79,6 +79,9 @@ TEST(QvrlCompress, MixedSetExtractsByteIdenticalWithItsDatesAlsoAtAnOffset) {
     sources.push_back(Path(dir, set[i].first));
     Write(sources.back(), Content(set[i].second, static_cast<std::uint32_t>(i)));
   }
+  // An odd second: the archive keeps the date on the two-second grid.
+  const double odd = archive::DayCountFromCivil({2024, 5, 17, 10, 20, 31});
+  ASSERT_TRUE(Files().SetFileDate(sources[1], odd));
   const std::string arc = Path(dir, "files.1");
   Pack(arc, sources);
   ExpectArcreadAccepts(arc);  // also inflates every stream with python's zlib: no bytes left over
@@ -93,7 +96,9 @@ TEST(QvrlCompress, MixedSetExtractsByteIdenticalWithItsDatesAlsoAtAnOffset) {
     EXPECT_EQ(static_cast<unsigned char>(bytes[h.data_start]), 0x78) << h.source_path;
     EXPECT_EQ(static_cast<unsigned char>(bytes[h.data_start + 1]), 0xDA) << h.source_path;
     EXPECT_TRUE(SameSecond(h.file_date, *Files().FileDate(sources[i]))) << h.source_path;
+    EXPECT_EQ(std::llround(h.file_date * 86400) % 2, 0) << h.source_path;
   }
+  EXPECT_TRUE(SameSecond(reader.Headers().GetFileHeaders(1).Record.file_date, odd - 1 / 86400.0));
 
   // The same archive 3000 bytes into a larger file.
   const std::string host_file = Path(dir, "setup.exe");
@@ -306,6 +311,110 @@ TEST(QvrlCompress, DiskSetWithoutANewDiskHandlerStops) {
   EXPECT_EQ(ExpectThrows([&] { c.CopyToDisks(disks.text(), "files.1"); }),
             "There was no event handler for the OnNewDisk event, therefore no new disk could be inserted");
   EXPECT_TRUE(c.Abort);
+}
+
+TEST(QvrlCompress, DisksAreSoughtThroughOnNewDiskAtMostFourTimes) {
+  TempFolder dir, first, second, out;
+  const std::string src = Path(dir, "big.bin"), arc = Path(dir, "files.1");
+  std::string noise = Content(250000, 11);
+  for (std::size_t k = 0; k < noise.size(); ++k) noise[k] = static_cast<char>(noise[k] ^ (k * 7919 % 253));
+  Write(src, noise);
+  Pack(arc, {src});
+  {
+    CappedFileSystem capped(Files(), 100000);
+    TQvrlCompress::Services services;
+    services.files = &capped;
+    TQvrlCompress c(services);
+    c.SetCompressedFile(arc);
+    c.OnNewDisk = [&](TQvrlCompress&, int, std::string& path) { path = second.text(); };
+    c.CopyToDisks(first.text(), "files.1");
+  }
+  ASSERT_TRUE(Files().Exists(Path(second, "files.2")));
+  ASSERT_FALSE(Files().Exists(Path(first, "files.2")));
+
+  // The user is asked for disk 2, gives a wrong folder twice, then the right one.
+  std::vector<std::pair<int, std::string>> asked;
+  TQvrlCompress x;
+  x.SetCompressedFile(Path(first, "files.1"));
+  x.ExtractDirectory = out.text();
+  x.OnNewDisk = [&](TQvrlCompress&, int disk, std::string& path) {
+    asked.emplace_back(disk, path);
+    path = asked.size() < 3 ? dir.text() : second.text();
+  };
+  x.SetFilesToProcess({src});
+  x.ExtractFiles();
+  EXPECT_EQ(Bytes(Path(out, "big.bin")), noise);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0], std::make_pair(2, first.text()));
+  EXPECT_EQ(asked[2].second, dir.text());
+
+  TempFolder out2;
+  TQvrlCompress y;
+  y.SetCompressedFile(Path(first, "files.1"));
+  y.ExtractDirectory = out2.text();
+  int calls = 0;
+  y.OnNewDisk = [&](TQvrlCompress&, int, std::string& path) {
+    ++calls;
+    path = dir.text();
+  };
+  y.SetFilesToProcess({src});
+  EXPECT_EQ(ExpectThrows([&] { y.ExtractFiles(); }), "Cannot open the compressed file " + Path(dir, "files.2"));
+  EXPECT_EQ(calls, 4);
+  EXPECT_FALSE(Files().Exists(Path(out2, "big.bin"))) << "the partial target is gone";
+  TQvrlCompress z;
+  z.SetCompressedFile(Path(first, "files.1"));
+  z.ExtractDirectory = out2.text();
+  z.SetFilesToProcess({src});
+  EXPECT_EQ(ExpectThrows([&] { z.ExtractFiles(); }), "Could not open the correct disk file 2");
+}
+
+TEST(QvrlCompress, EventsComeInOrderAndFileCountAnswersFromMemoryAfterPacking) {
+  TempFolder dir;
+  const std::string a = Path(dir, "a.bin"), b = Path(dir, "b.bin"), arc = Path(dir, "files.1");
+  Write(a, Content(200000, 1));
+  Write(b, "b");
+  std::vector<std::string> events;
+  TQvrlCompress c;
+  c.SetCompressedFile(arc);
+  c.OnBeforeAdding = [&](TQvrlCompress&, TlzhFileStats& s) { events.push_back("before " + s.EntryName); };
+  c.OnAfterAdding = [&](TQvrlCompress&, TlzhFileStats& s) { events.push_back("after " + s.EntryName); };
+  c.OnStatus = [&](TQvrlCompress&, TlzhFileStats& s) {
+    if (s.Finished) events.push_back("finished " + std::to_string(s.FilePercent) + " " + std::to_string(s.TotalPercent));
+  };
+  EXPECT_EQ(c.Mode(), TQvrlCompress::kModeNone);
+  c.SetFilesToProcess({a, b});
+  c.CompressFiles(false, 0);
+  const std::vector<std::string> expected = {"before " + a, "finished 100 100", "after " + a,
+                                             "before " + b, "finished 100 100", "after " + b};
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(c.Mode(), TQvrlCompress::kModeCompressing);
+  EXPECT_FALSE(c.HeadersLoaded());
+  EXPECT_TRUE(c.FilesToProcess().empty());
+  ASSERT_TRUE(Files().Remove(arc));
+  EXPECT_EQ(c.FileCount(), 2) << "after packing the list in memory answers";
+}
+
+TEST(QvrlCompress, AShortWriteWhileExtractingGoesToDiskFull) {
+  TempFolder dir, out;
+  const std::string src = Path(dir, "big.bin"), arc = Path(dir, "files.1");
+  Write(src, Content(50000, 4));
+  Pack(arc, {src});
+  CappedFileSystem capped(Files(), 20000);
+  TQvrlCompress::Services services;
+  services.files = &capped;
+  TQvrlCompress x(services);
+  x.SetCompressedFile(arc);
+  x.ExtractDirectory = out.text();
+  x.SetFilesToProcess({src});
+  EXPECT_EQ(ExpectThrows([&] { x.ExtractFiles(); }), "The disk is full");
+  EXPECT_FALSE(Files().Exists(Path(out, "big.bin")));
+  int full = 0;
+  x.OnFullDisk = [&](TQvrlCompress&) { ++full; };
+  x.SetFilesToProcess({src});
+  EXPECT_EQ(ExpectThrows([&] { x.ExtractFiles(); }),
+            "The decompressed file's size does not match with the actual size of the file.  The file is " + src);
+  EXPECT_GT(full, 0);
+  EXPECT_FALSE(Files().Exists(Path(out, "big.bin")));
 }
 
 TEST(QvrlCompress, AbortFromOnStatusLeavesNoTarget) {

@@ -392,6 +392,18 @@ void TQvrlCompress::ExtractEntry(const archive::HeaderRecord& header, std::strin
   archive_.reset();
 }
 
+// Inflating one entry, across the disks of a disk set:
+//
+//   Block --(chunk read, bytes inflated)--------------> Block (until 4,096 out)
+//   Block --(block has bytes)--> Abort? Pump, write, OnStatus --> Block
+//   Block --(no bytes, CurrentDisk < LastDisk)---------> next disk's file from 0 --> Block
+//   Block --(no bytes on the last disk)----------------> End
+//   End   --(stream ended exactly at Offset+DataEnd)---> Done
+//   any   --(zlib error, output past FileSize, input after the stream's end,
+//            stream unfinished at DataEnd, short read)-> Corrupt
+//
+// On the last disk reads stop at Offset+DataEnd, so nothing of the next
+// entry (or past the archive) is ever read.
 void TQvrlCompress::InflateCurrent(const archive::HeaderRecord& header, ArchiveFile& target) {
   try {
     archive::BoundedInflate inflater(header.file_size);
