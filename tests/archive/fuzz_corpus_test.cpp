@@ -70,8 +70,9 @@ TEST(ArchiveFuzz, EntryComesBackOnSeedsAndEveryDamagedVariant) {
   }
 }
 
-TEST(ArchiveFuzz, CommittedCorpusReplays) {
 #ifdef VELK_ARCHIVE_CORPUS
+// The corpus lives in the source tree, which only the host build reads.
+TEST(ArchiveFuzz, CommittedCorpusReplays) {
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(VELK_ARCHIVE_CORPUS)) {
     std::ifstream in(entry.path(), std::ios::binary);
@@ -79,9 +80,7 @@ TEST(ArchiveFuzz, CommittedCorpusReplays) {
     ++files;
   }
   EXPECT_GT(files, 0) << "no corpus in " VELK_ARCHIVE_CORPUS;
-#else
-  GTEST_SKIP() << "the corpus is replayed by the host configuration";
-#endif
 }
+#endif
 
 }  // namespace
