@@ -48,6 +48,8 @@ class Edit : public Control {
 
   NotifyEvent OnChange;
   const char* ClassName() const override { return "Edit"; }
+  // Name, Text and Hint.
+  void PublishedTexts(std::vector<PublishedText>& texts) override;
 
  protected:
   Edit(Component* owner, Control* parent, DWORD style);
@@ -67,6 +69,9 @@ class Memo : public Edit {
   // Multi-line edits do not report text set by the program; OnChange fires here.
   void SetText(std::string_view text) override;
   const char* ClassName() const override { return "Memo"; }
+  // Name and Hint; the text as the list Lines.
+  void PublishedTexts(std::vector<PublishedText>& texts) override;
+  void PublishedTextLists(std::vector<PublishedTextList>& lists) override;
 
  protected:
   void CommandNotify(WORD code) override;
@@ -120,6 +125,9 @@ class ComboBox : public Control {
 
   NotifyEvent OnChange;
   const char* ClassName() const override { return "ComboBox"; }
+  // Name, Hint and (for a drop-down with free text) Text; the list Items.
+  void PublishedTexts(std::vector<PublishedText>& texts) override;
+  void PublishedTextLists(std::vector<PublishedTextList>& lists) override;
 
  protected:
   void CommandNotify(WORD code) override;

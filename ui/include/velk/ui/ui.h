@@ -1,6 +1,7 @@
 #pragma once
 // The whole form framework.
 #include "velk/ui/application.h"
+#include "velk/ui/bit_btn.h"
 #include "velk/ui/component.h"
 #include "velk/ui/control.h"
 #include "velk/ui/data_source.h"
@@ -10,6 +11,7 @@
 #include "velk/ui/font.h"
 #include "velk/ui/form.h"
 #include "velk/ui/image.h"
+#include "velk/ui/list_controls.h"
 #include "velk/ui/menu.h"
 #include "velk/ui/message_box.h"
 #include "velk/ui/page_control.h"
