@@ -47,7 +47,7 @@ void TCompressionStream::Flush(std::size_t count) {
   Impl& m = *impl_;
   if (m.destination.Position() != m.position && !m.destination.Seek(m.position))
     throw EQvrlCompress("Could not write the file headers for the compressed file");
-  if (m.destination.Write(m.out.data(), count) != count) throw EqcDiskFull();
+  if (m.destination.Write(m.out.data(), count) != count) throw EqcDiskFull(kQcDiskFull);
   m.position += static_cast<std::int64_t>(count);
   m.stream.next_out = m.out.data();
   m.stream.avail_out = kOutBuffer;

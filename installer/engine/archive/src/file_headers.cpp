@@ -3,14 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "message.h"
+#include "velk/installer/format.h"
+#include "velk/installer/routines_strings.h"
 #include "velk/cp1252.h"
 #include "velk/installer/qvrl_compress.h"
 
 namespace velk::installer {
-
-using detail::Arg;
-using detail::Message;
 
 namespace {
 
@@ -29,11 +27,6 @@ class FileSource : public archive::ByteSource {
 
 std::string BeforeSemicolon(const std::string& line) { return line.substr(0, line.find(';')); }
 
-std::string Trim(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
 
 }  // namespace
 
@@ -60,14 +53,14 @@ void TFileHeader::FillFromFile(const std::string& line, FileSystem& files,
                                const std::function<std::string(const std::string&)>& file_version) {
   const std::string path = BeforeSemicolon(line);
   if (path.size() > archive::kMaxSourcePath)
-    throw EQvrlCompress(Message("The path %s is longer than 100 characters and cannot be stored in the archive",
+    throw EQvrlCompress(Format("The path %s is longer than 100 characters and cannot be stored in the archive",
                                 {path}));
   auto file = files.OpenRead(path);
-  if (!file) throw EQvrlCompress(Message("Cannot open the file %s", {path}));
+  if (!file) throw EQvrlCompress(Format("Cannot open the file %s", {path}));
   const std::int64_t size = file->Size();
   const auto date = files.FileDate(path);
   if (size < 0 || size > std::numeric_limits<std::int32_t>::max() || !date)
-    throw EQvrlCompress(Message("Cannot open the file %s", {path}));
+    throw EQvrlCompress(Format("Cannot open the file %s", {path}));
   Record = archive::HeaderRecord{};
   Record.source_path = path;
   Record.file_date = *date;
@@ -78,7 +71,7 @@ void TFileHeader::FillFromFile(const std::string& line, FileSystem& files,
 
 TFileHeader& TFileHeaders::GetFileHeaders(int index) {
   if (index < 0 || index >= Count())
-    throw EQvrlCompress(Message("%d is an invalid TFileHeader index in TFileHeaders.GetFileHeaders", {Arg(index)}));
+    throw EQvrlCompress(Format("%d is an invalid TFileHeader index in TFileHeaders.GetFileHeaders", {index}));
   return list_[static_cast<std::size_t>(index)];
 }
 

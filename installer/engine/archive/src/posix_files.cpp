@@ -9,6 +9,7 @@
 
 #include "velk/installer/archive_files.h"
 #include "velk/installer/setup_archive.h"
+#include "velk/installer/version_compare.h"
 
 namespace velk::installer {
 
@@ -81,10 +82,12 @@ class PosixFileSystem : public FileSystem {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     std::tm local{};
-    if (!::localtime_r(&st.st_mtime, &local)) return std::nullopt;
-    archive::CivilTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                         local.tm_hour, local.tm_min, local.tm_sec & ~1};
-    return archive::DayCountFromCivil(t);
+    if (!::localtime_r(&st.st_mtime, &local) || local.tm_year < 80) return std::nullopt;
+    // The local time as DOS date and time words (the two-second grid), as
+    // the installer takes every file date.
+    const auto date = static_cast<std::uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    const auto time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+    return DosDateTimeToDays(date, time);
   }
   bool SetFileDate(const std::string& path, double days) override {
     archive::CivilTime t;
@@ -110,6 +113,10 @@ class PosixFileSystem : public FileSystem {
 FileSystem& NativeFileSystem() {
   static PosixFileSystem files;
   return files;
+}
+
+std::function<std::string(const std::string&)> NativeFileVersion() {
+  return [](const std::string&) { return std::string(); };
 }
 
 }  // namespace velk::installer

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
-#include "message.h"
+#include "velk/installer/format.h"
+#include "velk/installer/routines_strings.h"
 #include "velk/cp1252.h"
 
 namespace velk::installer {
-
-using detail::Arg;
-using detail::Message;
 
 namespace {
 
@@ -19,11 +18,6 @@ constexpr char kCorrupt[] =
     "Could not read the file headers for the compressed file. The Archive file could possible be corrupt";
 constexpr std::size_t kInflateChunk = 65536, kInflateBlock = 4096, kCopyBlock = 8192, kReadBlock = 65536;
 
-std::string Trim(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
 
 // The folder part of a path, without a trailing separator.
 std::string FolderOf(const std::string& path) {
@@ -64,9 +58,37 @@ void WriteHeaderAt(ArchiveFile& file, std::int64_t position, const archive::Head
     throw EQvrlCompress("Could not write the file headers for the compressed file");
 }
 
+// What the installer's version comparisons read, taken from the
+// component's own files and version reader.
+class ComponentFileFacts : public FileFacts {
+ public:
+  ComponentFileFacts(FileSystem& files, const std::function<std::string(const std::string&)>& version)
+      : files_(files), version_(version) {}
+  std::string FileVersion(const std::string& file) override { return version_ ? version_(file) : std::string(); }
+  std::optional<double> FileDate(const std::string& file) override { return files_.FileDate(file); }
+  bool FileExists(const std::string& file) override { return files_.Exists(file); }
+
+ private:
+  FileSystem& files_;
+  const std::function<std::string(const std::string&)>& version_;
+};
+
 }  // namespace
 
-TQvrlCompress::TQvrlCompress(Services services) : services_(std::move(services)), files_(*services_.files) {}
+TQvrlCompress::TQvrlCompress(Services services) : services_(std::move(services)), files_(*services_.files) {
+  if (!services_.decide.newer_than_file)
+    services_.decide.newer_than_file = [this](const std::string& version, double date, const std::string& target,
+                                              TOverwriteType mode) {
+      ComponentFileFacts facts(files_, services_.file_version);
+      return CompareEntryForOverwrite(version, date, target, mode, facts);
+    };
+  if (!services_.decide.file_newer_by_name)
+    services_.decide.file_newer_by_name = [this](const std::string& source, const std::string& target,
+                                                 TOverwriteType mode) {
+      ComponentFileFacts facts(files_, services_.file_version);
+      return CompareFilesForOverwrite(source, target, mode, facts);
+    };
+}
 
 TQvrlCompress::~TQvrlCompress() = default;
 
@@ -96,7 +118,7 @@ void TQvrlCompress::DiskFull() {
     OnFullDisk(*this);
     return;
   }
-  throw EqcDiskFull();
+  throw EqcDiskFull(kQcDiskFull);
 }
 
 // How an operation ends when an exception passes: the user's abort is
@@ -131,7 +153,7 @@ void TQvrlCompress::Guarded(bool swallow_silent_abort, Body body, Cleanup cleanu
 void TQvrlCompress::ReadHeaders() {
   std::unique_ptr<ArchiveFile> file;
   if (files_.Exists(compressed_file_)) file = files_.OpenRead(compressed_file_);
-  if (!file) throw EQvrlCompress(Message("Cannot open the compressed file %s", {compressed_file_}));
+  if (!file) throw EQvrlCompress(Format("Cannot open the compressed file %s", {compressed_file_}));
   id_table_.fill(0);
   try {
     headers_.ReadFromStream(*file, Offset);
@@ -155,7 +177,7 @@ int TQvrlCompress::FileCount() {
 void TQvrlCompress::GetFileStats(int index, TlzhFileStats& stats) {
   if (!headers_loaded_ && mode_ != kModeCompressing) ReadHeaders();
   if (index < 0 || index >= headers_.Count())
-    throw EQvrlCompress(Message("Tried to access the %dth file. This file is not defined", {Arg(index)}));
+    throw EQvrlCompress(Format("Tried to access the %dth file. This file is not defined", {index}));
   headers_.InitTotals(Stats);
   Stats.FillFromHeader(headers_.GetFileHeaders(index).Record);
   stats = Stats;
@@ -187,7 +209,7 @@ void TQvrlCompress::CompressFiles(bool append, std::int32_t id) {
     }
     if (append && files_.Exists(compressed_file_)) {
       archive_ = files_.OpenReadWrite(compressed_file_);
-      if (!archive_) throw EQvrlCompress(Message("Cannot create the file %s", {compressed_file_}));
+      if (!archive_) throw EQvrlCompress(Format("Cannot create the file %s", {compressed_file_}));
       try {
         headers_.ReadFromStream(*archive_, 0);
       } catch (const std::exception&) {
@@ -196,10 +218,10 @@ void TQvrlCompress::CompressFiles(bool append, std::int32_t id) {
       // The data of a disk set lies on other disks: appending would rewrite
       // its layout flag and lose it.
       if (headers_.HeadersTogether != 0)
-        throw EQvrlCompress(Message("Cannot add files to %s: it is the first disk of a disk set", {compressed_file_}));
+        throw EQvrlCompress(Format("Cannot add files to %s: it is the first disk of a disk set", {compressed_file_}));
     } else {
       archive_ = files_.Create(compressed_file_);
-      if (!archive_) throw EQvrlCompress(Message("Cannot create the file %s", {compressed_file_}));
+      if (!archive_) throw EQvrlCompress(Format("Cannot create the file %s", {compressed_file_}));
       headers_.Clear();
     }
     id_table_.fill(0);
@@ -228,7 +250,7 @@ void TQvrlCompress::CompressFiles(bool append, std::int32_t id) {
       TFileHeader& header = headers_.GetFileHeaders(i);
       if (header.FromArchive) continue;
       auto source = files_.OpenRead(header.Record.source_path);
-      if (!source) throw EQvrlCompress(Message("Cannot open the file %s", {header.Record.source_path}));
+      if (!source) throw EQvrlCompress(Format("Cannot open the file %s", {header.Record.source_path}));
       const std::int64_t h = at;
       WriteHeaderAt(*archive_, h, header.Record);
       header.Record.data_start = ToInt32(archive_->Position());
@@ -285,7 +307,7 @@ void TQvrlCompress::DeflateCurrent(ArchiveFile& source, TFileHeader& header) {
 }
 
 void TQvrlCompress::AddStatus(ArchiveFile* source, std::int64_t data_start) {
-  if (Abort) throw EqcAborted();
+  if (Abort) throw EqcAborted(kQcAborted);
   Pump();
   if (!archive_) throw EQvrlCompress("AddStatus has Nil DestFile");
   const auto done = static_cast<std::int32_t>(source->Position());
@@ -308,14 +330,14 @@ std::string TQvrlCompress::TargetPath() const {
 // Acts on a version comparison's answer: true to write the target.
 bool TQvrlCompress::DecideReplace(int answer, std::string& target, TlzhFileStats& stats) {
   switch (answer) {
-    case 2:
+    case orTakeSource:
       if (OnReplace) {
         OnReplace(*this, stats);
         target = TargetPath();
       }
       return true;
-    case 1:
-    case 3:
+    case orSame:
+    case orKeepDestination:
       return false;
     default:
       throw EQvrlCompress("Error comparing file versions in TQvrlCompress");
@@ -333,7 +355,7 @@ void TQvrlCompress::ExtractFiles() {
     for (const std::string& line : files_to_process_) {
       const int i = headers_.IndexOfFile(line);
       if (i < 0)
-        throw EQvrlCompress(Message("The file <%s> was not found in the archive <%s>", {line, compressed_file_}));
+        throw EQvrlCompress(Format("The file <%s> was not found in the archive <%s>", {line, compressed_file_}));
       const archive::HeaderRecord header = headers_.GetFileHeaders(i).Record;
       Stats.FillFromHeader(header);
       if (Trim(TargetName).empty()) TargetName = archive::FileNamePart(header.source_path);
@@ -341,10 +363,8 @@ void TQvrlCompress::ExtractFiles() {
       std::string target = TargetPath();
       bool extract = true;
       if (files_.Exists(target)) {
-        const int answer = services_.decide.newer_than_file
-                               ? services_.decide.newer_than_file(header.file_version, header.file_date, target,
-                                                                  Overwrite)
-                               : 0;
+        const int answer =
+            services_.decide.newer_than_file(header.file_version, header.file_date, target, Overwrite);
         extract = DecideReplace(answer, target, Stats);
       }
       if (extract) {
@@ -370,7 +390,7 @@ void TQvrlCompress::ExtractEntry(const archive::HeaderRecord& header, std::strin
   const std::string folder = FolderOf(target);
   if (!folder.empty()) files_.ForceDirectories(folder);
   auto out = files_.Create(target);
-  if (!out) throw EQvrlCompress(Message("Cannot create the file %s", {target}));
+  if (!out) throw EQvrlCompress(Format("Cannot create the file %s", {target}));
   // Whatever stops the extraction, no partial target stays behind.
   try {
     if (!archive_->Seek(std::int64_t{Offset} + header.data_start)) throw EQvrlCompress(kCorrupt);
@@ -378,7 +398,7 @@ void TQvrlCompress::ExtractEntry(const archive::HeaderRecord& header, std::strin
     Stats.Finished = true;
     Status(Stats);
     if (out->Size() != header.file_size)
-      throw EQvrlCompress(Message(
+      throw EQvrlCompress(Format(
           "The decompressed file's size does not match with the actual size of the file.  The file is %s",
           {header.source_path}));
     out.reset();
@@ -426,7 +446,7 @@ void TQvrlCompress::InflateCurrent(const archive::HeaderRecord& header, ArchiveF
         }
         n += inflater.Fill(block + n, kInflateBlock - n);
       }
-      if (Abort) throw EqcAborted();
+      if (Abort) throw EqcAborted(kQcAborted);
       Pump();
       if (n == 0) {
         if (current_disk_ < header.last_disk) {
@@ -458,15 +478,15 @@ std::unique_ptr<ArchiveFile> TQvrlCompress::OpenDiskFile(int disk, bool read_wri
     if (headers_.HeadersTogether == 1) path = ChangeExt(path, "." + std::to_string(disk));
     if (files_.Exists(path)) {
       auto file = read_write ? files_.OpenReadWrite(path) : files_.OpenRead(path);
-      if (!file) throw EQvrlCompress(Message("Cannot open the compressed file %s", {path}));
+      if (!file) throw EQvrlCompress(Format("Cannot open the compressed file %s", {path}));
       return file;
     }
-    if (!OnNewDisk) throw EQvrlCompress(Message("Could not open the correct disk file %d", {Arg(disk)}));
+    if (!OnNewDisk) throw EQvrlCompress(Format("Could not open the correct disk file %d", {disk}));
     std::string folder = FolderOf(path);
     OnNewDisk(*this, disk, folder);
     path = Join(folder, files_.Separator(), archive::FileNamePart(path));
   }
-  throw EQvrlCompress(Message("Cannot open the compressed file %s", {path}));
+  throw EQvrlCompress(Format("Cannot open the compressed file %s", {path}));
 }
 
 // ---- disk sets -------------------------------------------------------------------
@@ -476,7 +496,7 @@ void TQvrlCompress::CopyToDisks(const std::string& target_folder, const std::str
   Guarded(false, [&] {
     if (!headers_loaded_) ReadHeaders();
     if (headers_.HeadersTogether != 0)
-      throw EQvrlCompress(Message("Cannot copy %s to disks: it is already a disk set", {compressed_file_}));
+      throw EQvrlCompress(Format("Cannot copy %s to disks: it is already a disk set", {compressed_file_}));
     current_disk_ = 1;
     // The disk set's headers: all at the front of disk 1. The loaded list
     // keeps describing the source archive.
@@ -485,11 +505,11 @@ void TQvrlCompress::CopyToDisks(const std::string& target_folder, const std::str
     set.InitTotals(Stats);
     // Setup files may sit on read-only media: the source is only read.
     auto source = files_.OpenRead(compressed_file_);
-    if (!source) throw EQvrlCompress(Message("Cannot open the compressed file %s", {compressed_file_}));
+    if (!source) throw EQvrlCompress(Format("Cannot open the compressed file %s", {compressed_file_}));
     const std::string name = archive::FileNamePart(file_name);
     const std::string first_path = Join(target_folder, files_.Separator(), name);
     std::unique_ptr<ArchiveFile> target = files_.Create(first_path);
-    if (!target) throw EQvrlCompress(Message("Cannot create the file %s", {first_path}));
+    if (!target) throw EQvrlCompress(Format("Cannot create the file %s", {first_path}));
     set.WriteToStream(*target);
     std::string folder = target_folder;
     for (int i = 0; i < set.Count(); ++i) {
@@ -507,7 +527,7 @@ void TQvrlCompress::CopyToDisks(const std::string& target_folder, const std::str
     }
     target.reset();
     auto first = files_.OpenReadWrite(first_path);
-    if (!first) throw EQvrlCompress(Message("Cannot open the compressed file %s", {first_path}));
+    if (!first) throw EQvrlCompress(Format("Cannot open the compressed file %s", {first_path}));
     set.WriteToStream(*first);
   }, [&] { archive_.reset(); });
 }
@@ -515,7 +535,7 @@ void TQvrlCompress::CopyToDisks(const std::string& target_folder, const std::str
 std::int64_t TQvrlCompress::CopyBlock(ArchiveFile& source, std::int64_t source_end,
                                       std::unique_ptr<ArchiveFile>& target, std::string& folder,
                                       const std::string& file_name) {
-  if (Abort) throw EqcAborted();
+  if (Abort) throw EqcAborted(kQcAborted);
   std::uint8_t buffer[kCopyBlock];
   const std::int64_t want = std::clamp<std::int64_t>(source_end - source.Position(), 0, kCopyBlock);
   if (want == 0) return 0;
@@ -533,7 +553,7 @@ std::int64_t TQvrlCompress::CopyBlock(ArchiveFile& source, std::int64_t source_e
     const std::string path =
         Join(folder, files_.Separator(), ChangeExt(file_name, "." + std::to_string(current_disk_)));
     target = files_.Create(path);
-    if (!target) throw EQvrlCompress(Message("Cannot create the file %s", {path}));
+    if (!target) throw EQvrlCompress(Format("Cannot create the file %s", {path}));
     const std::size_t rest = got - written;
     if (target->Write(buffer + written, rest) < rest)
       throw EQvrlCompress("There is too little space on this disk to operate");
@@ -557,9 +577,7 @@ void TQvrlCompress::CopyOneFile(const std::string& source_path, const std::strin
   stats.EntryName = source_path;
   std::string target = target_path;
   if (files_.Exists(target)) {
-    const int answer = services_.decide.file_newer_by_name
-                           ? services_.decide.file_newer_by_name(source_path, target, Overwrite)
-                           : 0;
+    const int answer = services_.decide.file_newer_by_name(source_path, target, Overwrite);
     if (!DecideReplace(answer, target, stats)) {
       stats.Finished = true;
       Status(stats);
@@ -567,11 +585,11 @@ void TQvrlCompress::CopyOneFile(const std::string& source_path, const std::strin
     }
   }
   auto source = files_.OpenRead(source_path);
-  if (!source) throw EQvrlCompress(Message("Cannot open the file %s", {source_path}));
+  if (!source) throw EQvrlCompress(Format("Cannot open the file %s", {source_path}));
   stats.UnpackedSize = static_cast<std::int32_t>(std::min<std::int64_t>(source->Size(), std::numeric_limits<std::int32_t>::max()));
   const auto date = files_.FileDate(source_path);
   auto out = files_.Create(target);
-  if (!out) throw EQvrlCompress(Message("Cannot create the file %s", {target}));
+  if (!out) throw EQvrlCompress(Format("Cannot create the file %s", {target}));
   std::vector<std::uint8_t> buffer(kCopyBlock);
   for (;;) {
     const std::size_t got = source->Read(buffer.data(), buffer.size());

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "velk/installer/archive_files.h"
+#include "velk/installer/file_dates.h"
 #include "velk/installer/setup_archive.h"
+#include "velk/installer/version_resource.h"
 
 namespace velk::installer {
 
@@ -82,16 +84,7 @@ class Win32FileSystem : public FileSystem {
     return CreateDirectoryA(f.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
   }
   bool Remove(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
-  std::optional<double> FileDate(const std::string& path) override {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-    FILETIME local;
-    SYSTEMTIME st;
-    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &st))
-      return std::nullopt;
-    archive::CivilTime t{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond & ~1};
-    return archive::DayCountFromCivil(t);
-  }
+  std::optional<double> FileDate(const std::string& path) override { return FileDateOf(path); }
   bool SetFileDate(const std::string& path, double days) override {
     archive::CivilTime t;
     if (!archive::CivilFromDayCount(days, t)) return false;
@@ -119,6 +112,10 @@ class Win32FileSystem : public FileSystem {
 FileSystem& NativeFileSystem() {
   static Win32FileSystem files;
   return files;
+}
+
+std::function<std::string(const std::string&)> NativeFileVersion() {
+  return [](const std::string& file) { return WindowsFileFacts().FileVersion(file); };
 }
 
 }  // namespace velk::installer

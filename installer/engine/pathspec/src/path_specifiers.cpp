@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "velk/installer/routines_components.h"
+
 namespace velk::installer {
 
 namespace {
@@ -11,15 +13,6 @@ namespace {
 PathFolders* g_folders = nullptr;
 PathInstallation* g_installation = nullptr;
 
-// Names the component `base`, else base1, base2 ... until no other
-// component of its owner has the name.
-void SetUniqueName(ui::Component& component, const std::string& base) {
-  ui::Component* owner = component.Owner();
-  std::string name = base;
-  for (int n = 1; owner && owner->FindComponent(name) && owner->FindComponent(name) != &component; ++n)
-    name = base + std::to_string(n);
-  component.SetName(name);
-}
 
 }  // namespace
 
@@ -88,7 +81,7 @@ TStandardPathSpecifier* CreateStandardPathSpecifier(const PathSpecifierClass& cl
       if (cls.is(list.Item(i))) return nullptr;
   }
   TStandardPathSpecifier* specifier = cls.create(owner);
-  if (specifier) SetUniqueName(*specifier, specifier->DefaultName());
+  if (specifier) SetUniqueComponentName(*specifier, specifier->DefaultName());
   return specifier;
 }
 

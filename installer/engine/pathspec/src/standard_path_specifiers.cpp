@@ -1,41 +1,13 @@
 // The fourteen standard specifiers: their texts, checks and paths.
 #include <string>
 
+#include "velk/installer/format.h"
 #include "velk/installer/path_specifiers.h"
+#include "velk/installer/routines_strings.h"
 
 namespace velk::installer {
 
 namespace {
-
-// "%s" in order; the texts here are this file's own.
-std::string Fmt(std::string text, std::initializer_list<std::string> args) {
-  std::string out;
-  auto next = args.begin();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && next != args.end()) {
-      out += *next++;
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-std::string Trim(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
-
-std::string NoTrailingBackslash(std::string path) {
-  while (!path.empty() && path.back() == '\\') path.pop_back();
-  return path;
-}
-
-std::string WithTrailingBackslash(const std::string& path) {
-  return !path.empty() && path.back() == '\\' ? path : path + "\\";
-}
 
 // "C:\..." , "\\server\..." or "\..." : a path that names its own place.
 bool IsAbsolute(const std::string& path) {
@@ -47,19 +19,18 @@ std::string NameOf(ui::Component* component) { return component ? component->Nam
 PathInstallation& RequireInstallation(ui::Component* component) {
   PathInstallation* install = CurrentInstallation();
   if (!install)
-    throw IEPathSpecifier(
-        Fmt("There is no TInstall component so the path specifier could not be expanded for %s", {NameOf(component)}));
+    throw IEPathSpecifier("There is no TInstall component so the path specifier could not be expanded for %s", {NameOf(component)});
   return *install;
 }
 
-// The container of an install object; raises the Part's texts otherwise.
+// The container of an install object; raises when there is none.
 PathContainer& RequireContainer(ui::Component* component, const char* default_name, const char* no_container) {
   auto* client = dynamic_cast<PathClient*>(component);
   if (!client)
-    throw IEPathSpecifier(Fmt("%s must be a %s to use the %s path specifier",
-                              {NameOf(component), "TInstallObject", default_name}));
+    throw IEPathSpecifier("%s must be a %s to use the %s path specifier",
+                              {NameOf(component), "TInstallObject", default_name});
   PathContainer* container = client->Container();
-  if (!container) throw IEPathSpecifier(Fmt(no_container, {NameOf(component)}));
+  if (!container) throw IEPathSpecifier(no_container, {NameOf(component)});
   return *container;
 }
 
@@ -90,26 +61,26 @@ VELK_TEXTS(TpsWindow, "Path of the Windows directory", "Windows dir")
 std::string TpsBDEDLL::Resolve(ui::Component*) {
   PathFolders& folders = CurrentPathFolders();
   std::string value = folders.BDEDLLPathValue();
-  if (value.empty()) value = WithTrailingBackslash(folders.ProgramFilesDir()) + "Borland\\Common Files\\BDE";
+  if (value.empty()) value = AddTrailingBackslash(folders.ProgramFilesDir()) + "Borland\\Common Files\\BDE";
   return value.substr(0, value.find(';'));  // as read: a trailing "\" stays
 }
-std::string TpsCommonFiles::Resolve(ui::Component*) { return NoTrailingBackslash(CurrentPathFolders().CommonFilesDir()); }
-std::string TpsDesktopMenu::Resolve(ui::Component*) { return NoTrailingBackslash(CurrentPathFolders().DesktopDir()); }
-std::string TpsProgramFiles::Resolve(ui::Component*) { return NoTrailingBackslash(CurrentPathFolders().ProgramFilesDir()); }
-std::string TpsProgramMenu::Resolve(ui::Component*) { return NoTrailingBackslash(CurrentPathFolders().ProgramsMenuDir()); }
-std::string TpsStartMenu::Resolve(ui::Component*) { return NoTrailingBackslash(CurrentPathFolders().StartMenuDir()); }
-std::string TpsStartupMenu::Resolve(ui::Component*) { return NoTrailingBackslash(CurrentPathFolders().StartupDir()); }
-std::string TpsSystem::Resolve(ui::Component*) { return NoTrailingBackslash(CurrentPathFolders().SystemDir()); }
-std::string TpsWindow::Resolve(ui::Component*) { return NoTrailingBackslash(CurrentPathFolders().WindowsDir()); }
+std::string TpsCommonFiles::Resolve(ui::Component*) { return RemoveTrailingBackslash(CurrentPathFolders().CommonFilesDir()); }
+std::string TpsDesktopMenu::Resolve(ui::Component*) { return RemoveTrailingBackslash(CurrentPathFolders().DesktopDir()); }
+std::string TpsProgramFiles::Resolve(ui::Component*) { return RemoveTrailingBackslash(CurrentPathFolders().ProgramFilesDir()); }
+std::string TpsProgramMenu::Resolve(ui::Component*) { return RemoveTrailingBackslash(CurrentPathFolders().ProgramsMenuDir()); }
+std::string TpsStartMenu::Resolve(ui::Component*) { return RemoveTrailingBackslash(CurrentPathFolders().StartMenuDir()); }
+std::string TpsStartupMenu::Resolve(ui::Component*) { return RemoveTrailingBackslash(CurrentPathFolders().StartupDir()); }
+std::string TpsSystem::Resolve(ui::Component*) { return RemoveTrailingBackslash(CurrentPathFolders().SystemDir()); }
+std::string TpsWindow::Resolve(ui::Component*) { return RemoveTrailingBackslash(CurrentPathFolders().WindowsDir()); }
 
 // ---- containers ------------------------------------------------------------------------
 void TpsContainerArchiveFile::Validate(ui::Component* component) {
   PathContainer& container = RequireContainer(component, DefaultName(),
                                               "Cannot use ddContainerArchiveFile for %s unless you assign a Container");
   if (!container.IsFileRelated())
-    throw IEPathSpecifier(Fmt(
+    throw IEPathSpecifier(
         "Cannot use the ddContainerArchiveFile path specifier for %s because the Container is not a TFileRelated descendant",
-        {NameOf(component)}));
+        {NameOf(component)});
 }
 
 std::string TpsContainerArchiveFile::Resolve(ui::Component* component) {
@@ -123,7 +94,7 @@ void TpsContainerDestDir::Validate(ui::Component* component) {
 
 std::string TpsContainerDestDir::Resolve(ui::Component* component) {
   Validate(component);
-  return NoTrailingBackslash(dynamic_cast<PathClient*>(component)->Container()->GetDestDir());
+  return RemoveTrailingBackslash(dynamic_cast<PathClient*>(component)->Container()->GetDestDir());
 }
 
 std::string TpsContainerDestDir::GetDescriptionFor(ui::Component* component) {
@@ -132,11 +103,11 @@ std::string TpsContainerDestDir::GetDescriptionFor(ui::Component* component) {
     PathContainer& c = *dynamic_cast<PathClient*>(component)->Container();
     switch (c.ContainerKind()) {
       case PathContainer::kInstall: return "Main installation directory";
-      case PathContainer::kGroup: return Fmt("Path of the <%s> group", {c.Description()});
-      case PathContainer::kFileContainer: return Fmt("Path of the <%s> directory", {c.Description()});
+      case PathContainer::kGroup: return Format("Path of the <%s> group", {c.Description()});
+      case PathContainer::kFileContainer: return Format("Path of the <%s> directory", {c.Description()});
       case PathContainer::kOther: break;
     }
-    return Fmt("Path of the <%s> group", {c.ComponentName()});
+    return Format("Path of the <%s> group", {c.ComponentName()});
   } catch (const std::exception&) {
     return GetDescription();  // a component without a container gets the plain text
   }
@@ -149,10 +120,10 @@ std::string TpsContainerDestDir::GetCaptionFor(ui::Component* component) {
     switch (c.ContainerKind()) {
       case PathContainer::kInstall: return "Main installation directory";
       case PathContainer::kGroup:
-      case PathContainer::kFileContainer: return Fmt("<%s>", {c.Description()});
+      case PathContainer::kFileContainer: return Format("<%s>", {c.Description()});
       case PathContainer::kOther: break;
     }
-    return Fmt("<%s>", {c.ComponentName()});
+    return Format("<%s>", {c.ComponentName()});
   } catch (const std::exception&) {
     return GetDescription();
   }
@@ -162,7 +133,7 @@ std::string TpsContainerDestDir::GetCaptionFor(ui::Component* component) {
 void TpsInstallSource::Validate(ui::Component* component) { RequireInstallation(component); }
 
 std::string TpsInstallSource::Resolve(ui::Component* component) {
-  return NoTrailingBackslash(RequireInstallation(component).SourceDir());
+  return RemoveTrailingBackslash(RequireInstallation(component).SourceDir());
 }
 
 void TpsMainInstall::Validate(ui::Component* component) {
@@ -173,7 +144,7 @@ void TpsMainInstall::Validate(ui::Component* component) {
 
 std::string TpsMainInstall::Resolve(ui::Component* component) {
   Validate(component);
-  return NoTrailingBackslash(RequireInstallation(component).DestDir());
+  return RemoveTrailingBackslash(RequireInstallation(component).DestDir());
 }
 
 void TpsMainArchiveFile::Validate(ui::Component* component) { RequireInstallation(component); }
@@ -187,10 +158,10 @@ std::string TpsMainArchiveFile::Resolve(ui::Component* component) {
     if (name.empty())
       throw IEInstall(
           "You forgot to pass in the name of the self-extracting executable. Usage example: \"-eSetup.exe\"");
-    return IsAbsolute(name) ? name : WithTrailingBackslash(install.SourceDir()) + name;
+    return IsAbsolute(name) ? name : AddTrailingBackslash(install.SourceDir()) + name;
   }
   const std::string folder = Trim(ArchiveFolder).empty() ? install.SourceDir() : ArchiveFolder;
-  return WithTrailingBackslash(folder) + "files.1";
+  return AddTrailingBackslash(folder) + "files.1";
 }
 
 }  // namespace velk::installer

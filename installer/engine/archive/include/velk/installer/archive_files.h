@@ -4,6 +4,7 @@
 // for a small disk.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ class FileSystem {
 
 // The platform's own files (POSIX on the host, Win32 under Windows).
 FileSystem& NativeFileSystem();
+// The platform's reader of a file's version text: the version resource
+// under Windows; natively files carry none (always "").
+std::function<std::string(const std::string&)> NativeFileVersion();
 
 // Forwards to another file system, but every file it creates takes at most
 // `cap` bytes: a write past that is short, as on a full floppy. Lets tests

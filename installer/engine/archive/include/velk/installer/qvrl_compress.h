@@ -14,14 +14,15 @@
 #include "velk/installer/archive_files.h"
 #include "velk/installer/compress_errors.h"
 #include "velk/installer/setup_archive.h"
+#include "velk/installer/version_compare.h"
 
 namespace velk::installer {
 
-enum TOverwriteType { owAlways, owNever, owVersion, owDate, owVersionDate };
 enum TCompressionLevel { colNone, colFastest, colDefault, colMax };
 
-// Answers of the version comparisons: 0 no comparison possible, 1 same,
-// 2 take the source, 3 keep the destination.
+// The version comparisons (answers of OverwriteResult). Left empty, the
+// installer's own comparisons decide, over the component's files and
+// version reader.
 struct OverwriteDecision {
   // An archive entry's version and date against a file on disk.
   std::function<int(const std::string& version, double date, const std::string& target, TOverwriteType)>
@@ -115,7 +116,8 @@ struct CompressServices {
   FileSystem* files = &NativeFileSystem();
   std::function<void()> process_messages;                        // may be empty
   OverwriteDecision decide;
-  std::function<std::string(const std::string&)> file_version;  // empty: no version
+  // A file's version text (FileVersion of its version resource).
+  std::function<std::string(const std::string&)> file_version = NativeFileVersion();
 };
 
 class TQvrlCompress {

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "velk/installer/path_specifier_errors.h"
+#include "velk/installer/exceptions.h"
 #include "velk/ui/component.h"
 
 namespace velk::installer {
