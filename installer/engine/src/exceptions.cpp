@@ -7,8 +7,9 @@ namespace velk::installer {
 namespace {
 
 std::string TranslatedFormat(std::string_view format, std::initializer_list<FormatArg> args) {
+  const auto english = Placeholders(format);
   std::string chosen = TranslateText(format);
-  if (Placeholders(chosen) != Placeholders(format) || !Placeholders(chosen)) chosen = std::string(format);
+  if (!english || Placeholders(chosen) != english) chosen = std::string(format);
   try {
     return Format(chosen, args);
   } catch (const FormatError&) {

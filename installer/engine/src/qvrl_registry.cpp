@@ -1,6 +1,7 @@
 #include "velk/installer/qvrl_registry.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace velk::installer {
@@ -131,15 +132,13 @@ std::string TqvrlRegistry::ReadString(const std::string& name) const {
   if (!current_ || RegQueryValueExA(current_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
       (type != REG_SZ && type != REG_EXPAND_SZ))
     throw ERegistryError("Invalid registry value " + name);
-  std::string value(size + 1, '\0');
+  std::vector<char> data(size + 1, '\0');
   DWORD got = size;
-  if (RegQueryValueExA(current_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &got) !=
+  if (RegQueryValueExA(current_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got) !=
       ERROR_SUCCESS)
     throw ERegistryError("Cannot read registry value " + name);
   // The stored text ends at its first zero, never past what was read.
-  value.resize(std::min<size_t>(got, value.size()));
-  value.resize(std::string(value.c_str()).size());
-  return value;
+  return std::string(data.data(), strnlen(data.data(), std::min<size_t>(got, size)));
 }
 
 int TqvrlRegistry::ReadInteger(const std::string& name) const {

@@ -44,7 +44,7 @@ struct TLanguageElement {
 };
 
 struct TLanguageString : TLanguageElement {
-  std::string Text;
+  std::string Text;  // kept whole, however long
 };
 
 struct TLanguageMemo : TLanguageElement {

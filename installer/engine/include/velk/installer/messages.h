@@ -1,9 +1,8 @@
 #pragma once
 // The English texts of the installer's messages, letter for letter: they are
 // the keys a translation must match (typos included). Grouped by the
-// exception kind that raises them; "%s" is usually a component's or a file's
-// name. The kinds that raise each group are built with the modules named in
-// the comments.
+// exception kind that raises them (named in the comments); "%s" is usually a
+// component's or a file's name.
 namespace velk::installer::messages {
 
 // IEInstall
