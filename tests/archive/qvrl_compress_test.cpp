@@ -85,6 +85,15 @@ TEST(QvrlCompress, MixedSetExtractsByteIdenticalWithItsDatesAlsoAtAnOffset) {
   const std::string arc = Path(dir, "files.1");
   Pack(arc, sources);
   ExpectArcreadAccepts(arc);  // also inflates every stream with python's zlib: no bytes left over
+#ifdef VELK_ARCREAD
+  {
+    TempFolder py;
+    const std::string command = "python3 " VELK_ARCREAD " extract '" + arc + "' '" + py.text() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (std::size_t i = 0; i < set.size(); ++i)
+      EXPECT_EQ(Bytes(Path(py, set[i].first)), Bytes(sources[i])) << "python's copy of " << set[i].first;
+  }
+#endif
 
   const std::string bytes = Bytes(arc);
   TQvrlCompress reader;
@@ -450,12 +459,15 @@ TEST(QvrlCompress, AbortWhilePackingKeepsTheEarlierEntriesReadable) {
   c.OnStatus = [&](TQvrlCompress& self, TlzhFileStats& s) {
     if (s.FileDone > 0 && !s.Finished) self.Abort = true;
   };
+  const std::string before = Bytes(arc);
   c.SetFilesToProcess({big});
   c.CompressFiles(true, 0);
   EXPECT_EQ(aborted, 1);
+  EXPECT_EQ(Bytes(arc), before) << "the unfinished entry is cut off";
   TQvrlCompress r;
   r.SetCompressedFile(arc);
   EXPECT_EQ(r.FileCount(), 1);
+  ExpectArcreadAccepts(arc);
 }
 
 TEST(QvrlCompress, DamagedArchivesGiveTheirErrorAndNoPartialFile) {

@@ -19,6 +19,7 @@ class CappedFile : public ArchiveFile {
   bool Seek(std::int64_t position) override { return inner_->Seek(position); }
   std::int64_t Position() override { return inner_->Position(); }
   std::int64_t Size() override { return inner_->Size(); }
+  bool Truncate(std::int64_t size) override { return inner_->Truncate(size); }
 
  private:
   std::unique_ptr<ArchiveFile> inner_;

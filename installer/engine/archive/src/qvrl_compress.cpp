@@ -134,15 +134,12 @@ void TQvrlCompress::Guarded(bool swallow_silent_abort, Body body, Cleanup cleanu
   try {
     body();
   } catch (const EqcAborted&) {
-    archive_.reset();
     if (OnAborted) OnAborted(*this);
   } catch (const EAbort&) {
-    archive_.reset();
     if (swallow_silent_abort) return;
     Abort = true;
     throw;
   } catch (...) {
-    archive_.reset();
     Abort = true;
     throw;
   }
@@ -195,6 +192,9 @@ void TQvrlCompress::CompressFiles(bool append, std::int32_t id) {
   mode_ = kModeCompressing;
   headers_.HeadersTogether = 0;
   Offset = 0;
+  // The end of the last entry known to be whole; the file is cut there
+  // however the run ends, so a failure leaves no half-written entry behind.
+  std::int64_t stored_end = -1;
   Guarded(true, [&] {
     const std::string folder = FolderOf(compressed_file_);
     if (!folder.empty()) files_.ForceDirectories(folder);
@@ -245,6 +245,7 @@ void TQvrlCompress::CompressFiles(bool append, std::int32_t id) {
     std::int64_t at = archive::kCountSize;
     for (int i = 0; i < headers_.Count(); ++i)
       if (headers_.GetFileHeaders(i).FromArchive) at = headers_.GetFileHeaders(i).Record.next_header;
+    stored_end = at;
 
     for (int i = 0; i < headers_.Count(); ++i) {
       TFileHeader& header = headers_.GetFileHeaders(i);
@@ -266,10 +267,11 @@ void TQvrlCompress::CompressFiles(bool append, std::int32_t id) {
       header.FromArchive = true;
       WriteCount(*archive_, ++stored);
       archive_->Seek(end);
-      at = end;
+      at = stored_end = end;
       if (OnAfterAdding) OnAfterAdding(*this, Stats);
     }
   }, [&] {
+    if (archive_ && stored_end >= 0) archive_->Truncate(stored_end);
     headers_loaded_ = false;
     archive_.reset();
     files_to_process_.clear();

@@ -45,6 +45,12 @@ class Win32File : public ArchiveFile {
     LARGE_INTEGER size{};
     return GetFileSizeEx(handle_, &size) ? size.QuadPart : -1;
   }
+  bool Truncate(std::int64_t size) override {
+    const std::int64_t at = Position();
+    const bool ok = Seek(size) && SetEndOfFile(handle_);
+    Seek(std::min(at, size));
+    return ok;
+  }
 
  private:
   HANDLE handle_;

@@ -21,6 +21,8 @@ class ArchiveFile {
   virtual bool Seek(std::int64_t position) = 0;
   virtual std::int64_t Position() = 0;
   virtual std::int64_t Size() = 0;
+  // Cuts the file at `size` (the position stays where it was).
+  virtual bool Truncate(std::int64_t size) = 0;
 };
 
 class FileSystem {
