@@ -383,7 +383,10 @@ TEST(QvrlCompress, EventsComeInOrderAndFileCountAnswersFromMemoryAfterPacking) {
   Write(a, Content(200000, 1));
   Write(b, "b");
   std::vector<std::string> events;
-  TQvrlCompress c;
+  int pumped = 0;
+  TQvrlCompress::Services services;
+  services.process_messages = [&] { ++pumped; };
+  TQvrlCompress c(services);
   c.SetCompressedFile(arc);
   c.OnBeforeAdding = [&](TQvrlCompress&, TlzhFileStats& s) { events.push_back("before " + s.EntryName); };
   c.OnAfterAdding = [&](TQvrlCompress&, TlzhFileStats& s) { events.push_back("after " + s.EntryName); };
@@ -396,6 +399,17 @@ TEST(QvrlCompress, EventsComeInOrderAndFileCountAnswersFromMemoryAfterPacking) {
   const std::vector<std::string> expected = {"before " + a, "finished 100 100", "after " + a,
                                              "before " + b, "finished 100 100", "after " + b};
   EXPECT_EQ(events, expected);
+  EXPECT_GE(pumped, 2) << "messages are let through at least once a file";
+  {
+    TempFolder out;
+    pumped = 0;
+    TQvrlCompress x(services);
+    x.SetCompressedFile(arc);
+    x.ExtractDirectory = out.text();
+    x.SetFilesToProcess({a});
+    x.ExtractFiles();
+    EXPECT_GE(pumped, 200000 / 4096) << "and after every 4,096-byte block extracted";
+  }
   EXPECT_EQ(c.Mode(), TQvrlCompress::kModeCompressing);
   EXPECT_FALSE(c.HeadersLoaded());
   EXPECT_TRUE(c.FilesToProcess().empty());
@@ -559,6 +573,15 @@ TEST(QvrlCompress, CopyOneFileCopiesWithDateAndAnAbortLeavesNothing) {
   EXPECT_EQ(Bytes(dst), Bytes(src));
   EXPECT_TRUE(finished);
   EXPECT_TRUE(SameSecond(*Files().FileDate(dst), *Files().FileDate(src)));
+
+  // An existing target under owNever stays, and the copy still finishes.
+  Write(dst, "kept");
+  c.Overwrite = owNever;
+  finished = false;
+  c.CopyOneFile(src, dst);
+  EXPECT_EQ(Bytes(dst), "kept");
+  EXPECT_TRUE(finished);
+  c.Overwrite = owAlways;
 
   const std::string dst2 = Path(dir, "dst2.bin");
   c.OnStatus = [&](TQvrlCompress& self, TlzhFileStats& s) {
