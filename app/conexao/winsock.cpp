@@ -92,6 +92,10 @@ velk::http::SocketId SocketsWindows::OpenAndConnect(int port, velk::http::Addres
   }
   u_long bloqueia = 0;
   ioctlsocket(s, FIONBIO, &bloqueia);
+  // Each receive waits at most the deadline (then fails with WSAETIMEDOUT):
+  // no select before every receive.
+  const DWORD prazo = static_cast<DWORD>(prazoMs_);
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&prazo), sizeof(prazo));
   return static_cast<velk::http::SocketId>(s);
 }
 
@@ -107,22 +111,10 @@ int SocketsWindows::Send(velk::http::SocketId socket, const char* data, int coun
 }
 
 int SocketsWindows::Receive(velk::http::SocketId socket, char* buffer, int size, int& error) {
-  fd_set leitura;
-  FD_ZERO(&leitura);
-  FD_SET(Nativo(socket), &leitura);
-  timeval prazo = Prazo(prazoMs_);
-  const int prontos = select(0, &leitura, nullptr, nullptr, &prazo);
-  if (prontos == 0) {
-    error = velk::http::kTimedOut;
-    return -1;
-  }
-  if (prontos == SOCKET_ERROR) {
-    error = WSAGetLastError();
-    return -1;
-  }
   const int recebidos = recv(Nativo(socket), buffer, size, 0);
   if (recebidos == SOCKET_ERROR) {
     error = WSAGetLastError();
+    if (error == WSAETIMEDOUT) error = velk::http::kTimedOut;
     return -1;
   }
   return recebidos;
