@@ -171,4 +171,59 @@ TEST_F(Backup, RestoreMergesByKeyRefusesTheDataFolderAndReportsAMissingCopy) {
   EXPECT_EQ(Bytes(Copia("ds.db")), Bytes(Dados() + "\\ds.db"));
 }
 
+TEST_F(Backup, UnsavedRepairEditsAreAskedAboutBeforeABackupAndBeforeARestore) {
+  const char kPergunta[] = "Foram feitas modificações. Deseja grava-las antes de fazer o backup?";
+  // A copy to restore from, one stock item short in the live table.
+  CreateDirectoryA((Dados() + "\\backup").c_str(), nullptr);
+  for (const char* tabela : kTabelas)
+    ASSERT_TRUE(CopyFileA((Dados() + "\\" + tabela).c_str(), Copia(tabela).c_str(), FALSE)) << tabela;
+  const int itens = startup::Tabelas(Dados()).Contagem("Estoque.db");
+  {
+    auto t = startup::Tabelas(Dados()).Abre("Estoque.db");
+    t->First();
+    t->Delete();
+  }
+  const std::string copiaAntes = Bytes(Copia("Reparos.db"));
+  StartAndWait();
+  Digita("BDREquipamento", "Rádio");
+
+  // Yes: the case is to be recorded first; the backup copies nothing and says nothing.
+  const std::string caixasAntes = Caixas();
+  ASSERT_TRUE(app.Command({"menuclick", "&Opções|&Fazer Backup dos Bancos de Dados"}));
+  EXPECT_EQ(EsperaCaixa(), (Row{startup::kTitle, "question", kPergunta, "yesno"}));
+  Responde("yes");
+  ASSERT_TRUE(app.Settle());
+  EXPECT_EQ(Caixas(), std::to_string(std::stoi(caixasAntes) + 1));
+  EXPECT_EQ(Bytes(Copia("Reparos.db")), copiaAntes);
+
+  // The same question before a restore: Yes restores nothing.
+  AbreRecuperacao();
+  ASSERT_TRUE(app.Command({"click", "OK"}));
+  EXPECT_EQ(EsperaCaixa().at(2), "Restaurar os arquivos de Backup?");
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  ASSERT_TRUE(app.WaitUntil([&] {
+    Row box = Box();
+    return box.size() == 5 && box[3] == kPergunta;
+  }));
+  Responde("yes");
+  ASSERT_TRUE(app.Settle());
+  EXPECT_EQ(Box().at(0), "none");
+  EXPECT_EQ(startup::Tabelas(Dados()).Contagem("Estoque.db"), itens - 1);
+  // No: the restore goes on.
+  EXPECT_TRUE(app.Command({"click", "OK"}));
+  EsperaCaixa();
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  ASSERT_TRUE(app.WaitUntil([&] {
+    Row box = Box();
+    return box.size() == 5 && box[3] == kPergunta;
+  }));
+  ASSERT_TRUE(app.Send({"boxpress", "no"}));
+  ASSERT_TRUE(app.WaitUntil([&] {
+    Row box = Box();
+    return box.size() == 5 && box[3] == kRecuperado;
+  }, 30000));
+  Responde("ok");
+  EXPECT_EQ(startup::Tabelas(Dados()).Contagem("Estoque.db"), itens);
+}
+
 }  // namespace
