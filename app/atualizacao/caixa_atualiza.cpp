@@ -8,6 +8,7 @@
 #include "sobre/pagina_sobre.h"
 #include "velk/app/atualizacao.h"
 #include "velk/lines.h"
+#include "velk/trace.h"
 
 using namespace velk::ui;
 using comum::NovoRotulo;
@@ -30,7 +31,7 @@ Label* NovoValor(Form& form, Control& pai, const char* nome, int direita, int y,
 }  // namespace
 
 TCaixaAtualiza::TCaixaAtualiza(Component* owner) : Form(owner) {
-  SetName("CaixaAtualiza");
+  SetName(comum::NomeDeFormulario("CaixaAtualiza"));
   SetCaption("Verificar atualizações");
   // A fixed-size dialog in the middle of the screen.
   SetWindowLongA(Handle(), GWL_STYLE, GetWindowLongA(Handle(), GWL_STYLE) & ~(WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
@@ -89,6 +90,10 @@ TCaixaAtualiza::TCaixaAtualiza(Component* owner) : Form(owner) {
   BuscaAtualizacao.NoCache = false;
   BuscaAtualizacao.ContentTypePost = "application/x-www-form-urlencoded";
   BuscaAtualizacao.LimiteRecebido = kLimiteDoTextoDeVersao;
+  // The client's steps go to the trace file when there is one.
+  BuscaAtualizacao.OnTrace = [](const std::string& texto, velk::http::TTraceLevel nivel) {
+    velk::Trace("http", std::to_string(nivel) + " " + texto);
+  };
   OnCreate = [this](Component* s) { FormCreate(s); };
 }
 

@@ -24,7 +24,7 @@ std::string Maiusculas(std::string texto) {
 }  // namespace
 
 TCaixaBackup::TCaixaBackup(Component* owner) : Form(owner) {
-  SetName("CaixaBackup");
+  SetName(comum::NomeDeFormulario("CaixaBackup"));
   SetCaption("Backup dos Bancos de Dados");
   SetWindowLongA(Handle(), GWL_STYLE,
                  GetWindowLongA(Handle(), GWL_STYLE) & ~(WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));

@@ -107,6 +107,11 @@ TEST_F(Atualizacao, TheDialogTheRequestsAndTheVerdicts) {
   EXPECT_EQ(log[0].at(1), "http://127.0.0.1:" + std::to_string(porta) + "/v/download.html");
   ASSERT_TRUE(app.Command({"click", "Fechar"}));
   EXPECT_TRUE(app.WaitUntil([&] { return Get("CaixaAtualiza", "visible") != "1"; }));
+  // F3 again makes a new dialog, with its own labels.
+  ASSERT_TRUE(app.Send({"menuclick", "&Opções|&Verificar atualizações"}));
+  ASSERT_TRUE(app.WaitUntil([&] { return Get("CaixaAtualiza_1", "visible") == "1"; }));
+  EXPECT_EQ(Get("CaixaAtualiza_1.VersaoDisponivel", "text"), "0");
+  EXPECT_EQ(Get("CaixaAtualiza_1.UsarProxy", "checked"), "0");
 }
 
 TEST_F(Atualizacao, ASilentServerEndsTheCheckWithAnErrorWithin35Seconds) {

@@ -61,6 +61,8 @@ class T_TcpIp {
   int Port = 0;
   Address Endereco = kNoAddress;  // the resolved address
   bool AtEof = false;
+  // Set by a window message in a design where receives waited on one; no
+  // window is made here and nothing waits (WaitForReady stays false).
   bool Ready = false;
   // What was received (a memory stream read from its start).
   std::string Received;
