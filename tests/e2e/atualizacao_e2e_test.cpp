@@ -15,13 +15,13 @@ using scripted::NewListener;
 using scripted::Reply;
 using scripted::Request;
 
-const char kPasso10[] =
+const char kHaAtualizacoes[] =
     "Existem atualizações no Servidor:\r\n\r\nA versão do software no site da Web é mais recente.\r\n"
     "Sua cópia do Banco de Dados já está atualizada.";
-const char kPasso8[] =
+const char kSemAtualizacoes[] =
     "Esta versão do Velk Eletrônica não conta mais com atualizações. A nova versão já está disponível no site da "
     "Web.";
-const char kPasso7[] = "Ocorreu um erro ao recuperar dados do Servidor da Web. Tente outro Servidor.";
+const char kErroDoServidor[] = "Ocorreu um erro ao recuperar dados do Servidor da Web. Tente outro Servidor.";
 
 class Atualizacao : public areas::Areas {
  protected:
@@ -73,19 +73,19 @@ TEST_F(Atualizacao, TheDialogTheRequestsAndTheVerdicts) {
 
   // 2.5 and 1.3: the software is newer; the red labels show what came.
   Row caixa = Verifica();
-  EXPECT_EQ(caixa, (Row{startup::kTitle, "information", kPasso10, "ok"}));
+  EXPECT_EQ(caixa, (Row{startup::kTitle, "information", kHaAtualizacoes, "ok"}));
   const std::string host = "Host: 127.0.0.1:" + std::to_string(porta) + "\r\n\r\n";
   EXPECT_EQ(Request(porta, 1), "HEAD /v/versao2p.txt HTTP/1.0\r\n" + host);
   EXPECT_EQ(Request(porta, 2), "GET /v/versao2p.txt HTTP/1.0\r\n" + host);
   EXPECT_EQ(Get("VersaoDisponivel", "text"), "2.5");
   EXPECT_EQ(Get("VersaoDisponivelBD", "text"), "1.3");
 
-  // A published 0: step 8, the labels keep what they showed.
-  EXPECT_EQ(Verifica(), (Row{startup::kTitle, "information", kPasso8, "ok"}));
+  // A published 0: no more updates; the labels keep what they showed.
+  EXPECT_EQ(Verifica(), (Row{startup::kTitle, "information", kSemAtualizacoes, "ok"}));
   EXPECT_EQ(Get("VersaoDisponivel", "text"), "2.5");
-  // A decimal comma, then a single line: step 7.
-  EXPECT_EQ(Verifica(), (Row{startup::kTitle, "error", kPasso7, "ok"}));
-  EXPECT_EQ(Verifica(), (Row{startup::kTitle, "error", kPasso7, "ok"}));
+  // A decimal comma, then a single line: the server's error.
+  EXPECT_EQ(Verifica(), (Row{startup::kTitle, "error", kErroDoServidor, "ok"}));
+  EXPECT_EQ(Verifica(), (Row{startup::kTitle, "error", kErroDoServidor, "ok"}));
   // A version 1.0 status of 404: its reason, and no GET.
   EXPECT_EQ(Verifica(), (Row{startup::kTitle, "error", "Not Found", "ok"}));
   EXPECT_EQ(Request(porta, 10), "(none)");
@@ -94,7 +94,7 @@ TEST_F(Atualizacao, TheDialogTheRequestsAndTheVerdicts) {
   const int proxy = NewListener("[" + resposta(corpo) + "]");
   ASSERT_TRUE(app.Command({"click", "UsarProxy"}));
   Digita("Proxy", " 127.0.0.1:" + std::to_string(proxy) + " ");
-  EXPECT_EQ(Verifica().at(2), kPasso10);
+  EXPECT_EQ(Verifica().at(2), kHaAtualizacoes);
   const std::string url = "http://127.0.0.1:" + std::to_string(porta) + "/v/versao2p.txt";
   EXPECT_EQ(Request(proxy, 1), "HEAD " + url + " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(porta) +
                                    "\r\nPragma: no-cache\r\n\r\n");

@@ -98,6 +98,20 @@ TEST_F(Winsock, ALongBodyArrivesWhole) {
   EXPECT_EQ(http.Received, expected);
 }
 
+TEST_F(Winsock, AServerThatClosesAtOnceOrAnswersLate) {
+  // Closed without a byte: the head and the body end there, nothing is raised.
+  const int closes = NewListener("[{\"close\":true}]");
+  http.URL = Url(closes);
+  EXPECT_NO_THROW(http.Action());
+  EXPECT_EQ(http.Received, "");
+  EXPECT_FALSE(http.Connected);
+  // Two seconds late: well within the deadline.
+  const int late = NewListener("[{\"delay\":2,\"status\":\"HTTP/1.0 200 OK\",\"body\":\"tarde\"}]");
+  http.URL = Url(late);
+  http.Action();
+  EXPECT_EQ(http.Received, "tarde");
+}
+
 TEST_F(Winsock, AnUnknownHostAndASilentServer) {
   http.URL = "http://nao-existe.invalid/v/versao2p.txt";
   try {
