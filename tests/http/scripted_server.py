@@ -9,7 +9,8 @@ A test asks the control port for a listener of its own with one line
 "new <json>", where <json> is a list of replies, one per connection (the
 last one repeats); the answer is the new listener's port. Each reply may hold
   "raw":    the exact bytes to send (text, Latin-1), or
-  "status", "headers" (list of lines), "body", "repeat" (body repeated n times);
+  "status", "headers" (list of lines), "body", "repeat" (body repeated n times;
+            a HEAD request gets the status and headers only);
   "delay":  seconds to wait before answering;
   "silent": never answer (the connection is held until the server ends it);
   "close":  close at once, sending nothing.
@@ -43,13 +44,15 @@ def read_request(conn):
     return data
 
 
-def reply_bytes(reply):
+def reply_bytes(reply, head_only):
     if "raw" in reply:
         return reply["raw"].encode("latin-1")
     head = reply.get("status", "HTTP/1.0 200 OK") + "\r\n"
     for line in reply.get("headers", []):
         head += line + "\r\n"
     head += "\r\n"
+    if head_only:
+        return head.encode("latin-1")
     body = reply.get("body", "").encode("latin-1") * int(reply.get("repeat", 1))
     return head.encode("latin-1") + body
 
@@ -69,7 +72,8 @@ def serve_connection(conn, port, number, reply, state_dir):
         time.sleep(float(reply.get("delay", 0)))
         try:
             conn.settimeout(60)
-            conn.sendall(reply_bytes(reply))
+            # A HEAD is answered with the head alone, as HTTP has it.
+            conn.sendall(reply_bytes(reply, request.startswith(b"HEAD ")))
             conn.shutdown(socket.SHUT_WR)
         except OSError:
             pass  # the client may close after the head

@@ -148,16 +148,27 @@ void T_HTTP::ReadHeaders() {
   if (StatusCode >= 400) throw EProtocolError(StatusText, static_cast<std::uint16_t>(StatusCode), "HTTP");
 }
 
+// Closes the connection however the request ends; a failure to close (a
+// trace handler that throws) must not replace the request's own error.
+void T_HTTP::DisconnectQuietly() noexcept {
+  try {
+    Disconnect();
+  } catch (...) {
+    Socket = kNoSocket;
+    Connected = false;
+  }
+}
+
 void T_HTTP::DoHead() {
   Connect();
-  const auto close = OnScopeExit([this] { Disconnect(); });
+  const auto close = OnScopeExit([this] { DisconnectQuietly(); });
   SendRequest("HEAD", "1.0");
   ReadHeaders();
 }
 
 void T_HTTP::DoGet() {
   Connect();
-  const auto close = OnScopeExit([this] { Disconnect(); });
+  const auto close = OnScopeExit([this] { DisconnectQuietly(); });
   SendRequest("GET", "1.0");
   ReadHeaders();
   ReadToEnd();

@@ -50,6 +50,7 @@ class T_HTTP : public T_TcpIp {
   // "Host: " and the target's host, with ":port" unless the port is 80.
   std::string HostLine() const;
   void ApplyLocation(const std::string& value);
+  void DisconnectQuietly() noexcept;
   std::string hostDoAlvo_;  // the target's host[:port] (the URL's, not the proxy's)
 };
 
