@@ -47,6 +47,11 @@ bool FalhaSimulada(const std::string& origem) {
 
 bool Existe(const std::string& caminho) { return GetFileAttributesA(caminho.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool EhPasta(const std::string& caminho) {
+  const DWORD atributos = GetFileAttributesA(caminho.c_str());
+  return atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // The user answers about the repair case in the edits: true when the case
 // should be recorded first (the backup or restore stops).
 bool GravarReparoAntes() {
@@ -174,7 +179,8 @@ bool CopyFile(const std::string& origem, const std::string& destino, const std::
 void BackupGeral() {
   if (GravarReparoAntes()) return;
   const std::string pasta = PastaDoBackup();
-  if (!Existe(pasta) && !CreateDirectoryA(pasta.c_str(), nullptr)) {
+  // Something else by that name (a file) counts as a folder that cannot be made.
+  if (!EhPasta(pasta) && !CreateDirectoryA(pasta.c_str(), nullptr)) {
     ShowMessageBox(
         "Não foi possível criar o diretório de Backup. Feche todos os programas, reinicie o computador e tente "
         "novamente.",

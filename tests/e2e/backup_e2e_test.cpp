@@ -226,4 +226,34 @@ TEST_F(Backup, UnsavedRepairEditsAreAskedAboutBeforeABackupAndBeforeARestore) {
   EXPECT_EQ(startup::Tabelas(Dados()).Contagem("Estoque.db"), itens);
 }
 
+TEST_F(Backup, AFolderThatCannotBeMadeAndATableHeldForWritingAreTold) {
+  // "backup" taken by a file: the folder cannot be made.
+  const std::string pasta = Dados() + "\\backup";
+  CloseHandle(CreateFileA(pasta.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  StartAndWait();
+  EXPECT_EQ(FazBackup(),
+            "Não foi possível criar o diretório de Backup. Feche todos os programas, reinicie o computador e tente "
+            "novamente.");
+  ASSERT_TRUE(DeleteFileA(pasta.c_str()));
+
+  // Another program writing the stock table: its copy cannot be opened, the
+  // others are made.
+  HANDLE escrevendo = CreateFileA((Dados() + "\\Estoque.db").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(escrevendo, INVALID_HANDLE_VALUE) << GetLastError();
+  ASSERT_TRUE(app.Command({"menuclick", "&Opções|&Fazer Backup dos Bancos de Dados"}));
+  Row aviso = EsperaCaixa();
+  EXPECT_EQ(aviso, (Row{startup::kTitle, "information",
+                        "Não foi possível abrir o arquivo [" + Dados() + "\\Estoque.db] para cópia.", "ok"}));
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  ASSERT_TRUE(app.WaitUntil([&] {
+    Row box = Box();
+    return box.size() == 5 && box[3] == kFalha;
+  }, 30000));
+  Responde("ok");
+  CloseHandle(escrevendo);
+  EXPECT_EQ(Bytes(Copia("Estoque.db")), "(ausente)");
+  EXPECT_EQ(Bytes(Copia("Reparos.db")), Bytes(Dados() + "\\Reparos.db"));
+}
+
 }  // namespace
