@@ -144,9 +144,14 @@ bool CopyFile(const std::string& origem, const std::string& destino, const std::
     ShowMessageBox("Não foi possível abrir o arquivo [" + origem + "] para cópia.", MessageKind::Information);
     return false;
   }
-  const auto fechaFonte = velk::OnScopeExit([fonte] { CloseHandle(fonte); });
+  const auto fechaFonte = velk::OnScopeExit([&fonte] {
+    if (fonte != INVALID_HANDLE_VALUE) CloseHandle(fonte);
+  });
   HANDLE alvo = CreateFileA(destino.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (alvo == INVALID_HANDLE_VALUE) {
+    // The table is free again while the message waits for the user.
+    CloseHandle(fonte);
+    fonte = INVALID_HANDLE_VALUE;
     ShowMessageBox("Não foi possível abrir o arquivo de destino: " + (nomeDoDestino.empty() ? destino : nomeDoDestino) +
                        ".",
                    MessageKind::Information);
