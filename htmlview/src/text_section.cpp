@@ -187,7 +187,7 @@ bool TSection::GetUrlAt(Canvas& canvas, int x, int y, TFormControlObj*& control,
     const TFontObj& run = Fonts[RunIndexAt(hit.Pos)];
     if (run.Url.Url.empty()) return false;
     url = run.Url;
-    if (hit.IsMap) url.Url += "?" + std::to_string(hit.X) + "," + std::to_string(hit.Y);
+    if (hit.IsMap) url.Url.append("?").append(std::to_string(hit.X)).append(",").append(std::to_string(hit.Y));
     return true;
   }
   int lineTop = 0;
