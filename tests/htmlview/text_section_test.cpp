@@ -291,7 +291,9 @@ TEST_F(TextSectionTest, FormControlsByTagAndType) {
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->Kind, c.kind);
     EXPECT_EQ(section->Length, c.length) << c.kind;
-    if (c.kind == kImageInputControl) EXPECT_EQ(section->Images.Items.at(0)->MyFormControl, control);
+    if (c.kind == kImageInputControl) {
+      EXPECT_EQ(section->Images.Items.at(0)->MyFormControl, control);
+    }
   }
   // The edit control sits on the line and raises it: 21 high on a 16-pixel line.
   document.ClearSections();
