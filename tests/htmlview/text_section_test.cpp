@@ -88,6 +88,25 @@ TEST_F(TextSectionTest, TextFlowsBesideALeftFloatAndClearRightPassesOnlyRightFlo
   EXPECT_EQ(Layout(700), 200);
 }
 
+TEST_F(TextSectionTest, AListItemReachesDownPastTheFloatsInItsIndent) {
+  auto item = std::make_unique<TUListItem>(document, 1, TUrlTarget{}, Font());
+  item->AddImage(Attrs({Attr(AlignSy, "left"), Attr(WidthSy, "30"), Attr(HeightSy, "40"), Attr(HSpaceSy, "5")}),
+                 &document);
+  item->AppendText("x");
+  TSection* s = item.get();
+  document.AppendSection(std::move(item));
+  // An empty section that clears the left floats is as high as the gap.
+  auto gap = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+  gap->SetClear(Attrs({Attr(ClearSy, "all")}));
+  TSection* cleared = gap.get();
+  document.AppendSection(std::move(gap));
+  Layout();
+  EXPECT_EQ(s->Lines().at(0).LineLeftX, 35 + 35);
+  EXPECT_EQ(s->SectionHeight, 41);  // one past the float's bottom, not one 16-pixel line
+  EXPECT_EQ(cleared->ClearMode, 3);
+  EXPECT_EQ(cleared->SectionHeight, 0);  // the float ends above it
+}
+
 TEST_F(TextSectionTest, EveryCharacterIsFoundWhereItIsDrawn) {
   // Runs in three sizes and a bold run, a subscript and a superscript, over several lines.
   auto section = std::make_unique<TSection>(document, 1, TUrlTarget{}, Font(), 2);
