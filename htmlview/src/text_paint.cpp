@@ -59,6 +59,7 @@ void TSection::DrawLine(Canvas& canvas, LineRec& line, int x, int sectionY, int 
           image->Draw(canvas, drawX, top);
           drawX += image->ImageWidth;
         }
+        canvas.SetTextAlign(TextAlign::LeftBaseline);  // an image leaves its own alignment
       }
       ++pos;
       continue;

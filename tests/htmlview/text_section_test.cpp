@@ -2,6 +2,9 @@
 // clearing, hit tests, search, copy, fonts and the shared font cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "text_fixture.h"
 
 namespace velk::htmlview::testing {
@@ -185,9 +188,18 @@ TEST_F(TextSectionTest, AServerSideMapImageAddsThePointToItsLink) {
   section->SetCurrentFontAndLink(HrefSy, Font(), link);
   section->AddImage(Attrs({Attr(WidthSy, "40"), Attr(HeightSy, "30"), Attr(IsMapSy, ""), Attr(BorderSy, "0")}),
                     &document);
+  section->AppendText("after");
   document.AppendSection(std::move(section));
   Layout();
+  canvas.ClearLog();
   Paint();
+  // The text after the image is on the baseline, whatever alignment the image drew with.
+  const auto& log = canvas.Log();
+  const auto text = std::find(log.begin(), log.end(), "TextOut 40 30 \"after\"");
+  ASSERT_NE(text, log.end());
+  EXPECT_EQ(*std::find_if(std::make_reverse_iterator(text), log.rend(),
+                          [](const std::string& line) { return line.rfind("SetTextAlign", 0) == 0; }),
+            "SetTextAlign LeftBaseline");
   TFormControlObj* control = nullptr;
   TUrlTarget url;
   ASSERT_TRUE(document.GetUrlAt(canvas, 12, 7, control, url));
