@@ -9,7 +9,7 @@
 
 #include "velk/ui/bit_btn.h"
 #include "velk/ui/list_controls.h"
-#include "velk/ui/ui.h"
+#include "velk/ui/core.h"
 
 namespace {
 

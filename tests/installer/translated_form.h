@@ -5,7 +5,7 @@
 // English of the installer's strings. Shared by the tests and the benchmark.
 #include "velk/installer/translate_controls.h"
 #include "velk/ui/list_controls.h"
-#include "velk/ui/ui.h"
+#include "velk/ui/core.h"
 
 class TranslatedTestForm : public velk::ui::Form {
  public:

@@ -13,6 +13,7 @@
 #include "velk/ui/menu.h"
 #include "velk/ui/message_box.h"
 #include "velk/ui/page_control.h"
+#include "velk/ui/radio_button.h"
 #include "velk/ui/shell.h"
 #include "velk/ui/std_controls.h"
 #include "velk/ui/strings.h"
