@@ -3,6 +3,7 @@
 // the picture box (velk/ui/ui.h adds those).
 #include "velk/ui/application.h"
 #include "velk/ui/bit_btn.h"
+#include "velk/ui/common_dialogs.h"
 #include "velk/ui/component.h"
 #include "velk/ui/control.h"
 #include "velk/ui/events.h"
@@ -16,7 +17,10 @@
 #include "velk/ui/page_control.h"
 #include "velk/ui/radio_button.h"
 #include "velk/ui/rich_edit.h"
+#include "velk/ui/ruler.h"
 #include "velk/ui/shell.h"
+#include "velk/ui/status_bar.h"
 #include "velk/ui/std_controls.h"
 #include "velk/ui/strings.h"
 #include "velk/ui/timer.h"
+#include "velk/ui/tool_bar.h"
