@@ -92,6 +92,17 @@ std::string FormatDecimal(double value, int decimals, NumberSeparators separator
   return out;
 }
 
+std::string FormatOptionalDecimals(double value, int decimals, char decimal) {
+  std::string out = FormatDecimal(value, decimals, {decimal, '\0'});
+  const size_t point = out.find(decimal);
+  if (point == std::string::npos) return out;
+  size_t end = out.size();
+  while (end > point + 1 && out[end - 1] == '0') --end;
+  if (end == point + 1) --end;
+  out.erase(end);
+  return out;
+}
+
 #ifdef _WIN32
 namespace {
 

@@ -89,6 +89,19 @@ TEST(NumberText, ValuesThatAreNoNumberGiveAnEmptyText) {
     EXPECT_EQ(FormatDecimal(v, 2, {}), "") << v;
 }
 
+TEST(NumberText, OptionalDecimalsDropTheirTrailingZeros) {
+  const struct {
+    double value;
+    int decimals;
+    const char* expected;
+  } cases[] = {
+      {0.1, 2, "0,1"},     {0.01, 2, "0,01"},  {2, 2, "2"},          {4700 * 0.001, 3, "4,7"},
+      {999, 3, "999"},     {1234567, 3, "1234567"}, {0.0005, 3, "0,001"}, {0.0004, 3, "0"},
+      {-1.50, 2, "-1,5"},  {100000 * 0.001, 7, "100"}, {0.01, 7, "0,01"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(velk::FormatOptionalDecimals(c.value, c.decimals, ','), c.expected) << c.value;
+}
+
 TEST(NumberText, RegionalSeparatorsAreThoseOfBrazil) {
   // Windows reads them from the user's regional settings, which the test
   // prefix sets to Portuguese (Brazil); elsewhere they are the defaults.

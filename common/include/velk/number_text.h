@@ -23,6 +23,12 @@ struct NumberSeparators {
 // - NaN and the infinities have no decimal form: the result is empty.
 std::string FormatDecimal(double value, int decimals, NumberSeparators separators);
 
+// `value` with up to `decimals` decimals (the optional '#' places of a
+// pattern such as "##0.###"): FormatDecimal without thousands groups, then
+// the trailing zeros of the decimals dropped, and the separator with them
+// when none is left ("0.##" of 0.1 is "0,1", of 2 is "2").
+std::string FormatOptionalDecimals(double value, int decimals, char decimal);
+
 // The separators of the user's regional settings (Windows: the user's
 // locale; elsewhere the defaults above).
 NumberSeparators RegionalSeparators();
