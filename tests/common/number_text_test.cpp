@@ -111,3 +111,30 @@ TEST(NumberText, RegionalSeparatorsAreThoseOfBrazil) {
 }
 
 }  // namespace
+
+TEST(NumberText, ReadsMoneyAsWrittenAndTheLongestNumberPrefix) {
+  const struct {
+    const char* text;
+    double value;
+    bool complete;
+  } cases[] = {
+      {"12,5", 12.5, true},          {"1.500,00", 1500, true},     {"1.234.567,89", 1234567.89, true},
+      {" 0,00 ", 0, true},           {"007", 7, true},             {"12,", 12, true},
+      {",5", 0.5, true},             {"1500", 1500, true},         {"1.5,00", 1, false},
+      {"1234.567,00", 1234, false},  {"1.50", 1, false},           {"2,5x", 2.5, false},
+      {"5 and x", 5, false},         {"abc", 0, false},            {"", 0, false},
+      {",", 0, false},               {"-5", 0, false},             {"1,2,3", 1.2, false},
+      {"1.500.", 1500, false},       {"1e5", 1, false},
+  };
+  for (const auto& c : cases) {
+    const velk::DecimalReading r = velk::ReadDecimal(c.text, {',', '.'});
+    EXPECT_DOUBLE_EQ(r.value, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(r.complete, c.complete) << '"' << c.text << '"';
+  }
+  // Other separators; a formatter's text reads back as its value.
+  EXPECT_DOUBLE_EQ(velk::ReadDecimal("1,500.25", {'.', ','}).value, 1500.25);
+  EXPECT_FALSE(velk::ReadDecimal("1.500", {',', '\0'}).complete);
+  for (double v : {0.0, 0.01, 12.5, 999.99, 1500.0, 1234567.89})
+    EXPECT_DOUBLE_EQ(velk::ReadDecimal(FormatDecimal(v, 2, {}), {}).value, v) << v;
+  EXPECT_FALSE(velk::ReadDecimal(std::string(400, '9'), {}).complete);  // beyond a double
+}
