@@ -62,7 +62,7 @@ void TFormulario::CriaAreas() {
       std::make_unique<AbaReferenciaCruzada>(*this, *Datasheets, *PageControl10, *TabSheetXRBusca, *TabSheetXREditar);
   estoque_ = std::make_unique<AbaEstoque>(*this, *TabSheet1_7, *TabSheetEstEditar);
   os_ = std::make_unique<AbaOS>(*this, *TabSheetOSPesquisa, *TabSheetOSNova);
-  editor_ = std::make_unique<Editor>();
+  editor_ = std::make_unique<Editor>(*this, *TabSheet1_6);
   PageControl1->OnChange = [this](Component* sender) { PageControl1Change(sender); };
 }
 

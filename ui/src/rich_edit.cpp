@@ -136,10 +136,10 @@ ParaAttributes RichEdit::Paragraph() const {
   return a;
 }
 
-void RichEdit::SetParagraph(const ParaAttributes& a) {
+void RichEdit::SetParagraph(const ParaAttributes& a, DWORD mask) {
   PARAFORMAT2 pf{};
   pf.cbSize = sizeof pf;
-  pf.dwMask = PFM_ALIGNMENT | PFM_STARTINDENT | PFM_OFFSET | PFM_RIGHTINDENT | PFM_NUMBERING;
+  pf.dwMask = mask;
   pf.wAlignment = a.alignment == ParaAlignment::Right    ? PFA_RIGHT
                   : a.alignment == ParaAlignment::Center ? PFA_CENTER
                                                          : PFA_LEFT;

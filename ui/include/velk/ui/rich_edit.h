@@ -67,7 +67,10 @@ class RichEdit : public Control {
   void SetFormattingRect(const RECT& rect);
 
   ParaAttributes Paragraph() const;  // of the selection's first paragraph
-  void SetParagraph(const ParaAttributes& attributes);
+  // Only the attributes in `mask` (PFM_ALIGNMENT, PFM_STARTINDENT for the
+  // first indent, PFM_OFFSET for the left, PFM_RIGHTINDENT, PFM_NUMBERING)
+  // change, in every paragraph of the selection.
+  void SetParagraph(const ParaAttributes& attributes, DWORD mask);
   CharAttributes SelAttributes() const;
   // Only the effects in `mask` (CFM_BOLD, CFM_FACE ...) change.
   void SetSelAttributes(const CharAttributes& attributes, DWORD mask);
