@@ -5,6 +5,7 @@
 #include "comum/filtros.h"
 #include "comum/formatos.h"
 #include "comum/gravacao.h"
+#include "comum/impressao.h"
 #include "dados/modulo_de_dados.h"
 #include "formulario/formulario.h"
 #include "main/globais.h"
@@ -27,6 +28,20 @@ const char kOrdemInvalida[] =
     "O número de ordem deve ter duas letras e de 1 a 5 algarismos (por exemplo, AB.123).";
 const char kSemEstoque[] = "A quantidade a retirar é maior que a quantidade em estoque.";
 const char kSemValor[] = "Forneça um valor a pesquisar.";
+const char kSemPesquisa[] = "Faça uma pesquisa antes de imprimir o seu resultado.";
+
+// Prints `linhas` under the stock captions (the first `quantas` of them).
+void Imprime(Edit& copiasEdit, const std::string& titulo, const std::vector<std::vector<std::string>>& linhas,
+             size_t quantas) {
+  static const comum::ColunaImpressa kColunas[] = {{"Nr. Ordem", 9},  {"Código do Fabricante", 18},
+                                                  {"Nome do Item", 18}, {"Qtde. em estoque", 10},
+                                                  {"Un.", 5},           {"Preço", 10},
+                                                  {"Descrição", 30}};
+  int copias = comum::CopiasPedidas(copiasEdit);
+  std::unique_ptr<comum::SaidaDePaginas> saida = comum::AbreImpressao(copias, "Velk - Estoque");
+  if (!saida) return;
+  comum::ImprimeTabela(*saida, titulo, {kColunas, kColunas + quantas}, linhas, copias);
+}
 
 comum::ArquivoDeTabela Arquivo(velk::db::Table& tabela) {
   return {tabela.GetSession(), tabela.DatabaseFolder(), tabela.TableName()};
@@ -148,6 +163,8 @@ AbaEstoque::AbaEstoque(Form& form, TabSheet& aba, TabSheet& visualizar, TabSheet
   ApagarEstoque->OnClick = [this](Component*) { ApagaEstoque(); };
   BuscaEst->OnClick = [this](Component*) { BuscaRapidaEstoque(); };
   PesquisarEstoque->OnClick = [this](Component*) { PesquisaEstoque(); };
+  ImprimirEstoque->OnClick = [this](Component*) { ImprimirEstoqueClick(); };
+  ImprimePesquisaEst->OnClick = [this](Component*) { ImprimePesquisaEstClick(); };
   // A new criterion empties the result until the next search.
   RGPesquisarEst->OnClick = [](Component*) { ModuloDeDados->PesquisarEstoque.Close(); };
   PesquisarQtdeEst->OnChange = [](Component*) {
@@ -324,4 +341,39 @@ void AbaEstoque::EstoqueMudou() {
   }
   comum::RedimensionaGrades({DBGridEst1, DBGridEst2});
   if (Formulario) Formulario->OS().PreencheComponentes(*ModuloDeDados);
+}
+
+void AbaEstoque::ImprimirEstoqueClick() {
+  // A table of its own reads the rows in key order; the grids stay put.
+  velk::db::Table& estoque = ModuloDeDados->TabelaEstoque;
+  velk::db::Table leitura(estoque.GetSession());
+  leitura.SetDatabaseFolder(estoque.DatabaseFolder());
+  leitura.SetTableName(estoque.TableName());
+  leitura.Open();
+  std::vector<std::vector<std::string>> linhas;
+  for (leitura.First(); !leitura.Eof(); leitura.Next()) {
+    auto campo = [&](const char* nome) { return leitura.FieldByName(nome).AsString(); };
+    linhas.push_back({campo("Ordem"), campo("Codigo"), campo("Nome"),
+                      std::to_string(leitura.FieldByName("Estoque").AsInteger()), campo("Unidade"),
+                      FormataDinheiro(leitura.FieldByName("Venda").AsFloat()), campo("Descricao")});
+  }
+  Imprime(*CopiasEstoque, "Estoque", linhas, 7);
+}
+
+void AbaEstoque::ImprimePesquisaEstClick() {
+  velk::db::Query& pesquisa = ModuloDeDados->PesquisarEstoque;
+  if (!pesquisa.Active()) {
+    ShowMessageBox(kSemPesquisa, MessageKind::Information);
+    return;
+  }
+  std::vector<size_t> campos;
+  for (const char* nome : {"Ordem", "Codigo", "Nome", "Estoque", "Unidade"})
+    campos.push_back(pesquisa.FieldByName(nome).Index());
+  std::vector<std::vector<std::string>> linhas;
+  for (int r = 1; r <= pesquisa.RecordCount(); ++r) {
+    std::vector<std::string> linha;
+    for (size_t c : campos) linha.push_back(pesquisa.ValueAt(r, c));
+    linhas.push_back(std::move(linha));
+  }
+  Imprime(*CopiasEstoque, "Pesquisa de estoque", linhas, 5);
 }

@@ -64,6 +64,10 @@ class AbaEstoque {
   void GravaEstoque();
   // Deletes the item named by the order edits once the user confirms.
   void ApagaEstoque();
+  // Print the whole stock table, or the search's result, as many copies as
+  // "Cópias" says.
+  void ImprimirEstoqueClick();
+  void ImprimePesquisaEstClick();
 
  private:
   // The order number of the edits ("AB.123"), "" when it is not two letters

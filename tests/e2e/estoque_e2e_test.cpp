@@ -4,6 +4,9 @@
 // through to the table files, the part list of the orders, the order sheet
 // and the question on leaving an unsaved order.
 #include "areas_fixture.h"
+#include "velk/test/emf_texto.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -316,6 +319,85 @@ TEST_F(Estoque, RecordingAnOrderChecksItsNumberLabourAndReplacement) {
   Clica("BGravarOS");
   ASSERT_TRUE(app.Command({"mark"}));
   EXPECT_EQ(OS("2024/00077", "Maodeobra"), "1500,00");
+}
+
+// The pages the sink holds, page-001.emf on, each as the texts it draws.
+std::vector<std::vector<std::string>> Paginas(const std::string& pasta) {
+  std::vector<std::vector<std::string>> paginas;
+  for (int n = 1;; ++n) {
+    char nome[32];
+    std::snprintf(nome, sizeof nome, "\\page-%03d.emf", n);
+    std::ifstream arquivo(pasta + nome, std::ios::binary);
+    if (!arquivo) break;
+    std::stringstream bytes;
+    bytes << arquivo.rdbuf();
+    const velk::test::TextosDoEmf lido = velk::test::LeTextosDoEmf(bytes.str());
+    EXPECT_TRUE(lido.completo) << nome;
+    paginas.push_back(lido.textos);
+  }
+  return paginas;
+}
+
+TEST_F(Estoque, PrintsTheStockTableThroughThePageSinkCollated) {
+  {
+    auto t = Tabelas(Dados()).Abre("Estoque.db");
+    while (t->RecordCount() > 0) t->Delete();
+  }
+  // Appended out of key order: the pages list them in key order.
+  for (int i = 120; i >= 1; --i) {
+    char ordem[16];
+    std::snprintf(ordem, sizeof ordem, "PR.%05d", i);
+    AcrescentaItem(ordem, "COD-" + std::to_string(i), i, i * 1.5);
+  }
+  const std::string sumidouro = folder_ + "\\paginas";
+  CreateDirectoryA(sumidouro.c_str(), nullptr);
+  SetEnvironmentVariableA("VELK_PRINT_SINK", sumidouro.c_str());
+  StartAndWait();
+  SetEnvironmentVariableA("VELK_PRINT_SINK", nullptr);
+  AbreAba("Estoque", "Visualizar", "PageControl8");
+  Digita("CopiasEstoque", "2");
+  Clica("ImprimirEstoque");
+  ASSERT_TRUE(app.WaitUntil([&] { return !TraceLines("impressao").empty(); }, 30000));
+
+  const auto paginas = Paginas(sumidouro);
+  ASSERT_GE(paginas.size(), 4u);
+  ASSERT_EQ(paginas.size() % 2, 0u);
+  const size_t porCopia = paginas.size() / 2;
+  std::vector<std::string> ordens;
+  for (size_t p = 0; p < porCopia; ++p) {
+    // The second copy follows the whole first one, page for page.
+    EXPECT_EQ(paginas[p], paginas[p + porCopia]) << "página " << p + 1;
+    const auto& textos = paginas[p];
+    ASSERT_GE(textos.size(), 8u);
+    EXPECT_EQ(textos[0], "Estoque - página " + std::to_string(p + 1) + " de " + std::to_string(porCopia));
+    EXPECT_EQ(std::vector<std::string>(textos.begin() + 1, textos.begin() + 8),
+              (std::vector<std::string>{"Nr. Ordem", "Código do Fabricante", "Nome do Item", "Qtde. em estoque",
+                                        "Un.", "Preço", "Descrição"}));
+    for (size_t i = 8; i < textos.size(); ++i)
+      if (textos[i].rfind("PR.", 0) == 0) ordens.push_back(textos[i]);
+  }
+  ASSERT_EQ(ordens.size(), 120u);
+  for (int i = 1; i <= 120; ++i) {
+    char ordem[16];
+    std::snprintf(ordem, sizeof ordem, "PR.%05d", i);
+    EXPECT_EQ(ordens[static_cast<size_t>(i - 1)], ordem);
+  }
+  // A row's money in the edits' format.
+  EXPECT_TRUE(areas::Contem(paginas[porCopia - 1], "180,00"));  // PR.00120 at 1,5 x 120
+  EXPECT_EQ(Caixas(), "0");
+}
+
+TEST_F(Estoque, PrintingWithoutAPrinterSaysSoOnce) {
+  StartAndWait();
+  AbreAba("Estoque", "Visualizar", "PageControl8");
+  Clica("ImprimirEstoque");
+  EsperaMensagem("information", "Não há impressora instalada. Instale uma impressora no Windows para imprimir.");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Caixas(), "1");
+  EXPECT_TRUE(TraceLines("impressao").empty());
+  // The search's result needs a search first.
+  Clica("ImprimePesquisaEst");
+  EsperaMensagem("information", "Faça uma pesquisa antes de imprimir o seu resultado.");
 }
 
 }  // namespace
