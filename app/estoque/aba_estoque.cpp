@@ -250,9 +250,12 @@ void AbaEstoque::PesquisaEstoque() {
   }
   static const char* const kOperadores[3] = {" < ", " = ", " > "};
   const int item = RGPesquisarEst->ItemIndex() < 0 ? 0 : RGPesquisarEst->ItemIndex();
-  comum::ReabreConsulta(ModuloDeDados->PesquisarEstoque, "PesquisarEstoque",
+  velk::Trace("estoque", "pesquisa inicio");
+  velk::db::Query& pesquisa = ModuloDeDados->PesquisarEstoque;
+  comum::ReabreConsulta(pesquisa, "PesquisarEstoque",
                         std::string("select * from estoque.db where estoque") + kOperadores[item] + numero,
                         {DBGridEst3});
+  velk::Trace("estoque", "pesquisa fim " + std::to_string(pesquisa.RecordCount()));
 }
 
 std::string AbaEstoque::OrdemDasEdicoes() const {
