@@ -144,6 +144,7 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
       if (!SistemaInicializando) DefineOSGravada(false);
     };
   CBComponenteOS->OnChange = [this](Component*) { SelecionaComponenteOS(); };
+  CBComponenteOS->OnKeyPress = [this](Component*, char& tecla) { CBComponenteOSKeyPress(tecla); };
   BInserirOS->OnClick = [this](Component*) { InsereItemOS(); };
   BRetirarItemOS->OnClick = [this](Component*) { RetiraItemOS(); };
   InserirValorDaMaoDeObra->OnClick = [this](Component*) { GeraHTMLOS(); };
@@ -261,6 +262,13 @@ void AbaOS::SelecionaComponenteOS() {
   else
     PrecoOS->SetText("0,00");
   QuantidadeOS->SetText("0");
+}
+
+void AbaOS::CBComponenteOSKeyPress(char& Key) {
+  const unsigned char c = static_cast<unsigned char>(Key);
+  // Windows-1252 small letters, the accented ones too (not the division sign).
+  if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) Key = static_cast<char>(c - 0x20);
+  SelecionaComponenteOS();
 }
 
 void AbaOS::InsereItemOS() {

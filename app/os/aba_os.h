@@ -81,6 +81,9 @@ class AbaOS {
   void LimpaOS();
   void EditaOS();
   void SelecionaComponenteOS();
+  // A key typed into the part combo: made upper case, then the part is looked
+  // up by the text as it stands before the key goes in.
+  void CBComponenteOSKeyPress(char& Key);
   void InsereItemOS();
   void RetiraItemOS();
   // Records the order of the edits (Serie = year "/" number padded to five

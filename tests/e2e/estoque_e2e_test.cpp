@@ -234,6 +234,10 @@ TEST_F(Estoque, ServiceOrderItemsSheetRecordingAndLookup) {
   EsperaMensagem("information", "Indique a quantidade para o componente.");
   Digita("QuantidadeOS", "3");
   Clica("BInserirOS");
+  // Typed keys go in upper case.
+  Digita("CBComponenteOS", "");
+  Tecla("CBComponenteOS", "r2\xe7");
+  EXPECT_EQ(Get("CBComponenteOS", "text"), "R2\xC7");
   // A stock code takes its sale price, case ignored.
   Digita("CBComponenteOS", "peca-cara");
   ASSERT_TRUE(app.Command({"mark"}));
@@ -295,6 +299,20 @@ TEST_F(Estoque, ServiceOrderItemsSheetRecordingAndLookup) {
   Escolhe("PageControl9", "Pesquisa");
   ASSERT_TRUE(app.Command({"mark"}));
   EXPECT_EQ(Get("PageControl9", "activepage"), "TabSheetOSPesquisa");
+
+  // The quick search finds it; deleting asks, naming its number.
+  Digita("BuscaRapidaOS", "2024/00012");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Get("ClienteOS", "text"), "Cliente Teste");
+  Clica("BApagarOS");
+  Row pergunta = EsperaCaixa();
+  EXPECT_EQ(pergunta.at(2), "Apagar a Ordem de Serviço 2024/00012?");
+  Responde("no");
+  EXPECT_EQ(OS("2024/00012", "Cliente"), "Cliente Teste");
+  Clica("BApagarOS");
+  EsperaCaixa();
+  Responde("yes");
+  EXPECT_EQ(OS("2024/00012", "Serie"), "ausente");
 }
 
 TEST_F(Estoque, RecordingAnOrderChecksItsNumberLabourAndReplacement) {
