@@ -17,7 +17,8 @@ class Estoque : public areas::Areas {
   void Tecla(const std::string& edit, const std::string& texto) {
     ASSERT_TRUE(app.Command({"keys", edit, texto})) << edit;
   }
-  void Foco(const std::string& controle) { ASSERT_TRUE(app.Command({"focus", controle})) << controle; }
+  // The edit loses the focus, as when the user moves on.
+  void Sai(const std::string& edit) { ASSERT_TRUE(app.Command({"leave", edit})) << edit; }
   // The probe's rows of a list property (a combo's items).
   std::vector<std::string> Itens(const std::string& controle) {
     std::vector<std::string> itens;
@@ -132,16 +133,13 @@ TEST_F(Estoque, NumericEditsCheckWhatTheyHoldOnLeaving) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.edit);
     AbreAba(c.principal, c.interna, c.abas);
-    Foco(c.edit);
     Digita(c.edit, c.texto);
-    const std::string outro = std::string(c.abas) == "PageControl8" ? "EstNome" : "ClienteOS";
-    Foco(outro);
+    Sai(c.edit);
     if (c.invalido) EsperaMensagem("error", "Valor inválido.");
     ASSERT_TRUE(app.Command({"mark"}));
     EXPECT_EQ(Get(c.edit, "text"), c.resultado);
     // Leaving again keeps the program's own text.
-    Foco(c.edit);
-    Foco(outro);
+    Sai(c.edit);
     ASSERT_TRUE(app.Command({"mark"}));
     EXPECT_EQ(Get(c.edit, "text"), c.resultado);
   }

@@ -293,6 +293,17 @@ Rows ProbeServer::Execute(const Row& command) {
       if (f) f->Close();
     });
   }
+  if (name == "leave") {
+    // The control loses the keyboard focus as when the user moves on to
+    // another control: its window gets WM_KILLFOCUS. Unlike "focus" this does
+    // not depend on which window Windows lets be active, which another
+    // program running beside the test may take.
+    NeedArguments(command, 1, "leave NAME");
+    HWND window = RequireEnabledControl(arg(1))->Handle();
+    return Post([window] {
+      if (IsWindow(window)) SendMessageA(window, WM_KILLFOCUS, 0, 0);
+    });
+  }
   if (name == "mark") {
     // Test only: an action that does nothing. Posted messages are handled in
     // order, so once it has run every message queued before it has been too
