@@ -75,6 +75,9 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
   BarraPesquisaOS = comum::NovaBarra(form, pesquisa, x, 40, 2);
   BApagarOS = comum::NovaFerramenta(*BarraPesquisaOS, "BApagarOS", "Apagar", '\xFB');
   ImprimeOrdemServico = comum::NovaFerramenta(*BarraPesquisaOS, "ImprimeOrdemServico", "Imprimir", '\x32');
+  // The sheet prints as the viewer lays it out: the tool waits for the
+  // viewer's painting to a printer.
+  ImprimeOrdemServico->SetEnabled(false);
   CopiasOS = comum::NovoEditRotulado(form, pesquisa, "Cópias", x + 70, "CopiasOS", x + 110, 44, 40);
   CopiasOS->SetText("1");
   comum::LigaEditDeCopias(*CopiasOS);

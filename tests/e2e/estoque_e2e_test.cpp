@@ -210,6 +210,8 @@ TEST_F(Estoque, RecordingAndDeletingStockRoundTripThroughTheTable) {
   EXPECT_EQ(Get("ApagaBDR", "hint"), "Apagar");
   EXPECT_EQ(Get("LimparXR", "hint"), "Limpa campo de edição");
   EXPECT_EQ(Get("ImprimirEstoque", "hint"), "Imprime todo o banco de dados de estoque");
+  EXPECT_EQ(Get("BGravarOS", "hint"), "Grava alterações");
+  EXPECT_EQ(Get("BApagarOS", "hint"), "Apagar");
 }
 
 TEST_F(Estoque, ServiceOrderItemsSheetRecordingAndLookup) {
