@@ -268,7 +268,7 @@ void RecuperaBackupGeral(const std::string& pastaEscolhida) {
     t.viva->First();
     copia.Close();
     // The service order's part list comes from the stock codes.
-    if (t.viva == &dados.TabelaEstoque) Formulario->OS().ReconstroiComponentes(dados);
+    if (t.viva == &dados.TabelaEstoque) Formulario->OS().PreencheComponentes(dados);
   }
   ShowMessageBox(falhou ? kRecuperacaoFalhou : kRecuperacaoComSucesso, MessageKind::Information);
 }

@@ -50,13 +50,27 @@ Button* NovoBotao(Form& form, Control& pai, const char* nome, const char* texto,
   return botao;
 }
 
-ComandosDeEdicao NovosComandosDeEdicao(Form& form, Control& pai, const char* const (&nomes)[3], int x, int y,
-                                       int largura, POINT passo) {
-  const char* const textos[3] = {"Grava alterações", "Limpa campo de edição", "Apagar"};
-  Button* botoes[3];
-  for (int i = 0; i < 3; ++i)
-    botoes[i] = NovoBotao(form, pai, nomes[i], textos[i], x + i * passo.x, y + i * passo.y, largura);
-  return {botoes[0], botoes[1], botoes[2]};
+ToolBar* NovaBarra(Form& form, Control& pai, int x, int y, int botoes) {
+  auto* barra = new ToolBar(&form, &pai);
+  barra->SetBounds(x, y, 8 + 23 * botoes, 29);
+  return barra;
+}
+
+ToolButton* NovaFerramenta(ToolBar& barra, const char* nome, const char* dica, char glifo) {
+  Font simbolos;
+  simbolos.Name = "Wingdings";
+  simbolos.Size = 12;
+  simbolos.Charset = SYMBOL_CHARSET;
+  return barra.AddButton(nome, dica, barra.AddGlyph(simbolos, glifo));
+}
+
+ComandosDeEdicao NovosComandosDeEdicao(Form& form, Control& pai, const char* const (&nomes)[3], int x, int y) {
+  ToolBar* barra = NovaBarra(form, pai, x, y, 3);
+  // A floppy disk, a blank page, a cross.
+  ToolButton* grava = NovaFerramenta(*barra, nomes[0], "Grava alterações", '\x3C');
+  ToolButton* limpa = NovaFerramenta(*barra, nomes[1], "Limpa campo de edição", '\x32');
+  ToolButton* apaga = NovaFerramenta(*barra, nomes[2], "Apagar", '\xFB');
+  return {barra, grava, limpa, apaga};
 }
 
 CheckBox* NovaCaixa(Form& form, Control& pai, const char* nome, const char* texto, int x, int y, int largura,

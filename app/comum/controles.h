@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "velk/ui/tool_bar.h"
 #include "velk/ui/ui.h"
 
 namespace comum {
@@ -26,17 +27,20 @@ velk::ui::CheckBox* NovaCaixa(Form& form, Control& pai, const char* nome, const 
 velk::ui::PictureBox* NovaImagem(Form& form, Control& pai, const char* nome, int x, int y, int largura,
                                  int altura);
 velk::ui::DBText* NovoTextoDeDados(Form& form, Control& pai, const char* nome, const char* campo, int x, int y);
-// The commands of an editing tab: "Grava alterações", "Limpa campo de
-// edição" and "Apagar", named by `nomes`. The framework has no tool bar, so
-// buttons carry the tools' hints; the first stands at (x, y), each next one
-// `passo` further.
+// The commands of an editing tab: the tool buttons "Grava alterações",
+// "Limpa campo de edição" and "Apagar" (their hints), named by `nomes`, on
+// a tool bar whose top left corner stands at (x, y).
 struct ComandosDeEdicao {
-  velk::ui::Button* grava;
-  velk::ui::Button* limpa;
-  velk::ui::Button* apaga;
+  velk::ui::ToolBar* barra;
+  velk::ui::ToolButton* grava;
+  velk::ui::ToolButton* limpa;
+  velk::ui::ToolButton* apaga;
 };
-ComandosDeEdicao NovosComandosDeEdicao(Form& form, Control& pai, const char* const (&nomes)[3], int x, int y,
-                                       int largura, POINT passo);
+ComandosDeEdicao NovosComandosDeEdicao(Form& form, Control& pai, const char* const (&nomes)[3], int x, int y);
+// A tool bar at (x, y), `botoes` buttons wide; and a tool button on it with
+// a picture drawn from a Wingdings glyph.
+velk::ui::ToolBar* NovaBarra(Form& form, Control& pai, int x, int y, int botoes);
+velk::ui::ToolButton* NovaFerramenta(velk::ui::ToolBar& barra, const char* nome, const char* dica, char glifo);
 // The name for a new form of this class: `base`, or `base_1`, `base_2`...
 // while an earlier form of the program holds it (each command that opens a
 // dialog makes a new one, and the earlier ones stay until the program ends).

@@ -1,18 +1,39 @@
 #pragma once
-// The tab "Estoque": the stock grids above both inner tabs and, on
-// "Editar", the edits of the current item.
+// The tab "Estoque": the stock grids above both inner tabs; on "Visualizar"
+// the search by quantity, the quick search by order number and printing;
+// on "Editar" the edits of the current item with recording, clearing and
+// deleting.
+#include <string>
+
 #include "comum/controles.h"
 
 class TModuloDeDados;
 
+// True while the program itself writes the "Editar" edits (or moves the
+// stock table for another tab): the order-number lookup stays idle.
+extern bool EscrevendoEstoque;
+
 class AbaEstoque {
  public:
-  // The grids go on the tab itself, the edits on its inner tab "Editar".
-  AbaEstoque(velk::ui::Form& form, velk::ui::TabSheet& aba, velk::ui::TabSheet& editar);
+  // The grids go on the tab itself, the rest on the inner tabs.
+  AbaEstoque(velk::ui::Form& form, velk::ui::TabSheet& aba, velk::ui::TabSheet& visualizar,
+             velk::ui::TabSheet& editar);
   void LigaAosDados(TModuloDeDados& dados);
 
   velk::ui::DBGrid* DBGridEst1;
   velk::ui::DBGrid* DBGridEst2;
+  // "Visualizar"
+  velk::ui::DBGrid* DBGridEst3;
+  velk::ui::RadioGroup* RGPesquisarEst;
+  velk::ui::Edit* PesquisarQtdeEst;
+  velk::ui::Button* PesquisarEstoque;
+  velk::ui::Button* ImprimePesquisaEst;
+  velk::ui::ToolBar* BarraEstoque;
+  velk::ui::ToolButton* ImprimirEstoque;
+  velk::ui::Edit* CopiasEstoque;
+  velk::ui::Edit* PEstOrdem1;
+  velk::ui::Button* BuscaEst;
+  // "Editar"
   velk::ui::Edit* EstOrdem1;
   velk::ui::Edit* EstOrdem2;
   velk::ui::Edit* EstCodigo;
@@ -24,9 +45,40 @@ class AbaEstoque {
   velk::ui::Edit* EstAcrescentar;
   velk::ui::Edit* EstRetirar;
   velk::ui::ComboBox* EstUnidade;
+  velk::ui::ToolButton* GravarEstoque;
+  velk::ui::ToolButton* LimparEstoque;
+  velk::ui::ToolButton* ApagarEstoque;
 
   // Start-up: the current stock record into the edits.
   void PreencheDoRegistroAtual(TModuloDeDados& dados);
-  // Run by the stock table's scroll handler. Comes with the stock area.
+  // The stock table's current record into the "Editar" edits (run by its
+  // scroll handler, the lookup and the quick search; idle during start-up
+  // and while the program writes the edits).
   void ExibeEstoque();
+  void LimpaEstoque();
+  void BuscaRapidaEstoque();
+  void PesquisaEstoque();
+  // Records the item of the edits: its order number checked, the quantity
+  // in stock plus what is added minus what is taken (never below zero),
+  // replaced or appended in one post; then the stored item is shown.
+  void GravaEstoque();
+  // Deletes the item named by the order edits once the user confirms.
+  void ApagaEstoque();
+  // Print the whole stock table, or the search's result, as many copies as
+  // "Cópias" says.
+  void ImprimirEstoqueClick();
+  void ImprimePesquisaEstClick();
+
+ private:
+  // The order number of the edits ("AB.123"), "" when it is not two letters
+  // and one to five digits.
+  std::string OrdemDasEdicoes() const;
+  // The order edits changed by the user: the item with that number is
+  // shown, or the other edits cleared for a new one.
+  void EstOrdem1Change();
+  // The stored data changed: the grids show it again and the service
+  // orders' part list is rebuilt.
+  void EstoqueMudou();
+  // Empties every edit but the order number.
+  void LimpaDados();
 };

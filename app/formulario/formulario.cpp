@@ -60,9 +60,9 @@ void TFormulario::CriaAreas() {
   reparos_ = std::make_unique<AbaReparos>(*this, *TabSheet1_5);
   referenciaCruzada_ =
       std::make_unique<AbaReferenciaCruzada>(*this, *Datasheets, *PageControl10, *TabSheetXRBusca, *TabSheetXREditar);
-  estoque_ = std::make_unique<AbaEstoque>(*this, *TabSheet1_7, *TabSheetEstEditar);
-  os_ = std::make_unique<AbaOS>(*this, *TabSheetOSPesquisa, *TabSheetOSNova);
-  editor_ = std::make_unique<Editor>();
+  estoque_ = std::make_unique<AbaEstoque>(*this, *TabSheet1_7, *TabSheetEstVisualizar, *TabSheetEstEditar);
+  os_ = std::make_unique<AbaOS>(*this, *TabSheetOSPesquisa, *TabSheetOSNova, *PageControl9);
+  editor_ = std::make_unique<Editor>(*this, *TabSheet1_6);
   PageControl1->OnChange = [this](Component* sender) { PageControl1Change(sender); };
 }
 

@@ -1,6 +1,7 @@
 // The main menu: "&Opções" and "&Ajuda". Items whose area is not built yet
 // have no handler (an empty event does nothing).
 #include "formulario/formulario.h"
+#include "legenda/caixa_legenda.h"
 
 #include "atualizacao/caixa_atualiza.h"
 #include "backup/backup.h"
@@ -14,7 +15,7 @@ void TFormulario::CriaMenuPrincipal() {
   MainMenu& m = *MainMenu1;
 
   Opcoes1 = m.Add(nullptr, "Opcoes1", "&Opções");
-  Legenda1 = m.Add(Opcoes1, "Legenda1", "&Legenda", TextToShortCut("F2"));
+  Legenda1 = m.Add(Opcoes1, "Legenda1", "&Legenda", TextToShortCut("F2"), &Legenda1Click);
   m.Add(Opcoes1, "N1", "-");
   FazerBackupdosBancosdeDados1 =
       m.Add(Opcoes1, "FazerBackupdosBancosdeDados1", "&Fazer Backup dos Bancos de Dados", TextToShortCut("F4"));

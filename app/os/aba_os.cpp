@@ -1,65 +1,431 @@
-// The service-orders tab. NOT BUILT YET: GeraHTMLOS (the order sheet, which
-// comes with the HTML viewer) and ExibeOS (the order table's scroll handler,
-// which comes with the service orders) do nothing; the grid, the part combo
-// and the start-up's loading of the first order are built.
 #include "os/aba_os.h"
 
+#include "comum/copias.h"
+#include "comum/filtros.h"
+#include "comum/formatos.h"
+#include "comum/gravacao.h"
 #include "dados/modulo_de_dados.h"
+#include "estoque/aba_estoque.h"
+#include "main/globais.h"
+#include "velk/app/folha_os.h"
+#include "velk/app/sql_texto.h"
 #include "velk/lines.h"
+#include "velk/scope_guard.h"
+#include "velk/trace.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk::ui;
 using comum::NovoRotulo;
+using velk::app::FiltroDeTecla;
+using velk::app::SemBrancos;
 
-AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova) {
+bool OSGravada = true;
+
+void DefineOSGravada(bool gravada) {
+  if (gravada != OSGravada) velk::Trace("os-gravada", gravada ? "1" : "0");
+  OSGravada = gravada;
+}
+
+namespace {
+
+const char kSemComponente[] = "Selecione ou digite um componente a acrescentar à Ordem de Serviço.";
+const char kSemValor[] = "Indique o valor unitário para o componente.";
+const char kSemQuantidade[] = "Indique a quantidade para o componente.";
+const char kSemSerieEditar[] = "Forneça o ano e o número da Ordem de Serviço a modificar.";
+const char kNaoLocalizada[] = "Ordem de Serviço não localizada.";
+const char kDataInvalida[] = "A data deve ter a forma dd/mm/aaaa.";
+const char kModificacoes[] = "Foram feitas modificações. Deseja grava-las?";
+const char kSerieInvalida[] =
+    "Para gravar a Ordem de Serviço, forneça o ano (4 algarismos) e o número (de 1 a 5 algarismos).";
+const char kMaoDeObraGrande[] = "O valor da mão de obra é grande demais para ser gravado.";
+const char kNadaAApagar[] = "Não há Ordem de Serviço a apagar.";
+
+bool SoDigitos(const std::string& texto) {
+  for (char c : texto)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string Completa5(const std::string& numero) {
+  return numero.size() >= 5 ? numero : std::string(5 - numero.size(), '0') + numero;
+}
+
+comum::ArquivoDeTabela Arquivo(velk::db::Table& tabela) {
+  return {tabela.GetSession(), tabela.DatabaseFolder(), tabela.TableName()};
+}
+
+std::string Juntas(const std::vector<std::string>& linhas) {
+  std::string texto;
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    if (i) texto += "\r\n";
+    texto += linhas[i];
+  }
+  return texto;
+}
+
+}  // namespace
+
+AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) : abas_(abas), pesquisa_(pesquisa) {
+  // ---- "Pesquisa" ----
   DBGridOS1 = comum::NovaGrade(form, pesquisa, "DBGridOS1", 8, 8, 112,
                                {{"Serie", 90, {"Nr. de Série"}}, {"Cliente", 240, {"Cliente"}}, {"Data", 80, {"Data"}}},
                                true);
-  NovoRotulo(form, nova, "Mão de Obra:", 8, 12);
-  MaoDeObraOS = comum::NovoEdit(form, nova, "MaoDeObraOS", 90, 8, 80, 10);
+  const int x = 8 + DBGridOS1->Width() + 16;
+  BuscaRapidaOS = comum::NovoEditRotulado(form, pesquisa, "Busca rápida:", x, "BuscaRapidaOS", x + 80, 8, 100, 10);
+  BarraPesquisaOS = comum::NovaBarra(form, pesquisa, x, 40, 2);
+  BApagarOS = comum::NovaFerramenta(*BarraPesquisaOS, "BApagarOS", "Apagar", '\xFB');
+  ImprimeOrdemServico = comum::NovaFerramenta(*BarraPesquisaOS, "ImprimeOrdemServico", "Imprimir", '\x32');
+  // The sheet prints as the viewer lays it out: the tool waits for the
+  // viewer's painting to a printer.
+  ImprimeOrdemServico->SetEnabled(false);
+  CopiasOS = comum::NovoEditRotulado(form, pesquisa, "Cópias", x + 70, "CopiasOS", x + 110, 44, 40);
+  CopiasOS->SetText("1");
+  comum::LigaEditDeCopias(*CopiasOS);
+
+  // ---- "Nova OS" ----
+  NovoRotulo(form, nova, "Número de série da OS:", 8, 8);
+  AnoOS = comum::NovoEditRotulado(form, nova, "Ano:", 8, "AnoOS", 40, 24, 50, 4);
+  AnoOS->SetText("2000");
+  NumeroOS = comum::NovoEditRotulado(form, nova, "Número:", 100, "NumeroOS", 150, 24, 60, 5);
+  DataOS = comum::NovoEditRotulado(form, nova, "Data:", 230, "DataOS", 264, 24, 80, 10);
+  const struct {
+    Edit** edit;
+    const char* nome;
+    const char* rotulo;
+    int y, maximo;
+  } dados[] = {{&ClienteOS, "ClienteOS", "Cliente:", 52, 35},
+               {&EnderecoOS, "EnderecoOS", "Endereço:", 78, 35},
+               {&TelefoneOS, "TelefoneOS", "Telefone:", 104, 18},
+               {&EquipamentoOS, "EquipamentoOS", "Equipamento:", 130, 35},
+               {&DefeitoOS, "DefeitoOS", "Defeito:", 156, 35}};
+  for (const auto& d : dados) *d.edit = comum::NovoEditRotulado(form, nova, d.rotulo, 8, d.nome, 90, d.y, 250, d.maximo);
+  MaoDeObraOS = comum::NovoEditRotulado(form, nova, "Mão de Obra:", 8, "MaoDeObraOS", 90, 182, 80, 10);
   MaoDeObraOS->SetText("0,00");
-  NovoRotulo(form, nova, "Componente:", 8, 40);
+  InserirValorDaMaoDeObra =
+      comum::NovoBotao(form, nova, "InserirValorDaMaoDeObra", "Inserir valor da Mão de Obra", 180, 180, 170);
+
+  NovoRotulo(form, nova, "Componente:", 370, 12);
   CBComponenteOS = new ComboBox(&form, &nova, ComboStyle::DropDown, true);
   CBComponenteOS->SetName("CBComponenteOS");
-  CBComponenteOS->SetBounds(90, 36, 160, 21);
-  ComponentesOS = comum::NovoMemo(form, nova, "ComponentesOS", 8, 72, 120, 60);
-  QuantidadesOS = comum::NovoMemo(form, nova, "QuantidadesOS", 136, 72, 60, 60);
-  PrecosOS = comum::NovoMemo(form, nova, "PrecosOS", 204, 72, 80, 60);
-  for (Memo* lista : {ComponentesOS, QuantidadesOS, PrecosOS}) lista->Hide();
+  CBComponenteOS->SetBounds(450, 8, 160, 21);
+  PrecoOS = comum::NovoEditRotulado(form, nova, "Preço:", 370, "PrecoOS", 450, 36, 80, 10);
+  PrecoOS->SetText("0,00");
+  QuantidadeOS = comum::NovoEditRotulado(form, nova, "Quantidade:", 370, "QuantidadeOS", 450, 64, 80, 10);
+  QuantidadeOS->SetText("0");
+  BInserirOS = comum::NovoBotao(form, nova, "BInserirOS", "Inserir", 540, 62, 70);
+  RetirarItemOS = comum::NovoEdit(form, nova, "RetirarItemOS", 450, 96, 80, 10);
+  RetirarItemOS->SetText("0");
+  BRetirarItemOS = comum::NovoBotao(form, nova, "BRetirarItemOS", "Retirar item", 540, 94, 90);
+  EditarOS = comum::NovoBotao(form, nova, "EditarOS", "Editar Ordem de Serviço", 370, 130, 160);
+  BarraNovaOS = comum::NovaBarra(form, nova, 540, 128, 2);
+  BGravarOS = comum::NovaFerramenta(*BarraNovaOS, "BGravarOS", "Grava alterações", '\x3C');
+  BLimparOS = comum::NovaFerramenta(*BarraNovaOS, "BLimparOS", "Limpa campo de edição", '\x32');
+
+  ComponentesOS = comum::NovoMemo(form, nova, "ComponentesOS", 8, 220, 120, 60);
+  QuantidadesOS = comum::NovoMemo(form, nova, "QuantidadesOS", 136, 220, 60, 60);
+  PrecosOS = comum::NovoMemo(form, nova, "PrecosOS", 204, 220, 80, 60);
+  CodigoFonteOS = comum::NovoMemo(form, nova, "CodigoFonteOS", 292, 220, 80, 60);
+  for (Memo* lista : {ComponentesOS, QuantidadesOS, PrecosOS, CodigoFonteOS}) lista->Hide();
+
+  // ---- filters, checks and handlers ----
+  for (Edit* e : {MaoDeObraOS, PrecoOS}) {
+    comum::FiltraTeclas(*e, FiltroDeTecla::Dinheiro);
+    comum::VerificaDinheiroAoSair(*e);
+  }
+  for (Edit* e : {AnoOS, NumeroOS, QuantidadeOS, RetirarItemOS}) comum::FiltraTeclas(*e, FiltroDeTecla::Digitos);
+  for (Edit* e : {QuantidadeOS, RetirarItemOS}) comum::VerificaQuantidadeAoSair(*e);
+  for (Edit* e : {DataOS, BuscaRapidaOS}) {
+    e->OnKeyPress = [](Component*, char& tecla) {
+      if ((tecla >= '0' && tecla <= '9') || tecla == '/' || tecla == velk::app::kBackspace) return;
+      tecla = 0;
+      MessageBeep(0);
+    };
+  }
+  DataOS->OnExit = [this](Component*) { DataOSExit(); };
+  for (Edit* e : {MaoDeObraOS, EquipamentoOS, DefeitoOS, TelefoneOS, EnderecoOS, ClienteOS, AnoOS, NumeroOS, DataOS})
+    e->OnChange = [](Component*) {
+      if (!SistemaInicializando) DefineOSGravada(false);
+    };
+  CBComponenteOS->OnChange = [this](Component*) { SelecionaComponenteOS(); };
+  CBComponenteOS->OnKeyPress = [this](Component*, char& tecla) { CBComponenteOSKeyPress(tecla); };
+  BInserirOS->OnClick = [this](Component*) { InsereItemOS(); };
+  BRetirarItemOS->OnClick = [this](Component*) { RetiraItemOS(); };
+  InserirValorDaMaoDeObra->OnClick = [this](Component*) { GeraHTMLOS(); };
+  EditarOS->OnClick = [this](Component*) { EditaOS(); };
+  BGravarOS->OnClick = [this](Component*) { GravaOS(); };
+  BLimparOS->OnClick = [this](Component*) {
+    LimpaOS();
+    GeraHTMLOS();
+  };
+  BApagarOS->OnClick = [this](Component*) { ApagaOS(); };
+  BuscaRapidaOS->OnChange = [this](Component*) { BuscaRapidaOSChange(); };
+  abas.OnChanging = [this](Component*, bool& permite) { PageControl9Changing(permite); };
 }
 
 void AbaOS::LigaAosDados(TModuloDeDados& dados) { DBGridOS1->SetDataSource(dados.FonteDeDadosTabelaOS); }
 
 void AbaOS::PreencheComponentes(TModuloDeDados& dados) {
-  velk::db::Table& estoque = dados.TabelaEstoque;
-  estoque.First();
-  while (!estoque.Eof()) {
-    CBComponenteOS->Items().Add(estoque.FieldByName("Codigo").AsString());
-    estoque.Next();
-  }
-  estoque.First();
+  // A table of its own reads the codes, so the stock table stays where it is.
+  velk::db::Table estoque(dados.TabelaEstoque.GetSession());
+  estoque.SetDatabaseFolder(dados.TabelaEstoque.DatabaseFolder());
+  estoque.SetTableName(dados.TabelaEstoque.TableName());
+  estoque.Open();
+  std::vector<std::string> codigos;
+  for (estoque.First(); !estoque.Eof(); estoque.Next()) codigos.push_back(estoque.FieldByName("Codigo").AsString());
+  Strings& itens = CBComponenteOS->Items();
+  itens.Clear();
+  for (const std::string& codigo : codigos) itens.Add(codigo);
 }
 
-void AbaOS::ReconstroiComponentes(TModuloDeDados& dados) {
-  CBComponenteOS->Items().Clear();
-  PreencheComponentes(dados);
-}
+std::vector<std::string> AbaOS::Lista(Memo& memo) const { return velk::SplitLines(memo.Text()); }
 
-namespace {
-
-// A memo field's lines into a list memo, one item per line.
-void CarregaLinhas(Memo& lista, const velk::db::Field& campo) { lista.SetText(velk::CrLfLines(campo.AsBytes())); }
-
-}  // namespace
+void AbaOS::DefineLista(Memo& memo, const std::vector<std::string>& linhas) { memo.SetText(Juntas(linhas)); }
 
 void AbaOS::CarregaPrimeiraOS(TModuloDeDados& dados) {
   velk::db::Table& os = dados.TabelaOS;
   os.First();
   MaoDeObraOS->SetText(os.FieldByName("MaoDeObra").AsString());
-  CarregaLinhas(*ComponentesOS, os.FieldByName("Peca"));
-  CarregaLinhas(*QuantidadesOS, os.FieldByName("Quantidade"));
-  CarregaLinhas(*PrecosOS, os.FieldByName("Valor"));
+  ComponentesOS->SetText(velk::CrLfLines(os.FieldByName("Peca").AsBytes()));
+  QuantidadesOS->SetText(velk::CrLfLines(os.FieldByName("Quantidade").AsBytes()));
+  PrecosOS->SetText(velk::CrLfLines(os.FieldByName("Valor").AsBytes()));
 }
 
-void AbaOS::GeraHTMLOS() {}
+void AbaOS::GeraHTMLOS() {
+  const std::vector<std::string> linhas = velk::app::LinhasDaFolhaOS(
+      {Lista(*ComponentesOS), Lista(*QuantidadesOS), Lista(*PrecosOS), MaoDeObraOS->Text()},
+      velk::RegionalSeparators());
+  CodigoFonteOS->SetText(Juntas(linhas));
+  if (visualizador_) visualizador_->CarregaLinhas(linhas);
+}
 
-void AbaOS::ExibeOS() {}
+void AbaOS::ExibeOS() {
+  if (SistemaInicializando || !ModuloDeDados || !ModuloDeDados->TabelaOS.Active()) return;
+  velk::db::Table& os = ModuloDeDados->TabelaOS;
+  if (os.RecordCount() == 0) return;
+  for (Memo* lista : {ComponentesOS, QuantidadesOS, PrecosOS}) lista->SetText("");
+  ClienteOS->SetText(os.FieldByName("Cliente").AsString());
+  EnderecoOS->SetText(os.FieldByName("Endereco").AsString());
+  TelefoneOS->SetText(os.FieldByName("Telefone").AsString());
+  DataOS->SetText(os.FieldByName("Data").AsString());
+  EquipamentoOS->SetText(os.FieldByName("Equipamento").AsString());
+  DefeitoOS->SetText(os.FieldByName("Defeito").AsString());
+  MaoDeObraOS->SetText(os.FieldByName("MaoDeObra").AsString());
+  const std::string serie = os.FieldByName("Serie").AsString();
+  AnoOS->SetText(serie.substr(0, 4));
+  NumeroOS->SetText(serie.size() > 5 ? serie.substr(5, 5) : "");
+  ComponentesOS->SetText(velk::CrLfLines(os.FieldByName("Peca").AsBytes()));
+  QuantidadesOS->SetText(velk::CrLfLines(os.FieldByName("Quantidade").AsBytes()));
+  PrecosOS->SetText(velk::CrLfLines(os.FieldByName("Valor").AsBytes()));
+  CBComponenteOS->SetText("");
+  QuantidadeOS->SetText("0");
+  PrecoOS->SetText("0,00");
+  RetirarItemOS->SetText("0");
+  serieCarregada_ = serie;
+  DefineOSGravada(true);
+  GeraHTMLOS();
+}
+
+void AbaOS::LimpaOS() {
+  for (Memo* lista : {ComponentesOS, QuantidadesOS, PrecosOS}) lista->SetText("");
+  for (Edit* e : {ClienteOS, EnderecoOS, TelefoneOS, DataOS, EquipamentoOS, DefeitoOS, NumeroOS}) e->SetText("");
+  CBComponenteOS->SetText("");
+  MaoDeObraOS->SetText("0,00");
+  AnoOS->SetText("2000");
+  QuantidadeOS->SetText("0");
+  RetirarItemOS->SetText("0");
+  serieCarregada_.clear();
+  DefineOSGravada(true);
+}
+
+void AbaOS::BuscaRapidaOSChange() {
+  if (!BuscaRapidaOSAtiva || !ModuloDeDados) return;
+  ModuloDeDados->TabelaOS.FindNearest({SemBrancos(BuscaRapidaOS->Text())});
+  ExibeOS();
+}
+
+void AbaOS::EditaOS() {
+  const std::string ano = SemBrancos(AnoOS->Text()), numero = SemBrancos(NumeroOS->Text());
+  if (ano.empty() || numero.empty()) {
+    ShowMessageBox(kSemSerieEditar, MessageKind::Information);
+  } else {
+    velk::db::Table& os = ModuloDeDados->TabelaOS;
+    // As typed, then with the number padded as GravaOS stores it.
+    if (os.FindKey({ano + "/" + numero}) || os.FindKey({ano + "/" + Completa5(numero)})) ExibeOS();
+    else ShowMessageBox(kNaoLocalizada, MessageKind::Information);
+  }
+  DefineOSGravada(true);
+}
+
+void AbaOS::SelecionaComponenteOS() {
+  const auto escrevendo = velk::Temporarily(EscrevendoEstoque, true);
+  velk::db::Table& estoque = ModuloDeDados->TabelaEstoque;
+  const std::string codigo = SemBrancos(CBComponenteOS->Text());
+  if (!codigo.empty() && estoque.Locate("Codigo", codigo))
+    PrecoOS->SetText(FormataDinheiro(estoque.FieldByName("Venda").AsFloat()));
+  else
+    PrecoOS->SetText("0,00");
+  QuantidadeOS->SetText("0");
+}
+
+void AbaOS::CBComponenteOSKeyPress(char& Key) {
+  const unsigned char c = static_cast<unsigned char>(Key);
+  // Windows-1252 small letters, the accented ones too (not the division sign).
+  if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) Key = static_cast<char>(c - 0x20);
+  SelecionaComponenteOS();
+}
+
+void AbaOS::InsereItemOS() {
+  const auto folha = velk::OnScopeExit([this] { GeraHTMLOS(); });
+  const std::string componente = SemBrancos(CBComponenteOS->Text());
+  if (componente.empty()) {
+    ShowMessageBox(kSemComponente, MessageKind::Information);
+    return;
+  }
+  // A pasted price or quantity that is no number is refused as on leaving.
+  if (!comum::EstVendaExit(*PrecoOS)) return;
+  const std::string preco = SemBrancos(PrecoOS->Text());
+  if (preco.empty() || preco == "0,00") {
+    ShowMessageBox(kSemValor, MessageKind::Information);
+    return;
+  }
+  if (!comum::EstAcrescentarExit(*QuantidadeOS)) return;
+  const std::string quantidade = SemBrancos(QuantidadeOS->Text());
+  if (quantidade.empty() || quantidade == "0") {
+    ShowMessageBox(kSemQuantidade, MessageKind::Information);
+    return;
+  }
+  std::vector<std::string> componentes = Lista(*ComponentesOS), quantidades = Lista(*QuantidadesOS),
+                           precos = Lista(*PrecosOS);
+  // Lists out of step (a damaged record) are evened first, so the new item
+  // is the same line of all three.
+  quantidades.resize(componentes.size(), "0");
+  precos.resize(componentes.size(), "0,00");
+  componentes.push_back(componente);
+  quantidades.push_back(quantidade);
+  precos.push_back(preco);
+  DefineLista(*ComponentesOS, componentes);
+  DefineLista(*QuantidadesOS, quantidades);
+  DefineLista(*PrecosOS, precos);
+  CBComponenteOS->SetText("");
+  QuantidadeOS->SetText("0");
+  PrecoOS->SetText("0,00");
+}
+
+void AbaOS::RetiraItemOS() {
+  if (RetirarItemOS->Text() == "0") return;
+  if (!comum::EstAcrescentarExit(*RetirarItemOS)) return;
+  const int item = std::stoi(RetirarItemOS->Text());
+  std::vector<std::string> componentes = Lista(*ComponentesOS), quantidades = Lista(*QuantidadesOS),
+                           precos = Lista(*PrecosOS);
+  if (item < 1 || item > static_cast<int>(componentes.size())) {
+    ShowMessageBox("A Ordem de Serviço não tem o item " + std::to_string(item) + ".", MessageKind::Information);
+    return;
+  }
+  quantidades.resize(componentes.size(), "0");
+  precos.resize(componentes.size(), "0,00");
+  for (auto* lista : {&componentes, &quantidades, &precos}) lista->erase(lista->begin() + (item - 1));
+  DefineLista(*ComponentesOS, componentes);
+  DefineLista(*QuantidadesOS, quantidades);
+  DefineLista(*PrecosOS, precos);
+  GeraHTMLOS();
+}
+
+void AbaOS::DataOSExit() {
+  if (SistemaInicializando) return;
+  if (SemBrancos(DataOS->Text()).size() < 10) {
+    ShowMessageBox(kDataInvalida, MessageKind::Information);
+    DataOS->SetText("");
+  }
+}
+
+void AbaOS::PageControl9Changing(bool& AllowChange) {
+  if (abas_.ActivePage() == &pesquisa_) {
+    LimpaOS();
+    GeraHTMLOS();
+    return;
+  }
+  if (!OSGravada) {
+    switch (ShowMessageBox(kModificacoes, MessageKind::Question, MessageButtons::YesNoCancel)) {
+      case MessageResult::Yes: GravaOS(); break;
+      case MessageResult::No: DefineOSGravada(true); break;
+      default: break;
+    }
+  }
+  if (!OSGravada) {
+    AllowChange = false;
+    return;
+  }
+  const std::string busca = SemBrancos(BuscaRapidaOS->Text());
+  if (!busca.empty()) ModuloDeDados->TabelaOS.FindNearest({busca});
+  ExibeOS();
+}
+
+void AbaOS::GravaOS() {
+  const std::string ano = SemBrancos(AnoOS->Text()), numero = SemBrancos(NumeroOS->Text());
+  if (ano.size() != 4 || !SoDigitos(ano) || numero.empty() || numero.size() > 5 || !SoDigitos(numero)) {
+    ShowMessageBox(kSerieInvalida, MessageKind::Information);
+    return;
+  }
+  const std::string serie = ano + "/" + Completa5(numero);
+  if (!comum::EstVendaExit(*MaoDeObraOS)) return;
+  // Stored without grouping separators, in the field's ten characters.
+  const velk::NumberSeparators separadores = velk::RegionalSeparators();
+  const std::string maoDeObra = velk::FormatDecimal(velk::ReadDecimal(MaoDeObraOS->Text(), separadores).value, 2,
+                                                    {separadores.decimal, '\0'});
+  if (maoDeObra.size() > 10) {
+    ShowMessageBox(kMaoDeObraGrande, MessageKind::Information);
+    return;
+  }
+  velk::db::Table& tabela = ModuloDeDados->TabelaOS;
+  if (serie != serieCarregada_) {
+    velk::db::Table leitura(tabela.GetSession());
+    leitura.SetDatabaseFolder(tabela.DatabaseFolder());
+    leitura.SetTableName(tabela.TableName());
+    leitura.Open();
+    if (leitura.FindKey({serie}) &&
+        ShowMessageBox("A Ordem de Serviço " + serie + " já está gravada. Deseja substituí-la?",
+                       MessageKind::Question) != MessageResult::Yes)
+      return;
+  }
+  const std::string pecas = velk::CrLfLines(ComponentesOS->Text()), quantidades = velk::CrLfLines(QuantidadesOS->Text()),
+                    precos = velk::CrLfLines(PrecosOS->Text());
+  comum::GravaRegistro(Arquivo(tabela), {serie}, [&](velk::db::Table& t) {
+    t.FieldByName("Serie").SetAsString(serie);
+    t.FieldByName("Cliente").SetAsString(ClienteOS->Text());
+    t.FieldByName("Endereco").SetAsString(EnderecoOS->Text());
+    t.FieldByName("Telefone").SetAsString(TelefoneOS->Text());
+    t.FieldByName("Equipamento").SetAsString(EquipamentoOS->Text());
+    t.FieldByName("Defeito").SetAsString(DefeitoOS->Text());
+    t.FieldByName("Maodeobra").SetAsString(maoDeObra);
+    t.FieldByName("Data").SetAsString(DataOS->Text());
+    t.FieldByName("Peca").SetBytes(pecas);
+    t.FieldByName("Quantidade").SetBytes(quantidades);
+    t.FieldByName("Valor").SetBytes(precos);
+  });
+  velk::Trace("os", "gravada " + serie);
+  serieCarregada_ = serie;
+  tabela.Refresh();
+  tabela.FindKey({serie});
+  DefineOSGravada(true);
+}
+
+void AbaOS::ApagaOS() {
+  velk::db::Table& tabela = ModuloDeDados->TabelaOS;
+  if (!tabela.Active() || tabela.RecordCount() == 0) {
+    ShowMessageBox(kNadaAApagar, MessageKind::Information);
+    return;
+  }
+  const std::string serie = tabela.FieldByName("Serie").AsString();
+  if (comum::ApagaRegistro(Arquivo(tabela), {serie}, "A Ordem de Serviço " + serie + " não está gravada.",
+                           "Apagar a Ordem de Serviço " + serie + "?") == 0)
+    return;
+  velk::Trace("os", "apagada " + serie);
+  tabela.Refresh();
+  if (tabela.RecordCount() > 0) {
+    tabela.FindNearest({serie});
+    ExibeOS();
+  } else {
+    LimpaOS();
+    GeraHTMLOS();
+  }
+}

@@ -1,33 +1,109 @@
 #pragma once
-// The tab "Ordens de Serviço": the order table's grid on "Pesquisa" and, on
-// "Nova OS", the labour, the part combo and the three hidden lists of the
-// order's items (parts, quantities, prices: line k of each is item k).
+// The tab "Ordens de Serviço": the order table's grid and the quick search
+// on "Pesquisa"; on "Nova OS" the order being edited: customer data, labour,
+// the part entry and the three hidden lists of the order's items (parts,
+// quantities, prices: line k of each is item k); the order sheet built from
+// them.
+#include <string>
+#include <vector>
+
 #include "comum/controles.h"
 
 class TModuloDeDados;
 
+// True while the edits hold no unsaved change of the order: set by
+// clearing, loading, looking up and recording; cleared by any change of the
+// order's edits (not of the item lists). Its changes are traced.
+extern bool OSGravada;
+void DefineOSGravada(bool gravada);
+
+// Where the order sheet is shown: the HTML viewer of the tab takes the
+// sheet's lines (one entry per line) and replaces the page it shows.
+class VisualizadorDaFolha {
+ public:
+  virtual ~VisualizadorDaFolha() = default;
+  virtual void CarregaLinhas(const std::vector<std::string>& linhas) = 0;
+};
+
 class AbaOS {
  public:
-  AbaOS(velk::ui::Form& form, velk::ui::TabSheet& pesquisa, velk::ui::TabSheet& nova);
+  AbaOS(velk::ui::Form& form, velk::ui::TabSheet& pesquisa, velk::ui::TabSheet& nova,
+        velk::ui::PageControl& abas);
   void LigaAosDados(TModuloDeDados& dados);
 
+  // "Pesquisa"
   velk::ui::DBGrid* DBGridOS1;
+  velk::ui::Edit* BuscaRapidaOS;
+  velk::ui::ToolBar* BarraPesquisaOS;
+  velk::ui::ToolButton* BApagarOS;
+  velk::ui::ToolButton* ImprimeOrdemServico;
+  velk::ui::Edit* CopiasOS;
+  // "Nova OS"
+  velk::ui::Edit* AnoOS;
+  velk::ui::Edit* NumeroOS;
+  velk::ui::Edit* DataOS;
+  velk::ui::Edit* ClienteOS;
+  velk::ui::Edit* EnderecoOS;
+  velk::ui::Edit* TelefoneOS;
+  velk::ui::Edit* EquipamentoOS;
+  velk::ui::Edit* DefeitoOS;
   velk::ui::Edit* MaoDeObraOS;
   velk::ui::ComboBox* CBComponenteOS;
+  velk::ui::Edit* PrecoOS;
+  velk::ui::Edit* QuantidadeOS;
+  velk::ui::Edit* RetirarItemOS;
+  velk::ui::Button* BInserirOS;
+  velk::ui::Button* BRetirarItemOS;
+  velk::ui::Button* InserirValorDaMaoDeObra;
+  velk::ui::Button* EditarOS;
+  velk::ui::ToolBar* BarraNovaOS;
+  velk::ui::ToolButton* BGravarOS;
+  velk::ui::ToolButton* BLimparOS;
   velk::ui::Memo* ComponentesOS;
   velk::ui::Memo* QuantidadesOS;
   velk::ui::Memo* PrecosOS;
+  // The sheet's lines as last built (hidden).
+  velk::ui::Memo* CodigoFonteOS;
 
-  // Start-up: every stock code into the part combo, the stock table back on
-  // its first record.
+  // The viewer that shows the sheet (none until it is set).
+  void DefineVisualizador(VisualizadorDaFolha* visualizador) { visualizador_ = visualizador; }
+
+  // Start-up and after every change of the stored stock: every stock code
+  // into the part combo's list. The stock table does not move.
   void PreencheComponentes(TModuloDeDados& dados);
-  // The part combo's list made again from the stock codes (after a restore
-  // added stock items); the stock table back on its first record.
-  void ReconstroiComponentes(TModuloDeDados& dados);
   // Start-up: the first order's labour and item lists.
   void CarregaPrimeiraOS(TModuloDeDados& dados);
-  // The order sheet. Comes with the HTML viewer.
+  // Builds the sheet from the item lists and the labour, keeps its lines in
+  // CodigoFonteOS and hands them to the viewer.
   void GeraHTMLOS();
-  // Run by the order table's scroll handler. Comes with the service orders.
+  // The order table's current order into the edits.
   void ExibeOS();
+  void LimpaOS();
+  void EditaOS();
+  void SelecionaComponenteOS();
+  // A key typed into the part combo: made upper case, then the part is looked
+  // up by the text as it stands before the key goes in.
+  void CBComponenteOSKeyPress(char& Key);
+  void InsereItemOS();
+  void RetiraItemOS();
+  // Records the order of the edits (Serie = year "/" number padded to five
+  // digits) in one post, after the checks; asks before replacing another
+  // stored order.
+  void GravaOS();
+  // Deletes the order table's current order once the user confirms.
+  void ApagaOS();
+
+  void BuscaRapidaOSChange();
+  void PageControl9Changing(bool& AllowChange);
+  void DataOSExit();
+
+ private:
+  std::vector<std::string> Lista(velk::ui::Memo& memo) const;
+  void DefineLista(velk::ui::Memo& memo, const std::vector<std::string>& linhas);
+
+  velk::ui::PageControl& abas_;
+  velk::ui::TabSheet& pesquisa_;
+  VisualizadorDaFolha* visualizador_ = nullptr;
+  // The Serie of the order loaded into the edits ("" for a new order).
+  std::string serieCarregada_;
 };

@@ -62,8 +62,7 @@ AbaReferenciaCruzada::AbaReferenciaCruzada(Form& form, TabSheet& aba, PageContro
                              {SimilarXR, "Similar"},
                              {EquivalenteXR, "Equivalente"}})
     LimitToField(*edit, campos, campo);
-  const auto comandos = comum::NovosComandosDeEdicao(form, editar, {"GravarXR", "LimparXR", "ApagarXR"}, 8, 100, 130,
-                                                     {138, 0});
+  const auto comandos = comum::NovosComandosDeEdicao(form, editar, {"GravarXR", "LimparXR", "ApagarXR"}, 8, 100);
   GravarXR = comandos.grava;
   LimparXR = comandos.limpa;
   ApagarXR = comandos.apaga;

@@ -28,9 +28,9 @@ class AbaReferenciaCruzada {
   velk::ui::Edit* DescricaoXR;
   velk::ui::Memo* SimilarXR;
   velk::ui::Memo* EquivalenteXR;
-  velk::ui::Button* GravarXR;
-  velk::ui::Button* LimparXR;
-  velk::ui::Button* ApagarXR;
+  velk::ui::ToolButton* GravarXR;
+  velk::ui::ToolButton* LimparXR;
+  velk::ui::ToolButton* ApagarXR;
   // Under both inner tabs.
   velk::ui::DBGrid* DBGridXR1;
   velk::ui::DBMemo* DBMemoXREquivalente;

@@ -61,7 +61,7 @@ AbaReparos::AbaReparos(Form& form, TabSheet& aba) {
   BDRDescricao = comum::NovoMemo(form, aba, "BDRDescricao", 80, 216, 610, 200);
 
   const auto comandos =
-      comum::NovosComandosDeEdicao(form, aba, {"GravaBDR", "LimpaBDR", "ApagaBDR"}, 710, 158, 140, {0, 30});
+      comum::NovosComandosDeEdicao(form, aba, {"GravaBDR", "LimpaBDR", "ApagaBDR"}, 710, 158);
   GravaBDR = comandos.grava;
   LimpaBDR = comandos.limpa;
   ApagaBDR = comandos.apaga;

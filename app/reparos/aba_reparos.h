@@ -33,9 +33,9 @@ class AbaReparos {
   velk::ui::DBEdit* DBBDRModelo;
   velk::ui::DBEdit* DBBDRDefeito;
   velk::ui::DBMemo* DBBDRDescricao;
-  velk::ui::Button* GravaBDR;
-  velk::ui::Button* LimpaBDR;
-  velk::ui::Button* ApagaBDR;
+  velk::ui::ToolButton* GravaBDR;
+  velk::ui::ToolButton* LimpaBDR;
+  velk::ui::ToolButton* ApagaBDR;
 
   // Start-up: the current record of the repair table into the edits, and
   // its maker into the quick search (which runs the quick search).

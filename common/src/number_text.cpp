@@ -92,6 +92,74 @@ std::string FormatDecimal(double value, int decimals, NumberSeparators separator
   return out;
 }
 
+std::string FormatOptionalDecimals(double value, int decimals, char decimal) {
+  std::string out = FormatDecimal(value, decimals, {decimal, '\0'});
+  const size_t point = out.find(decimal);
+  if (point == std::string::npos) return out;
+  size_t end = out.size();
+  while (end > point + 1 && out[end - 1] == '0') --end;
+  if (end == point + 1) --end;
+  out.erase(end);
+  return out;
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+// The states of the reader, one character at a time:
+//   Start --digit--> Whole --digit--> Whole
+//   Whole --grouping separator and exactly three digits--> Whole
+//   Start or Whole --decimal separator--> Fraction --digit--> Fraction
+// Grouping separators are taken only while the first group has at most
+// three digits, and never after the decimal separator. The text read so far
+// is a number after every step that has seen a digit; the longest such
+// prefix is the reading.
+DecimalReading ReadDecimal(std::string_view text, NumberSeparators separators) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && IsBlank(text[b])) ++b;
+  while (e > b && IsBlank(text[e - 1])) --e;
+  text = text.substr(b, e - b);
+
+  std::string plain = "0";  // the digits read, a point for the decimal separator
+  std::size_t i = 0, firstGroup = 0, read = 0;
+  bool digits = false;
+  while (i < text.size() && IsDigit(text[i])) {
+    plain += text[i++];
+    ++firstGroup;
+    digits = true;
+    read = i;
+  }
+  auto digitAt = [&](std::size_t k) { return k < text.size() && IsDigit(text[k]); };
+  if (separators.thousands && digits && firstGroup <= 3) {
+    while (i < text.size() && text[i] == separators.thousands && digitAt(i + 1) && digitAt(i + 2) &&
+           digitAt(i + 3) && !digitAt(i + 4)) {
+      plain.append(text.substr(i + 1, 3));
+      i += 4;
+      read = i;
+    }
+  }
+  if (i < text.size() && text[i] == separators.decimal) {
+    plain += '.';
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) {
+      plain += text[i++];
+      digits = true;
+    }
+    if (digits) read = i;
+  }
+  if (!digits) return {};
+  DecimalReading reading;
+  const auto r = std::from_chars(plain.data(), plain.data() + plain.size(), reading.value);
+  if (r.ec != std::errc()) return {};  // beyond the range of a double
+  reading.complete = read == text.size();
+  return reading;
+}
+
 #ifdef _WIN32
 namespace {
 

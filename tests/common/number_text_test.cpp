@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -89,6 +93,19 @@ TEST(NumberText, ValuesThatAreNoNumberGiveAnEmptyText) {
     EXPECT_EQ(FormatDecimal(v, 2, {}), "") << v;
 }
 
+TEST(NumberText, OptionalDecimalsDropTheirTrailingZeros) {
+  const struct {
+    double value;
+    int decimals;
+    const char* expected;
+  } cases[] = {
+      {0.1, 2, "0,1"},     {0.01, 2, "0,01"},  {2, 2, "2"},          {4700 * 0.001, 3, "4,7"},
+      {999, 3, "999"},     {1234567, 3, "1234567"}, {0.0005, 3, "0,001"}, {0.0004, 3, "0"},
+      {-1.50, 2, "-1,5"},  {100000 * 0.001, 7, "100"}, {0.01, 7, "0,01"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(velk::FormatOptionalDecimals(c.value, c.decimals, ','), c.expected) << c.value;
+}
+
 TEST(NumberText, RegionalSeparatorsAreThoseOfBrazil) {
   // Windows reads them from the user's regional settings, which the test
   // prefix sets to Portuguese (Brazil); elsewhere they are the defaults.
@@ -98,3 +115,31 @@ TEST(NumberText, RegionalSeparatorsAreThoseOfBrazil) {
 }
 
 }  // namespace
+
+TEST(NumberText, ReadsMoneyAsWrittenAndTheLongestNumberPrefix) {
+  const struct {
+    const char* text;
+    double value;
+    bool complete;
+  } cases[] = {
+      {"12,5", 12.5, true},          {"1.500,00", 1500, true},     {"1.234.567,89", 1234567.89, true},
+      {" 0,00 ", 0, true},           {"007", 7, true},             {"12,", 12, true},
+      {",5", 0.5, true},             {"1500", 1500, true},         {"1.5,00", 1, false},
+      {"1234.567,00", 1234, false},  {"1.50", 1, false},           {"2,5x", 2.5, false},
+      {"5 and x", 5, false},         {"abc", 0, false},            {"", 0, false},
+      {",", 0, false},               {"-5", 0, false},             {"1,2,3", 1.2, false},
+      {"1.500.", 1500, false},       {"1e5", 1, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(c.text), std::strlen(c.text)), 0);
+    const velk::DecimalReading r = velk::ReadDecimal(c.text, {',', '.'});
+    EXPECT_DOUBLE_EQ(r.value, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(r.complete, c.complete) << '"' << c.text << '"';
+  }
+  // Other separators; a formatter's text reads back as its value.
+  EXPECT_DOUBLE_EQ(velk::ReadDecimal("1,500.25", {'.', ','}).value, 1500.25);
+  EXPECT_FALSE(velk::ReadDecimal("1.500", {',', '\0'}).complete);
+  for (double v : {0.0, 0.01, 12.5, 999.99, 1500.0, 1234567.89})
+    EXPECT_DOUBLE_EQ(velk::ReadDecimal(FormatDecimal(v, 2, {}), {}).value, v) << v;
+  EXPECT_FALSE(velk::ReadDecimal(std::string(400, '9'), {}).complete);  // beyond a double
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -253,6 +254,31 @@ TEST_F(Generator, TheSyntheticSetIsLargeUniqueAndTheSameForTheSameSeed) {
   u.Open();
   u.MoveTo(250);
   EXPECT_EQ(u.FieldByName("Identificacao").AsString() + u.FieldByName("Pd").AsString(), middle);
+}
+
+TEST_F(Generator, SyntheticStockHasValidUniqueOrderNumbersAndItemsOutOfStock) {
+  velk::tablegen::WriteSyntheticTables(out.text(), 0, 0, 3, 2000);
+  auto t = Open("Estoque.db");
+  EXPECT_EQ(t->RecordCount(), 2000);
+  std::set<std::string> ordens, letras;
+  int esgotados = 0;
+  for (t->First(); !t->Eof(); t->Next()) {
+    const std::string ordem = t->FieldByName("Ordem").AsString();
+    ordens.insert(ordem);
+    letras.insert(ordem.substr(0, 2));
+    // Two capitals, a point and five digits, its halves in their own fields.
+    ASSERT_EQ(ordem.size(), 8u) << ordem;
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(ordem[0])) && std::isupper(static_cast<unsigned char>(ordem[1])))
+        << ordem;
+    EXPECT_EQ(ordem[2], '.');
+    EXPECT_EQ(ordem.find_first_not_of("0123456789", 3), std::string::npos) << ordem;
+    EXPECT_EQ(t->FieldByName("Ordem1").AsString() + "." + t->FieldByName("Ordem2").AsString(), ordem);
+    if (t->FieldByName("Estoque").AsInteger() == 0) ++esgotados;
+  }
+  EXPECT_EQ(ordens.size(), 2000u);
+  EXPECT_EQ(letras.size(), 676u);  // spread over every pair of letters
+  EXPECT_GT(esgotados, 100);
+  EXPECT_LT(esgotados, 400);
 }
 
 // ---- layouts -------------------------------------------------------------------

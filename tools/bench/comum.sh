@@ -26,10 +26,12 @@ if ! pgrep -x wineserver >/dev/null; then
   started_server=1
 fi
 
-# large_set DADOS TRANSISTORS ICS: the synthetic transistors and ICs; the other
-# tables come from the shipped set.
+# large_set DADOS TRANSISTORS ICS [STOCK]: the synthetic transistors, ICs and
+# (when STOCK is given) stock items; the other tables come from the shipped set.
 large_set() {
   mkdir -p "$1"
-  "$host/tools/tablegen/velk-tablegen" --synthetic --transistors "$2" --ics "$3" --out "$1" >/dev/null
-  for t in Graficos DiodosR DiodosZ Reparos Estoque OS ds; do cp "$host/dados/$t.db" "$1/"; done
+  local stock=${4:-0} shipped=(Graficos DiodosR DiodosZ Reparos OS ds)
+  ((stock > 0)) || shipped+=(Estoque)
+  "$host/tools/tablegen/velk-tablegen" --synthetic --transistors "$2" --ics "$3" --stock "$stock" --out "$1" >/dev/null
+  for t in "${shipped[@]}"; do cp "$host/dados/$t.db" "$1/"; done
 }

@@ -170,6 +170,7 @@ Rows ReadProperty(Component* component, std::string_view property) {
       std::snprintf(text, sizeof(text), "%06lX", static_cast<unsigned long>(control->GetFont().FontColor));
       return Single(control->GetFont().FontColor == clDefault ? "default" : text);
     }
+    if (property == "charset") return Single(std::to_string(control->GetFont().Charset));
     if (property == "underline") return Single(FlagText(control->GetFont().Underline));
     if (property == "cursor") return Single(std::to_string(control->GetCursor()));
   }

@@ -41,4 +41,12 @@ velk::probe::Rows ReadOpenBox();
 void PressBoxButton(std::string_view button);
 velk::probe::Rows ListTopWindows(HWND except);
 
+// The open system dialog (file, font, print): "none", or its caption and
+// then one row per control: item number, class, text, visible, enabled.
+velk::probe::Rows ReadOpenDialog();
+// A control of the open dialog given the text, as a user types or picks it.
+void SetDialogItem(int id, const std::string& text);
+// Presses a button of the open dialog (IDOK 1, IDCANCEL 2 ...).
+void PressDialogButton(int id);
+
 }  // namespace velk::ui::probe

@@ -7,7 +7,9 @@
 #include "velk/ui/application.h"
 #include "velk/ui/menu.h"
 #include "velk/ui/message_box.h"
+#include "velk/ui/rich_edit.h"
 #include "velk/ui/shell.h"
+#include "velk/ui/tool_bar.h"
 
 namespace velk::ui::probe {
 
@@ -175,6 +177,17 @@ Rows ProbeServer::Execute(const Row& command) {
     return {};
   }
   if (name == "windows") return ListTopWindows(window_);
+  if (name == "dialog") return ReadOpenDialog();
+  if (name == "dialogset") {
+    NeedArguments(command, 2, "dialogset ITEM TEXT");
+    SetDialogItem(ParseIndex(arg(1)), arg(2));
+    return {};
+  }
+  if (name == "dialogpress") {
+    NeedArguments(command, 1, "dialogpress ITEM");
+    PressDialogButton(ParseIndex(arg(1)));
+    return {};
+  }
   if (name == "status") {
     NeedArguments(command, 1, "status TICKET");
     auto found = actions_.find(ParseIndex(arg(1)));
@@ -191,10 +204,13 @@ Rows ProbeServer::Execute(const Row& command) {
     NeedArguments(command, 1, "click NAME");
     Component* target = RequireByName(arg(1));
     if (dynamic_cast<Control*>(target)) RequireEnabledControl(arg(1));
-    else if (!dynamic_cast<MenuItem*>(target)) throw ProbeError(arg(1) + " cannot be clicked");
+    else if (auto* tool = dynamic_cast<ToolButton*>(target)) {
+      if (!tool->Enabled()) throw ProbeError(arg(1) + " is disabled");
+    } else if (!dynamic_cast<MenuItem*>(target)) throw ProbeError(arg(1) + " cannot be clicked");
     return PostOn<Component>(arg(1), [](Component& c) {
       if (auto* control = dynamic_cast<Control*>(&c)) control->Click();
       else if (auto* item = dynamic_cast<MenuItem*>(&c)) item->Click();
+      else if (auto* tool = dynamic_cast<ToolButton*>(&c)) tool->Click();
     });
   }
   if (name == "settext") {
@@ -228,6 +244,37 @@ Rows ProbeServer::Execute(const Row& command) {
       SendMessageA(window, WM_LBUTTONUP, 0, at);
     });
   }
+  if (name == "keys") {
+    // Each character as the keyboard sends it to the control ("\n" is Enter).
+    NeedArguments(command, 2, "keys NAME TEXT");
+    HWND window = RequireEnabledControl(arg(1))->Handle();
+    return Post([window, text = arg(2)] {
+      for (char c : text) SendMessageA(window, WM_CHAR, c == '\n' ? '\r' : static_cast<unsigned char>(c), 1);
+    });
+  }
+  if (name == "focus") {
+    NeedArguments(command, 1, "focus NAME");
+    RequireEnabledControl(arg(1));
+    return PostOn<Control>(arg(1), [](Control& control) { control.SetFocus(); });
+  }
+  if (name == "mouse") {
+    // A left-button event at a point of the control's client area.
+    NeedArguments(command, 4, "mouse NAME down|move|up X Y");
+    HWND window = RequireEnabledControl(arg(1))->Handle();
+    const UINT message = arg(2) == "down" ? WM_LBUTTONDOWN : arg(2) == "move" ? WM_MOUSEMOVE
+                       : arg(2) == "up"   ? WM_LBUTTONUP   : 0;
+    if (!message) throw ProbeError("no mouse event " + arg(2));
+    const LPARAM at = MAKELPARAM(ParseIndex(arg(3)), ParseIndex(arg(4)));
+    return Post([window, message, at] {
+      if (IsWindow(window)) SendMessageA(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+    });
+  }
+  if (name == "setsel") {
+    NeedArguments(command, 3, "setsel NAME START LENGTH");
+    RequireKind<RichEdit>(arg(1), "a rich edit");
+    const int start = ParseIndex(arg(2)), length = ParseIndex(arg(3));
+    return PostOn<RichEdit>(arg(1), [start, length](RichEdit& edit) { edit.SetSelection(start, length); });
+  }
   if (name == "menuclick") {
     NeedArguments(command, 1, "menuclick PATH [FORM]");
     Form* form = RequireForm(command.size() > 2 ? arg(2) : "");
@@ -244,6 +291,17 @@ Rows ProbeServer::Execute(const Row& command) {
     return Post([form_name, main] {
       Form* f = main ? Application.MainForm() : dynamic_cast<Form*>(FindByName(form_name));
       if (f) f->Close();
+    });
+  }
+  if (name == "leave") {
+    // The control loses the keyboard focus as when the user moves on to
+    // another control: its window gets WM_KILLFOCUS. Unlike "focus" this does
+    // not depend on which window Windows lets be active, which another
+    // program running beside the test may take.
+    NeedArguments(command, 1, "leave NAME");
+    HWND window = RequireEnabledControl(arg(1))->Handle();
+    return Post([window] {
+      if (IsWindow(window)) SendMessageA(window, WM_KILLFOCUS, 0, 0);
     });
   }
   if (name == "mark") {

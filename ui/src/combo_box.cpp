@@ -1,5 +1,8 @@
 #include "velk/ui/std_controls.h"
 
+#include <commctrl.h>
+
+#include "velk/ui/application.h"
 #include "window_list_items.h"
 
 namespace velk::ui {
@@ -12,6 +15,39 @@ ComboBox::ComboBox(Component* owner, Control* parent, ComboStyle style, bool sor
                         .style = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | kind | (sorted ? CBS_SORT : 0),
                         .width = 145,
                         .height = 200});
+  // Keys typed into the edit part go to the edit, not to the combo.
+  if (style == ComboStyle::DropDown) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(Handle(), &info) && info.hwndItem)
+      SetWindowSubclass(info.hwndItem, EditPartProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
+}
+
+LRESULT CALLBACK ComboBox::EditPartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR self) {
+  auto* combo = reinterpret_cast<ComboBox*>(self);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, EditPartProc, 1);
+  if (message == WM_CHAR && !combo->forwarding_ && combo->OnKeyPress) {
+    char key = static_cast<char>(wParam);
+    const bool ok = Guarded(false, [&] {
+      combo->OnKeyPress(combo, key);
+      return true;
+    });
+    if (!ok || key == 0) return 0;
+    wParam = static_cast<unsigned char>(key);
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT ComboBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_CHAR) return Control::WndProc(message, wParam, lParam);
+  // Control::WndProc filters the key; the edit part must not filter it again.
+  const bool was = forwarding_;
+  forwarding_ = true;
+  const LRESULT result = Control::WndProc(message, wParam, lParam);
+  forwarding_ = was;
+  return result;
 }
 
 ComboBox::~ComboBox() = default;

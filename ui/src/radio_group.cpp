@@ -74,6 +74,14 @@ void RadioGroup::SetItemIndex(int index) {
     SendMessageA(buttons_[i]->Handle(), BM_SETCHECK, static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+int RadioGroup::ChoiceCount() const { return items_->Count(); }
+
+int RadioGroup::FindChoice(std::string_view text) const { return items_->IndexOf(text); }
+
+void RadioGroup::ChooseAsUser(int index) {
+  if (index >= 0 && index < static_cast<int>(buttons_.size())) buttons_[static_cast<size_t>(index)]->Click();
+}
+
 void RadioGroup::ButtonClicked(RadioGroupButton* button) {
   auto found = std::find(buttons_.begin(), buttons_.end(), button);
   if (found == buttons_.end()) return;

@@ -41,6 +41,7 @@ void WriteShippedTables(const std::string& dataFolder, const std::string& pictur
 
 // Every table, with `transistors` and `ics` generated records (the same for
 // the same seed) and the other tables empty.
-void WriteSyntheticTables(const std::string& outFolder, int transistors, int ics, std::uint64_t seed = 1);
+void WriteSyntheticTables(const std::string& outFolder, int transistors, int ics, std::uint64_t seed = 1,
+                          int stock = 0);
 
 }  // namespace velk::tablegen

@@ -1,6 +1,6 @@
 // velk-tablegen: writes the workbench's tables.
 //   velk-tablegen --data DIR --pictures DIR --out DIR
-//   velk-tablegen --synthetic [--transistors N] [--ics N] [--seed N] --out DIR
+//   velk-tablegen --synthetic [--transistors N] [--ics N] [--stock N] [--seed N] --out DIR
 //   velk-tablegen --layouts     prints every table's layout as JSON (data/check.py reads it)
 #include <charconv>
 #include <cstdio>
@@ -16,7 +16,7 @@ namespace {
 int Usage() {
   std::fputs(
       "usage: velk-tablegen --data DIR --pictures DIR --out DIR\n"
-      "       velk-tablegen --synthetic [--transistors N] [--ics N] [--seed N] --out DIR\n"
+      "       velk-tablegen --synthetic [--transistors N] [--ics N] [--stock N] [--seed N] --out DIR\n"
       "       velk-tablegen --layouts\n",
       stderr);
   return 2;
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   }
   std::string data, pictures, out;
   bool synthetic = false, dataGiven = false, picturesGiven = false;
-  long long transistors = 50000, ics = 20000, seed = 1;
+  long long transistors = 50000, ics = 20000, stock = 0, seed = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -60,13 +60,13 @@ int main(int argc, char** argv) {
       picturesGiven = true;
     } else if (a == "--out" && hasValue) {
       out = Arg(argv[++i]);
-    } else if ((a == "--transistors" || a == "--ics" || a == "--seed") && hasValue) {
+    } else if ((a == "--transistors" || a == "--ics" || a == "--stock" || a == "--seed") && hasValue) {
       long long v = 0;
       if (!ParseCount(argv[++i], v)) {
         std::fprintf(stderr, "velk-tablegen: %s needs a count from 0 to 10000000\n", argv[i - 1]);
         return 2;
       }
-      (a == "--transistors" ? transistors : a == "--ics" ? ics : seed) = v;
+      (a == "--transistors" ? transistors : a == "--ics" ? ics : a == "--stock" ? stock : seed) = v;
     } else {
       std::fprintf(stderr, "velk-tablegen: unknown or incomplete argument \"%s\"\n", argv[i]);
       return Usage();
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   try {
     if (synthetic) {
       velk::tablegen::WriteSyntheticTables(out, static_cast<int>(transistors), static_cast<int>(ics),
-                                           static_cast<std::uint64_t>(seed));
+                                           static_cast<std::uint64_t>(seed), static_cast<int>(stock));
     } else {
       velk::tablegen::WriteShippedTables(data, pictures, out);
     }

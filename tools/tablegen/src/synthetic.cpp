@@ -121,9 +121,44 @@ void WriteIcs(db::Table& t, int count, Random& rnd) {
   t.Close();
 }
 
+const char* const kStockNames[] = {"Resistor", "Capacitor", "Transistor", "Diodo", "CI", "Fusível", "Conector",
+                                   "Potenciômetro", "Bobina", "Cristal"};
+const char* const kUnits[] = {"Pç", "m", "cx.", "cj."};
+
+// Order numbers unique by the running number: its remainder by 676 picks
+// the two letters (scattered over the alphabet, 7919 being prime to 676),
+// the quotient the five digits. One item in ten is out of stock, as a
+// shop's table has them.
+void WriteStock(db::Table& t, int count, Random& rnd) {
+  t.Open();
+  t.StartTransaction();
+  for (int i = 0; i < count; ++i) {
+    const int par = static_cast<int>((static_cast<long long>(i % 676) * 7919) % 676);
+    const std::string ordem1{static_cast<char>('A' + par / 26), static_cast<char>('A' + par % 26)};
+    char numero[16];
+    std::snprintf(numero, sizeof numero, "%05d", (i / 676) % 100000);
+    t.Append();
+    t.FieldByName("Ordem").SetAsString(ordem1 + "." + numero);
+    t.FieldByName("Ordem1").SetAsString(ordem1);
+    t.FieldByName("Ordem2").SetAsString(numero);
+    const char* nome = rnd.Pick(kStockNames);
+    t.FieldByName("Codigo").SetAsString(std::string(rnd.Pick(kPrefixes)) + std::to_string(100 + i));
+    t.FieldByName("Nome").SetAsString(nome);
+    t.FieldByName("Unidade").SetAsString(rnd.Pick(kUnits));
+    t.FieldByName("Descricao").SetAsString(std::string(nome) + " de reposição");
+    const double custo = 0.05 * (1 + rnd.Below(2000));
+    t.FieldByName("Custo").SetAsFloat(custo);
+    t.FieldByName("Venda").SetAsFloat(custo * 2.5);
+    t.FieldByName("Estoque").SetAsInteger(rnd.Below(10) == 0 ? 0 : 1 + rnd.Below(500));
+    t.Post();
+  }
+  t.Commit();
+  t.Close();
+}
+
 }  // namespace
 
-void WriteSyntheticTables(const std::string& outFolder, int transistors, int ics, std::uint64_t seed) {
+void WriteSyntheticTables(const std::string& outFolder, int transistors, int ics, std::uint64_t seed, int stock) {
   std::error_code ec;
   const std::string utf8 = Cp1252ToUtf8(outFolder);
   std::filesystem::create_directories(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), ec);
@@ -135,6 +170,7 @@ void WriteSyntheticTables(const std::string& outFolder, int transistors, int ics
     CreateEmpty(layout, outFolder, table);
     if (layout.fileName == "Transistores.db") WriteTransistors(table, transistors, rnd);
     if (layout.fileName == "Integrados.db") WriteIcs(table, ics, rnd);
+    if (layout.fileName == "Estoque.db") WriteStock(table, stock, rnd);
   }
 }
 

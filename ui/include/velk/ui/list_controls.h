@@ -35,7 +35,7 @@ class RadioGroupButton;
 
 // A group box with one radio button per item, in one column that fills the
 // box. OnClick fires when the user picks an item.
-class RadioGroup : public GroupBox {
+class RadioGroup : public GroupBox, public ItemChoice {
  public:
   RadioGroup(Component* owner, Control* parent);
   ~RadioGroup() override;
@@ -45,6 +45,10 @@ class RadioGroup : public GroupBox {
   // The button of an item (for tests and keyboard focus).
   Control* Button(int index) const;
   const char* ClassName() const override { return "RadioGroup"; }
+  // The items as the probe picks them: a pick clicks the item's button.
+  int ChoiceCount() const override;
+  int FindChoice(std::string_view text) const override;
+  void ChooseAsUser(int index) override;
   // Name, Caption and Hint; the list Items.
   void PublishedTextLists(std::vector<PublishedTextList>& lists) override;
 

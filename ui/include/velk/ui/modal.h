@@ -1,15 +1,16 @@
 #pragma once
-// Showing a form modally: the program's other windows take no input until
-// the form is hidden, closed or freed.
+// Modal forms: the other windows of the program wait until the form is done.
 #include "velk/ui/form.h"
 
 namespace velk::ui {
 
-// Shows `form` and runs a message loop until it is hidden or gone (its
-// window destroyed); the other top-level windows of the thread are disabled
-// meanwhile and enabled again afterwards. The form may be freed during the
-// loop: it is not touched after it. A quit message ends the loop and is
-// posted again for the outer loop.
+// A fixed-size dialog frame (caption and close box, no resizing), placed in
+// the middle of the screen.
+void MakeDialogFrame(Form& form);
+
+// Shows `form` and runs messages until it is hidden (closed), freed, or the
+// program is ending; the program's other windows are disabled meanwhile and
+// enabled again however the loop ends.
 void ShowModal(Form& form);
 
 }  // namespace velk::ui

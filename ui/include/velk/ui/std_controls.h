@@ -109,6 +109,7 @@ class CheckBox : public Control {
 enum class ComboStyle { DropDown, DropDownList };
 
 // A COMBOBOX: a drop-down with free text, or a drop-down list (no free text).
+// OnKeyPress also sees the keys typed into a drop-down's edit part.
 class ComboBox : public Control, public ItemChoice {
  public:
   ComboBox(Component* owner, Control* parent, ComboStyle style = ComboStyle::DropDown,
@@ -142,10 +143,15 @@ class ComboBox : public Control, public ItemChoice {
  protected:
   void CommandNotify(WORD code) override;
   HBRUSH CtlColor(HDC dc) override;
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  static LRESULT CALLBACK EditPartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self);
   ComboStyle style_;
   std::unique_ptr<Strings> items_;
+  // True while the combo hands a key it has filtered on to its edit part.
+  bool forwarding_ = false;
 };
 
 enum class Bevel { None, Raised, Lowered };

@@ -1,0 +1,33 @@
+#pragma once
+// The key filters and leaving checks of the numeric and order-number edits,
+// shared by the stock and service-order tabs: a refused key beeps and is
+// dropped; a money or quantity edit left holding an invalid text says
+// "Valor inválido." and gets zero.
+#include "velk/app/campos.h"
+#include "velk/ui/ui.h"
+
+namespace comum {
+
+// Set by every key the letters, digits and order filters see, accepted or
+// not; cleared only by the stock tab's order-number lookup.
+extern bool TeclaDigitada;
+
+// Installs the filter as the edit's key handler (EstOrdem1KeyPress,
+// EstEstoqueKeyPress, PEstOrdem1KeyPress, EstCustoKeyPress,
+// PesquisarQtdeEstKeyPress by kind).
+void FiltraTeclas(velk::ui::Edit& edit, velk::app::FiltroDeTecla filtro);
+
+// The leaving checks as the edit's exit handler: money (EstVendaExit) and
+// quantities (EstAcrescentarExit, idle during start-up).
+void VerificaDinheiroAoSair(velk::ui::Edit& edit);
+void VerificaQuantidadeAoSair(velk::ui::Edit& edit);
+
+// The checks themselves, for a command that reads the edit before it was
+// left (a click on a button does not always take the focus first). True
+// when the edit held a valid value (it holds its written-back form now).
+bool EstVendaExit(velk::ui::Edit& edit);
+bool EstAcrescentarExit(velk::ui::Edit& edit);
+
+inline constexpr char kValorInvalido[] = "Valor inválido.";
+
+}  // namespace comum

@@ -1,0 +1,421 @@
+// The stock and service-order tabs, driven through the probe under the
+// Portuguese regional settings: the quantity search and its SQL, the
+// numeric edits' checks on leaving, recording and deleting stock and orders
+// through to the table files, the part list of the orders, the order sheet
+// and the question on leaving an unsaved order.
+#include "areas_fixture.h"
+#include "velk/test/emf_texto.h"
+
+#include <cstdio>
+
+namespace {
+
+using namespace startup;
+
+class Estoque : public areas::Areas {
+ protected:
+  void Tecla(const std::string& edit, const std::string& texto) {
+    ASSERT_TRUE(app.Command({"keys", edit, texto})) << edit;
+  }
+  // The edit loses the focus, as when the user moves on.
+  void Sai(const std::string& edit) { ASSERT_TRUE(app.Command({"leave", edit})) << edit; }
+  // The probe's rows of a list property (a combo's items).
+  std::vector<std::string> Itens(const std::string& controle) {
+    std::vector<std::string> itens;
+    for (const Row& r : app.Send({"get", controle, "items"}).rows)
+      if (!r.empty()) itens.push_back(r[0]);
+    return itens;
+  }
+  void AcrescentaItem(const std::string& ordem, const std::string& codigo, int estoque, double venda) {
+    auto t = Tabelas(Dados()).Abre("Estoque.db");
+    t->Append();
+    t->FieldByName("Ordem").SetAsString(ordem);
+    t->FieldByName("Ordem1").SetAsString(ordem.substr(0, 2));
+    t->FieldByName("Ordem2").SetAsString(ordem.substr(3));
+    t->FieldByName("Codigo").SetAsString(codigo);
+    t->FieldByName("Estoque").SetAsInteger(estoque);
+    t->FieldByName("Venda").SetAsFloat(venda);
+    t->Post();
+  }
+  // The stock items whose quantity passes `filtro`, in key order.
+  template <class F>
+  std::vector<std::string> Ordens(F filtro) {
+    std::vector<std::string> ordens;
+    auto t = Tabelas(Dados()).Abre("Estoque.db");
+    for (t->First(); !t->Eof(); t->Next())
+      if (filtro(t->FieldByName("Estoque").AsInteger())) ordens.push_back(t->FieldByName("Ordem").AsString());
+    return ordens;
+  }
+  // A stored stock field, or "ausente".
+  std::string Estocado(const std::string& ordem, const std::string& campo) {
+    auto t = Tabelas(Dados()).Abre("Estoque.db");
+    return t->FindKey({ordem}) ? t->FieldByName(campo).AsString() : "ausente";
+  }
+  std::string OS(const std::string& serie, const std::string& campo) {
+    auto t = Tabelas(Dados()).Abre("OS.db");
+    return t->FindKey({serie}) ? t->FieldByName(campo).AsString() : "ausente";
+  }
+  void EsperaMensagem(const std::string& tipo, const std::string& texto) {
+    Row caixa = EsperaCaixa();
+    ASSERT_EQ(caixa.size(), 4u);
+    EXPECT_EQ(caixa[0], kTitle);
+    EXPECT_EQ(caixa[1], tipo);
+    EXPECT_EQ(caixa[2], texto);
+    Responde(caixa[3] == "yesno" ? "yes" : "ok");
+  }
+  void AbreAba(const char* principal, const char* interna, const char* controle) {
+    Escolhe("PageControl1", principal);
+    Escolhe(controle, interna);
+  }
+};
+
+TEST_F(Estoque, QuantitySearchTracesItsSqlAndRefusesWhatIsNoNumber) {
+  AcrescentaItem("ZZ.1", "ESGOTADO", 0, 1);
+  StartAndWait();
+  AbreAba("Estoque", "Visualizar", "PageControl8");
+
+  Escolhe("RGPesquisarEst", "Igual a");
+  Digita("PesquisarQtdeEst", "0");
+  Clica("PesquisarEstoque");
+  EXPECT_EQ(UltimoSql("PesquisarEstoque"), "select * from estoque.db where estoque = 0");
+  const std::vector<std::string> esgotados = Ordens([](int q) { return q == 0; });
+  EXPECT_TRUE(areas::Contem(esgotados, "ZZ.1"));
+  EXPECT_EQ(Coluna("DBGridEst3"), esgotados);
+
+  Escolhe("RGPesquisarEst", "Menor que");
+  EXPECT_EQ(Get("DBGridEst3", "rows"), "0");  // a new criterion closes the result
+  Digita("PesquisarQtdeEst", "1,5");
+  Clica("PesquisarEstoque");
+  EXPECT_EQ(UltimoSql("PesquisarEstoque"), "select * from estoque.db where estoque < 1.5");
+  EXPECT_EQ(Coluna("DBGridEst3"), Ordens([](int q) { return q < 1.5; }));
+  EXPECT_EQ(Altura("DBGridEst3"), "112");
+
+  // Pasted text that is no number: a message and no query.
+  const size_t consultas = Sql("PesquisarEstoque").size();
+  for (const char* texto : {"5 and x", "1,5,0", "5\"", ","}) {
+    Digita("PesquisarQtdeEst", texto);
+    Clica("PesquisarEstoque");
+    EsperaMensagem("error", "Valor inválido.");
+  }
+  Digita("PesquisarQtdeEst", " ");
+  Clica("PesquisarEstoque");
+  EsperaMensagem("information", "Forneça um valor a pesquisar.");
+  EXPECT_EQ(Sql("PesquisarEstoque").size(), consultas);
+  EXPECT_EQ(Get("DBGridEst3", "rows"), "0");
+
+  // The quick search by order number shows the item found.
+  Digita("PEstOrdem1", " zz.1 ");
+  Clica("BuscaEst");
+  EXPECT_EQ(Get("EstCodigo", "text"), "ESGOTADO");
+  EXPECT_EQ(Get("EstOrdem1", "text"), "ZZ");
+}
+
+TEST_F(Estoque, NumericEditsCheckWhatTheyHoldOnLeaving) {
+  StartAndWait();
+  const struct {
+    const char* principal;
+    const char* interna;
+    const char* abas;
+    const char* edit;
+    const char* texto;
+    const char* resultado;
+    bool invalido;
+  } casos[] = {
+      {"Estoque", "Editar", "PageControl8", "EstVenda", "12,5", "12,50", false},
+      {"Estoque", "Editar", "PageControl8", "EstVenda", "1500", "1.500,00", false},
+      {"Estoque", "Editar", "PageControl8", "EstCusto", "12345678901", "0,00", true},
+      {"Estoque", "Editar", "PageControl8", "EstAcrescentar", "007", "7", false},
+      {"Estoque", "Editar", "PageControl8", "EstRetirar", "abc", "0", true},
+      {"Ordens de Serviço", "Nova OS", "PageControl9", "QuantidadeOS", "1234567", "0", true},
+      {"Ordens de Serviço", "Nova OS", "PageControl9", "MaoDeObraOS", "1.234,5", "1.234,50", false},
+      {"Ordens de Serviço", "Nova OS", "PageControl9", "PrecoOS", "2,5x", "0,00", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.edit);
+    AbreAba(c.principal, c.interna, c.abas);
+    Digita(c.edit, c.texto);
+    Sai(c.edit);
+    if (c.invalido) EsperaMensagem("error", "Valor inválido.");
+    ASSERT_TRUE(app.Command({"mark"}));
+    EXPECT_EQ(Get(c.edit, "text"), c.resultado);
+    // Leaving again keeps the program's own text.
+    Sai(c.edit);
+    ASSERT_TRUE(app.Command({"mark"}));
+    EXPECT_EQ(Get(c.edit, "text"), c.resultado);
+  }
+  EXPECT_EQ(Caixas(), "4");
+
+  // Typed keys: refused ones are dropped, the money edit takes one comma.
+  AbreAba("Estoque", "Editar", "PageControl8");
+  Digita("EstCusto", "");
+  Tecla("EstCusto", "1a2,3,4.");
+  EXPECT_EQ(Get("EstCusto", "text"), "12,34");
+  Digita("EstRetirar", "");
+  Tecla("EstRetirar", "9x98\b");
+  EXPECT_EQ(Get("EstRetirar", "text"), "99");
+}
+
+TEST_F(Estoque, RecordingAndDeletingStockRoundTripThroughTheTable) {
+  StartAndWait();
+  AbreAba("Estoque", "Editar", "PageControl8");
+  // A new order number clears the other edits with zeros.
+  Clica("LimparEstoque");
+  Tecla("EstOrdem1", "z1z");
+  EXPECT_EQ(Get("EstOrdem1", "text"), "zz");
+  Tecla("EstOrdem2", "9");
+  for (const char* e : {"EstCodigo", "EstNome", "EstDescricao"}) EXPECT_EQ(Get(e, "text"), "") << e;
+  for (const char* e : {"EstCusto", "EstVenda"}) EXPECT_EQ(Get(e, "text"), "0,00") << e;
+  for (const char* e : {"EstEstoque", "EstRetirar", "EstAcrescentar"}) EXPECT_EQ(Get(e, "text"), "0") << e;
+
+  Digita("EstCodigo", "NOVO-1");
+  Digita("EstNome", "Item novo");
+  Digita("EstVenda", "1500");
+  Digita("EstAcrescentar", "5");
+  Clica("GravarEstoque");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Estocado("ZZ.9", "Estoque"), "5");
+  EXPECT_EQ(Estocado("ZZ.9", "Venda"), "1500");
+  EXPECT_EQ(Estocado("ZZ.9", "Ordem1"), "ZZ");
+  EXPECT_EQ(Get("EstEstoque", "text"), "5");
+  EXPECT_EQ(Get("EstVenda", "text"), "1.500,00");
+  EXPECT_EQ(Get("EstAcrescentar", "text"), "0");
+  EXPECT_TRUE(areas::Contem(Itens("CBComponenteOS"), "NOVO-1"));
+  EXPECT_TRUE(areas::Contem(Coluna("DBGridEst1", 1), "NOVO-1"));
+
+  // Taking more than there is: refused, the stored row unchanged.
+  Digita("EstRetirar", "7");
+  Clica("GravarEstoque");
+  EsperaMensagem("information", "A quantidade a retirar é maior que a quantidade em estoque.");
+  EXPECT_EQ(Estocado("ZZ.9", "Estoque"), "5");
+
+  // An order number without its letters is refused.
+  Digita("EstOrdem1", "Z");
+  Clica("GravarEstoque");
+  Row caixa = EsperaCaixa();
+  EXPECT_NE(caixa.at(2).find("duas letras"), std::string::npos) << caixa.at(2);
+  Responde("ok");
+
+  // Deleting asks, naming the item.
+  Digita("EstOrdem1", "ZZ");
+  Clica("ApagarEstoque");
+  caixa = EsperaCaixa();
+  EXPECT_EQ(caixa.at(1), "question");
+  EXPECT_NE(caixa.at(2).find("ZZ.9"), std::string::npos) << caixa.at(2);
+  Responde("yes");
+  EXPECT_EQ(Estocado("ZZ.9", "Estoque"), "ausente");
+  EXPECT_FALSE(areas::Contem(Itens("CBComponenteOS"), "NOVO-1"));
+
+  // The edit tools are tool buttons with their hints.
+  EXPECT_EQ(Get("GravarEstoque", "hint"), "Grava alterações");
+  EXPECT_EQ(Get("ApagaBDR", "hint"), "Apagar");
+  EXPECT_EQ(Get("LimparXR", "hint"), "Limpa campo de edição");
+  EXPECT_EQ(Get("ImprimirEstoque", "hint"), "Imprime todo o banco de dados de estoque");
+  EXPECT_EQ(Get("BGravarOS", "hint"), "Grava alterações");
+  EXPECT_EQ(Get("BApagarOS", "hint"), "Apagar");
+}
+
+TEST_F(Estoque, ServiceOrderItemsSheetRecordingAndLookup) {
+  AcrescentaItem("ZZ.2", "PECA-CARA", 3, 1500);
+  StartAndWait();
+  AbreAba("Ordens de Serviço", "Nova OS", "PageControl9");
+  Digita("AnoOS", "2024");
+  Digita("NumeroOS", "12");
+  Digita("ClienteOS", "Cliente Teste");
+  Digita("DataOS", "01/02/2024");
+
+  // Refusals in order, the sheet rebuilt each time.
+  Clica("BInserirOS");
+  EsperaMensagem("information", "Selecione ou digite um componente a acrescentar à Ordem de Serviço.");
+  Digita("CBComponenteOS", "R1");
+  Clica("BInserirOS");
+  EsperaMensagem("information", "Indique o valor unitário para o componente.");
+  Digita("PrecoOS", "2,50");
+  Clica("BInserirOS");
+  EsperaMensagem("information", "Indique a quantidade para o componente.");
+  Digita("QuantidadeOS", "3");
+  Clica("BInserirOS");
+  // Typed keys go in upper case.
+  Digita("CBComponenteOS", "");
+  Tecla("CBComponenteOS", "r2\xe7");
+  EXPECT_EQ(Get("CBComponenteOS", "text"), "R2\xC7");
+  // A stock code takes its sale price, case ignored.
+  Digita("CBComponenteOS", "peca-cara");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Get("PrecoOS", "text"), "1.500,00");
+  Digita("QuantidadeOS", "2");
+  Clica("BInserirOS");
+  Digita("CBComponenteOS", "C<&\"3");
+  Digita("PrecoOS", "1,00");
+  Digita("QuantidadeOS", "1");
+  Clica("BInserirOS");
+  Digita("MaoDeObraOS", "10,00");
+  Clica("InserirValorDaMaoDeObra");
+  ASSERT_TRUE(app.Command({"mark"}));
+  const std::string folha = Get("CodigoFonteOS", "text");
+  EXPECT_NE(folha.find("<b>3.018,50</b>"), std::string::npos);  // 7,50 + 3.000,00 + 1,00 + 10,00
+  EXPECT_NE(folha.find(">C&lt;&amp;&quot;3</font>"), std::string::npos);
+
+  Clica("BGravarOS");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(OS("2024/00012", "Peca"), "R1\r\npeca-cara\r\nC<&\"3");
+  EXPECT_EQ(OS("2024/00012", "Quantidade"), "3\r\n2\r\n1");
+  EXPECT_EQ(OS("2024/00012", "Valor"), "2,50\r\n1.500,00\r\n1,00");
+  EXPECT_EQ(OS("2024/00012", "Maodeobra"), "10,00");
+  EXPECT_EQ(OS("2024/00012", "Cliente"), "Cliente Teste");
+
+  // Removing item 9 of 3: a message, no list changes; item 2 goes from all three.
+  Digita("RetirarItemOS", "9");
+  Clica("BRetirarItemOS");
+  EsperaMensagem("information", "A Ordem de Serviço não tem o item 9.");
+  EXPECT_EQ(Get("QuantidadesOS", "text"), "3\r\n2\r\n1");
+  Digita("RetirarItemOS", "2");
+  Clica("BRetirarItemOS");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Get("ComponentesOS", "text"), "R1\r\nC<&\"3");
+  EXPECT_EQ(Get("QuantidadesOS", "text"), "3\r\n1");
+  EXPECT_EQ(Get("PrecosOS", "text"), "2,50\r\n1,00");
+
+  // After a change, leaving "Nova OS" asks; Cancel stays on the tab.
+  Digita("ClienteOS", "Outro cliente");
+  Escolhe("PageControl9", "Pesquisa");
+  Row caixa = EsperaCaixa();
+  EXPECT_EQ(caixa.at(2), "Foram feitas modificações. Deseja grava-las?");
+  EXPECT_EQ(caixa.at(3), "yesnocancel");
+  Responde("cancel");
+  EXPECT_EQ(Get("PageControl9", "activepage"), "TabSheetOSNova");
+  EXPECT_EQ(OS("2024/00012", "Cliente"), "Cliente Teste");
+
+  // Editar finds the order by the number as typed and padded.
+  for (const char* numero : {"12", "00012"}) {
+    Digita("ClienteOS", "");
+    Digita("NumeroOS", numero);
+    Clica("EditarOS");
+    ASSERT_TRUE(app.Command({"mark"}));
+    EXPECT_EQ(Get("ClienteOS", "text"), "Cliente Teste") << numero;
+    EXPECT_EQ(Get("NumeroOS", "text"), "00012") << numero;
+    EXPECT_EQ(Get("ComponentesOS", "text"), "R1\r\npeca-cara\r\nC<&\"3") << numero;
+  }
+  // Now unchanged: leaving goes on without a question.
+  Escolhe("PageControl9", "Pesquisa");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Get("PageControl9", "activepage"), "TabSheetOSPesquisa");
+
+  // The quick search finds it; deleting asks, naming its number.
+  Digita("BuscaRapidaOS", "2024/00012");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Get("ClienteOS", "text"), "Cliente Teste");
+  Clica("BApagarOS");
+  Row pergunta = EsperaCaixa();
+  EXPECT_EQ(pergunta.at(2), "Apagar a Ordem de Serviço 2024/00012?");
+  Responde("no");
+  EXPECT_EQ(OS("2024/00012", "Cliente"), "Cliente Teste");
+  Clica("BApagarOS");
+  EsperaCaixa();
+  Responde("yes");
+  EXPECT_EQ(OS("2024/00012", "Serie"), "ausente");
+}
+
+TEST_F(Estoque, RecordingAnOrderChecksItsNumberLabourAndReplacement) {
+  StartAndWait();
+  AbreAba("Ordens de Serviço", "Nova OS", "PageControl9");
+  // An existing order (shipped "2024/1") is not replaced without asking.
+  const std::string cliente = OS("2024/1", "Cliente");
+  ASSERT_NE(cliente, "ausente");
+  Digita("AnoOS", "2024");
+  Digita("NumeroOS", "");
+  Clica("BGravarOS");
+  Row caixa = EsperaCaixa();
+  EXPECT_NE(caixa.at(2).find("ano (4 algarismos)"), std::string::npos) << caixa.at(2);
+  Responde("ok");
+  // Labour too long for its field: refused, nothing written.
+  Digita("NumeroOS", "77");
+  Digita("MaoDeObraOS", "9999999999");
+  Clica("BGravarOS");
+  EsperaMensagem("information", "O valor da mão de obra é grande demais para ser gravado.");
+  EXPECT_EQ(OS("2024/00077", "Serie"), "ausente");
+  Digita("MaoDeObraOS", "1500");
+  Clica("BGravarOS");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(OS("2024/00077", "Maodeobra"), "1500,00");
+}
+
+// The pages the sink holds, page-001.emf on, each as the texts it draws.
+std::vector<std::vector<std::string>> Paginas(const std::string& pasta) {
+  std::vector<std::vector<std::string>> paginas;
+  for (int n = 1;; ++n) {
+    char nome[32];
+    std::snprintf(nome, sizeof nome, "\\page-%03d.emf", n);
+    std::ifstream arquivo(pasta + nome, std::ios::binary);
+    if (!arquivo) break;
+    std::stringstream bytes;
+    bytes << arquivo.rdbuf();
+    const velk::test::TextosDoEmf lido = velk::test::LeTextosDoEmf(bytes.str());
+    EXPECT_TRUE(lido.completo) << nome;
+    paginas.push_back(lido.textos);
+  }
+  return paginas;
+}
+
+TEST_F(Estoque, PrintsTheStockTableThroughThePageSinkCollated) {
+  {
+    auto t = Tabelas(Dados()).Abre("Estoque.db");
+    while (t->RecordCount() > 0) t->Delete();
+  }
+  // Appended out of key order: the pages list them in key order.
+  for (int i = 120; i >= 1; --i) {
+    char ordem[16];
+    std::snprintf(ordem, sizeof ordem, "PR.%05d", i);
+    AcrescentaItem(ordem, "COD-" + std::to_string(i), i, i * 1.5);
+  }
+  const std::string sumidouro = folder_ + "\\paginas";
+  CreateDirectoryA(sumidouro.c_str(), nullptr);
+  SetEnvironmentVariableA("VELK_PRINT_SINK", sumidouro.c_str());
+  StartAndWait();
+  SetEnvironmentVariableA("VELK_PRINT_SINK", nullptr);
+  AbreAba("Estoque", "Visualizar", "PageControl8");
+  Digita("CopiasEstoque", "2");
+  Clica("ImprimirEstoque");
+  ASSERT_TRUE(app.WaitUntil([&] { return !TraceLines("impressao").empty(); }, 30000));
+
+  const auto paginas = Paginas(sumidouro);
+  ASSERT_GE(paginas.size(), 4u);
+  ASSERT_EQ(paginas.size() % 2, 0u);
+  const size_t porCopia = paginas.size() / 2;
+  std::vector<std::string> ordens;
+  for (size_t p = 0; p < porCopia; ++p) {
+    // The second copy follows the whole first one, page for page.
+    EXPECT_EQ(paginas[p], paginas[p + porCopia]) << "página " << p + 1;
+    const auto& textos = paginas[p];
+    ASSERT_GE(textos.size(), 8u);
+    EXPECT_EQ(textos[0], "Estoque - página " + std::to_string(p + 1) + " de " + std::to_string(porCopia));
+    EXPECT_EQ(std::vector<std::string>(textos.begin() + 1, textos.begin() + 8),
+              (std::vector<std::string>{"Nr. Ordem", "Código do Fabricante", "Nome do Item", "Qtde. em estoque",
+                                        "Un.", "Preço", "Descrição"}));
+    for (size_t i = 8; i < textos.size(); ++i)
+      if (textos[i].rfind("PR.", 0) == 0) ordens.push_back(textos[i]);
+  }
+  ASSERT_EQ(ordens.size(), 120u);
+  for (int i = 1; i <= 120; ++i) {
+    char ordem[16];
+    std::snprintf(ordem, sizeof ordem, "PR.%05d", i);
+    EXPECT_EQ(ordens[static_cast<size_t>(i - 1)], ordem);
+  }
+  // A row's money in the edits' format.
+  EXPECT_TRUE(areas::Contem(paginas[porCopia - 1], "180,00"));  // PR.00120 at 1,5 x 120
+  EXPECT_EQ(Caixas(), "0");
+}
+
+TEST_F(Estoque, PrintingWithoutAPrinterSaysSoOnce) {
+  StartAndWait();
+  AbreAba("Estoque", "Visualizar", "PageControl8");
+  Clica("ImprimirEstoque");
+  EsperaMensagem("information", "Não há impressora instalada. Instale uma impressora no Windows para imprimir.");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Caixas(), "1");
+  EXPECT_TRUE(TraceLines("impressao").empty());
+  // The search's result needs a search first.
+  Clica("ImprimePesquisaEst");
+  EsperaMensagem("information", "Faça uma pesquisa antes de imprimir o seu resultado.");
+}
+
+}  // namespace

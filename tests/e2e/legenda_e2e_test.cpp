@@ -1,0 +1,83 @@
+// The legend window through the probe: the built-in legend when
+// "legenda.rtf" is missing (against the golden text), the file's own rich
+// text when it is there, and a file that can't be read.
+#include <fstream>
+#include <sstream>
+
+#include "areas_fixture.h"
+#include "auxiliar.h"
+
+namespace {
+
+using namespace startup;
+
+std::string Golden() {
+  std::ifstream in(velk::probe::WindowsPath(VELK_GOLDEN_DIR "/legenda_embutida.txt"), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Legenda : public areas::Areas {
+ protected:
+  std::string Arquivo() const { return folder_ + "\\legenda.rtf"; }
+  void Abre() { ASSERT_TRUE(app.Send({"menuclick", "&Opções|&Legenda"})); }
+  void EsperaDialogo() {
+    ASSERT_TRUE(app.WaitUntil([&] { return Get("CaixaLegenda", "visible") == "1"; }));
+  }
+  void Fecha() {
+    Clica("OKButton");
+    ASSERT_TRUE(app.WaitUntil([&] { return !app.Send({"get", "CaixaLegenda", "visible"}); }));
+  }
+};
+
+TEST_F(Legenda, WithoutTheFileTheMessageThenTheBuiltInLegendEachTime) {
+  StartAndWait();
+  for (int vez = 1; vez <= 2; ++vez) {
+    Abre();
+    Row caixa = EsperaCaixa();
+    ASSERT_EQ(caixa.size(), 4u);
+    EXPECT_EQ(caixa[0], kTitle);
+    EXPECT_EQ(caixa[1], "information");
+    EXPECT_EQ(caixa[2], "O arquivo Legenda.rtf não foi localizado, carregando o arquivo auxiliar.");
+    Responde("ok");
+    EsperaDialogo();
+    EXPECT_EQ(Get("CaixaLegenda", "caption"), "Legenda");
+    EXPECT_EQ(Get("ExibeLegenda", "readonly"), "1");
+    EXPECT_EQ(Get("OKButton", "focused"), "1");
+    EXPECT_EQ(Get("ExibeLegenda", "plaintext"), Golden());
+    Fecha();
+    EXPECT_EQ(Caixas(), std::to_string(vez));
+  }
+}
+
+TEST_F(Legenda, TheFileIsShownAsRichTextWithoutAMessage) {
+  std::ofstream(Arquivo(), std::ios::binary) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 TESTE-\\b LEGENDA\\b0\\par}";
+  StartAndWait();
+  Abre();
+  EsperaDialogo();
+  EXPECT_EQ(Trim(Get("ExibeLegenda", "plaintext")), "TESTE-LEGENDA");
+  const Rows negrito = app.Send({"get", "ExibeLegenda", "char:6:7"}).rows;
+  ASSERT_EQ(negrito.size(), 1u);
+  EXPECT_EQ(negrito[0][2], "1");  // bold: read as rich text, not as plain
+  EXPECT_EQ(Caixas(), "0");
+  Fecha();
+}
+
+TEST_F(Legenda, AFileThatCantBeReadGivesOneErrorNamingItAndNoDialog) {
+  std::ofstream(Arquivo(), std::ios::binary) << "{\\rtf1 TESTE-LEGENDA\\par}";
+  StartAndWait();
+  auxiliar::ArquivoSeguro seguro(Arquivo());
+  ASSERT_TRUE(seguro.Seguro());
+  Abre();
+  Row caixa = EsperaCaixa();
+  ASSERT_EQ(caixa.size(), 4u);
+  EXPECT_EQ(caixa[1], "error");
+  EXPECT_NE(caixa[2].find(Arquivo()), std::string::npos) << caixa[2];
+  Responde("ok");
+  ASSERT_TRUE(app.Settle());
+  EXPECT_FALSE(app.Send({"get", "CaixaLegenda", "visible"}));
+  EXPECT_EQ(Caixas(), "1");
+}
+
+}  // namespace

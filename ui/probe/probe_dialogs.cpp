@@ -1,0 +1,110 @@
+// The system's own dialogs (open, save, font, print) as the probe sees them:
+// ordinary dialog windows of the program that are not its message boxes.
+// Controls are named by their dialog item numbers.
+#include <algorithm>
+
+#include "probe_queries.h"
+#include "velk/ui/message_box.h"
+
+namespace velk::ui::probe {
+
+using velk::probe::Row;
+using velk::probe::Rows;
+
+namespace {
+
+std::string ClassOf(HWND window) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+  const int got = GetWindowTextA(window, text.data(), length + 1);
+  text.resize(static_cast<size_t>(std::max(got, 0)));
+  return text;
+}
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM data) {
+  auto* found = reinterpret_cast<HWND*>(data);
+  if (!IsWindowVisible(window) || ClassOf(window) != "#32770") return TRUE;
+  for (const OpenMessageBox& box : OpenMessageBoxes())
+    if (box.window == window) return TRUE;
+  *found = window;
+  return FALSE;
+}
+
+BOOL CALLBACK CollectItem(HWND window, LPARAM data) {
+  auto* rows = reinterpret_cast<Rows*>(data);
+  rows->push_back(Row{std::to_string(GetDlgCtrlID(window)), ClassOf(window), TextOf(window),
+                      IsWindowVisible(window) ? "1" : "0", IsWindowEnabled(window) ? "1" : "0"});
+  return TRUE;
+}
+
+struct ItemSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK FindItem(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<ItemSearch*>(data);
+  if (GetDlgCtrlID(window) != search->id) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND OpenDialogWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+Rows ReadOpenDialog() {
+  HWND dialog = OpenDialogWindow();
+  if (!dialog) return {Row{"none"}};
+  Rows rows{Row{"open", TextOf(dialog)}};
+  EnumChildWindows(dialog, &CollectItem, reinterpret_cast<LPARAM>(&rows));
+  return rows;
+}
+
+HWND RequireDialogItem(int id, HWND* dialogOut) {
+  HWND dialog = OpenDialogWindow();
+  if (!dialog) throw ProbeError("no dialog is open");
+  ItemSearch search{id, nullptr};
+  EnumChildWindows(dialog, &FindItem, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) throw ProbeError("the dialog has no item " + std::to_string(id));
+  if (dialogOut) *dialogOut = dialog;
+  return search.found;
+}
+
+void SetDialogItem(int id, const std::string& text) {
+  HWND item = RequireDialogItem(id, nullptr);
+  HWND parent = GetParent(item);
+  if (ClassOf(item) == "ComboBox") {
+    // A listed entry is picked as a user picks it; the text is set as well
+    // for combos that also take typing.
+    const LRESULT at = SendMessageA(item, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(text.c_str()));
+    if (at != CB_ERR) {
+      SendMessageA(item, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+      SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(item));
+    }
+    SetWindowTextA(item, text.c_str());
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(item));
+    return;
+  }
+  SetWindowTextA(item, text.c_str());
+  SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(item));
+}
+
+void PressDialogButton(int id) {
+  HWND dialog = nullptr;
+  HWND item = RequireDialogItem(id, &dialog);
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item));
+}
+
+}  // namespace velk::ui::probe
