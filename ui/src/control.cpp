@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "velk/scope_guard.h"
 #include "velk/ui/application.h"
@@ -12,7 +13,13 @@ namespace velk::ui {
 
 namespace {
 
-constexpr char kControlProp[] = "VelkControl";
+// The control of each attached window. Looked up on every message, so kept
+// in the process: a window property costs a round trip to the window server
+// under Wine. One user-interface thread touches it.
+std::unordered_map<HWND, Control*>& Attached() {
+  static auto* map = new std::unordered_map<HWND, Control*>();  // never freed: windows may outlive statics
+  return *map;
+}
 
 // The control whose system-class window CreateHandle is making now, until
 // the creation hook has attached it (one user-interface thread).
@@ -102,7 +109,7 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
 
 void Control::Attach(HWND window, bool subclass) {
   handle_ = window;
-  SetPropA(window, kControlProp, this);
+  Attached()[window] = this;
   if (subclass) {
     oldProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::StaticWndProc)));
@@ -125,7 +132,7 @@ LRESULT CALLBACK Control::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
 
 void Control::Detach() {
   if (!handle_) return;
-  RemovePropA(handle_, kControlProp);
+  Attached().erase(handle_);
   if (oldProc_) SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc_));
   oldProc_ = nullptr;
   handle_ = nullptr;
@@ -133,7 +140,9 @@ void Control::Detach() {
 
 Control* Control::FromHandle(HWND window) {
   if (!window) return nullptr;
-  return static_cast<Control*>(GetPropA(window, kControlProp));
+  const auto& attached = Attached();
+  const auto found = attached.find(window);
+  return found == attached.end() ? nullptr : found->second;
 }
 
 LRESULT CALLBACK Control::StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -19,6 +19,16 @@ void SetRowState(HWND list, int row, UINT state, UINT mask) {
   SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
+// Takes the selection and the focus off the rows that have them. Asking the
+// list for them and clearing each one costs the same whatever the row count;
+// clearing "every row" (item -1) walks all of them in some list views.
+void ClearSelection(HWND list) {
+  for (UINT flag : {LVNI_SELECTED, LVNI_FOCUSED}) {
+    const int row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), flag));
+    if (row >= 0) SetRowState(list, row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+}
+
 }  // namespace
 
 DBGrid::DBGrid(Component* owner, Control* parent, bool titles) : Control(owner), titles_(titles) {
@@ -97,7 +107,7 @@ void DBGrid::SelectCurrent() {
   db::DataSet* data = ActiveDataSet();
   const int row = data ? data->RecNo() - 1 : -1;
   if (row == SelectedRow()) return;
-  SetRowState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ClearSelection(Handle());
   if (row >= 0 && row < RowCount()) {
     SetRowState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
@@ -130,7 +140,7 @@ std::string DBGrid::CellText(int row, int column) const {
 
 void DBGrid::SelectRowAsUser(int row) {
   if (row < 0 || row >= RowCount()) return;
-  SetRowState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ClearSelection(Handle());
   SetRowState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
 }
