@@ -104,7 +104,7 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
     parent->controls_.push_back(this);
     if (parentFont_) font_ = parent->font_;
   }
-  ApplyFont(font_);
+  ApplyFont(font_, false);  // nothing is painted yet
 }
 
 void Control::Attach(HWND window, bool subclass) {
@@ -277,6 +277,18 @@ RECT WindowBounds(HWND window, const Control* parent) {
 
 }  // namespace
 
+// Every window move costs several requests to the Wine server, even when
+// nothing moves; aligning children and laying out pages ask again and again
+// for the places windows already have.
+bool MoveWindowIfMoved(HWND window, const Control* parent, int left, int top, int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  const RECT r = WindowBounds(window, parent);
+  if (r.left == left && r.top == top && r.right - r.left == width && r.bottom - r.top == height) return false;
+  SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
 int Control::Left() const { return WindowBounds(handle_, parent_).left; }
 int Control::Top() const { return WindowBounds(handle_, parent_).top; }
 int Control::Width() const {
@@ -306,8 +318,7 @@ int Control::ClientHeight() const {
 
 void Control::SetBounds(int left, int top, int width, int height) {
   if (!handle_) return;
-  SetWindowPos(handle_, nullptr, left, top, std::max(width, 0), std::max(height, 0),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  MoveWindowIfMoved(handle_, parent_, left, top, width, height);
   if (align_ != Align::None && parent_) parent_->Realign();
 }
 
@@ -335,7 +346,7 @@ void Control::Realign() {
   for (size_t i = 0; i < placed.size(); ++i) {
     if (!placed[i]) continue;
     const layout::Bounds& b = *placed[i];
-    SetWindowPos(children[i]->handle_, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveWindowIfMoved(children[i]->handle_, this, b.left, b.top, b.width, b.height);
   }
 }
 
@@ -371,9 +382,9 @@ void Control::SetText(std::string_view text) {
   if (handle_) SetWindowTextA(handle_, std::string(text).c_str());
 }
 
-void Control::ApplyFont(const Font& font) {
+void Control::ApplyFont(const Font& font, bool redraw) {
   font_ = font;
-  if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), TRUE);
+  if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), redraw);
   FontChanged();
   ChildFontChanged();
 }

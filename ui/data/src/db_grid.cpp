@@ -98,8 +98,9 @@ void DBGrid::Refresh() {
   if (count != RowCount()) {
     SendMessageA(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
   }
-  // The values may have changed even when the count did not (a post, a reopen).
-  InvalidateRect(Handle(), nullptr, FALSE);
+  // The values may have changed even when the count did not (a post, a
+  // reopen). A hidden grid is painted whole when it is shown.
+  if (IsWindowVisible(Handle())) InvalidateRect(Handle(), nullptr, FALSE);
   SelectCurrent();
 }
 

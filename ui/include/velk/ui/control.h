@@ -130,7 +130,7 @@ class Control : public Component {
   void Attach(HWND window, bool subclass);
   void Detach();
   RECT ClientRect() const;
-  void ApplyFont(const Font& font);
+  void ApplyFont(const Font& font, bool redraw = true);
   void ChildFontChanged();
 
   HWND handle_ = nullptr;
@@ -144,6 +144,10 @@ class Control : public Component {
   int cursor_ = 0;
   bool aligning_ = false;
 };
+
+// Moves the window to the bounds (relative to the parent's client area) unless
+// it is there already; true if it moved.
+bool MoveWindowIfMoved(HWND window, const Control* parent, int left, int top, int width, int height);
 
 // Window classes registered by the framework.
 inline constexpr char kFormClass[] = "VelkForm";

@@ -66,6 +66,8 @@ class PageControl : public Control, public ItemChoice {
   void RemovePage(TabSheet* page);
   void MovePage(TabSheet* page, int index);
   void UpdateTabs();
+  // Inserts (TCM_INSERTITEMA) or updates (TCM_SETITEMA) the tab of one page.
+  void SetTab(int index, UINT message);
   void ShowActive();
   void LayoutPages();
   bool AllowChange();
