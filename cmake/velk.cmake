@@ -82,3 +82,19 @@ function(velk_test)
   set_tests_properties(${VELK_CONFIG}.${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT} LABELS "${VELK_CONFIG};${T_LABELS}")
 endfunction()
+
+# velk_resources(TARGET RC [DEPENDS files...]): compiles a resource script
+# with windres (win configuration) and links its object into the target.
+function(velk_resources target rc)
+  cmake_parse_arguments(R "" "" "DEPENDS" ${ARGN})
+  get_filename_component(rc ${rc} ABSOLUTE)
+  get_filename_component(rcdir ${rc} DIRECTORY)
+  get_filename_component(name ${rc} NAME_WE)
+  set(obj ${CMAKE_CURRENT_BINARY_DIR}/${target}.${name}.res.o)
+  add_custom_command(OUTPUT ${obj}
+    COMMAND ${CMAKE_RC_COMPILER} -O coff -I ${rcdir} ${rc} ${obj}
+    DEPENDS ${rc} ${R_DEPENDS}
+    COMMENT "Resources ${name} for ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${obj})
+endfunction()

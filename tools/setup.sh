@@ -66,15 +66,22 @@ unpack "$sqlite_tgz" deps/sqlite3 "$cache/src/sqlite3"
 unpack "$jpeg_tgz" deps/libjpeg-turbo "$cache/src/libjpeg-turbo"
 
 # ---- SQLite for both configurations (one translation unit, built once) --------
-sqlite_flags="-O2 -DSQLITE_THREADSAFE=1 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_LOAD_EXTENSION"
+# SQLITE_DQS=0: a double-quoted name that is no column is an error, not a string.
+sqlite_flags="-O2 -DSQLITE_THREADSAFE=1 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0"
 build_sqlite() {  # build_sqlite CONFIG CC AR
   local cfg=$1 cc=$2 ar=$3 out="$cache/$1"
-  if [[ ! -f $out/lib/libsqlite3.a ]]; then
+  # The flags the library was built with sit beside it: a cache built with
+  # other flags is rebuilt. The new library replaces the old in one rename.
+  local stamp="$out/lib/libsqlite3.flags"
+  if [[ ! -f $out/lib/libsqlite3.a || "$(cat "$stamp" 2>/dev/null)" != "$sqlite_flags" ]]; then
     log "building SQLite ($cfg)"
     mkdir -p "$out/lib" "$out/include" "$out/obj"
     $cc $sqlite_flags -c "$cache/src/sqlite3/sqlite3.c" -o "$out/obj/sqlite3.o"
-    $ar rcs "$out/lib/libsqlite3.a" "$out/obj/sqlite3.o"
+    rm -f "$out/lib/libsqlite3.a.new"
+    $ar rcs "$out/lib/libsqlite3.a.new" "$out/obj/sqlite3.o"
     cp "$cache/src/sqlite3/sqlite3.h" "$out/include/"
+    mv -f "$out/lib/libsqlite3.a.new" "$out/lib/libsqlite3.a"
+    echo "$sqlite_flags" >"$stamp"
   fi
 }
 build_sqlite host gcc ar &
@@ -99,6 +106,32 @@ build_jpeg() {
   fi
 }
 build_jpeg &
+
+# ---- libjpeg-turbo for the fuzz target (host, clang, libFuzzer's instrumentation)
+# The JPEG fuzz target decodes with the same pinned source the program ships,
+# instrumented so the fuzzer sees its branches (tests/fuzz/CMakeLists.txt).
+jpeg_fuzz_flags="-O1 -gline-tables-only -fsanitize=fuzzer-no-link,address -DSIZEOF_SIZE_T=8"
+build_jpeg_fuzz() {
+  local out="$cache/fuzz" stamp="$cache/fuzz/lib/libjpeg.flags"
+  if [[ ! -f $out/lib/libjpeg.a || "$(cat "$stamp" 2>/dev/null)" != "$jpeg_fuzz_flags" ]]; then
+    log "building libjpeg-turbo (fuzz)"
+    mkdir -p "$cache/src/libjpeg-turbo/release" "$out/lib" "$out/include"
+    touch "$cache/src/libjpeg-turbo/release/libjpeg-turbo.nsi.in"
+    local b="$cache/build-jpeg-fuzz"
+    rm -rf "$b"
+    # Only the library: the command-line tools of this version build on Windows only.
+    quiet "$cache/jpeg-fuzz-build.log" env CC=clang cmake -S "$cache/src/libjpeg-turbo" -B "$b" -G Ninja \
+      -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$jpeg_fuzz_flags" \
+      -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+    quiet "$cache/jpeg-fuzz-build.log" cmake --build "$b" --target jpeg-static -j "$jobs"
+    cp "$b/jconfig.h" "$cache/src/libjpeg-turbo/jpeglib.h" "$cache/src/libjpeg-turbo/jmorecfg.h" \
+       "$cache/src/libjpeg-turbo/jerror.h" "$out/include/"
+    mv -f "$b/libjpeg.a" "$out/lib/libjpeg.a"
+    echo "$jpeg_fuzz_flags" >"$stamp"
+    rm -rf "$b"
+  fi
+}
+build_jpeg_fuzz &
 
 # ---- GoogleTest for Windows ---------------------------------------------------
 build_gtest() {

@@ -2,5 +2,6 @@
 // Numbers as the forms show them, with the user's regional separators.
 #include <string>
 
-// "###,##0.00": money in the edits.
+// "###,##0.00": money in the edits (velk::FormatDecimal; empty for a value
+// that is no number).
 std::string FormataDinheiro(double valor);

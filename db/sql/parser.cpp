@@ -62,7 +62,7 @@ class Scanner {
     if (c == '.') { t.kind = Tok::Dot; return Take(t, i_ + 1); }
     if (c == '=' || c == '<' || c == '>') return ScanOp(t);
     t.kind = Tok::Bad;
-    t.problem = "unexpected character";
+    t.problem = "caractere inesperado";
     return Take(t, i_ + 1);
   }
 
@@ -93,14 +93,14 @@ class Scanner {
     if (ok && j < s_.size() && IsLetter(static_cast<unsigned char>(s_[j]))) ok = false;
     if (!ok) {
       t.kind = Tok::Bad;
-      t.problem = "malformed number";
+      t.problem = "número malformado";
       return Take(t, j > i_ ? j : i_ + 1);
     }
     const char* first = s_.data() + i_;
     auto r = std::from_chars(first, s_.data() + j, t.number);
     if (r.ec != std::errc() || r.ptr != s_.data() + j) {
       t.kind = Tok::Bad;
-      t.problem = "number out of range";
+      t.problem = "número fora do intervalo";
       return Take(t, j);
     }
     t.kind = Tok::Number;
@@ -112,7 +112,7 @@ class Scanner {
     while (true) {
       if (j >= s_.size()) {
         t.kind = Tok::Bad;
-        t.problem = "text without closing double quote";
+        t.problem = "texto sem as aspas do fim";
         return Take(t, s_.size());
       }
       if (s_[j] == '"') {
@@ -154,12 +154,12 @@ class Parser {
     if (cur_.kind != Tok::Star) Fail("\"*\"");
     Advance();
     ExpectKeyword("FROM");
-    if (cur_.kind != Tok::Word) Fail("a table name");
+    if (cur_.kind != Tok::Word) Fail("o nome de uma tabela");
     out.table = cur_.text;
     Advance();
-    if (cur_.kind != Tok::Dot) Fail("\".db\" after the table name");
+    if (cur_.kind != Tok::Dot) Fail("\".db\" depois do nome da tabela");
     Advance();
-    if (!KeywordIs(cur_, "DB")) Fail("\".db\" after the table name");
+    if (!KeywordIs(cur_, "DB")) Fail("\".db\" depois do nome da tabela");
     Advance();
     if (cur_.kind == Tok::End) return out;
     ExpectKeyword("WHERE");
@@ -175,10 +175,10 @@ class Parser {
   Condition ParseCondition() {
     Condition c;
     if (cur_.kind != Tok::Word || KeywordIs(cur_, "AND") || KeywordIs(cur_, "WHERE"))
-      Fail("a field name");
+      Fail("o nome de um campo");
     c.field = cur_.text;
     Advance();
-    if (cur_.kind != Tok::Op) Fail("a comparison (=, <>, <, >, <=, >=)");
+    if (cur_.kind != Tok::Op) Fail("uma comparação (=, <>, <, >, <=, >=)");
     c.op = cur_.op;
     Advance();
     if (cur_.kind == Tok::Number) {
@@ -186,7 +186,7 @@ class Parser {
     } else if (cur_.kind == Tok::Text) {
       c.value = std::move(cur_.text);
     } else {
-      Fail("a number or a text in double quotes");
+      Fail("um número ou um texto entre aspas");
     }
     Advance();
     return c;
@@ -208,11 +208,11 @@ class Parser {
     if (cur_.kind == Tok::Bad) {
       what = cur_.problem;
     } else {
-      what = "expected " + expected + ", found ";
-      what += cur_.kind == Tok::End ? std::string("the end of the text")
+      what = "esperava-se " + expected + ", mas há ";
+      what += cur_.kind == Tok::End ? std::string("o fim do texto")
                                     : "\"" + std::string(cur_.raw) + "\"";
     }
-    throw SyntaxError("invalid SQL \"" + Quoted() + "\": " + what + " at position " +
+    throw SyntaxError("texto SQL inválido \"" + Quoted() + "\": " + what + " na posição " +
                           std::to_string(cur_.pos + 1),
                       cur_.pos);
   }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "messages.h"
 #include "text.h"
 #include "velk/cp1252.h"
 #include "velk/db/datasource.h"
 #include "velk/db/error.h"
 
 namespace velk::db {
+
+using namespace detail::action;
 
 DataSet::~DataSet() {
   // Subclasses close in their destructors (DoClose is theirs); here only the
@@ -55,7 +58,7 @@ int DataSet::RecNo() const {
 }
 
 void DataSet::First() {
-  RequireActive("First");
+  RequireActive(kMove);
   CheckBrowseMode();
   Sync();
   const int count = DoRowCount();
@@ -68,7 +71,7 @@ void DataSet::First() {
 }
 
 void DataSet::Last() {
-  RequireActive("Last");
+  RequireActive(kMove);
   CheckBrowseMode();
   Sync();
   const int count = DoRowCount();
@@ -81,7 +84,7 @@ void DataSet::Last() {
 }
 
 void DataSet::Next() {
-  RequireActive("Next");
+  RequireActive(kMove);
   CheckBrowseMode();
   Sync();
   if (pos_ + 1 < DoRowCount()) {
@@ -96,7 +99,7 @@ void DataSet::Next() {
 }
 
 void DataSet::Prior() {
-  RequireActive("Prior");
+  RequireActive(kMove);
   CheckBrowseMode();
   Sync();
   if (pos_ > 0) {
@@ -111,13 +114,13 @@ void DataSet::Prior() {
 }
 
 void DataSet::MoveTo(int recNo) {
-  RequireActive("MoveTo");
+  RequireActive(kMove);
   CheckBrowseMode();
   Sync();
   const int count = DoRowCount();
   if (recNo < 1 || recNo > count)
-    FailOp("MoveTo", "record " + std::to_string(recNo) + " does not exist (" + std::to_string(count) +
-                         " records)");
+    FailOp(kMove, "o registro " + std::to_string(recNo) + " não existe (há " + std::to_string(count) +
+                      " registros)");
   if (recNo - 1 == pos_) return;
   GoTo(recNo - 1);
 }
@@ -131,9 +134,9 @@ void DataSet::GoTo(int pos) {
 }
 
 bool DataSet::Locate(std::string_view fieldName, std::string_view value) {
-  RequireActive("Locate");
+  RequireActive(kSearch);
   const std::size_t index = IndexOf(fieldName);
-  if (index == std::string::npos) FailOp("Locate", "no field \"" + std::string(fieldName) + "\"");
+  if (index == std::string::npos) FailOp(kSearch, "não há campo \"" + std::string(fieldName) + "\"");
   CheckBrowseMode();
   Sync();
   const int pos = DoLocate(index, value);
@@ -144,12 +147,12 @@ bool DataSet::Locate(std::string_view fieldName, std::string_view value) {
 
 int DataSet::DoLocate(std::size_t field, std::string_view value) {
   const FieldType type = fields_[field].Type();
-  if (type == FieldType::Blob) FailOp("Locate", "field \"" + fields_[field].Name() + "\" is a blob");
+  if (type == FieldType::Blob) FailOp(kSearch, detail::BlobNotSearched(fields_[field].Name()));
   std::optional<double> number;
   if (IsNumeric(type)) {
     number = detail::ParseNumber(value);
     if (!number)
-      FailOp("Locate", "field \"" + fields_[field].Name() + "\": \"" + std::string(value) + "\" is not a number");
+      FailOp(kSearch, detail::NotANumber(fields_[field].Name(), value));
   }
   std::vector<Cell> row;
   const int count = DoRowCount();
@@ -162,17 +165,17 @@ int DataSet::DoLocate(std::size_t field, std::string_view value) {
 }
 
 Field& DataSet::FieldAt(std::size_t index) {
-  RequireActive("FieldAt");
+  RequireActive(kUseField);
   if (index >= fields_.size())
-    FailOp("FieldAt", "no field number " + std::to_string(index) + " (" + std::to_string(fields_.size()) +
-                          " fields)");
+    FailOp(kUseField, "não há campo número " + std::to_string(index) + " (há " + std::to_string(fields_.size()) +
+                          " campos)");
   return fields_[index];
 }
 
 Field& DataSet::FieldByName(std::string_view name) {
-  RequireActive("FieldByName");
+  RequireActive(kUseField);
   const std::size_t index = IndexOf(name);
-  if (index == std::string::npos) FailOp("FieldByName", "no field \"" + std::string(name) + "\"");
+  if (index == std::string::npos) FailOp(kUseField, "não há campo \"" + std::string(name) + "\"");
   return fields_[index];
 }
 
@@ -188,10 +191,10 @@ std::size_t DataSet::IndexOf(std::string_view name) const {
 }
 
 std::string DataSet::ValueAt(int recNo, std::size_t fieldIndex) {
-  RequireActive("ValueAt");
+  RequireActive("ler um valor da");
   const int count = DoRowCount();
   if (recNo < 1 || recNo > count || fieldIndex >= fields_.size())
-    FailOp("ValueAt", "no field " + std::to_string(fieldIndex) + " of record " + std::to_string(recNo));
+    FailOp("ler um valor da", "não há campo " + std::to_string(fieldIndex) + " no registro " + std::to_string(recNo));
   if (recNo - 1 == pos_ && state_ == State::Browse)
     return detail::CellToString(buffer_[fieldIndex], fields_[fieldIndex].Type());
   std::vector<Cell> row;
@@ -200,19 +203,19 @@ std::string DataSet::ValueAt(int recNo, std::size_t fieldIndex) {
 }
 
 void DataSet::Edit() {
-  RequireActive("Edit");
+  RequireActive(kEdit);
   if (state_ == State::Edit || state_ == State::Insert) return;
-  if (DoReadOnly()) FailOp("Edit", "the data set is read-only");
+  if (DoReadOnly()) FailOp(kEdit, kReadOnly);
   Sync();
-  if (pos_ < 0) FailOp("Edit", "there is no record to edit");
+  if (pos_ < 0) FailOp(kEdit, "não há registro para alterar");
   saved_ = buffer_;
   modified_ = false;
   SetState(State::Edit);
 }
 
 void DataSet::Append() {
-  RequireActive("Append");
-  if (DoReadOnly()) FailOp("Append", "the data set is read-only");
+  RequireActive(kAppend);
+  if (DoReadOnly()) FailOp(kAppend, kReadOnly);
   CheckBrowseMode();
   saved_ = buffer_;
   buffer_.assign(fields_.size(), Cell{});
@@ -223,8 +226,8 @@ void DataSet::Append() {
 }
 
 void DataSet::Post() {
-  RequireActive("Post");
-  if (state_ != State::Edit && state_ != State::Insert) FailOp("Post", "not in edit or insert mode");
+  RequireActive(kPost);
+  if (state_ != State::Edit && state_ != State::Insert) FailOp(kPost, kNotEditing);
   // On failure the state, the buffer and the storage stay as they were, so
   // the caller can correct the record or cancel.
   pos_ = DoPost(state_ == State::Insert, pos_, buffer_);
@@ -249,15 +252,15 @@ void DataSet::Cancel() {
 }
 
 void DataSet::Delete() {
-  RequireActive("Delete");
+  RequireActive(kDelete);
   if (state_ == State::Insert) {
     Cancel();
     return;
   }
-  if (DoReadOnly()) FailOp("Delete", "the data set is read-only");
+  if (DoReadOnly()) FailOp(kDelete, kReadOnly);
   if (state_ == State::Edit) Cancel();
   Sync();
-  if (pos_ < 0) FailOp("Delete", "there is no record to delete");
+  if (pos_ < 0) FailOp(kDelete, "não há registro para excluir");
   DoDelete(pos_);
   const int count = DoRowCount();
   pos_ = std::min(pos_, count - 1);
@@ -267,9 +270,9 @@ void DataSet::Delete() {
   FireAfterScroll();
 }
 
-int DataSet::DoPost(bool, int, const std::vector<Cell>&) { FailOp("Post", "the data set is read-only"); }
+int DataSet::DoPost(bool, int, const std::vector<Cell>&) { FailOp(kPost, kReadOnly); }
 
-void DataSet::DoDelete(int) { FailOp("Delete", "the data set is read-only"); }
+void DataSet::DoDelete(int) { FailOp(kDelete, kReadOnly); }
 
 void DataSet::CheckBrowseMode() {
   if (state_ == State::Edit || state_ == State::Insert) {
@@ -289,13 +292,11 @@ void DataSet::Sync() {
   NotifyDataChanged();
 }
 
-void DataSet::RequireActive(std::string_view operation) const {
-  if (!Active()) FailOp(operation, "the data set is closed");
+void DataSet::RequireActive(std::string_view action) const {
+  if (!Active()) FailOp(action, "ela está fechada");
 }
 
-void DataSet::FailOp(std::string_view operation, std::string_view cause) const {
-  Fail(operation, Describe(), cause);
-}
+void DataSet::FailOp(std::string_view action, std::string_view cause) const { Fail(action, Describe(), cause); }
 
 void DataSet::ReadCurrent() {
   if (pos_ >= 0) {
@@ -321,7 +322,7 @@ void DataSet::FireAfterScroll() {
 
 void DataSet::StoreCell(std::size_t index, Cell value) {
   if (state_ != State::Edit && state_ != State::Insert)
-    FailOp("Set field", "field \"" + fields_[index].Name() + "\": not in edit or insert mode");
+    FailOp(detail::SetFieldAction(fields_[index].Name()), kNotEditing);
   buffer_[index] = std::move(value);
   modified_ = true;
   for (DataSource* s : std::vector<DataSource*>(sources_)) s->NotifyRecordChanged(fields_[index]);

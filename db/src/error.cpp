@@ -1,13 +1,31 @@
 #include "velk/db/error.h"
 
 namespace velk::db {
+namespace {
 
-void Fail(std::string_view operation, std::string_view table, std::string_view cause) {
-  std::string msg(operation);
-  msg += " \"";
-  msg += table;
-  msg += "\": ";
+std::string Quoted(std::string_view text) {
+  // Very long texts (a query's SQL) are cut so messages stay readable.
+  constexpr std::size_t kMax = 400;
+  std::string out = "\"";
+  out += text.size() > kMax ? std::string(text.substr(0, kMax)) + "..." : std::string(text);
+  out += '"';
+  return out;
+}
+
+}  // namespace
+
+std::string TableSubject(std::string_view fileName) { return "tabela " + Quoted(fileName); }
+
+std::string QuerySubject(std::string_view sql) { return "consulta " + Quoted(sql); }
+
+void Fail(std::string_view action, std::string_view subject, std::string_view cause) {
+  std::string msg = "Não foi possível ";
+  msg += action;
+  msg += ' ';
+  msg += subject;
+  msg += ": ";
   msg += cause;
+  if (msg.back() != '.') msg += '.';
   throw Error(msg);
 }
 

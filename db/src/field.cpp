@@ -6,12 +6,15 @@
 #include <limits>
 #include <ostream>
 
+#include "messages.h"
 #include "text.h"
 #include "velk/db/dataset.h"
 #include "velk/db/error.h"
 
 namespace velk::db {
 namespace {
+
+constexpr char kNotInt32[] = " não cabe num número inteiro de -2147483648 a 2147483647";
 
 std::string Quote(std::string_view s) {
   constexpr std::size_t kMax = 60;
@@ -25,7 +28,7 @@ std::string Quote(std::string_view s) {
 
 const Cell& Field::Value() const {
   if (!owner_->Active() || index_ >= owner_->buffer_.size())
-    owner_->FailOp("Read field", "field \"" + def_.name + "\": the data set is closed");
+    owner_->FailOp(detail::ReadFieldAction(def_.name), "ela está fechada");
   return owner_->buffer_[index_];
 }
 
@@ -36,7 +39,7 @@ double Field::AsFloat() const {
   if (IsNumeric(def_.type)) return c.number;
   if (c.bytes.empty()) return 0;
   auto v = detail::ParseNumber(c.bytes);
-  if (!v) owner_->FailOp("Read field", "field \"" + def_.name + "\": " + Quote(c.bytes) + " is not a number");
+  if (!v) owner_->FailOp(detail::ReadFieldAction(def_.name), Quote(c.bytes) + " não é um número");
   return *v;
 }
 
@@ -49,12 +52,11 @@ std::int32_t Field::AsInteger() const {
   } else {
     if (c.bytes.empty()) return 0;
     auto i = detail::ParseInt32(c.bytes);
-    if (!i) owner_->FailOp("Read field", "field \"" + def_.name + "\": " + Quote(c.bytes) + " is not a whole number");
+    if (!i) owner_->FailOp(detail::ReadFieldAction(def_.name), Quote(c.bytes) + " não é um número inteiro");
     return *i;
   }
   if (!(v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()))
-    owner_->FailOp("Read field", "field \"" + def_.name + "\": " + detail::FormatNumber(c.number) +
-                                     " does not fit a 32-bit whole number");
+    owner_->FailOp(detail::ReadFieldAction(def_.name), detail::FormatNumber(c.number) + kNotInt32);
   return static_cast<std::int32_t>(v);
 }
 
@@ -73,8 +75,9 @@ void Field::SetAsString(std::string_view value) {
   switch (def_.type) {
     case FieldType::Alpha:
       if (value.size() > static_cast<std::size_t>(def_.size))
-        owner_->FailOp("Set field", "field \"" + def_.name + "\" holds " + std::to_string(value.size()) +
-                                        " characters, at most " + std::to_string(def_.size) + " allowed");
+        owner_->FailOp(detail::SetFieldAction(def_.name),
+                       "o texto tem " + std::to_string(value.size()) + " caracteres, e o campo aceita no máximo " +
+                           std::to_string(def_.size) + ". Encurte o texto");
       c.bytes.assign(value);
       break;
     case FieldType::Memo:
@@ -85,7 +88,7 @@ void Field::SetAsString(std::string_view value) {
     case FieldType::Money: {
       auto v = value.find_first_not_of(" \t") == std::string_view::npos ? std::optional<double>(0)
                                                                         : detail::ParseNumber(value);
-      if (!v) owner_->FailOp("Set field", "field \"" + def_.name + "\": " + Quote(value) + " is not a number");
+      if (!v) owner_->FailOp(detail::SetFieldAction(def_.name), Quote(value) + " não é um número. Escreva um número");
       c.number = *v;
       break;
     }
@@ -93,8 +96,8 @@ void Field::SetAsString(std::string_view value) {
       auto v = value.find_first_not_of(" \t") == std::string_view::npos ? std::optional<std::int32_t>(0)
                                                                         : detail::ParseInt32(value);
       if (!v)
-        owner_->FailOp("Set field", "field \"" + def_.name + "\": " + Quote(value) +
-                                        " is not a 32-bit whole number");
+        owner_->FailOp(detail::SetFieldAction(def_.name),
+                       Quote(value) + " não é um número inteiro de -2147483648 a 2147483647. Escreva um número inteiro");
       c.number = *v;
       break;
     }
@@ -103,12 +106,11 @@ void Field::SetAsString(std::string_view value) {
 }
 
 void Field::SetAsFloat(double value) {
-  if (!std::isfinite(value)) owner_->FailOp("Set field", "field \"" + def_.name + "\": not a finite number");
+  if (!std::isfinite(value)) owner_->FailOp(detail::SetFieldAction(def_.name), "o valor não é um número finito");
   if (def_.type == FieldType::Integer) {
     double r = std::nearbyint(value);
     if (!(r >= std::numeric_limits<std::int32_t>::min() && r <= std::numeric_limits<std::int32_t>::max()))
-      owner_->FailOp("Set field", "field \"" + def_.name + "\": " + detail::FormatNumber(value) +
-                                      " does not fit a 32-bit whole number");
+      owner_->FailOp(detail::SetFieldAction(def_.name), detail::FormatNumber(value) + kNotInt32);
     Cell c;
     c.number = r;
     Store(std::move(c));

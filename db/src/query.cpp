@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "messages.h"
 #include "schema.h"
 #include "sqlite.h"
 #include "text.h"
@@ -15,31 +16,33 @@ namespace velk::db {
 using detail::Connection;
 using detail::SqliteError;
 using detail::Statement;
+using namespace detail::action;
 
 Query::~Query() { Close(); }
 
 void Query::SetDatabaseFolder(std::string folder) {
-  if (Active()) FailOp("SetDatabaseFolder", "the query is open");
+  if (Active()) FailOp("mudar a pasta da", kIsOpen);
   folder_ = std::move(folder);
 }
 
 void Query::SetSql(std::string sql) {
-  if (Active()) FailOp("SetSql", "the query is open");
+  if (Active()) FailOp("mudar o texto da", kIsOpen);
   sql_ = std::move(sql);
 }
 
-std::string Query::Describe() const { return sql_; }
+std::string Query::Describe() const { return QuerySubject(sql_); }
 
 std::vector<FieldDef> Query::DoOpen() {
   sql::Select select;
   try {
     select = sql::Parse(sql_);
   } catch (const sql::SyntaxError& e) {
-    throw Error(std::string("Open query: ") + e.what());
+    // The parser's message quotes the text already.
+    throw Error(std::string("Não foi possível abrir a consulta: ") + e.what() + ".");
   }
   const std::string fileName = select.table + ".db";
   auto path = detail::FindTableFile(folder_, fileName);
-  if (!path) FailOp("Open", "no table \"" + fileName + "\" in the folder \"" + folder_ + "\"");
+  if (!path) FailOp(kOpen, "não há a tabela \"" + fileName + "\": " + detail::NoTableFile(folder_));
 
   std::vector<std::vector<Cell>> rows;
   detail::Schema schema;
@@ -48,7 +51,7 @@ std::vector<FieldDef> Query::DoOpen() {
     Connection db(detail::PathToUtf8(*path), Connection::Mode::ReadOnly);
     schema = detail::ReadSchema(db);
     if (!schema.password.empty())
-      GetSession().Unlock("Open", fileName, [&](std::string_view pw) {
+      GetSession().Unlock(kOpen, TableSubject(fileName), [&](std::string_view pw) {
         return detail::PasswordMatches(schema.password, pw);
       });
     const TableDef& def = schema.def;
@@ -59,14 +62,14 @@ std::vector<FieldDef> Query::DoOpen() {
       const FieldDef* field = nullptr;
       for (const FieldDef& f : def.fields)
         if (EqualNoCase(f.name, c.field)) field = &f;
-      if (!field) FailOp("Open", "\"" + fileName + "\" has no field \"" + c.field + "\"");
+      if (!field) FailOp(kOpen, "a tabela \"" + fileName + "\" não tem o campo \"" + c.field + "\"");
       const bool text = std::holds_alternative<std::string>(c.value);
       if (field->type == FieldType::Blob)
-        FailOp("Open", "field \"" + field->name + "\" of \"" + fileName + "\" is a blob and cannot be compared");
+        FailOp(kOpen, "na tabela \"" + fileName + "\", " + detail::BlobNotSearched(field->name));
       if (text && IsNumeric(field->type))
-        FailOp("Open", "field \"" + field->name + "\" of \"" + fileName + "\" is numeric and is compared with a text");
+        FailOp(kOpen, "o campo \"" + field->name + "\" da tabela \"" + fileName + "\" é numérico e é comparado com um texto");
       if (!text && IsText(field->type))
-        FailOp("Open", "field \"" + field->name + "\" of \"" + fileName + "\" is a text and is compared with a number");
+        FailOp(kOpen, "o campo \"" + field->name + "\" da tabela \"" + fileName + "\" é um texto e é comparado com um número");
       where += i ? " AND " : " WHERE ";
       where += detail::QuoteName(field->name) + " " + sql::OpText(c.op) + " ?" + std::to_string(i + 1);
       if (text) where += " COLLATE VELK_NOCASE";
@@ -89,7 +92,7 @@ std::vector<FieldDef> Query::DoOpen() {
       rows.push_back(std::move(row));
     }
   } catch (const SqliteError& e) {
-    FailOp("Open", "\"" + fileName + "\": " + detail::Cause(e));
+    FailOp(kOpen, "tabela \"" + fileName + "\": " + detail::Cause(e, folder_));
   }
   rows_ = std::move(rows);
   return std::move(schema.def.fields);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "files.h"
+#include "messages.h"
 #include "text.h"
 #include "velk/cp1252.h"
 #include "velk/db/sha256.h"
@@ -13,6 +15,7 @@ namespace velk::db::detail {
 namespace {
 
 constexpr char kFormat[] = "1";
+constexpr char kRestore[] = "Restaure a tabela de uma cópia de segurança ou reinstale o programa";
 
 bool IsName(std::string_view s) {
   if (s.empty() || s.size() > 64) return false;
@@ -56,9 +59,8 @@ std::string ColumnDecl(const FieldDef& f) {
   return q;
 }
 
-[[noreturn]] void Corrupt(const std::string& what) {
-  throw SqliteError("not a table file of this program (" + what + ")", SQLITE_CORRUPT);
-}
+// A file that is no sound table of this layer; `what` says what is wrong.
+[[noreturn]] void Corrupt(const std::string& what) { throw SqliteError(what, SQLITE_CORRUPT, true); }
 
 }  // namespace
 
@@ -84,27 +86,27 @@ std::optional<std::filesystem::path> FindTableFile(std::string_view folder, std:
 }
 
 std::string CheckDefinition(const TableDef& def) {
-  if (def.fields.empty()) return "the table has no fields";
+  if (def.fields.empty()) return "o layout não tem campos";
   for (std::size_t i = 0; i < def.fields.size(); ++i) {
     const FieldDef& f = def.fields[i];
-    if (!IsName(f.name)) return "invalid field name \"" + f.name + "\"";
+    if (!IsName(f.name)) return "o nome de campo \"" + f.name + "\" não é válido (use letras, algarismos e _)";
     if (!FieldTypeFromCode(static_cast<char>(f.type)))
-      return "field \"" + f.name + "\" has an unknown type";
+      return "o campo \"" + f.name + "\" tem um tipo desconhecido";
     if (f.type == FieldType::Alpha && (f.size < 1 || f.size > 255))
-      return "alphanumeric field \"" + f.name + "\" needs a length from 1 to 255";
-    if (f.size < 0) return "field \"" + f.name + "\" has a negative size";
+      return "o campo alfanumérico \"" + f.name + "\" precisa de um tamanho de 1 a 255";
+    if (f.size < 0) return "o campo \"" + f.name + "\" tem tamanho negativo";
     for (std::size_t j = 0; j < i; ++j)
-      if (EqualNoCase(def.fields[j].name, f.name)) return "field \"" + f.name + "\" appears twice";
+      if (EqualNoCase(def.fields[j].name, f.name)) return "o campo \"" + f.name + "\" aparece duas vezes";
   }
   for (std::size_t k = 0; k < def.key.size(); ++k) {
     const FieldDef* found = nullptr;
     for (const FieldDef& f : def.fields)
       if (EqualNoCase(f.name, def.key[k])) found = &f;
-    if (!found) return "key field \"" + def.key[k] + "\" is not a field of the table";
+    if (!found) return "o campo de chave \"" + def.key[k] + "\" não é um campo da tabela";
     if (found->type == FieldType::Memo || found->type == FieldType::Blob)
-      return "key field \"" + def.key[k] + "\" is a memo or blob";
+      return "o campo de chave \"" + def.key[k] + "\" é um memo ou um campo binário";
     for (std::size_t j = 0; j < k; ++j)
-      if (EqualNoCase(def.key[j], def.key[k])) return "key field \"" + def.key[k] + "\" appears twice";
+      if (EqualNoCase(def.key[j], def.key[k])) return "o campo de chave \"" + def.key[k] + "\" aparece duas vezes";
   }
   return {};
 }
@@ -185,7 +187,7 @@ Schema ReadSchema(const Connection& db) {
     has.Step();
     const bool ok = has.Int64(0) == 2;
     has.Reset();
-    if (!ok) Corrupt("no layout");
+    if (!ok) Corrupt("não há nele o layout da tabela");
   }
   {
     Statement meta(db, "SELECT name, value FROM velk_meta");
@@ -196,8 +198,8 @@ Schema ReadSchema(const Connection& db) {
       else if (name == "password") s.password = meta.Text(1);
     }
   }
-  if (format != kFormat) Corrupt("unknown format \"" + format + "\"");
-  if (!IsName(s.table)) Corrupt("bad table name");
+  if (format != kFormat) Corrupt("o formato \"" + format + "\" é desconhecido");
+  if (!IsName(s.table)) Corrupt("o nome da tabela guardado nele não é válido");
   std::vector<std::pair<std::int64_t, std::string>> key;
   {
     Statement fields(db, "SELECT name, type, size, key_position FROM velk_fields ORDER BY position");
@@ -206,7 +208,7 @@ Schema ReadSchema(const Connection& db) {
       f.name = Utf8ToCp1252(fields.Text(0));
       std::string_view type = fields.Text(1);
       auto t = type.size() == 1 ? FieldTypeFromCode(type[0]) : std::nullopt;
-      if (!t) Corrupt("field \"" + f.name + "\" has an unknown type");
+      if (!t) Corrupt("o campo \"" + f.name + "\" tem um tipo desconhecido");
       f.type = *t;
       std::int64_t size = fields.Int64(2);
       f.size = size < 0 || size > 1000000 ? -1 : static_cast<int>(size);
@@ -216,10 +218,24 @@ Schema ReadSchema(const Connection& db) {
   }
   std::sort(key.begin(), key.end());
   for (std::size_t i = 0; i < key.size(); ++i) {
-    if (key[i].first != static_cast<std::int64_t>(i + 1)) Corrupt("bad key positions");
+    if (key[i].first != static_cast<std::int64_t>(i + 1)) Corrupt("as posições da chave estão erradas");
     s.def.key.push_back(key[i].second);
   }
   if (std::string why = CheckDefinition(s.def); !why.empty()) Corrupt(why);
+  // Every column the layout lists must be in the data table: a query naming
+  // a missing one would fail later, or (with SQLite's old double-quote
+  // fallback) read the column's name as its value.
+  {
+    Statement columns(db, "SELECT name FROM pragma_table_info(?1)");
+    columns.BindText(1, Cp1252ToUtf8(s.table));
+    std::vector<std::string> present;
+    while (columns.Step()) present.push_back(Utf8ToCp1252(columns.Text(0)));
+    if (present.empty()) Corrupt("não há nele a tabela de dados \"" + s.table + "\"");
+    for (const FieldDef& f : s.def.fields) {
+      if (std::none_of(present.begin(), present.end(), [&](const std::string& c) { return EqualNoCase(c, f.name); }))
+        Corrupt("falta a coluna \"" + f.name + "\", que o layout da tabela lista");
+    }
+  }
   return s;
 }
 
@@ -233,19 +249,43 @@ bool PasswordMatches(std::string_view record, std::string_view password) {
   return Digest(rest.substr(0, colon), password) == rest.substr(colon + 1);
 }
 
-// SQLite's message turned into the cause of a layer error.
-std::string Cause(const SqliteError& e) {
-  const std::string msg = Utf8ToCp1252(e.what());
+// SQLite's message turned into the cause of a layer error: what happened,
+// SQLite's text in parentheses, and what to do.
+std::string Cause(const SqliteError& e, std::string_view folder) {
+  // SQLite's texts are UTF-8; the layer's own are Windows-1252 already.
+  const std::string msg = e.ours() ? std::string(e.what()) : Utf8ToCp1252(e.what());
+  if (e.ours()) {
+    if (e.code() != SQLITE_CORRUPT) return msg;
+    return "o arquivo está danificado ou não é uma tabela deste programa: " + msg + ". " + kRestore;
+  }
+  const std::string detail = " (" + msg + ")";
   switch (e.code()) {
     case SQLITE_CONSTRAINT:
-      if (msg.find("UNIQUE") != std::string::npos) return "key violation (" + msg + ")";
-      return "invalid value (" + msg + ")";
+      if (msg.find("UNIQUE") != std::string::npos)
+        return "já existe um registro com essa chave" + detail + ". Use outra chave ou cancele a alteração";
+      return "a tabela não aceita o valor" + detail;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "the table is in use (" + msg + ")";
-    case SQLITE_READONLY: return "the table file cannot be written (" + msg + ")";
-    case SQLITE_CANTOPEN: return "the table file cannot be opened (" + msg + ")";
-    case SQLITE_NOTADB: return "not a table file of this program (" + msg + ")";
-    default: return msg;
+    case SQLITE_LOCKED:
+      return "a tabela está em uso por outro programa" + detail + ". Espere que ele termine e tente de novo";
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+      // A folder that takes no new file (the journal of a write, a new
+      // table) comes back as a file that cannot be written or opened (on
+      // Windows always): the folder is tried.
+      if (!folder.empty() && !FolderWritable(ToPath(folder)))
+        return FolderNotWritable(folder, msg);
+      if (e.code() == SQLITE_READONLY)
+        return "o arquivo da tabela não pode ser gravado" + detail +
+               ". Verifique se ele não está marcado como somente leitura";
+      return "o arquivo da tabela não pode ser aberto" + detail +
+             ". Verifique se outro programa não o está usando e tente de novo";
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return "o arquivo está danificado ou não é uma tabela deste programa" + detail + ". " + kRestore;
+    case SQLITE_FULL: return "o disco está cheio" + detail + ". Libere espaço e tente de novo";
+    case SQLITE_IOERR: return "houve um erro de leitura ou gravação no disco" + detail;
+    case SQLITE_NOMEM: return "falta memória" + detail + ". Feche outros programas e tente de novo";
+    default: return "o banco de dados informou um erro" + detail;
   }
 }
 

@@ -33,7 +33,8 @@ std::string CheckDefinition(const TableDef& def);
 
 void CreateSchema(Connection& db, const std::string& table, const TableDef& def,
                   std::string_view password);
-// Throws SqliteError for files that are no table of this layer.
+// Throws SqliteError for files that are no table of this layer, or whose
+// data table lacks a column the layout lists.
 Schema ReadSchema(const Connection& db);
 bool PasswordMatches(std::string_view record, std::string_view password);
 
@@ -41,8 +42,10 @@ bool PasswordMatches(std::string_view record, std::string_view password);
 Cell ReadCell(const Statement& st, int col, FieldType type);
 void BindCell(Statement& st, int i, const Cell& c, FieldType type);
 
-// SQLite's message turned into the cause of a layer error (Windows-1252).
-std::string Cause(const SqliteError& e);
+// SQLite's message turned into the cause of a layer error (Windows-1252,
+// Portuguese). `folder`: the table's folder, told apart from the file when
+// it cannot be written.
+std::string Cause(const SqliteError& e, std::string_view folder = {});
 
 // "\"A\",\"B\",..." in UTF-8, for SQL text.
 std::string ColumnList(const TableDef& def);

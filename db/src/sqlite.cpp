@@ -29,7 +29,7 @@ Connection::Connection(const std::string& path, Mode mode) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
-    throw SqliteError(msg, rc & 0xFF);
+    throw SqliteError(msg, rc);
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
@@ -45,7 +45,7 @@ void Connection::Exec(const std::string& sql) {
   if (rc != SQLITE_OK) {
     std::string msg = err ? err : sqlite3_errstr(rc);
     sqlite3_free(err);
-    throw SqliteError(msg, rc & 0xFF);
+    throw SqliteError(msg, rc);
   }
 }
 
@@ -53,7 +53,7 @@ std::int64_t Connection::LastInsertRowid() const { return sqlite3_last_insert_ro
 int Connection::Changes() const { return sqlite3_changes(db_); }
 bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
-void Connection::Throw(int rc) const { throw SqliteError(sqlite3_errmsg(db_), rc & 0xFF); }
+void Connection::Throw(int rc) const { throw SqliteError(sqlite3_errmsg(db_), rc); }
 
 Statement::Statement(const Connection& db, const std::string& sql) : db_(db) {
   int rc = sqlite3_prepare_v2(db.get(), sql.c_str(), static_cast<int>(sql.size() + 1), &st_, nullptr);

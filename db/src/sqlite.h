@@ -14,11 +14,17 @@ namespace velk::db::detail {
 
 class SqliteError : public std::runtime_error {
  public:
-  SqliteError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
-  int code() const { return code_; }  // primary result code
+  // code: SQLite's (extended) result code. ours: the message is the layer's
+  // own Portuguese text rather than SQLite's (see Cause).
+  SqliteError(const std::string& message, int code, bool ours = false)
+      : std::runtime_error(message), code_(code), ours_(ours) {}
+  int code() const { return code_ & 0xFF; }  // primary result code
+  int extendedCode() const { return code_; }
+  bool ours() const { return ours_; }
 
  private:
   int code_;
+  bool ours_;
 };
 
 class Connection {

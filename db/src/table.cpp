@@ -7,6 +7,8 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "files.h"
+#include "messages.h"
 #include "schema.h"
 #include "sqlite.h"
 #include "text.h"
@@ -23,7 +25,21 @@ using detail::ReadCell;
 using detail::SqliteError;
 using detail::Statement;
 
+using namespace detail::action;
+
 namespace {
+
+constexpr char kBegin[] = "iniciar uma transação na";
+constexpr char kCommit[] = "confirmar a transação da";
+constexpr char kRollback[] = "desfazer a transação da";
+constexpr char kNoKey[] = "ela não tem chave";
+constexpr char kNoTransaction[] = "não há transação em andamento";
+constexpr char kFileName[] = "o nome do arquivo de uma tabela é <nome>.db, com letras, algarismos ou _ no nome";
+
+std::string KeyCount(std::size_t fields, std::size_t values) {
+  return "a chave tem " + std::to_string(fields) + (fields == 1 ? " campo" : " campos") + ", e foram dados " +
+         std::to_string(values) + (values == 1 ? " valor" : " valores");
+}
 
 // Runs a write inside a savepoint: inside a transaction of the caller only
 // this write is undone on failure; outside one the savepoint is the whole
@@ -129,61 +145,62 @@ Table::Table(Session& session) : DataSet(session) {}
 
 Table::~Table() { Close(); }
 
-void Table::RequireClosed(std::string_view operation) const {
-  if (Active()) FailOp(operation, "the table is open");
+void Table::RequireClosed(std::string_view action) const {
+  if (Active()) FailOp(action, kIsOpen);
 }
 
 void Table::SetDatabaseFolder(std::string folder) {
-  RequireClosed("SetDatabaseFolder");
+  RequireClosed("mudar a pasta da");
   folder_ = std::move(folder);
 }
 
 void Table::SetTableName(std::string fileName) {
-  RequireClosed("SetTableName");
+  RequireClosed("mudar o nome da");
   name_ = std::move(fileName);
 }
 
 void Table::SetReadOnly(bool readOnly) {
-  RequireClosed("SetReadOnly");
+  RequireClosed("mudar o modo somente leitura da");
   readOnly_ = readOnly;
 }
 
 void Table::SetExclusive(bool exclusive) {
-  RequireClosed("SetExclusive");
+  RequireClosed("mudar o modo exclusivo da");
   exclusive_ = exclusive;
 }
 
 void Table::CreateTable(const TableDef& def, std::string_view password) {
   namespace fs = std::filesystem;
-  RequireClosed("CreateTable");
+  RequireClosed(kCreate);
   const std::string table = detail::TableNameOfFile(name_);
-  if (table.empty()) FailOp("CreateTable", "a table file is named <name>.db with letters, digits or _ in the name");
-  if (std::string why = detail::CheckDefinition(def); !why.empty()) FailOp("CreateTable", why);
+  if (table.empty()) FailOp(kCreate, kFileName);
+  if (std::string why = detail::CheckDefinition(def); !why.empty()) FailOp(kCreate, why);
   std::error_code ec;
-  if (!fs::is_directory(detail::ToPath(folder_), ec)) FailOp("CreateTable", "no folder \"" + folder_ + "\"");
-  fs::path path = detail::ToPath(folder_) / detail::ToPath(name_);
-  if (auto existing = detail::FindTableFile(folder_, name_)) {
-    path = *existing;
-    // A journal left next to the old file would be played into the new one.
-    fs::path journal = path;
-    journal += "-journal";
-    if (!fs::remove(path, ec) && ec) FailOp("CreateTable", "the old table file cannot be replaced (" + ec.message() + ")");
-    fs::remove(journal, ec);
-  }
+  if (!fs::is_directory(detail::ToPath(folder_), ec)) FailOp(kCreate, "a pasta \"" + folder_ + "\" não existe");
+  const auto existing = detail::FindTableFile(folder_, name_);
+  const fs::path path = existing ? *existing : detail::ToPath(folder_) / detail::ToPath(name_);
+  // The new file is built beside the old one and moved over it at the end,
+  // so a failure on the way leaves the old table as it was.
   try {
-    Connection db(detail::PathToUtf8(path), Connection::Mode::Create);
-    detail::CreateSchema(db, table, def, password);
+    detail::ReplaceFile(path, [&](const fs::path& fresh) {
+      Connection db(detail::PathToUtf8(fresh), Connection::Mode::Create);
+      detail::CreateSchema(db, table, def, password);
+    });
   } catch (const SqliteError& e) {
-    fs::remove(path, ec);
-    FailOp("CreateTable", Cause(e));
+    FailOp(kCreate, Cause(e, folder_));
+  } catch (const fs::filesystem_error& e) {
+    if (!detail::FolderWritable(detail::ToPath(folder_)))
+      FailOp(kCreate, detail::FolderNotWritable(folder_, e.code().message()));
+    FailOp(kCreate, "o arquivo antigo não pode ser substituído (" + e.code().message() +
+                        "). Verifique se outro programa não o está usando e tente de novo");
   }
 }
 
 std::vector<FieldDef> Table::DoOpen() {
-  if (name_.empty()) FailOp("Open", "no table name");
-  if (detail::TableNameOfFile(name_).empty()) FailOp("Open", "a table file is named <name>.db");
+  if (name_.empty()) FailOp(kOpen, "o nome do arquivo não foi dado");
+  if (detail::TableNameOfFile(name_).empty()) FailOp(kOpen, kFileName);
   auto path = detail::FindTableFile(folder_, name_);
-  if (!path) FailOp("Open", "no such table in the folder \"" + folder_ + "\"");
+  if (!path) FailOp(kOpen, detail::NoTableFile(folder_));
   auto impl = std::make_unique<Impl>();
   try {
     impl->db = std::make_unique<Connection>(
@@ -191,7 +208,7 @@ std::vector<FieldDef> Table::DoOpen() {
     if (exclusive_) impl->db->Exec("PRAGMA locking_mode=EXCLUSIVE");
     detail::Schema s = detail::ReadSchema(*impl->db);
     if (!s.password.empty())
-      GetSession().Unlock("Open", name_,
+      GetSession().Unlock(kOpen, Describe(),
                           [&](std::string_view pw) { return detail::PasswordMatches(s.password, pw); });
     def_ = std::move(s.def);
     impl->table = detail::QuotedTable(s.table);
@@ -219,7 +236,7 @@ std::vector<FieldDef> Table::DoOpen() {
     impl->version = std::make_unique<Statement>(*impl->db, "PRAGMA data_version");
     impl->LoadOrder();
   } catch (const SqliteError& e) {
-    FailOp("Open", Cause(e));
+    FailOp(kOpen, Cause(e, folder_));
   }
   impl_ = std::move(impl);
   return def_.fields;
@@ -240,19 +257,19 @@ void Table::DoReadRow(int pos, std::vector<Cell>& out) {
     }
     st.Reset();
   } catch (const SqliteError& e) {
-    FailOp("Read", Cause(e));
+    FailOp(kRead, Cause(e, folder_));
   }
 }
 
 int Table::DoLocate(std::size_t field, std::string_view value) {
   const FieldDef& f = def_.fields[field];
-  if (f.type == FieldType::Blob) FailOp("Locate", "field \"" + f.name + "\" is a blob");
+  if (f.type == FieldType::Blob) FailOp(kSearch, detail::BlobNotSearched(f.name));
   std::unordered_set<std::int64_t> hits;
   try {
     const std::string col = detail::QuoteName(f.name);
     if (IsNumeric(f.type)) {
       auto v = detail::ParseNumber(value);
-      if (!v) FailOp("Locate", "field \"" + f.name + "\": \"" + std::string(value) + "\" is not a number");
+      if (!v) FailOp(kSearch, detail::NotANumber(f.name, value));
       Statement st(*impl_->db, "SELECT rowid FROM " + impl_->table + " WHERE " + col + " = ?1");
       st.BindDouble(1, *v);
       while (st.Step()) hits.insert(st.Int64(0));
@@ -262,7 +279,7 @@ int Table::DoLocate(std::size_t field, std::string_view value) {
       while (st.Step()) hits.insert(st.Int64(0));
     }
   } catch (const SqliteError& e) {
-    FailOp("Locate", Cause(e));
+    FailOp(kSearch, Cause(e, folder_));
   }
   if (hits.empty()) return -1;
   for (std::size_t i = 0; i < impl_->order.size(); ++i)
@@ -293,7 +310,7 @@ bool Table::DoSync(int& pos) {
     for (std::size_t i = 0; i < impl_->order.size(); ++i)
       if (impl_->order[i].rowid == current) pos = static_cast<int>(i);
   } catch (const SqliteError& e) {
-    FailOp("Refresh", Cause(e));
+    FailOp(kRead, Cause(e, folder_));
   }
   return true;
 }
@@ -317,7 +334,7 @@ std::vector<Cell> KeyCells(const std::vector<std::string>& values, const std::ve
     if (IsNumeric(types[i])) {
       auto v = detail::ParseNumber(values[i]);
       if (!v) {
-        *problem = "\"" + values[i] + "\" is not a number";
+        *problem = "o campo de chave é numérico, e \"" + values[i] + "\" não é um número";
         return {};
       }
       key[i].number = *v;
@@ -331,16 +348,15 @@ std::vector<Cell> KeyCells(const std::vector<std::string>& values, const std::ve
 }  // namespace
 
 bool Table::FindKey(const std::vector<std::string>& values) {
-  RequireActive("FindKey");
-  if (impl_->keyFields.empty()) FailOp("FindKey", "the table has no key");
+  RequireActive(kSearch);
+  if (impl_->keyFields.empty()) FailOp(kSearch, kNoKey);
   if (values.empty() || values.size() > impl_->keyFields.size())
-    FailOp("FindKey", "the key has " + std::to_string(impl_->keyFields.size()) + " fields, " +
-                          std::to_string(values.size()) + " values given");
+    FailOp(kSearch, KeyCount(impl_->keyFields.size(), values.size()));
   CheckBrowseMode();
   Sync();
   std::string problem;
   const std::vector<Cell> key = KeyCells(values, impl_->keyTypes, &problem);
-  if (!problem.empty()) FailOp("FindKey", problem);
+  if (!problem.empty()) FailOp(kSearch, problem);
   const int at = LowerBound(key, key.size());
   if (at < static_cast<int>(impl_->order.size()) &&
       ComparePrefix(impl_->order[static_cast<std::size_t>(at)].key, key, key.size(), impl_->keyTypes, false) == 0) {
@@ -351,16 +367,15 @@ bool Table::FindKey(const std::vector<std::string>& values) {
 }
 
 void Table::FindNearest(const std::vector<std::string>& values) {
-  RequireActive("FindNearest");
-  if (impl_->keyFields.empty()) FailOp("FindNearest", "the table has no key");
+  RequireActive(kSearch);
+  if (impl_->keyFields.empty()) FailOp(kSearch, kNoKey);
   if (values.empty() || values.size() > impl_->keyFields.size())
-    FailOp("FindNearest", "the key has " + std::to_string(impl_->keyFields.size()) + " fields, " +
-                              std::to_string(values.size()) + " values given");
+    FailOp(kSearch, KeyCount(impl_->keyFields.size(), values.size()));
   CheckBrowseMode();
   Sync();
   std::string problem;
   const std::vector<Cell> key = KeyCells(values, impl_->keyTypes, &problem);
-  if (!problem.empty()) FailOp("FindNearest", problem);
+  if (!problem.empty()) FailOp(kSearch, problem);
   if (impl_->order.empty()) return;
   // Letter case ignored: "bc547" finds "BC547", the first of the keys that
   // differ from it only in case.
@@ -373,7 +388,7 @@ void Table::FindNearest(const std::vector<std::string>& values) {
 }
 
 int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
-  if (readOnly_) FailOp("Post", "the table is read-only");
+  if (readOnly_) FailOp(kPost, kReadOnly);
   std::vector<Cell> key;
   for (std::size_t k : impl_->keyFields) key.push_back(record[k]);
   // A bulk append inside a transaction leaves the key check to the unique index.
@@ -387,13 +402,14 @@ int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
     const int at = LowerBound(key, key.size());
     if (at < static_cast<int>(impl_->order.size()) && (inserting || at != pos) &&
         ComparePrefix(impl_->order[static_cast<std::size_t>(at)].key, key, key.size(), impl_->keyTypes, false) == 0)
-      FailOp("Post", "key violation: a record with the key " + KeyText(key, impl_->keyTypes) + " exists");
+      FailOp(kPost, "já existe um registro com a chave " + KeyText(key, impl_->keyTypes) +
+                        ". Use outra chave ou cancele a alteração");
   }
   std::int64_t rowid = inserting ? 0 : impl_->order.at(static_cast<std::size_t>(pos)).rowid;
   try {
     if (!inserting && impl_->Stale())
-      FailOp("Post", "the table was changed meanwhile by another program or table object; "
-                     "the record was not written, read it again");
+      FailOp(kPost, "outro programa ou outra janela mudou a tabela enquanto o registro era alterado, e ele "
+                    "não foi gravado. Leia o registro de novo e repita a alteração");
     Atomically(*impl_->db, [&] {
       Statement& st = inserting ? *impl_->insert : *impl_->update;
       for (std::size_t i = 0; i < def_.fields.size(); ++i)
@@ -401,11 +417,13 @@ int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
       if (!inserting) st.BindInt64(static_cast<int>(def_.fields.size() + 1), rowid);
       st.Run();
       if (!inserting && impl_->db->Changes() == 0)
-        throw SqliteError("the record was deleted meanwhile", SQLITE_NOTFOUND);
+        throw SqliteError("outro programa ou outra janela excluiu o registro enquanto ele era alterado, e ele "
+                          "não foi gravado. Leia os registros de novo",
+                          SQLITE_NOTFOUND, true);
       if (inserting) rowid = impl_->db->LastInsertRowid();
     });
   } catch (const SqliteError& e) {
-    FailOp("Post", Cause(e));
+    FailOp(kPost, Cause(e, folder_));
   }
   // The order in memory follows the write.
   auto& order = impl_->order;
@@ -426,55 +444,55 @@ void Table::DoDelete(int pos) {
   const std::int64_t rowid = impl_->order.at(static_cast<std::size_t>(pos)).rowid;
   try {
     if (impl_->Stale())
-      FailOp("Delete", "the table was changed meanwhile by another program or table object; "
-                       "nothing was deleted, read it again");
+      FailOp(kDelete, "outro programa ou outra janela mudou a tabela, e nada foi excluído. Leia os registros de "
+                      "novo e repita a exclusão");
     Atomically(*impl_->db, [&] {
       impl_->remove->BindInt64(1, rowid);
       impl_->remove->Run();
     });
   } catch (const SqliteError& e) {
-    FailOp("Delete", Cause(e));
+    FailOp(kDelete, Cause(e, folder_));
   }
   impl_->order.erase(impl_->order.begin() + pos);
 }
 
 void Table::Refresh() {
-  RequireActive("Refresh");
+  RequireActive(kRead);
   CheckBrowseMode();
   impl_->reload = true;
   Sync();
 }
 
 void Table::StartTransaction() {
-  RequireActive("StartTransaction");
-  if (impl_->db->InTransaction()) FailOp("StartTransaction", "a transaction is already running");
+  RequireActive(kBegin);
+  if (impl_->db->InTransaction()) FailOp(kBegin, "já há uma transação em andamento");
   try {
     impl_->db->Exec("BEGIN IMMEDIATE");
   } catch (const SqliteError& e) {
-    FailOp("StartTransaction", Cause(e));
+    FailOp(kBegin, Cause(e, folder_));
   }
 }
 
 void Table::Commit() {
-  RequireActive("Commit");
+  RequireActive(kCommit);
   CheckBrowseMode();
-  if (!impl_->db->InTransaction()) FailOp("Commit", "no transaction is running");
+  if (!impl_->db->InTransaction()) FailOp(kCommit, kNoTransaction);
   try {
     impl_->db->Exec("COMMIT");
   } catch (const SqliteError& e) {
-    FailOp("Commit", Cause(e));
+    FailOp(kCommit, Cause(e, folder_));
   }
   Sync();  // puts appended records in key order
 }
 
 void Table::Rollback() {
-  RequireActive("Rollback");
+  RequireActive(kRollback);
   Cancel();
-  if (!impl_->db->InTransaction()) FailOp("Rollback", "no transaction is running");
+  if (!impl_->db->InTransaction()) FailOp(kRollback, kNoTransaction);
   try {
     impl_->db->Exec("ROLLBACK");
   } catch (const SqliteError& e) {
-    FailOp("Rollback", Cause(e));
+    FailOp(kRollback, Cause(e, folder_));
   }
   impl_->reload = true;
   Sync();
@@ -484,15 +502,20 @@ bool Table::InTransaction() const { return impl_ && impl_->db->InTransaction(); 
 
 void PackTable(Session& session, const std::string& folder, const std::string& fileName) {
   auto path = detail::FindTableFile(folder, fileName);
-  if (!path) Fail("Pack", fileName, "no such table in the folder \"" + folder + "\"");
+  if (!path) Fail(kPack, TableSubject(fileName), detail::NoTableFile(folder));
   try {
     Connection db(detail::PathToUtf8(*path), Connection::Mode::ReadWrite);
     detail::Schema s = detail::ReadSchema(db);
     if (!s.password.empty())
-      session.Unlock("Pack", fileName, [&](std::string_view pw) { return detail::PasswordMatches(s.password, pw); });
+      session.Unlock(kPack, TableSubject(fileName),
+                     [&](std::string_view pw) { return detail::PasswordMatches(s.password, pw); });
+    // VACUUM rebuilds the file in place in one transaction: the journal
+    // keeps the old pages until the commit, so a failure or a crash on the
+    // way leaves the old table. (A new file moved over the old one would
+    // leave tables open on it reading the old, removed one.)
     db.Exec("VACUUM");
   } catch (const SqliteError& e) {
-    Fail("Pack", fileName, Cause(e));
+    Fail(kPack, TableSubject(fileName), Cause(e, folder));
   }
 }
 

@@ -84,7 +84,7 @@ bool Run(Decoder& d, std::string_view bytes, Image& image) {
   jpeg_create_decompress(&d.info);
   d.created = true;
   if (bytes.empty()) {
-    d.failure = "arquivo vazio";
+    d.failure = "o arquivo está vazio";
     return false;
   }
   jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -99,7 +99,7 @@ bool Run(Decoder& d, std::string_view bytes, Image& image) {
   }
   const std::size_t width = d.info.image_width, height = d.info.image_height;
   if (width == 0 || height == 0) {
-    d.failure = "dimensões inaceitáveis";
+    d.failure = "as dimensões da imagem são nulas";
     return false;
   }
   if (width > kMaxJpegPixels / height) {
@@ -113,7 +113,7 @@ bool Run(Decoder& d, std::string_view bytes, Image& image) {
   jpeg_start_decompress(&d.info);
   const JDIMENSION outWidth = d.info.output_width;
   if (d.info.output_height != height || outWidth != width) {
-    d.failure = "dimensões inconsistentes";
+    d.failure = "as dimensões da imagem não são coerentes";
     return false;
   }
   image.rgb.resize(width * height * 3);
@@ -127,7 +127,7 @@ bool Run(Decoder& d, std::string_view bytes, Image& image) {
   }
   jpeg_finish_decompress(&d.info);
   if (d.err.truncated) {
-    d.failure = "arquivo incompleto";
+    d.failure = "o arquivo está incompleto";
     return false;
   }
   image.width = static_cast<int>(width);
@@ -149,9 +149,12 @@ Image DecodeJpeg(std::string_view bytes) {
     if (decoder->created) jpeg_destroy_decompress(&decoder->info);
     throw;
   }
-  if (!ok) reason = decoder->failure ? decoder->failure : decoder->err.message;
+  // The library's own text (English) follows ours as technical detail.
+  if (!ok)
+    reason = decoder->failure ? decoder->failure
+                              : std::string("o arquivo está danificado ou não é JPEG (") + decoder->err.message + ")";
   if (decoder->created) jpeg_destroy_decompress(&decoder->info);
-  if (!ok) throw JpegError("Imagem JPEG inválida (" + reason + ")");
+  if (!ok) throw JpegError("Imagem JPEG inválida: " + reason + ". Substitua a figura por um arquivo JPEG em bom estado.");
   return image;
 }
 

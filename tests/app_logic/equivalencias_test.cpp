@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -131,15 +134,66 @@ TEST(Equivalencias, PanelBoxesComeOnceEachFromTheCriteriaTable) {
   EXPECT_STREQ(tb[5]->percentual, "PesquisarTBVceo");
 }
 
-TEST(SqlTexto, NumbersHaveAPointWhateverTheLocale) {
-  // A C library set to a decimal-comma locale must not change the SQL text.
-  std::setlocale(LC_NUMERIC, "pt_BR.UTF-8");
+// The C library's numbers set to a decimal comma for one test, and put back
+// however the test ends.
+class DecimalCommaLocale : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::setlocale(LC_NUMERIC, nullptr);
+    // glibc names the locale one way, the Windows C library (Wine's too)
+    // another; a name that is refused leaves the locale as it was.
+    for (const char* name : {"pt_BR.UTF-8", "pt_BR.utf8", "Portuguese_Brazil.1252", "ptb"}) {
+      if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",") return;
+    }
+    FAIL() << "no decimal-comma locale could be set";
+  }
+  void TearDown() override { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+TEST_F(DecimalCommaLocale, SqlNumbersHaveAPointWhateverTheLocale) {
+  // The locale is in force: the C library writes a comma now.
+  char c[16];
+  std::snprintf(c, sizeof c, "%.1f", 1.5);
+  EXPECT_STREQ(c, "1,5");
   const struct { double v; const char* s; } cases[] = {
       {1.25, "1.250"}, {1.875, "1.875"}, {0, "0.000"}, {-0.0001, "0.000"},
       {123456.5, "123456.500"}, {0.0005, "0.001"}, {-2.5, "-2.500"},
   };
   for (const auto& c : cases) EXPECT_EQ(velk::app::FormataNumeroSQL(c.v), c.s) << c.v;
-  std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(SqlTexto, BoundsRoundHalfAwayFromZeroAndLargeValuesStayWhole) {
+  // Pd 0.625 at 30 %: the upper bound 0.8125 is written 0.813, so a part
+  // of 0.813 is listed.
+  Formulario f;
+  f.numeros = {{"Pd", 0.625}};
+  f.percentuais = {{"PesquisarTBPd", 30}};
+  f.desmarcados = {"CBPesquisarTBIc", "CBPesquisarTBIcm", "TBMesmaPolaridade", "TBMesmoTipoDeUso",
+                   "CBPesquisarTBVce"};
+  EXPECT_EQ(*velk::app::MontaSQLEquivalencia(TipoBusca::Transistores, f.Entrada()),
+            "select * from transistores.db where pd >= 0.625 and pd <= 0.813");
+  f.numeros = {{"Pd", 1.25}};
+  f.percentuais = {{"PesquisarTBPd", 5}};
+  EXPECT_EQ(*velk::app::MontaSQLEquivalencia(TipoBusca::Transistores, f.Entrada()),
+            "select * from transistores.db where pd >= 1.250 and pd <= 1.313");
+
+  // A stored 1e62 keeps every digit (a fixed buffer once cut it short).
+  EXPECT_EQ(velk::app::FormataNumeroSQL(1e62), "1" + std::string(62, '0') + ".000");
+  // The SQL has no infinity: the largest number of the same sign stands for it.
+  const double max = std::numeric_limits<double>::max();
+  const std::string inf = velk::app::FormataNumeroSQL(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(inf, velk::app::FormataNumeroSQL(max));
+  EXPECT_EQ(velk::app::FormataNumeroSQL(-std::numeric_limits<double>::infinity()), "-" + inf);
+  // Every one of them reads back as the value (the parser takes the same text).
+  for (double v : {1e62, max, -max, 123456789012345678.0}) {
+    const std::string text = velk::app::FormataNumeroSQL(v);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    EXPECT_EQ(back, v) << text;
+  }
 }
 
 TEST(SqlTexto, TrimsBlanks) {

@@ -166,14 +166,16 @@ TEST_F(QueryTest, WrongTextsAndNamesAreRefusedQuotingTheText) {
     const char* says;
   };
   const std::vector<Case> cases = {
-      {"select * from ds.db where original = \"BC547", "invalid SQL \"select * from ds.db where original = \"BC547\""},
-      {"select * from estoque.db where estoque < 5,5", "invalid SQL \"select * from estoque.db where estoque < 5,5\""},
-      {"select * from ds.db where original = \"a\" or original = \"b\"", "invalid SQL"},
-      {"select * from nada.db", "no table \"nada.db\""},
-      {"select * from ds.db where modelo = \"x\"", "\"ds.db\" has no field \"modelo\""},
-      {"select * from estoque.db where estoque = \"5\"", "numeric and is compared with a text"},
-      {"select * from ds.db where original = 547", "text and is compared with a number"},
-      {"select * from reparos.db where descricao = \"x\"", "no table"},
+      {"select * from ds.db where original = \"BC547",
+       "Não foi possível abrir a consulta: texto SQL inválido \"select * from ds.db where original = \"BC547\""},
+      {"select * from estoque.db where estoque < 5,5",
+       "texto SQL inválido \"select * from estoque.db where estoque < 5,5\""},
+      {"select * from ds.db where original = \"a\" or original = \"b\"", "texto SQL inválido"},
+      {"select * from nada.db", "não há a tabela \"nada.db\""},
+      {"select * from ds.db where modelo = \"x\"", "a tabela \"ds.db\" não tem o campo \"modelo\""},
+      {"select * from estoque.db where estoque = \"5\"", "é numérico e é comparado com um texto"},
+      {"select * from ds.db where original = 547", "é um texto e é comparado com um número"},
+      {"select * from reparos.db where descricao = \"x\"", "não há a tabela"},
   };
   for (const Case& c : cases) {
     const std::string what = OpenError(c.sql);
@@ -182,7 +184,7 @@ TEST_F(QueryTest, WrongTextsAndNamesAreRefusedQuotingTheText) {
   }
   // Blob fields cannot be compared.
   Fill("Graficos.db", {});
-  EXPECT_NE(OpenError("select * from graficos.db where figura = \"x\"").find("blob"), std::string::npos);
+  EXPECT_NE(OpenError("select * from graficos.db where figura = \"x\"").find("dados binários"), std::string::npos);
 }
 
 TEST_F(QueryTest, TheResultStaysInMemoryAndLeavesTheFileFree) {

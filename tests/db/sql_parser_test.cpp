@@ -62,29 +62,29 @@ TEST(SqlParser, RefusesOtherTextsQuotingThemAndPointingAtTheFault) {
     const char* says;
   };
   const std::vector<Case> cases = {
-      {"", 0, "expected \"select\", found the end of the text"},
-      {"delete from ds.db", 0, "expected \"select\""},
-      {"select original from ds.db", 7, "expected \"*\""},
-      {"select * form ds.db", 9, "expected \"from\""},
-      {"select * from", 13, "a table name"},
+      {"", 0, "esperava-se \"select\", mas há o fim do texto"},
+      {"delete from ds.db", 0, "esperava-se \"select\""},
+      {"select original from ds.db", 7, "esperava-se \"*\""},
+      {"select * form ds.db", 9, "esperava-se \"from\""},
+      {"select * from", 13, "o nome de uma tabela"},
       {"select * from ds", 16, "\".db\""},
       {"select * from ds.txt", 17, "\".db\""},
-      {"select * from ds.db;", 19, "unexpected character"},
-      {"select * from ds.db order by original", 20, "expected \"where\""},
-      {"select * from ds.db where", 25, "a field name"},
-      {"select * from ds.db where original", 34, "a comparison"},
-      {"select * from ds.db where original = ", 37, "a number or a text"},
-      {"select * from ds.db where original == \"x\"", 36, "a number or a text"},
-      {"select * from ds.db where original = \"BC547", 37, "without closing double quote"},
-      {"select * from ds.db where original = 'BC547'", 37, "unexpected character"},
-      {"select * from ds.db where a = 1 or b = 2", 32, "expected \"and\""},
-      {"select * from ds.db where a = 1 and", 35, "a field name"},
-      {"select * from estoque.db where estoque < 5,5", 42, "unexpected character"},
-      {"select * from transistores.db where pd >= 1.", 42, "malformed number"},
-      {"select * from transistores.db where pd >= 1e5", 42, "malformed number"},
-      {"select * from transistores.db where pd >= -", 42, "malformed number"},
-      {"select * from ds.db\nwhere original = \"x\"", 19, "unexpected character"},
-      {"select * from ds.db where and = 1", 26, "a field name"},
+      {"select * from ds.db;", 19, "caractere inesperado"},
+      {"select * from ds.db order by original", 20, "esperava-se \"where\""},
+      {"select * from ds.db where", 25, "o nome de um campo"},
+      {"select * from ds.db where original", 34, "uma comparação"},
+      {"select * from ds.db where original = ", 37, "um número ou um texto"},
+      {"select * from ds.db where original == \"x\"", 36, "um número ou um texto"},
+      {"select * from ds.db where original = \"BC547", 37, "sem as aspas do fim"},
+      {"select * from ds.db where original = 'BC547'", 37, "caractere inesperado"},
+      {"select * from ds.db where a = 1 or b = 2", 32, "esperava-se \"and\""},
+      {"select * from ds.db where a = 1 and", 35, "o nome de um campo"},
+      {"select * from estoque.db where estoque < 5,5", 42, "caractere inesperado"},
+      {"select * from transistores.db where pd >= 1.", 42, "número malformado"},
+      {"select * from transistores.db where pd >= 1e5", 42, "número malformado"},
+      {"select * from transistores.db where pd >= -", 42, "número malformado"},
+      {"select * from ds.db\nwhere original = \"x\"", 19, "caractere inesperado"},
+      {"select * from ds.db where and = 1", 26, "o nome de um campo"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -93,7 +93,7 @@ TEST(SqlParser, RefusesOtherTextsQuotingThemAndPointingAtTheFault) {
       ADD_FAILURE() << "accepted";
     } catch (const SyntaxError& e) {
       const std::string what = e.what();
-      EXPECT_NE(what.find("invalid SQL \"" + std::string(c.text) + "\""), std::string::npos) << what;
+      EXPECT_NE(what.find("texto SQL inválido \"" + std::string(c.text) + "\""), std::string::npos) << what;
       EXPECT_NE(what.find(c.says), std::string::npos) << what;
       EXPECT_EQ(e.position(), c.position) << what;
     }

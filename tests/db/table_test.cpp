@@ -1,16 +1,26 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "files.h"
+#include "sqlite.h"
 #include "velk/db/datasource.h"
 #include "velk/db/error.h"
+#include "velk/db/query.h"
 #include "velk/db/session.h"
 #include "velk/db/sha256.h"
 #include "velk/db/table.h"
@@ -342,12 +352,14 @@ TEST_F(TableTest, WrongValuesAreRefusedNamingTableAndField) {
     return std::string("no error");
   };
   // Not editing.
-  EXPECT_NE(message([&] { t->FieldByName("Nome").SetAsString("x"); }).find("not in edit"), std::string::npos);
+  EXPECT_EQ(message([&] { t->FieldByName("Nome").SetAsString("x"); }),
+            "Não foi possível alterar o campo \"Nome\" da tabela \"Parts.db\": não há inclusão nem alteração de "
+            "registro em andamento.");
   t->Edit();
-  const std::string tooLong = message([&] { t->FieldByName("Nome").SetAsString(std::string(21, 'x')); });
-  EXPECT_NE(tooLong.find("Parts.db"), std::string::npos) << tooLong;
-  EXPECT_NE(tooLong.find("\"Nome\""), std::string::npos) << tooLong;
-  EXPECT_NE(tooLong.find("at most 20"), std::string::npos) << tooLong;
+  // The user's words: what failed, where, why and what to do.
+  EXPECT_EQ(message([&] { t->FieldByName("Nome").SetAsString(std::string(21, 'x')); }),
+            "Não foi possível alterar o campo \"Nome\" da tabela \"Parts.db\": o texto tem 21 caracteres, e o "
+            "campo aceita no máximo 20. Encurte o texto.");
   // Exactly the length is fine; accented letters count one each.
   EXPECT_NO_THROW(t->FieldByName("Nome").SetAsString(std::string(20, '\xE9')));
   EXPECT_THROW(t->FieldByName("Valor").SetAsString("1,5"), db::Error);
@@ -356,7 +368,7 @@ TEST_F(TableTest, WrongValuesAreRefusedNamingTableAndField) {
   EXPECT_THROW(t->FieldByName("Qtd").SetAsFloat(3e9), db::Error);
   EXPECT_THROW(t->FieldByName("Qtd").SetAsString("1.5"), db::Error);
   EXPECT_THROW(t->FieldByName("Valor").SetAsFloat(std::numeric_limits<double>::infinity()), db::Error);
-  EXPECT_NE(message([&] { t->FieldByName("Preço"); }).find("no field \"Preço\""), std::string::npos);
+  EXPECT_NE(message([&] { t->FieldByName("Preço"); }).find("não há campo \"Preço\""), std::string::npos);
   t->FieldByName("Nome").SetAsString("42");
   EXPECT_EQ(t->FieldByName("Nome").AsInteger(), 42);
   t->FieldByName("Nome").SetAsString("x");
@@ -376,8 +388,8 @@ TEST_F(TableTest, APostThatFailsLeavesTheTableAsItWas) {
     t->Post();
     ADD_FAILURE() << "posted";
   } catch (const db::Error& e) {
-    EXPECT_NE(std::string(e.what()).find("key violation"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("Parts.db"), std::string::npos) << e.what();
+    EXPECT_STREQ(e.what(), "Não foi possível gravar o registro na tabela \"Parts.db\": já existe um registro com a "
+                           "chave \"a\". Use outra chave ou cancele a alteração.");
   }
   EXPECT_EQ(t->GetState(), db::DataSet::State::Insert);  // still editable
   t->FieldByName("Codigo").SetAsString("c");
@@ -553,8 +565,8 @@ TEST_F(PasswordTest, AWrongPasswordOrARefusalIsAnErrorNotALoop) {
     bool retry;
     const char* says;
   } cases[] = {
-      {"qortnebxuw", true, "invalid password"},  // passwords are case-sensitive
-      {"", false, "password request refused"},
+      {"qortnebxuw", true, "a senha está errada. Verifique a senha e tente de novo."},  // case-sensitive
+      {"", false, "a senha não foi informada"},
   };
   for (const Case& c : cases) {
     int requests = 0;
@@ -604,15 +616,155 @@ TEST_F(TableTest, FilesAreFoundIgnoringCaseAndBadFilesAreRefusedByName) {
     }
     return std::string("opened");
   };
-  EXPECT_NE(message("Falta.db").find("Open \"Falta.db\": no such table"), std::string::npos);
+  EXPECT_EQ(message("Falta.db"), "Não foi possível abrir a tabela \"Falta.db\": o arquivo não está na pasta \"" +
+                                     dir.text() + "\". Restaure a tabela de uma cópia de segurança ou reinstale o programa.");
   {
     std::ofstream(dir / "Lixo.db") << "not a database at all, just some text that is long enough";
   }
-  EXPECT_NE(message("Lixo.db").find("Open \"Lixo.db\""), std::string::npos);
+  EXPECT_EQ(message("Lixo.db").rfind("Não foi possível abrir a tabela \"Lixo.db\": o arquivo está danificado ou não é "
+                                     "uma tabela deste programa (", 0),
+            0u);
   RawSql(dir / "Outro.db", "CREATE TABLE Outro(a)");
-  EXPECT_NE(message("Outro.db").find("not a table file"), std::string::npos);
-  EXPECT_NE(message("Parts.txt").find("<name>.db"), std::string::npos);
+  EXPECT_NE(message("Outro.db").find("não é uma tabela deste programa: não há nele o layout"), std::string::npos);
+  EXPECT_NE(message("Parts.txt").find("<nome>.db"), std::string::npos);
 }
+
+TEST_F(TableTest, ATableFileMissingAColumnOfItsLayoutIsRefusedAtOpen) {
+  // SQLite is built so that a double-quoted name that is no column is an
+  // error, never read as a text.
+  EXPECT_TRUE(sqlite3_compileoption_used("DQS=0"));
+  CreateOpen({"a"})->Close();
+  RawSql(dir / "Parts.db", "ALTER TABLE Parts DROP COLUMN Valor");
+  const std::string expected =
+      "Não foi possível abrir a tabela \"Parts.db\": o arquivo está danificado ou não é uma tabela deste programa: "
+      "falta a coluna \"Valor\", que o layout da tabela lista. Restaure a tabela de uma cópia de segurança ou "
+      "reinstale o programa.";
+  auto t = Make();
+  try {
+    t->Open();
+    ADD_FAILURE() << "opened";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(e.what(), expected);
+  }
+  EXPECT_FALSE(t->Active());
+  // A query and a pack refuse it the same way.
+  db::Query q(session);
+  q.SetDatabaseFolder(dir.text());
+  q.SetSql("select * from parts.db where valor = 0");
+  try {
+    q.Open();
+    ADD_FAILURE() << "opened";
+  } catch (const db::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("falta a coluna \"Valor\""), std::string::npos) << e.what();
+  }
+  try {
+    db::PackTable(session, dir.text(), "Parts.db");
+    ADD_FAILURE() << "packed";
+  } catch (const db::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("falta a coluna \"Valor\""), std::string::npos) << e.what();
+  }
+}
+
+// Fault injection into CreateTable's replacement of a file: `fault` runs
+// after the new file is built and before it is moved over the old one.
+struct ReplaceFault {
+  explicit ReplaceFault(std::function<void(const std::filesystem::path&)> fault) {
+    db::detail::g_beforeReplace = std::move(fault);
+  }
+  ~ReplaceFault() { db::detail::g_beforeReplace = nullptr; }
+};
+
+TEST_F(TableTest, ReplacingATableThatFailsOnTheWayLeavesTheOldOne) {
+  CreateOpen({"velho"})->Close();
+  auto t = Make();
+  {
+    std::filesystem::path built;
+    ReplaceFault fault([&](const std::filesystem::path& fresh) {
+      built = fresh;
+      throw db::detail::SqliteError("disk I/O error", SQLITE_IOERR);
+    });
+    try {
+      t->CreateTable(parts);
+      ADD_FAILURE() << "created";
+    } catch (const db::Error& e) {
+      EXPECT_STREQ(e.what(), "Não foi possível criar a tabela \"Parts.db\": houve um erro de leitura ou gravação "
+                             "no disco (disk I/O error).");
+    }
+    // The new file was complete beside the old one, and is gone again.
+    EXPECT_EQ(built.parent_path(), dir.path());
+    EXPECT_FALSE(std::filesystem::exists(built));
+  }
+  t->Open();
+  EXPECT_EQ(Forward(*t), std::vector<std::string>{"velho"});
+  t->Close();
+  // A new file left by a run that ended halfway is no obstacle.
+  {
+    std::ofstream(dir / "Parts.db.new") << "metade";
+  }
+  t->CreateTable(parts);
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 0);
+  t->Close();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(TableTest, APackThatCannotRunLeavesTheTableAndSaysItIsInUse) {
+  auto t = CreateOpen({"a", "b"});
+  t->Close();
+  t->SetExclusive(true);
+  t->Open();  // holds the file's lock
+  try {
+    db::PackTable(session, dir.text(), "Parts.db");
+    ADD_FAILURE() << "packed";
+  } catch (const db::Error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Não foi possível compactar a tabela \"Parts.db\": a tabela está em uso por "
+                                          "outro programa (", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(Forward(*t), (std::vector<std::string>{"a", "b"}));
+}
+
+#ifndef _WIN32
+// A program folder the user may not write to: every write says so, naming
+// the folder, instead of blaming a table file. (Host only: under Wine the
+// tests run as the Linux user, here root, whom folder permissions do not
+// stop, and Windows' read-only attribute does not protect a folder.)
+TEST_F(TableTest, AFolderThatCannotBeWrittenIsNamedAsSuch) {
+  CreateOpen({"a"})->Close();
+  ASSERT_EQ(chmod(dir.text().c_str(), 0555), 0);
+  ASSERT_EQ(chmod((dir / "Parts.db").c_str(), 0666), 0);
+  // In a child process that runs as an ordinary user (root writes anywhere).
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        const std::string folderSays = "a pasta \"" + dir.text() + "\" não pode ser gravada (";
+        int wrong = 0;
+        auto expect = [&](const char* what, const std::function<void()>& f) {
+          try {
+            f();
+            fprintf(stderr, "%s: no error\n", what);
+            ++wrong;
+          } catch (const db::Error& e) {
+            if (std::string(e.what()).find(folderSays) == std::string::npos) {
+              fprintf(stderr, "%s: %s\n", what, e.what());
+              ++wrong;
+            }
+          }
+        };
+        auto t = Make();
+        t->Open();  // reading needs no new file
+        expect("post", [&] { Add(*t, "b"); });
+        t->Close();
+        expect("replace", [&] { t->CreateTable(parts); });
+        expect("create", [&] { Make("Novo.db")->CreateTable(parts); });
+        expect("pack", [&] { db::PackTable(session, dir.text(), "Parts.db"); });
+        t->Open();
+        if (Forward(*t) != std::vector<std::string>{"a"}) ++wrong;
+        _exit(wrong);
+      },
+      ::testing::ExitedWithCode(0), "");
+  chmod(dir.text().c_str(), 0755);
+}
+#endif
 
 TEST_F(TableTest, FoldersWithAccentedNamesWork) {
   // The program may live in a folder such as "Velk Eletrônica Pro": Windows-1252

@@ -133,11 +133,20 @@ TEST(Jpeg, DamagedFilesRaiseJpegError) {
   for (const auto& c : cases) {
     EXPECT_THROW(DecodeJpeg(c.bytes), JpegError) << c.what;
   }
-  try {
-    DecodeJpeg("GIF89a");
-  } catch (const JpegError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Imagem JPEG inválida (", 0), 0u) << e.what();
-  }
+  // The user reads what is wrong and what to do; the library's text follows.
+  const auto message = [](const std::string& bytes) {
+    try {
+      DecodeJpeg(bytes);
+    } catch (const JpegError& e) {
+      return std::string(e.what());
+    }
+    return std::string("decoded");
+  };
+  const std::string notJpeg = message("GIF89a");
+  EXPECT_EQ(notJpeg.rfind("Imagem JPEG inválida: o arquivo está danificado ou não é JPEG (", 0), 0u) << notJpeg;
+  EXPECT_NE(notJpeg.find("). Substitua a figura por um arquivo JPEG em bom estado."), std::string::npos) << notJpeg;
+  EXPECT_EQ(message(good.substr(0, good.size() / 2 + 100)),
+            "Imagem JPEG inválida: o arquivo está incompleto. Substitua a figura por um arquivo JPEG em bom estado.");
 }
 
 // A good file whose frame header claims `width` x `height`.

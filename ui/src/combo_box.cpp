@@ -1,49 +1,11 @@
 #include "velk/ui/std_controls.h"
 
+#include "window_list_items.h"
+
 namespace velk::ui {
 
-namespace {
-
-class ComboItems : public Strings {
- public:
-  explicit ComboItems(ComboBox& combo) : combo_(combo) {}
-  int Count() const override { return static_cast<int>(Send(CB_GETCOUNT, 0, 0)); }
-  std::string Get(int index) const override {
-    CheckIndex(index, Count());
-    LRESULT length = Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length <= 0) return {};
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    LRESULT got = Send(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    return text;
-  }
-  void Insert(int index, std::string_view line) override {
-    CheckIndex(index, Count() + 1);
-    std::string text(line);
-    Send(CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
-  }
-  // Sorted combos place the item themselves.
-  void Add(std::string_view line) override {
-    std::string text(line);
-    Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  }
-  void Delete(int index) override {
-    CheckIndex(index, Count());
-    Send(CB_DELETESTRING, static_cast<WPARAM>(index), 0);
-  }
-  void Clear() override { Send(CB_RESETCONTENT, 0, 0); }
-
- private:
-  LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const {
-    return SendMessageA(combo_.Handle(), message, wParam, lParam);
-  }
-  ComboBox& combo_;
-};
-
-}  // namespace
-
 ComboBox::ComboBox(Component* owner, Control* parent, ComboStyle style, bool sorted)
-    : Control(owner), style_(style), items_(std::make_unique<ComboItems>(*this)) {
+    : Control(owner), style_(style), items_(std::make_unique<WindowListItems>(*this, kComboBoxMessages)) {
   const DWORD kind = style == ComboStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL;
   // The window's height includes the dropped-down list.
   CreateHandle(parent, {.windowClass = "COMBOBOX",

@@ -7,7 +7,7 @@ namespace velk::ui {
 
 namespace {
 
-using FontKey = std::tuple<std::string, int, bool, bool, bool>;
+using FontKey = std::tuple<std::string, int, bool, bool, bool, int>;
 
 // Lives for the whole run (never destroyed, so controls freed at exit can
 // still ask for their fonts).
@@ -29,12 +29,12 @@ int PixelsPerInch() {
 }  // namespace
 
 HFONT Font::Handle() const {
-  FontKey key{Name, Size, Bold, Italic, Underline};
+  FontKey key{Name, Size, Bold, Italic, Underline, Charset};
   auto& cache = Cache();
   auto found = cache.find(key);
   if (found != cache.end()) return found->second;
   HFONT font = CreateFontA(-MulDiv(Size, PixelsPerInch(), 72), 0, 0, 0, Bold ? FW_BOLD : FW_NORMAL,
-                           Italic, Underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           Italic, Underline, FALSE, static_cast<DWORD>(Charset), OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                            Name.c_str());
   if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));

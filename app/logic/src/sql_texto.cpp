@@ -1,20 +1,20 @@
 #include "velk/app/sql_texto.h"
 
 #include <cmath>
-#include <cstdio>
+#include <limits>
+
+#include "velk/number_text.h"
 
 namespace velk::app {
 
 std::string FormataNumeroSQL(double value) {
-  if (!std::isfinite(value)) value = 0;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", value);
-  std::string s = buf;
-  // snprintf follows the C library's locale; the SQL text wants a point.
-  for (char& c : s)
-    if (c == ',') c = '.';
-  if (s == "-0.000") s = "0.000";  // a value that rounds to zero has no sign
-  return s;
+  // The SQL has no infinity (a table edited elsewhere may hold one, and a
+  // huge value times a percentage may overflow): the largest finite number
+  // of the same sign stands for it, and compares the same way with every
+  // stored value but the infinities themselves.
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
+  if (std::isnan(value)) value = 0;  // as a stored NaN reads (SQLite keeps it as NULL)
+  return FormatDecimal(value, 3, {'.', '\0'});
 }
 
 std::string TextoSQL(std::string_view value) {

@@ -73,7 +73,8 @@ class DataSet {
   void SetAfterScroll(ScrollHandler handler) { afterScroll_ = std::move(handler); }
   Session& GetSession() const { return *session_; }
 
-  // What messages name: a table's file name, a query's SQL text.
+  // What messages name: `tabela "Estoque.db"`, `consulta "select ..."`
+  // (velk/db/error.h).
   virtual std::string Describe() const = 0;
 
  protected:
@@ -102,8 +103,9 @@ class DataSet {
   void CheckBrowseMode();
   // Runs DoSync and re-reads the current record when it reports a change.
   void Sync();
-  void RequireActive(std::string_view operation) const;
-  [[noreturn]] void FailOp(std::string_view operation, std::string_view cause) const;
+  void RequireActive(std::string_view action) const;
+  // Throws Error (velk/db/error.h) with the action and Describe().
+  [[noreturn]] void FailOp(std::string_view action, std::string_view cause) const;
 
  private:
   friend class Field;

@@ -5,14 +5,24 @@
 
 namespace velk::db {
 
-// Every failure of the data layer. The message names the operation, the
-// table (or the SQL text of a query) and the cause, e.g.
-//   Post "Estoque.db": field "Nome" holds 25 characters, at most 20 allowed
+// Every failure of the data layer. The message is for the user, in
+// Portuguese: what could not be done and to which table (or query), why,
+// and what to do when the user can do something; technical detail (SQLite's
+// own text) follows in parentheses. E.g.
+//   Não foi possível alterar o campo "Nome" da tabela "Estoque.db": o texto
+//   tem 25 caracteres e o campo aceita no máximo 20. Encurte o texto.
 class Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void Fail(std::string_view operation, std::string_view table, std::string_view cause);
+// What messages name: `tabela "Estoque.db"`, `consulta "select ..."`.
+std::string TableSubject(std::string_view fileName);
+std::string QuerySubject(std::string_view sql);
+
+// Throws Error "Não foi possível <action> <subject>: <cause>." The action
+// ends with the word the subject follows ("gravar o registro na", "abrir a");
+// both subjects are feminine nouns, so one action serves tables and queries.
+[[noreturn]] void Fail(std::string_view action, std::string_view subject, std::string_view cause);
 
 }  // namespace velk::db

@@ -32,8 +32,8 @@ class Session {
 
   // Used by tables and queries when they open a protected table: returns when
   // one of the passwords is accepted (raising the request at most once),
-  // throws Error naming `operation` and `table` otherwise.
-  void Unlock(std::string_view operation, std::string_view table,
+  // throws Error with `action` and `subject` (see Fail) otherwise.
+  void Unlock(std::string_view action, std::string_view subject,
               const std::function<bool(std::string_view password)>& accepts);
 
  private:

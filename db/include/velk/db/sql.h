@@ -32,7 +32,8 @@ struct Select {
 };
 
 // A text that is not of the form above. what() quotes the whole text and
-// says what was expected where; position() is the 0-based byte offset.
+// says, in Portuguese, what was expected where; position() is the 0-based
+// byte offset.
 class SyntaxError : public std::runtime_error {
  public:
   SyntaxError(std::string message, std::size_t position)

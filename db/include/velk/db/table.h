@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "velk/db/dataset.h"
+#include "velk/db/error.h"
 
 namespace velk::db {
 
@@ -32,6 +33,8 @@ class Table : public DataSet {
 
   // Creates the table file (replacing an existing one) with the layout and,
   // when the password is not empty, protected by it. The table stays closed.
+  // The new file is built beside the old one and then moved over it: when
+  // anything fails, the old table is left whole.
   void CreateTable(const TableDef& def, std::string_view password = {});
 
   // Key searches on the first values.size() key fields (text values are
@@ -54,7 +57,7 @@ class Table : public DataSet {
   bool InTransaction() const;
 
   const TableDef& Definition() const { return def_; }
-  std::string Describe() const override { return name_; }
+  std::string Describe() const override { return TableSubject(name_); }
 
  protected:
   std::vector<FieldDef> DoOpen() override;
@@ -69,7 +72,7 @@ class Table : public DataSet {
 
  private:
   struct Impl;
-  void RequireClosed(std::string_view operation) const;
+  void RequireClosed(std::string_view action) const;
   int LowerBound(const std::vector<Cell>& key, std::size_t fields) const;
 
   std::string folder_;

@@ -2,6 +2,10 @@
 // JPEG decoding through libjpeg. A file that cannot be decoded (not a JPEG,
 // corrupt, cut short, a colour layout we do not convert, or larger than
 // kMaxJpegPixels) raises JpegError; the process never ends on bad input.
+// The error's message is Portuguese, for the user, e.g.
+//   Imagem JPEG inválida: o arquivo está incompleto. Substitua a figura por
+//   um arquivo JPEG em bom estado.
+// with the library's own text in parentheses where it gave the reason.
 #include <cstddef>
 #include <stdexcept>
 #include <string_view>

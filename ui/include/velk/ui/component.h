@@ -3,6 +3,7 @@
 // An owner frees the components it owns when it is freed; a component that
 // asked for it (FreeNotification) hears when a partner is freed, so that it
 // can drop its pointer to it.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,25 @@ enum class Operation { Insert, Remove };
 // A property as the test probe reads it when it is a list or a table: rows of
 // text cells (a combo box's items, a grid's columns).
 using PropertyRows = std::vector<std::vector<std::string>>;
+
+// A text property that a component publishes, read and written by name (for
+// tools that walk the texts of a form, such as the installer's translator).
+struct PublishedText {
+  std::string_view name;
+  std::function<std::string()> get;
+  std::function<void(std::string_view)> set;
+};
+
+// A list of texts that a component publishes: Lines are one text of several
+// lines (a memo's), Items stand each on its own (a list's items, a list
+// view's column captions). Setting keeps the component's selection.
+struct PublishedTextList {
+  enum class Kind { Lines, Items };
+  std::string_view name;
+  Kind kind;
+  std::function<std::vector<std::string>()> get;
+  std::function<void(const std::vector<std::string>&)> set;
+};
 
 class Component {
  public:
@@ -53,6 +73,11 @@ class Component {
   virtual bool ReadProperty(std::string_view property, std::string& value) const { return false; }
   // The same for a property that is a list or a table.
   virtual bool ReadPropertyRows(std::string_view property, PropertyRows& rows) const { return false; }
+
+  // The text properties and text lists of the component's class (its Name
+  // here; each class adds its own).
+  virtual void PublishedTexts(std::vector<PublishedText>& texts);
+  virtual void PublishedTextLists(std::vector<PublishedTextList>& lists) {}
 
  protected:
   // Called on the owner when a component is inserted or removed, and on free

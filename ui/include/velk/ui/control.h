@@ -65,6 +65,10 @@ class Control : public Component {
   bool ParentFont() const { return parentFont_; }
   void SetParentFont(bool value);
 
+  // The help text of the control (kept for its owner; not shown by itself).
+  const std::string& Hint() const { return hint_; }
+  void SetHint(std::string hint) { hint_ = std::move(hint); }
+
   int Tag() const { return tag_; }
   void SetTag(int tag) { tag_ = tag; }
 
@@ -87,9 +91,14 @@ class Control : public Component {
   NotifyEvent OnExit;
   KeyPressEvent OnKeyPress;  // a Key set to 0 drops the key
 
+  // Places the aligned children again (after their sizes or texts changed).
+  void Realign();
+
   // The control whose window this is, or nullptr.
   static Control* FromHandle(HWND window);
   const char* ClassName() const override { return "Control"; }
+  // Name, Caption and Hint.
+  void PublishedTexts(std::vector<PublishedText>& texts) override;
 
  protected:
   explicit Control(Component* owner);
@@ -119,7 +128,6 @@ class Control : public Component {
 
   // The part of the client area that aligned children share.
   virtual RECT AlignRect() const;
-  void Realign();
   virtual void FontChanged() {}
   void SetStyleBit(DWORD bit, bool on);
 
@@ -139,6 +147,7 @@ class Control : public Component {
   std::vector<Control*> controls_;
   Align align_ = Align::None;
   Font font_;
+  std::string hint_;
   bool parentFont_ = true;
   int tag_ = 0;
   int cursor_ = 0;

@@ -17,6 +17,7 @@ struct Font {
   bool Italic = false;
   bool Underline = false;
   Color FontColor = clDefault;  // text colour; clDefault keeps the system's
+  int Charset = DEFAULT_CHARSET;  // the GDI character set
 
   bool operator==(const Font&) const = default;
 

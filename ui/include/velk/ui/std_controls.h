@@ -49,6 +49,8 @@ class Edit : public Control {
   NotifyEvent OnChange;
   bool ReadProperty(std::string_view property, std::string& value) const override;
   const char* ClassName() const override { return "Edit"; }
+  // Name, Text and Hint.
+  void PublishedTexts(std::vector<PublishedText>& texts) override;
 
  protected:
   Edit(Component* owner, Control* parent, DWORD style);
@@ -70,6 +72,9 @@ class Memo : public Edit {
   bool ReadProperty(std::string_view property, std::string& value) const override;
   bool ReadPropertyRows(std::string_view property, PropertyRows& rows) const override;
   const char* ClassName() const override { return "Memo"; }
+  // Name and Hint; the text as the list Lines.
+  void PublishedTexts(std::vector<PublishedText>& texts) override;
+  void PublishedTextLists(std::vector<PublishedTextList>& lists) override;
 
  protected:
   void CommandNotify(WORD code) override;
@@ -130,6 +135,9 @@ class ComboBox : public Control, public ItemChoice {
   bool ReadProperty(std::string_view property, std::string& value) const override;
   bool ReadPropertyRows(std::string_view property, PropertyRows& rows) const override;
   const char* ClassName() const override { return "ComboBox"; }
+  // Name, Hint and (for a drop-down with free text) Text; the list Items.
+  void PublishedTexts(std::vector<PublishedText>& texts) override;
+  void PublishedTextLists(std::vector<PublishedTextList>& lists) override;
 
  protected:
   void CommandNotify(WORD code) override;

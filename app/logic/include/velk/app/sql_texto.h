@@ -6,7 +6,8 @@
 namespace velk::app {
 
 // A number as the SQL texts carry it: pattern "####0.000" (no thousands
-// separator, three decimals) with a point whatever the regional settings.
+// separator, three decimals, velk::FormatDecimal's rounding) with a point
+// whatever the regional settings; every digit of a large value is written.
 std::string FormataNumeroSQL(double value);
 
 // A text value between double quotes; a double quote inside is doubled so
