@@ -87,6 +87,15 @@ struct Table::Impl {
     std::vector<Cell> key;
   };
 
+  // Key order, rowid breaking ties.
+  void SortByKey(std::vector<Entry>& entries) const {
+    const std::size_t n = keyTypes.size();
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+      const int c = ComparePrefix(a.key, b.key, n, keyTypes, false);
+      return c ? c < 0 : a.rowid < b.rowid;
+    });
+  }
+
   std::unique_ptr<Connection> db;  // first member: destroyed after the statements
   std::string table;               // quoted name of the data table, for SQL text
   std::vector<std::size_t> keyFields;
@@ -117,14 +126,12 @@ struct Table::Impl {
     return v;
   }
 
+  // Reads the keys in storage order and sorts them here: sorting with the
+  // key collation inside SQLite spills to temporary files on large tables.
   void LoadOrder() {
     std::string sql = "SELECT rowid";
-    std::string orderBy;
-    for (std::size_t k = 0; k < keyFields.size(); ++k) {
-      sql += ", " + keyColumns[k];
-      orderBy += keyColumns[k] + " COLLATE VELK, ";
-    }
-    sql += " FROM " + table + " ORDER BY " + orderBy + "rowid";
+    for (const std::string& column : keyColumns) sql += ", " + column;
+    sql += " FROM " + table;
     Statement st(*db, sql);
     std::vector<Entry> fresh;
     while (st.Step()) {
@@ -134,6 +141,7 @@ struct Table::Impl {
         e.key.push_back(ReadCell(st, static_cast<int>(k + 1), keyTypes[k]));
       fresh.push_back(std::move(e));
     }
+    SortByKey(fresh);
     order = std::move(fresh);
     dataVersion = ReadVersion();
     reload = false;
