@@ -7,8 +7,11 @@
 // whose result is nearest a third of the table). Runs are interleaved
 // (layer, SQLite, command line, layer, ...) so that a busy machine weighs on
 // each alike. A measurement, not a test: build it without sanitizers.
-//   velk-bench-equiv [--dir DIR] [--transistors N] [--runs N] [--sqlite3 PROGRAM|-]
-// Without --dir a synthetic set (50,000 transistors by default) is written to
+//   velk-bench-equiv [--dir DIR] [--transistors N] [--runs N] [--sqlite3 PROGRAM|-] [--references]
+// With --references it only prints the two reference parts, the rows each
+// search finds and the bytes of the broad result's text (every cell as the
+// layer gives it as text), for the measurements in the workbench
+// (tools/bench/scale.sh). Without --dir a synthetic set (50,000 transistors by default) is written to
 // a temporary folder first.
 #include <sqlite3.h>
 
@@ -129,14 +132,21 @@ int Count(const std::string& file, const std::string& where) {
 int main(int argc, char** argv) {
   std::string dir, sqlite3Cli = "sqlite3";
   int runs = 7, transistors = 50000;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool referencesOnly = false;
+  for (int i = 1; i < argc; i += 2) {
     const std::string a = argv[i];
-    if (a == "--dir") dir = argv[i + 1];
+    if (a == "--references") {
+      referencesOnly = true;
+      --i;
+    } else if (i + 1 >= argc) {
+      std::fprintf(stderr, "velk-bench-equiv: %s needs a value\n", a.c_str());
+      return 2;
+    } else if (a == "--dir") dir = argv[i + 1];
     else if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     else if (a == "--transistors") transistors = std::max(1, std::atoi(argv[i + 1]));
     else if (a == "--sqlite3") sqlite3Cli = argv[i + 1];
     else {
-      std::fprintf(stderr, "usage: velk-bench-equiv [--dir DIR] [--transistors N] [--runs N] [--sqlite3 PROGRAM|-]\n");
+      std::fprintf(stderr, "usage: velk-bench-equiv [--dir DIR] [--transistors N] [--runs N] [--sqlite3 PROGRAM|-] [--references]\n");
       return 2;
     }
   }
@@ -151,7 +161,8 @@ int main(int argc, char** argv) {
       std::filesystem::create_directories(temp);
       const auto t0 = Clock::now();
       velk::tablegen::WriteSyntheticTables(dir, transistors, 100);
-      std::printf("synthetic set of %d transistors written in %.0f ms\n", transistors, Ms(Clock::now() - t0));
+      if (!referencesOnly)
+        std::printf("synthetic set of %d transistors written in %.0f ms\n", transistors, Ms(Clock::now() - t0));
     }
     const std::string file = (std::filesystem::path(dir) / "Transistores.db").string();
     velk::db::Session session;
@@ -163,17 +174,19 @@ int main(int argc, char** argv) {
     table.Open();
     const double openMs = Ms(Clock::now() - t0);
     const int total = table.RecordCount();
-    std::printf("table open: %.0f ms (%d records)\n", openMs, total);
+    if (!referencesOnly) std::printf("table open: %.0f ms (%d records)\n", openMs, total);
 
     // Selective: every criterion at 0 %, from the middle of the key order on,
     // the first reference part with exactly 2 equivalents.
     const auto every = [](const char*) { return true; };
     Search selective;
     int selectiveRows = -1;
+    std::string selectiveId, broadId;
     for (int at = total / 2; at <= total && selectiveRows != 2; ++at) {
       table.MoveTo(at);
       selective = BuildSearch(table, every, 0);
       selectiveRows = Count(file, selective.where);
+      selectiveId = table.FieldByName("Identificacao").AsString();
     }
     // Broad: only Pd at 500 %, the reference whose result is nearest a third.
     const auto onlyPd = [](const char* box) { return std::string(box) == "CBPesquisarTBPd"; };
@@ -186,9 +199,23 @@ int main(int argc, char** argv) {
       if (broadRows < 0 || std::abs(n - total / 3) < std::abs(broadRows - total / 3)) {
         broad = s;
         broadRows = n;
+        broadId = table.FieldByName("Identificacao").AsString();
       }
     }
     table.Close();
+    if (referencesOnly) {
+      velk::db::Query q(session);
+      q.SetDatabaseFolder(dir);
+      q.SetSql(broad.local);
+      q.Open();
+      std::size_t textBytes = 0;
+      for (int r = 1; r <= q.RecordCount(); ++r)
+        for (std::size_t f = 0; f < q.FieldCount(); ++f) textBytes += q.ValueAt(r, f).size();
+      std::printf("selective %s %d\nbroad %s %d %zu\n", velk::Cp1252ToUtf8(selectiveId).c_str(), selectiveRows,
+                  velk::Cp1252ToUtf8(broadId).c_str(), broadRows, textBytes);
+      if (!temp.empty()) std::filesystem::remove_all(temp);
+      return 0;
+    }
 
     for (const auto& [name, search, expected] :
          {std::tuple{"selective", &selective, selectiveRows}, std::tuple{"broad", &broad, broadRows}}) {
