@@ -19,16 +19,6 @@ void SetRowState(HWND list, int row, UINT state, UINT mask) {
   SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
-// Takes the selection and the focus off the rows that have them. Asking the
-// list for them and clearing each one costs the same whatever the row count;
-// clearing "every row" (item -1) walks all of them in some list views.
-void ClearSelection(HWND list) {
-  for (UINT flag : {LVNI_SELECTED, LVNI_FOCUSED}) {
-    const int row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), flag));
-    if (row >= 0) SetRowState(list, row, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  }
-}
-
 }  // namespace
 
 DBGrid::DBGrid(Component* owner, Control* parent, bool titles) : Control(owner), titles_(titles) {
@@ -96,6 +86,9 @@ void DBGrid::Refresh() {
   const int count = data ? data->RecordCount() : 0;
   const auto sync = Temporarily(syncing_, true);
   if (count != RowCount()) {
+    // Nothing stays selected across a new count (nothing the list could keep
+    // or drop without telling).
+    ClearSelection();
     SendMessageA(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
   }
   // The values may have changed even when the count did not (a post, a
@@ -107,17 +100,29 @@ void DBGrid::Refresh() {
 void DBGrid::SelectCurrent() {
   db::DataSet* data = ActiveDataSet();
   const int row = data ? data->RecNo() - 1 : -1;
-  if (row == SelectedRow()) return;
-  ClearSelection(Handle());
-  if (row >= 0 && row < RowCount()) {
-    SetRowState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-  }
+  if (row == selected_) return;
+  ClearSelection();
+  if (row >= 0 && row < RowCount()) SelectRow(row);
+}
+
+void DBGrid::ClearSelection() {
+  // Only the rows that have them: clearing every row (item -1) costs time in
+  // proportion to the row count.
+  if (selected_ >= 0) SetRowState(Handle(), selected_, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  const int focused =
+      static_cast<int>(SendMessageA(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  if (focused >= 0) SetRowState(Handle(), focused, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  selected_ = -1;
+}
+
+void DBGrid::SelectRow(int row) {
+  SetRowState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  selected_ = row;
+  SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
 }
 
 void DBGrid::RecordChanged(const db::Field&) {
-  const int row = SelectedRow();
-  if (row >= 0) SendMessageA(Handle(), LVM_REDRAWITEMS, static_cast<WPARAM>(row), row);
+  if (selected_ >= 0) SendMessageA(Handle(), LVM_REDRAWITEMS, static_cast<WPARAM>(selected_), selected_);
 }
 
 int DBGrid::RowCount() const { return static_cast<int>(SendMessageA(Handle(), LVM_GETITEMCOUNT, 0, 0)); }
@@ -141,9 +146,8 @@ std::string DBGrid::CellText(int row, int column) const {
 
 void DBGrid::SelectRowAsUser(int row) {
   if (row < 0 || row >= RowCount()) return;
-  ClearSelection(Handle());
-  SetRowState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  ClearSelection();
+  SelectRow(row);
 }
 
 bool DBGrid::ReadProperty(std::string_view property, std::string& value) const {
@@ -196,6 +200,11 @@ bool DBGrid::NotifyReflected(const NMHDR& header, LRESULT& result) {
       const auto& change = *reinterpret_cast<const NMLISTVIEW*>(&header);
       const bool selected = (change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) &&
                             !(change.uOldState & LVIS_SELECTED);
+      const bool deselected = (change.uChanged & LVIF_STATE) && (change.uOldState & LVIS_SELECTED) &&
+                              !(change.uNewState & LVIS_SELECTED);
+      // Item -1 stands for every row.
+      if (selected && change.iItem >= 0) selected_ = change.iItem;
+      else if (deselected && (change.iItem == -1 || change.iItem == selected_)) selected_ = -1;
       db::DataSet* data = ActiveDataSet();
       if (!syncing_ && selected && change.iItem >= 0 && data && change.iItem + 1 != data->RecNo()) {
         data->MoveTo(change.iItem + 1);

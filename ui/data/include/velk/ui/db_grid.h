@@ -56,6 +56,9 @@ class DBGrid : public Control, public CellView, private db::DataObserver {
   void RecordChanged(const db::Field&) override;
   void Refresh();
   void SelectCurrent();
+  // Takes the selection and the focus off the rows that have them.
+  void ClearSelection();
+  void SelectRow(int row);
   db::DataSet* ActiveDataSet() const;
   std::string ValueText(int row, int column);
 
@@ -64,6 +67,9 @@ class DBGrid : public Control, public CellView, private db::DataObserver {
   std::vector<int> fieldIndex_;  // per column; -1 when the data set lacks the field
   bool titles_;
   bool syncing_ = false;  // the program is moving the selection
+  // The selected row, followed from the list's change notifications: asking
+  // the list (LVM_GETNEXTITEM) walks every row when none is selected.
+  int selected_ = -1;
 };
 
 }  // namespace velk::ui
