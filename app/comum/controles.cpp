@@ -18,10 +18,7 @@ constexpr int kAlturaDasLegendas = 28;
 }  // namespace
 
 Label* NovoRotulo(Form& form, Control& pai, const char* texto, int x, int y, const char* nome) {
-  auto* rotulo = Nomeado(new Label(&form, &pai), nome);
-  rotulo->SetCaption(texto);
-  rotulo->SetBounds(x, y, rotulo->Width(), rotulo->Height());
-  return rotulo;
+  return Nomeado(new Label(&form, &pai, texto, x, y), nome);
 }
 
 Edit* NovoEdit(Form& form, Control& pai, const char* nome, int x, int y, int largura, int maximo) {
@@ -118,8 +115,10 @@ DBGrid* NovaGrade(Form& form, Control& pai, const char* nome, int x, int y, int 
     topo = y + kAlturaDasLegendas;
   }
   auto* grade = Nomeado(new DBGrid(&form, &pai, titulos), nome);
+  grade->BeginUpdate();
   for (const Coluna& c : colunas) grade->AddColumn(c.campo, c.largura, c.legendas.empty() ? "" : c.legendas[0]);
   grade->SetBounds(x, topo, LarguraDaGrade(colunas), altura);
+  grade->EndUpdate();
   return grade;
 }
 

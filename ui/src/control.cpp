@@ -89,7 +89,7 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
     creating = this;
     hook = SetWindowsHookExA(WH_CBT, &Control::CreationHook, nullptr, GetCurrentThreadId());
   }
-  HWND window = CreateWindowExA(params.exStyle, params.windowClass, "", style, params.left, params.top,
+  HWND window = CreateWindowExA(params.exStyle, params.windowClass, params.text ? params.text : "", style, params.left, params.top,
                                 params.width, params.height, parentWindow, id, GetModuleHandleA(nullptr),
                                 subclass ? nullptr : this);
   if (hook) UnhookWindowsHookEx(hook);

@@ -28,14 +28,20 @@ SIZE MeasureCaption(const Font& font, const std::string& caption, bool wrap, int
 
 }  // namespace
 
-Label::Label(Component* owner, Control* parent) : Control(owner) {
-  // Made at the size of its empty caption, so that the first adjustment finds
+Label::Label(Component* owner, Control* parent) : Label(owner, parent, "", 0, 0) {}
+
+Label::Label(Component* owner, Control* parent, std::string_view caption, int left, int top) : Control(owner) {
+  // Made at the size of its caption, so that the first adjustment finds
   // nothing to move.
-  const SIZE size = MeasureCaption(parent && ParentFont() ? parent->GetFont() : GetFont(), "", false, 0);
+  const std::string text(caption);
+  const SIZE size = MeasureCaption(parent && ParentFont() ? parent->GetFont() : GetFont(), text, false, 0);
   CreateHandle(parent, {.windowClass = "STATIC",
                         .style = WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOTIFY,
+                        .left = left,
+                        .top = top,
                         .width = static_cast<int>(size.cx),
-                        .height = static_cast<int>(size.cy)});
+                        .height = static_cast<int>(size.cy),
+                        .text = text.c_str()});
   AdjustSize();
 }
 

@@ -72,6 +72,16 @@ void DBGrid::AddColumn(std::string field, int width, std::string title) {
   if (source_) Refresh();
 }
 
+void DBGrid::BeginUpdate() {
+  if (updating_++ == 0) SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+void DBGrid::EndUpdate() {
+  if (updating_ == 0 || --updating_ > 0) return;
+  SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 db::DataSet* DBGrid::ActiveDataSet() const {
   db::DataSet* data = source_ ? source_->DataSet() : nullptr;
   return data && data->Active() ? data : nullptr;

@@ -108,6 +108,7 @@ class Control : public Component {
     DWORD style = 0;
     DWORD exStyle = 0;
     int left = 0, top = 0, width = 100, height = 20;
+    const char* text = "";  // the window's text from the start
   };
   // Makes the window; a control without a parent becomes a top-level window.
   // Windows of system classes are subclassed; those of the framework's own

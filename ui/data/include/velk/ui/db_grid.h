@@ -30,6 +30,11 @@ class DBGrid : public Control, public CellView, private db::DataObserver {
   DataSource* GetDataSource() const { return source_; }
 
   void AddColumn(std::string field, int width, std::string title = {});
+  // Between these the list neither lays itself out nor paints: setting up
+  // its columns and bounds then costs one layout instead of one per change.
+  // They nest.
+  void BeginUpdate();
+  void EndUpdate();
   int ColumnCount() const override { return static_cast<int>(columns_.size()); }
   const GridColumn& Column(int index) const { return columns_.at(static_cast<size_t>(index)); }
   bool Titles() const { return titles_; }
@@ -70,6 +75,7 @@ class DBGrid : public Control, public CellView, private db::DataObserver {
   // The selected row, followed from the list's change notifications: asking
   // the list (LVM_GETNEXTITEM) walks every row when none is selected.
   int selected_ = -1;
+  int updating_ = 0;
 };
 
 }  // namespace velk::ui
