@@ -42,7 +42,29 @@ done
 end=$(wc -l <"$log")
 wine "$probe" velkapp.exe close >/dev/null 2>&1 || true
 # A request is "TID: name( args )"; its reply is "TID: name() = STATUS ...".
-requests=$(sed -n "$((mark + 1)),${end}p" "$log" | grep -aE '^[0-9a-f]{4}: [a-z_0-9]+\(' | grep -avE '^[0-9a-f]{4}: [a-z_0-9]+\(\) = ')
-printf 'Wine server requests of the start-up on the shipped tables: %d\n' "$(wc -l <<<"$requests")"
+sed -n "$((mark + 1)),${end}p" "$log" >"$work/startup.log"
+requests=$(grep -aE '^[0-9a-f]{4}: [a-z_0-9]+\(' "$work/startup.log" | grep -avE '^[0-9a-f]{4}: [a-z_0-9]+\(\) = ')
+# velkapp's own: its first thread (the one that makes the main window) and
+# the threads it starts.
+own=$(python3 - "$work/startup.log" <<'PY'
+import re, sys
+lines = open(sys.argv[1], errors="replace").read().split("\n")
+main = next(l[:4] for l in lines if 'class=L"VelkForm"' in l)
+threads, count = {main}, 0
+for l in lines:
+    m = re.match(r"^([0-9a-f]{4}): ([a-z_0-9]+)\((.*)", l)
+    if not m or m.group(1) not in threads:
+        continue
+    if m.group(3).startswith(") = "):
+        t = re.search(r"\btid=([0-9a-f]+)", m.group(3))
+        if m.group(2) == "new_thread" and t:
+            threads.add(t.group(1)[-4:])
+        continue
+    count += 1
+print(count)
+PY
+)
+printf 'Wine server requests of the start-up on the shipped tables: %d (all processes), %d (velkapp)\n' \
+  "$(wc -l <<<"$requests")" "$own"
 echo "most frequent:"
 sed -E 's/^[0-9a-f]{4}: ([a-z_0-9]+)\(.*/\1/' <<<"$requests" | sort | uniq -c | sort -rn | head -n "${VELK_TOP:-15}"
