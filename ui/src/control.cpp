@@ -25,6 +25,13 @@ std::unordered_map<HWND, Control*>& Attached() {
 // the creation hook has attached it (one user-interface thread).
 Control* creating = nullptr;
 
+// The bounds PlaceNextControl gives the next control made on this thread.
+struct Placement {
+  bool pending = false;
+  int left = 0, top = 0, width = 0, height = 0;
+};
+thread_local Placement nextPlacement;
+
 // Child ids only need to be distinct among siblings; menu commands arrive
 // without a window handle, so the two never mix.
 int NextChildId() {
@@ -34,6 +41,12 @@ int NextChildId() {
 }
 
 }  // namespace
+
+PlaceNextControl::PlaceNextControl(int left, int top, int width, int height) {
+  nextPlacement = {true, left, top, std::max(width, 0), std::max(height, 0)};
+}
+
+PlaceNextControl::~PlaceNextControl() { nextPlacement.pending = false; }
 
 Control::Control(Component* owner) : Component(owner) {}
 
@@ -70,6 +83,14 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
     RegisterClassExA(&wc);
     registered = true;
   }
+  CreateParams placed = params;
+  if (nextPlacement.pending && parent) {
+    placed.left = nextPlacement.left;
+    placed.top = nextPlacement.top;
+    placed.width = nextPlacement.width;
+    placed.height = nextPlacement.height;
+    nextPlacement.pending = false;  // only the next control
+  }
   DWORD style = params.style;
   HWND parentWindow = nullptr;
   HMENU id = nullptr;
@@ -84,15 +105,13 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
   // subclasses the window before its first message.
   const bool subclass = std::strcmp(params.windowClass, kFormClass) != 0 &&
                         std::strcmp(params.windowClass, kPanelClass) != 0;
-  HHOOK hook = nullptr;
-  if (subclass) {
-    creating = this;
-    hook = SetWindowsHookExA(WH_CBT, &Control::CreationHook, nullptr, GetCurrentThreadId());
-  }
-  HWND window = CreateWindowExA(params.exStyle, params.windowClass, params.text ? params.text : "", style, params.left, params.top,
-                                params.width, params.height, parentWindow, id, GetModuleHandleA(nullptr),
+  // The hook stays for the life of the thread: setting and removing it for
+  // every window cost two requests to the Wine server each.
+  thread_local const HHOOK hook = SetWindowsHookExA(WH_CBT, &Control::CreationHook, nullptr, GetCurrentThreadId());
+  if (subclass && hook) creating = this;
+  HWND window = CreateWindowExA(params.exStyle, params.windowClass, params.text ? params.text : "", style, placed.left,
+                                placed.top, placed.width, placed.height, parentWindow, id, GetModuleHandleA(nullptr),
                                 subclass ? nullptr : this);
-  if (hook) UnhookWindowsHookEx(hook);
   creating = nullptr;
   if (!window) {
     throw std::runtime_error(std::string("Could not create a window of class ") +

@@ -155,6 +155,18 @@ class Control : public Component {
   bool aligning_ = false;
 };
 
+// While one is alive, the next control made on this thread is made at these
+// bounds (relative to its parent) instead of its class's default ones, and
+// not moved there afterwards: every window move costs requests to the
+// window server. Builders of forms use it around `new SomeControl(...)`.
+class PlaceNextControl {
+ public:
+  PlaceNextControl(int left, int top, int width, int height);
+  ~PlaceNextControl();
+  PlaceNextControl(const PlaceNextControl&) = delete;
+  PlaceNextControl& operator=(const PlaceNextControl&) = delete;
+};
+
 // Moves the window to the bounds (relative to the parent's client area) unless
 // it is there already; true if it moved.
 bool MoveWindowIfMoved(HWND window, const Control* parent, int left, int top, int width, int height);
