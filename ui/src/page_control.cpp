@@ -11,10 +11,15 @@ namespace velk::ui {
 
 TabSheet::TabSheet(Component* owner, PageControl* pageControl)
     : Control(owner), pageControl_(pageControl) {
-  // Hidden until it is the active page.
+  // Hidden until it is the active page; made where the pages stand.
+  const RECT r = pageControl->DisplayRect();
   CreateHandle(pageControl, {.windowClass = kPanelClass,
                              .style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                             .exStyle = WS_EX_CONTROLPARENT});
+                             .exStyle = WS_EX_CONTROLPARENT,
+                             .left = r.left,
+                             .top = r.top,
+                             .width = std::max<int>(r.right - r.left, 0),
+                             .height = std::max<int>(r.bottom - r.top, 0)});
   pageControl_->InsertPage(this);
 }
 
@@ -141,11 +146,17 @@ void PageControl::ShowActive() {
     if (page != active_ && page->Visible()) ShowWindow(page->Handle(), SW_HIDE);
 }
 
-void PageControl::LayoutPages() {
-  if (!Handle()) return;
+RECT PageControl::DisplayRect() const {
   RECT r{};
+  if (!Handle()) return r;
   GetClientRect(Handle(), &r);
   SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+  return r;
+}
+
+void PageControl::LayoutPages() {
+  if (!Handle()) return;
+  const RECT r = DisplayRect();
   for (TabSheet* page : pages_)
     MoveWindowIfMoved(page->Handle(), this, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }

@@ -70,6 +70,8 @@ class PageControl : public Control, public ItemChoice {
   void SetTab(int index, UINT message);
   void ShowActive();
   void LayoutPages();
+  // Where the pages stand: the client area less the tabs.
+  RECT DisplayRect() const;
   bool AllowChange();
 
   std::vector<TabSheet*> pages_;
