@@ -25,13 +25,16 @@ DBGrid::DBGrid(Component* owner, Control* parent, bool titles) : Control(owner),
   InitCommonControlsOnce();
   const DWORD header = titles ? LVS_NOSORTHEADER : LVS_NOCOLUMNHEADER;
   CreateHandle(parent, {.windowClass = WC_LISTVIEWA,
-                        .style = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
+                        .style = WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
                                  LVS_SHOWSELALWAYS | header,
                         .exStyle = WS_EX_CLIENTEDGE,
                         .width = 320,
                         .height = 120});
   SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
                LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  // Made hidden and shown once set up: a hidden list lays out its header
+  // without asking the window server what to repaint.
+  ShowWindow(Handle(), SW_SHOWNA);
 }
 
 DBGrid::~DBGrid() { SetDataSource(nullptr); }
