@@ -7,7 +7,8 @@
 #   keystroke       one change of the transistor quick search (its own time, in the trace)
 #   selective       equivalence search, every criterion at 0 %, a part with 2 equivalents: click -> filled grid
 #   broad           only "Pesquisar Pd até" at 500 %, the part whose result is nearest a third of the table
-#   memory          velkapp's peak resident memory (VmHWM) before and after the broad searches
+#   memory          velkapp's peak resident memory (VmHWM) before and after the broad searches, and its
+#                   private memory (RssAnon) sampled before and during them
 # and then the ratios asked for: cold start and keystroke against the shipped
 # tables, the layer against SQLite called directly (velk-bench-equiv, native
 # and under Wine), and memory against the bytes of the broad result's text.
@@ -43,6 +44,16 @@ app_pid() {
   return 1
 }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
+# sample_private PID FILE: writes the largest private (anonymous) resident
+# memory seen, sampling every 20 ms while the process lives; for the peak of
+# what the program itself holds, apart from mapped files and shared libraries.
+sample_private() {
+  local max=0 v
+  while v=$(awk '/^RssAnon:/ {print $2}' "/proc/$1/status" 2>/dev/null) && [[ -n $v ]]; do
+    ((v > max)) && max=$v && echo "$max" >"$2"
+    sleep 0.02
+  done
+}
 
 # start FOLDER TRACE: launches velkapp in FOLDER and waits for the end of its start-up.
 start() {
@@ -56,13 +67,23 @@ start() {
     ((waited < 6000)) || { echo "velkapp did not finish its start-up" >&2; exit 1; }
   done
 }
+# stop TRACE: closes velkapp and waits until its process has gone.
 stop() {
+  local pid
+  pid=$(app_pid "$1") || { echo "velkapp's process not found" >&2; exit 1; }
   probe_ close || true
-  for _ in $(seq 200); do
-    "$wine" "$probe" velkapp.exe ping >/dev/null 2>&1 || return 0
+  for _ in $(seq 600); do
+    [[ -e /proc/$pid ]] || return 0
     sleep 0.05
   done
+  echo "velkapp did not end" >&2
+  exit 1
 }
+
+if "$wine" "$probe" velkapp.exe ping >/dev/null 2>&1; then
+  echo "a velkapp is running in this Wine prefix already; end it first" >&2
+  exit 1
+fi
 
 # search TRACE EXPECTED: clicks "Buscar equivalências" RUNS times; prints the times (ms).
 search() {
@@ -90,7 +111,7 @@ measure() {
     start "$folder" "$trace"
     starts+=("$(grep -a " inicio InicializaSistema fim" "$trace" | ms_of)")
     opens+=($(($(grep -a " abre-fim Transistores.db" "$trace" | ms_of) - $(grep -a " abre Transistores.db" "$trace" | ms_of))))
-    if ((r < runs)); then stop; fi
+    if ((r < runs)); then stop "$trace"; fi
   done
   # The last launch stays for the searches. Keystrokes: the quick search jumps
   # between the two reference parts and their prefixes.
@@ -104,12 +125,19 @@ measure() {
   probe_ settext TBBuscaRapida "$broad"
   for box in CBPesquisarTBIc CBPesquisarTBIcm TBMesmaPolaridade TBMesmoTipoDeUso CBPesquisarTBVce; do probe_ click "$box"; done
   probe_ select PesquisarTBPd 500
-  local pid before after
+  local pid before after private_before private_after
   pid=$(app_pid "$trace") || { echo "velkapp's process not found" >&2; exit 1; }
   before=$(peak_kb "$pid")
+  echo 0 >"$work/private"
+  sample_private "$pid" "$work/private" &
+  local sampler=$!
+  sleep 0.2
+  private_before=$(cat "$work/private")
   local broad_ms; broad_ms=$(search "$trace" "$broad_rows")
   after=$(peak_kb "$pid")
-  stop
+  private_after=$(cat "$work/private")
+  stop "$trace"
+  wait "$sampler" || true
 
   result[$name.start]=$(printf '%s\n' "${starts[@]}" | median)
   result[$name.open]=$(printf '%s\n' "${opens[@]}" | median)
@@ -119,9 +147,13 @@ measure() {
   result[$name.before]=$before
   result[$name.after]=$after
   result[$name.text]=$text_bytes
-  printf '%-8s cold start %6s ms | Transistores.db open %5s ms | keystroke %8s ms | selective (%d rows) %5s ms | broad (%d rows) %6s ms | peak memory %d MB before the broad search, %d MB after; the result'"'"'s text %.1f MB\n' \
+  result[$name.private_before]=$private_before
+  result[$name.private_after]=$private_after
+  printf '%-8s cold start %6s ms | Transistores.db open %5s ms | keystroke %8s ms | selective (%d rows) %5s ms | broad (%d rows) %6s ms | peak resident memory %d MB before the broad search, %d MB after; the result'"'"'s text %.1f MB\n' \
     "$name" "${result[$name.start]}" "${result[$name.open]}" "${result[$name.key]}" "$sel_rows" "${result[$name.selective]}" \
     "$broad_rows" "${result[$name.broad]}" $((before / 1024)) $((after / 1024)) "$(awk -v b="$text_bytes" 'BEGIN {print b / 1048576}')"
+  printf '%-8s   private memory (RssAnon, sampled): %d MB before the broad search, peak %d MB during it\n' "" \
+    $((private_before / 1024)) $((private_after / 1024))
   printf '%-8s   sorted runs: cold start %s| open %s| keystrokes %s| selective %s| broad %s\n' "" \
     "$(printf '%s\n' "${starts[@]}" | sort -n | tr '\n' ' ')" "$(printf '%s\n' "${opens[@]}" | sort -n | tr '\n' ' ')" \
     "$(sort -n <<<"$keys" | tr '\n' ' ')" "$(sort -n <<<"$selective" | tr '\n' ' ')" "$(sort -n <<<"$broad_ms" | tr '\n' ' ')"
@@ -154,5 +186,7 @@ echo
 echo "ratios:"
 echo "  cold start, 500k / shipped:        $(ratio "${result[500k.start]}" "${result[shipped.start]}") (at most 1.3)"
 echo "  keystroke, 500k / shipped:         $(ratio "${result[500k.key]}" "${result[shipped.key]}") (at most 2)"
-echo "  peak memory after the broad search at 500k / the result's text: $(ratio $((result[500k.after] * 1024)) "${result[500k.text]}") (at most 2);" \
-     "its growth over the start-up's peak / the text: $(ratio $(((result[500k.after] - result[500k.before]) * 1024)) "${result[500k.text]}")"
+echo "  memory after the broad search at 500k / the bytes of the result's text (at most 2):"
+echo "    peak resident (VmHWM, with Wine, the program's code and mapped table files): $(ratio $((result[500k.after] * 1024)) "${result[500k.text]}")"
+echo "    peak private (RssAnon):                                                        $(ratio $((result[500k.private_after] * 1024)) "${result[500k.text]}")"
+echo "    growth of the private peak during the broad search:                            $(ratio $(((result[500k.private_after] - result[500k.private_before]) * 1024)) "${result[500k.text]}")"
