@@ -39,7 +39,7 @@ ms_of() { cut -d' ' -f1; }
 app_pid() {
   local p
   for p in $(pgrep -f velkapp.exe); do
-    if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "VELK_TRACE=$1"; then echo "$p"; return; fi
+    if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "VELK_TRACE=$1"; then echo "$p"; return; fi
   done
   return 1
 }

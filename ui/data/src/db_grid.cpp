@@ -121,16 +121,15 @@ void DBGrid::SelectCurrent() {
 void DBGrid::ClearSelection() {
   // Only the rows that have them: clearing every row (item -1) costs time in
   // proportion to the row count.
+  const int focused = focused_;
   if (selected_ >= 0) SetRowState(Handle(), selected_, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  const int focused =
-      static_cast<int>(SendMessageA(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-  if (focused >= 0) SetRowState(Handle(), focused, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  selected_ = -1;
+  if (focused >= 0 && focused != selected_) SetRowState(Handle(), focused, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  selected_ = focused_ = -1;
 }
 
 void DBGrid::SelectRow(int row) {
   SetRowState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  selected_ = row;
+  selected_ = focused_ = row;
   SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
 }
 
@@ -218,6 +217,12 @@ bool DBGrid::NotifyReflected(const NMHDR& header, LRESULT& result) {
       // Item -1 stands for every row.
       if (selected && change.iItem >= 0) selected_ = change.iItem;
       else if (deselected && (change.iItem == -1 || change.iItem == selected_)) selected_ = -1;
+      if (change.uChanged & LVIF_STATE) {
+        if ((change.uNewState & LVIS_FOCUSED) && change.iItem >= 0) focused_ = change.iItem;
+        else if ((change.uOldState & LVIS_FOCUSED) && !(change.uNewState & LVIS_FOCUSED) &&
+                 (change.iItem == -1 || change.iItem == focused_))
+          focused_ = -1;
+      }
       db::DataSet* data = ActiveDataSet();
       if (!syncing_ && selected && change.iItem >= 0 && data && change.iItem + 1 != data->RecNo()) {
         data->MoveTo(change.iItem + 1);

@@ -75,6 +75,7 @@ class DBGrid : public Control, public CellView, private db::DataObserver {
   // The selected row, followed from the list's change notifications: asking
   // the list (LVM_GETNEXTITEM) walks every row when none is selected.
   int selected_ = -1;
+  int focused_ = -1;  // the same for the focused row
   int updating_ = 0;
 };
 
