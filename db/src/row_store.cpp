@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <numeric>
 #include <stdexcept>
 
 #include "sqlite.h"
@@ -79,6 +78,18 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
+// The bytes of a field of the row that starts at p; null tells an SQL NULL.
+std::string_view FieldBytes(const char* p, std::size_t field, bool* null) {
+  for (std::size_t f = 0;; ++f) {
+    const std::size_t stored = GetLength(p);
+    if (f == field) {
+      if (null) *null = stored == 0;
+      return stored == 0 ? std::string_view() : std::string_view(p, stored - 1);
+    }
+    if (stored) p += stored - 1;
+  }
+}
+
 }  // namespace
 
 void RowStore::Add(const Statement& st) {
@@ -119,15 +130,7 @@ void RowStore::Add(const Statement& st) {
 }
 
 std::string_view RowStore::Raw(std::size_t row, std::size_t field, bool* null) const {
-  const char* p = bytes_.data() + starts_[row];
-  for (std::size_t f = 0;; ++f) {
-    const std::size_t stored = GetLength(p);
-    if (f == field) {
-      if (null) *null = stored == 0;
-      return stored == 0 ? std::string_view() : std::string_view(p, stored - 1);
-    }
-    if (stored) p += stored - 1;
-  }
+  return FieldBytes(bytes_.data() + starts_[row], field, null);
 }
 
 Cell RowStore::Decode(std::string_view raw, FieldType type) const {
@@ -159,17 +162,9 @@ void RowStore::SortByKey(const std::vector<std::size_t>& keyFields, const std::v
   };
   std::vector<Item> items(starts_.size());
   for (std::size_t i = 0; i < items.size(); ++i) items[i] = {starts_[i], rowids.at(i)};
-  // The key cells of a row, read once per comparison from the packed bytes.
+  // The key cells are read from the packed bytes at each comparison.
   const auto cell = [&](std::uint32_t start, std::size_t field, bool* null) {
-    const char* p = bytes_.data() + start;
-    for (std::size_t f = 0;; ++f) {
-      const std::size_t stored = GetLength(p);
-      if (f == field) {
-        *null = stored == 0;
-        return stored == 0 ? std::string_view() : std::string_view(p, stored - 1);
-      }
-      if (stored) p += stored - 1;
-    }
+    return FieldBytes(bytes_.data() + start, field, null);
   };
   std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
     for (std::size_t field : keyFields) {

@@ -121,9 +121,9 @@ void DBGrid::SelectCurrent() {
 void DBGrid::ClearSelection() {
   // Only the rows that have them: clearing every row (item -1) costs time in
   // proportion to the row count.
-  const int focused = focused_;
-  if (selected_ >= 0) SetRowState(Handle(), selected_, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  if (focused >= 0 && focused != selected_) SetRowState(Handle(), focused, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  const int selected = selected_, focused = focused_;
+  if (selected >= 0) SetRowState(Handle(), selected, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (focused >= 0 && focused != selected) SetRowState(Handle(), focused, 0, LVIS_SELECTED | LVIS_FOCUSED);
   selected_ = focused_ = -1;
 }
 
