@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <unordered_set>
 
@@ -156,8 +157,21 @@ struct Table::Impl {
     std::string sql = "SELECT rowid";
     for (const std::string& column : keyColumns) sql += ", " + column;
     sql += " FROM " + table;
-    Statement st(*db, sql);
     std::vector<Entry> fresh;
+    {
+      // Room for every row at once: the largest rowid bounds their number,
+      // unless rowids were given sparsely (then the vector just grows).
+      Statement last(*db, "SELECT max(rowid) FROM " + table);
+      const std::int64_t rows = last.Step() ? last.Int64(0) : 0;
+      last.Reset();
+      if (rows > 0 && rows <= 4'000'000) {
+        try {
+          fresh.reserve(static_cast<std::size_t>(rows));
+        } catch (const std::bad_alloc&) {
+        }
+      }
+    }
+    Statement st(*db, sql);
     while (st.Step()) {
       Entry e{st.Int64(0), {}};
       for (std::size_t k = 0; k < keyFields.size(); ++k)
