@@ -18,15 +18,15 @@ constexpr int kAlturaDasLegendas = 28;
 }  // namespace
 
 Label* NovoRotulo(Form& form, Control& pai, const char* texto, int x, int y, const char* nome) {
-  auto* rotulo = Nomeado(new Label(&form, &pai), nome);
-  rotulo->SetCaption(texto);
-  rotulo->SetBounds(x, y, rotulo->Width(), rotulo->Height());
-  return rotulo;
+  return Nomeado(new Label(&form, &pai, texto, x, y), nome);
 }
 
 Edit* NovoEdit(Form& form, Control& pai, const char* nome, int x, int y, int largura, int maximo) {
-  auto* edit = Nomeado(new Edit(&form, &pai), nome);
-  edit->SetBounds(x, y, largura, 21);
+  Edit* edit;
+  {
+    const PlaceNextControl lugar(x, y, largura, 21);
+    edit = Nomeado(new Edit(&form, &pai), nome);
+  }
   if (maximo > 0) edit->SetMaxLength(maximo);
   return edit;
 }
@@ -38,15 +38,21 @@ Edit* NovoEditRotulado(Form& form, Control& pai, const char* rotulo, int xRotulo
 }
 
 Memo* NovoMemo(Form& form, Control& pai, const char* nome, int x, int y, int largura, int altura) {
-  auto* memo = Nomeado(new Memo(&form, &pai), nome);
-  memo->SetBounds(x, y, largura, altura);
+  Memo* memo;
+  {
+    const PlaceNextControl lugar(x, y, largura, altura);
+    memo = Nomeado(new Memo(&form, &pai), nome);
+  }
   return memo;
 }
 
 Button* NovoBotao(Form& form, Control& pai, const char* nome, const char* texto, int x, int y, int largura) {
-  auto* botao = Nomeado(new Button(&form, &pai), nome);
+  Button* botao;
+  {
+    const PlaceNextControl lugar(x, y, largura, 25);
+    botao = Nomeado(new Button(&form, &pai), nome);
+  }
   botao->SetCaption(texto);
-  botao->SetBounds(x, y, largura, 25);
   return botao;
 }
 
@@ -75,16 +81,22 @@ ComandosDeEdicao NovosComandosDeEdicao(Form& form, Control& pai, const char* con
 
 CheckBox* NovaCaixa(Form& form, Control& pai, const char* nome, const char* texto, int x, int y, int largura,
                     bool marcada) {
-  auto* caixa = Nomeado(new CheckBox(&form, &pai), nome);
+  CheckBox* caixa;
+  {
+    const PlaceNextControl lugar(x, y, largura, 17);
+    caixa = Nomeado(new CheckBox(&form, &pai), nome);
+  }
   caixa->SetCaption(texto);
-  caixa->SetBounds(x, y, largura, 17);
   caixa->SetChecked(marcada);
   return caixa;
 }
 
 PictureBox* NovaImagem(Form& form, Control& pai, const char* nome, int x, int y, int largura, int altura) {
-  auto* imagem = Nomeado(new PictureBox(&form, &pai), nome);
-  imagem->SetBounds(x, y, largura, altura);
+  PictureBox* imagem;
+  {
+    const PlaceNextControl lugar(x, y, largura, altura);
+    imagem = Nomeado(new PictureBox(&form, &pai), nome);
+  }
   imagem->SetCenter(true);
   return imagem;
 }
@@ -132,8 +144,10 @@ DBGrid* NovaGrade(Form& form, Control& pai, const char* nome, int x, int y, int 
     topo = y + kAlturaDasLegendas;
   }
   auto* grade = Nomeado(new DBGrid(&form, &pai, titulos), nome);
+  grade->BeginUpdate();
   for (const Coluna& c : colunas) grade->AddColumn(c.campo, c.largura, c.legendas.empty() ? "" : c.legendas[0]);
   grade->SetBounds(x, topo, LarguraDaGrade(colunas), altura);
+  grade->EndUpdate();
   return grade;
 }
 

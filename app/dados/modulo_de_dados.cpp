@@ -97,7 +97,9 @@ void TModuloDeDados::AbreBancosDeDados() {
     t.tabela->Close();
     t.tabela->SetDatabaseFolder(pasta);
     t.tabela->SetTableName(t.nome);
+    Trace("abre", t.nome);
     t.tabela->Open();
+    Trace("abre-fim", t.nome);
     if (t.tabela != &TabelaGraficos) t.tabela->First();
   }
   for (db::Query* consulta :

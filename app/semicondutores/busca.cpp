@@ -1,5 +1,6 @@
 #include "semicondutores/busca.h"
 
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 
@@ -64,6 +65,7 @@ void BuscaEquivalentes(const Pesquisa& p) {
 
 void BuscaRapida(const Pesquisa& p) {
   if (!*p.buscaRapidaAtiva) return;
+  const auto inicio = std::chrono::steady_clock::now();
   const std::string texto = p.buscaRapida->Text();
   velk::Trace("busca-rapida", p.buscaRapida->Name() + " " + texto);
   // Every step runs even when one fails (a package picture that cannot be
@@ -88,6 +90,12 @@ void BuscaRapida(const Pesquisa& p) {
   });
   p.imagemEquivalente->Clear();
   passo([&] { p.consulta->Close(); });
+  // The time it took, in microseconds (the trace's own clock counts milliseconds).
+  velk::Trace("busca-rapida-fim",
+              p.buscaRapida->Name() + " " +
+                  std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - inicio)
+                                     .count()));
   if (erro) std::rethrow_exception(erro);
 }
 

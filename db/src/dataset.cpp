@@ -154,11 +154,10 @@ int DataSet::DoLocate(std::size_t field, std::string_view value) {
     if (!number)
       FailOp(kSearch, detail::NotANumber(fields_[field].Name(), value));
   }
-  std::vector<Cell> row;
   const int count = DoRowCount();
   for (int i = 0; i < count; ++i) {
-    DoReadRow(i, row);
-    const bool match = number ? row[field].number == *number : EqualNoCase(row[field].bytes, value);
+    const Cell cell = DoReadCell(i, field);
+    const bool match = number ? cell.number == *number : EqualNoCase(cell.bytes, value);
     if (match) return i;
   }
   return -1;
@@ -197,9 +196,13 @@ std::string DataSet::ValueAt(int recNo, std::size_t fieldIndex) {
     FailOp("ler um valor da", "não há campo " + std::to_string(fieldIndex) + " no registro " + std::to_string(recNo));
   if (recNo - 1 == pos_ && state_ == State::Browse)
     return detail::CellToString(buffer_[fieldIndex], fields_[fieldIndex].Type());
+  return detail::CellToString(DoReadCell(recNo - 1, fieldIndex), fields_[fieldIndex].Type());
+}
+
+Cell DataSet::DoReadCell(int pos, std::size_t field) {
   std::vector<Cell> row;
-  DoReadRow(recNo - 1, row);
-  return detail::CellToString(row[fieldIndex], fields_[fieldIndex].Type());
+  DoReadRow(pos, row);
+  return std::move(row[field]);
 }
 
 void DataSet::Edit() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "messages.h"
+#include "row_store.h"
 #include "schema.h"
 #include "sqlite.h"
 #include "text.h"
@@ -17,6 +18,8 @@ using detail::Connection;
 using detail::SqliteError;
 using detail::Statement;
 using namespace detail::action;
+
+Query::Query(Session& session) : DataSet(session) {}
 
 Query::~Query() { Close(); }
 
@@ -44,7 +47,7 @@ std::vector<FieldDef> Query::DoOpen() {
   auto path = detail::FindTableFile(folder_, fileName);
   if (!path) FailOp(kOpen, "não há a tabela \"" + fileName + "\": " + detail::NoTableFile(folder_));
 
-  std::vector<std::vector<Cell>> rows;
+  detail::RowStore rows;
   detail::Schema schema;
   try {
     // Read-only, and closed again before returning: the result lives in memory.
@@ -74,33 +77,42 @@ std::vector<FieldDef> Query::DoOpen() {
       where += detail::QuoteName(field->name) + " " + sql::OpText(c.op) + " ?" + std::to_string(i + 1);
       if (text) where += " COLLATE VELK_NOCASE";
     }
-    std::string orderBy = " ORDER BY ";
-    for (const std::string& k : def.key) orderBy += detail::QuoteName(k) + " COLLATE VELK, ";
-    orderBy += "rowid";
-
-    Statement st(db, "SELECT " + detail::ColumnList(def) + " FROM " + detail::QuotedTable(schema.table) + where +
-                         orderBy);
+    // Sorted here, not by SQLite: sorting with the key collation inside
+    // SQLite spills to temporary files on large results.
+    Statement st(db, "SELECT " + detail::ColumnList(def) + ", rowid FROM " + detail::QuotedTable(schema.table) +
+                         where);
     for (std::size_t i = 0; i < select.where.size(); ++i) {
       const auto& v = select.where[i].value;
       if (const double* d = std::get_if<double>(&v)) st.BindDouble(static_cast<int>(i + 1), *d);
       else st.BindText(static_cast<int>(i + 1), Cp1252ToUtf8(std::get<std::string>(v)));
     }
+    std::vector<FieldType> types;
+    for (const FieldDef& f : def.fields) types.push_back(f.type);
+    rows = detail::RowStore(std::move(types));
+    std::vector<std::int64_t> rowids;
+    const int rowidColumn = static_cast<int>(def.fields.size());
     while (st.Step()) {
-      std::vector<Cell> row(def.fields.size());
-      for (std::size_t f = 0; f < def.fields.size(); ++f)
-        row[f] = detail::ReadCell(st, static_cast<int>(f), def.fields[f].type);
-      rows.push_back(std::move(row));
+      rows.Add(st);
+      rowids.push_back(st.Int64(rowidColumn));
     }
+    std::vector<std::size_t> keyFields;
+    for (const std::string& k : def.key)
+      for (std::size_t f = 0; f < def.fields.size(); ++f)
+        if (EqualNoCase(def.fields[f].name, k)) keyFields.push_back(f);
+    rows.SortByKey(keyFields, rowids);
   } catch (const SqliteError& e) {
     FailOp(kOpen, "tabela \"" + fileName + "\": " + detail::Cause(e, folder_));
   }
-  rows_ = std::move(rows);
+  rows_ = std::make_unique<detail::RowStore>(std::move(rows));
   return std::move(schema.def.fields);
 }
 
-void Query::DoClose() {
-  rows_.clear();
-  rows_.shrink_to_fit();
-}
+void Query::DoClose() { rows_.reset(); }
+
+int Query::DoRowCount() const { return rows_ ? static_cast<int>(rows_->Size()) : 0; }
+
+void Query::DoReadRow(int pos, std::vector<Cell>& out) { rows_->ReadRow(static_cast<std::size_t>(pos), out); }
+
+Cell Query::DoReadCell(int pos, std::size_t field) { return rows_->CellAt(static_cast<std::size_t>(pos), field); }
 
 }  // namespace velk::db

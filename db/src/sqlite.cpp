@@ -33,6 +33,10 @@ Connection::Connection(const std::string& path, Mode mode) {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
+  // Reads through a mapping of the file: under Wine every read of a page is
+  // otherwise a round trip to the Wine server. Files larger than this are
+  // mapped up to it and read beyond it; a failed mapping falls back to reads.
+  sqlite3_exec(db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
   sqlite3_create_collation(db_, "VELK", SQLITE_UTF8, nullptr, CollateKey);
   sqlite3_create_collation(db_, "VELK_NOCASE", SQLITE_UTF8, nullptr, CollateNoCase);
 }

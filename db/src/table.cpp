@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <unordered_set>
 
@@ -69,8 +70,30 @@ std::string KeyText(const std::vector<Cell>& key, const std::vector<FieldType>& 
   return out;
 }
 
-int ComparePrefix(const std::vector<Cell>& a, const std::vector<Cell>& b, std::size_t n,
-                  const std::vector<FieldType>& types, bool foldOnly) {
+// The key of one row. Most keys have one field: it is kept inline, so
+// holding the key order of a large table costs no allocation per row.
+class RowKey {
+ public:
+  RowKey() = default;
+  explicit RowKey(std::vector<Cell> cells) {
+    for (Cell& c : cells) push_back(std::move(c));
+  }
+  void push_back(Cell c) {
+    if (size_ == 0) first_ = std::move(c);
+    else rest_.push_back(std::move(c));
+    ++size_;
+  }
+  const Cell& operator[](std::size_t i) const { return i == 0 ? first_ : rest_[i - 1]; }
+  std::size_t size() const { return size_; }
+
+ private:
+  Cell first_;
+  std::vector<Cell> rest_;
+  std::size_t size_ = 0;
+};
+
+template <class KeyA, class KeyB>
+int ComparePrefix(const KeyA& a, const KeyB& b, std::size_t n, const std::vector<FieldType>& types, bool foldOnly) {
   for (std::size_t i = 0; i < n; ++i) {
     const int c = foldOnly && IsText(types[i]) ? CompareNoCase(a[i].bytes, b[i].bytes)
                                                : detail::CompareCells(a[i], b[i], types[i]);
@@ -84,8 +107,19 @@ int ComparePrefix(const std::vector<Cell>& a, const std::vector<Cell>& b, std::s
 struct Table::Impl {
   struct Entry {
     std::int64_t rowid;
-    std::vector<Cell> key;
+    RowKey key;
   };
+
+  // Key order, rowid breaking ties.
+  void SortByKey(std::vector<Entry>& entries) const {
+    const std::size_t n = keyTypes.size();
+    const auto before = [&](const Entry& a, const Entry& b) {
+      const int c = ComparePrefix(a.key, b.key, n, keyTypes, false);
+      return c ? c < 0 : a.rowid < b.rowid;
+    };
+    // Rows usually come in key order already (read along the key's index).
+    if (!std::is_sorted(entries.begin(), entries.end(), before)) std::sort(entries.begin(), entries.end(), before);
+  }
 
   std::unique_ptr<Connection> db;  // first member: destroyed after the statements
   std::string table;               // quoted name of the data table, for SQL text
@@ -117,23 +151,34 @@ struct Table::Impl {
     return v;
   }
 
+  // Reads the keys in storage order and sorts them here: sorting with the
+  // key collation inside SQLite spills to temporary files on large tables.
   void LoadOrder() {
     std::string sql = "SELECT rowid";
-    std::string orderBy;
-    for (std::size_t k = 0; k < keyFields.size(); ++k) {
-      sql += ", " + keyColumns[k];
-      orderBy += keyColumns[k] + " COLLATE VELK, ";
-    }
-    sql += " FROM " + table + " ORDER BY " + orderBy + "rowid";
-    Statement st(*db, sql);
+    for (const std::string& column : keyColumns) sql += ", " + column;
+    sql += " FROM " + table;
     std::vector<Entry> fresh;
+    {
+      // Room for every row at once: the largest rowid bounds their number,
+      // unless rowids were given sparsely (then the vector just grows).
+      Statement last(*db, "SELECT max(rowid) FROM " + table);
+      const std::int64_t rows = last.Step() ? last.Int64(0) : 0;
+      last.Reset();
+      if (rows > 0 && rows <= 4'000'000) {
+        try {
+          fresh.reserve(static_cast<std::size_t>(rows));
+        } catch (const std::bad_alloc&) {
+        }
+      }
+    }
+    Statement st(*db, sql);
     while (st.Step()) {
       Entry e{st.Int64(0), {}};
-      e.key.reserve(keyFields.size());
       for (std::size_t k = 0; k < keyFields.size(); ++k)
         e.key.push_back(ReadCell(st, static_cast<int>(k + 1), keyTypes[k]));
       fresh.push_back(std::move(e));
     }
+    SortByKey(fresh);
     order = std::move(fresh);
     dataVersion = ReadVersion();
     reload = false;
@@ -428,7 +473,7 @@ int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
   // The order in memory follows the write.
   auto& order = impl_->order;
   if (bulk) {
-    order.push_back(Impl::Entry{rowid, std::move(key)});
+    order.push_back(Impl::Entry{rowid, RowKey(std::move(key))});
     impl_->unsorted = true;
     return static_cast<int>(order.size()) - 1;
   }
@@ -436,7 +481,7 @@ int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
   int at;
   if (!key.empty()) at = LowerBound(key, key.size());
   else at = inserting ? static_cast<int>(order.size()) : pos;
-  order.insert(order.begin() + at, Impl::Entry{rowid, std::move(key)});
+  order.insert(order.begin() + at, Impl::Entry{rowid, RowKey(std::move(key))});
   return at;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,16 @@ class TableTest : public ::testing::Test {
     t.Post();
   }
 
+  std::vector<std::string> QueryOrder(const std::string& sql, const char* field) {
+    db::Query q(session);
+    q.SetDatabaseFolder(dir.text());
+    q.SetSql(sql);
+    q.Open();
+    std::vector<std::string> out;
+    for (q.First(); !q.Eof(); q.Next()) out.push_back(q.FieldByName(field).AsString());
+    return out;
+  }
+
   static std::string Current(db::Table& t) { return t.FieldByName("Codigo").AsString(); }
 
   static std::vector<std::string> Forward(db::Table& t) {
@@ -115,10 +126,12 @@ TEST_F(TableTest, KeyOrderIgnoresCaseAndBreaksTiesByBytes) {
   EXPECT_EQ(Forward(*t), order);
   EXPECT_EQ(Backward(*t), std::vector<std::string>(order.rbegin(), order.rend()));
   EXPECT_EQ(t->RecordCount(), 8);
-  // Reopening reads the same order back from the file.
+  // Reopening reads the same order back from the file, and a query on it
+  // gives it too (both sort the keys themselves).
   t->Close();
   t->Open();
   EXPECT_EQ(Forward(*t), order);
+  EXPECT_EQ(QueryOrder("select * from Parts.db", "Codigo"), order);
 }
 
 TEST_F(TableTest, EofAndBofFollowTheEnds) {
@@ -338,6 +351,40 @@ TEST_F(TableTest, ValuesOfEveryTypeRoundTripThroughTheFile) {
   EXPECT_EQ(rows[0][1], "Eletr\xC3\xB4nica \xC3\x81gil \xE2\x82\xAC");
   EXPECT_EQ(rows[0][2], "256");
   EXPECT_EQ(rows[0][3], "blob");
+  // A query's packed result gives back the same values, of every size.
+  const double numbers[] = {0, 1, -1, 127, -128, 128, 40000, -40000, 16777216, 16777217, 0.5, 0.1, 1e300, -2.75};
+  for (std::size_t i = 0; i < std::size(numbers); ++i) {
+    t->Open();
+    t->Append();
+    t->FieldByName("Codigo").SetAsString("n" + std::to_string(10 + i));
+    t->FieldByName("Valor").SetAsFloat(numbers[i]);
+    t->FieldByName("Qtd").SetAsInteger(static_cast<int>(i) * 100000 - 700000);
+    t->FieldByName("Nota").SetAsString(std::string(130 + i * 20, static_cast<char>('a' + i)) + "é");
+    t->Post();
+    t->Close();
+  }
+  db::Query q(session);
+  q.SetDatabaseFolder(dir.text());
+  q.SetSql("select * from Parts.db");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), static_cast<int>(std::size(numbers)) + 1);
+  for (std::size_t i = 0; i < std::size(numbers); ++i) {
+    q.MoveTo(static_cast<int>(i) + 1);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(q.FieldByName("Codigo").AsString(), "n" + std::to_string(10 + i));
+    EXPECT_EQ(q.FieldByName("Valor").AsFloat(), numbers[i]);
+    EXPECT_EQ(q.FieldByName("Qtd").AsInteger(), static_cast<int>(i) * 100000 - 700000);
+    EXPECT_EQ(q.ValueAt(static_cast<int>(i) + 1, 5), std::string(130 + i * 20, static_cast<char>('a' + i)) + "é");
+  }
+  q.Last();
+  EXPECT_EQ(q.FieldByName("Codigo").AsString(), "ção\"x'");
+  EXPECT_EQ(q.FieldByName("Nome").AsString(), "Eletrônica Ágil €");
+  EXPECT_EQ(q.FieldByName("Preco").AsFloat(), 12.5);
+  EXPECT_EQ(q.FieldByName("Qtd").AsInteger(), -2147483647 - 1);
+  EXPECT_EQ(q.ValueAt(1, 6), "");  // a blob never set
+  out.str("");
+  q.FieldByName("Foto").SaveToStream(out);
+  EXPECT_EQ(out.str(), bytes);
 }
 
 TEST_F(TableTest, WrongValuesAreRefusedNamingTableAndField) {
@@ -917,6 +964,12 @@ TEST_F(TableTest, ATableWithoutKeyKeepsTheOrderOfAddition) {
   EXPECT_THROW(t->FindKey({"LM741"}), db::Error);
   EXPECT_TRUE(t->Locate("Identificacao", "ne555"));
   EXPECT_EQ(t->RecNo(), 4);
+  t->Close();
+  t->Open();
+  ids.clear();
+  for (t->First(); !t->Eof(); t->Next()) ids.push_back(t->FieldByName("Identificacao").AsString());
+  EXPECT_EQ(ids, (std::vector<std::string>{"LM741", "CD4011", "LM741", "NE555"}));
+  EXPECT_EQ(QueryOrder("select * from Integrados.db", "Identificacao"), ids);
 }
 
 }  // namespace

@@ -79,9 +79,20 @@ TEST_F(DataControls, GridIsAVirtualListThatFollowsAndMovesItsDataSet) {
   EXPECT_EQ(grid->CellText(2, 2), "2.469,00");     // money: thousands and two decimals
   EXPECT_EQ(grid->CellText(2, 3), "");             // a field the table lacks
 
-  // The data set moves: its row is selected.
+  // The data set moves: its row is selected and focused, and no other row
+  // keeps the selection or the focus (only the old row is cleared).
+  const auto onlyRowMarked = [&](int row) {
+    const HWND list = grid->Handle();
+    EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), row);
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED), -1);
+  };
   table->MoveTo(1500);
   EXPECT_EQ(grid->SelectedRow(), 1499);
+  onlyRowMarked(1499);
+  table->Prior();
+  EXPECT_EQ(grid->SelectedRow(), 1498);
+  onlyRowMarked(1498);
   // A click on a row moves the data set, and its scroll handler runs once.
   int scrolls = 0;
   table->SetAfterScroll([&](velk::db::DataSet&) { ++scrolls; });
@@ -89,6 +100,7 @@ TEST_F(DataControls, GridIsAVirtualListThatFollowsAndMovesItsDataSet) {
   EXPECT_EQ(table->RecNo(), 8);
   EXPECT_EQ(scrolls, 1);
   EXPECT_EQ(grid->SelectedRow(), 7);
+  onlyRowMarked(7);
 
   table->Close();
   EXPECT_EQ(grid->RowCount(), 0);

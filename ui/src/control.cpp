@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "velk/scope_guard.h"
 #include "velk/ui/application.h"
@@ -12,11 +13,24 @@ namespace velk::ui {
 
 namespace {
 
-constexpr char kControlProp[] = "VelkControl";
+// The control of each attached window. Looked up on every message, so kept
+// in the process: a window property costs a round trip to the window server
+// under Wine. One user-interface thread touches it.
+std::unordered_map<HWND, Control*>& Attached() {
+  static auto* map = new std::unordered_map<HWND, Control*>();  // never freed: windows may outlive statics
+  return *map;
+}
 
 // The control whose system-class window CreateHandle is making now, until
 // the creation hook has attached it (one user-interface thread).
 Control* creating = nullptr;
+
+// The bounds PlaceNextControl gives the next control made on this thread.
+struct Placement {
+  bool pending = false;
+  int left = 0, top = 0, width = 0, height = 0;
+};
+thread_local Placement nextPlacement;
 
 // Child ids only need to be distinct among siblings; menu commands arrive
 // without a window handle, so the two never mix.
@@ -27,6 +41,12 @@ int NextChildId() {
 }
 
 }  // namespace
+
+PlaceNextControl::PlaceNextControl(int left, int top, int width, int height) {
+  nextPlacement = {true, left, top, std::max(width, 0), std::max(height, 0)};
+}
+
+PlaceNextControl::~PlaceNextControl() { nextPlacement.pending = false; }
 
 Control::Control(Component* owner) : Component(owner) {}
 
@@ -63,6 +83,14 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
     RegisterClassExA(&wc);
     registered = true;
   }
+  CreateParams placed = params;
+  if (nextPlacement.pending && parent) {
+    placed.left = nextPlacement.left;
+    placed.top = nextPlacement.top;
+    placed.width = nextPlacement.width;
+    placed.height = nextPlacement.height;
+    nextPlacement.pending = false;  // only the next control
+  }
   DWORD style = params.style;
   HWND parentWindow = nullptr;
   HMENU id = nullptr;
@@ -77,15 +105,13 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
   // subclasses the window before its first message.
   const bool subclass = std::strcmp(params.windowClass, kFormClass) != 0 &&
                         std::strcmp(params.windowClass, kPanelClass) != 0;
-  HHOOK hook = nullptr;
-  if (subclass) {
-    creating = this;
-    hook = SetWindowsHookExA(WH_CBT, &Control::CreationHook, nullptr, GetCurrentThreadId());
-  }
-  HWND window = CreateWindowExA(params.exStyle, params.windowClass, "", style, params.left, params.top,
-                                params.width, params.height, parentWindow, id, GetModuleHandleA(nullptr),
+  // The hook stays for the life of the thread: setting and removing it for
+  // every window cost two requests to the Wine server each.
+  thread_local const HHOOK hook = SetWindowsHookExA(WH_CBT, &Control::CreationHook, nullptr, GetCurrentThreadId());
+  if (subclass && hook) creating = this;
+  HWND window = CreateWindowExA(params.exStyle, params.windowClass, params.text ? params.text : "", style, placed.left,
+                                placed.top, placed.width, placed.height, parentWindow, id, GetModuleHandleA(nullptr),
                                 subclass ? nullptr : this);
-  if (hook) UnhookWindowsHookEx(hook);
   creating = nullptr;
   if (!window) {
     throw std::runtime_error(std::string("Could not create a window of class ") +
@@ -97,12 +123,12 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
     parent->controls_.push_back(this);
     if (parentFont_) font_ = parent->font_;
   }
-  ApplyFont(font_);
+  ApplyFont(font_, false);  // nothing is painted yet
 }
 
 void Control::Attach(HWND window, bool subclass) {
   handle_ = window;
-  SetPropA(window, kControlProp, this);
+  Attached()[window] = this;
   if (subclass) {
     oldProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::StaticWndProc)));
@@ -125,7 +151,7 @@ LRESULT CALLBACK Control::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
 
 void Control::Detach() {
   if (!handle_) return;
-  RemovePropA(handle_, kControlProp);
+  Attached().erase(handle_);
   if (oldProc_) SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc_));
   oldProc_ = nullptr;
   handle_ = nullptr;
@@ -133,7 +159,9 @@ void Control::Detach() {
 
 Control* Control::FromHandle(HWND window) {
   if (!window) return nullptr;
-  return static_cast<Control*>(GetPropA(window, kControlProp));
+  const auto& attached = Attached();
+  const auto found = attached.find(window);
+  return found == attached.end() ? nullptr : found->second;
 }
 
 LRESULT CALLBACK Control::StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -268,6 +296,18 @@ RECT WindowBounds(HWND window, const Control* parent) {
 
 }  // namespace
 
+// Every window move costs several requests to the Wine server, even when
+// nothing moves; aligning children and laying out pages ask again and again
+// for the places windows already have.
+bool MoveWindowIfMoved(HWND window, const Control* parent, int left, int top, int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  const RECT r = WindowBounds(window, parent);
+  if (r.left == left && r.top == top && r.right - r.left == width && r.bottom - r.top == height) return false;
+  SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
 int Control::Left() const { return WindowBounds(handle_, parent_).left; }
 int Control::Top() const { return WindowBounds(handle_, parent_).top; }
 int Control::Width() const {
@@ -297,8 +337,7 @@ int Control::ClientHeight() const {
 
 void Control::SetBounds(int left, int top, int width, int height) {
   if (!handle_) return;
-  SetWindowPos(handle_, nullptr, left, top, std::max(width, 0), std::max(height, 0),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  MoveWindowIfMoved(handle_, parent_, left, top, width, height);
   if (align_ != Align::None && parent_) parent_->Realign();
 }
 
@@ -326,7 +365,7 @@ void Control::Realign() {
   for (size_t i = 0; i < placed.size(); ++i) {
     if (!placed[i]) continue;
     const layout::Bounds& b = *placed[i];
-    SetWindowPos(children[i]->handle_, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveWindowIfMoved(children[i]->handle_, this, b.left, b.top, b.width, b.height);
   }
 }
 
@@ -362,9 +401,9 @@ void Control::SetText(std::string_view text) {
   if (handle_) SetWindowTextA(handle_, std::string(text).c_str());
 }
 
-void Control::ApplyFont(const Font& font) {
+void Control::ApplyFont(const Font& font, bool redraw) {
   font_ = font;
-  if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), TRUE);
+  if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), redraw);
   FontChanged();
   ChildFontChanged();
 }

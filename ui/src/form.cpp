@@ -57,6 +57,22 @@ WindowState Form::GetWindowState() const {
 
 void Form::SetWindowState(WindowState state) {
   state_ = state;
+  if (state == WindowState::Maximized && Handle() && !Visible()) {
+    // Takes the maximized size already while hidden, as the system will
+    // give it when shown: the controls made meanwhile are laid out once, at
+    // their final size, instead of again (each move a request to the window
+    // server) when the window is shown. A guess that misses only costs that.
+    RECT work{};
+    WINDOWPLACEMENT place{};
+    place.length = sizeof(place);
+    if (!presized_ && SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) && GetWindowPlacement(Handle(), &place)) {
+      normalBounds_ = place.rcNormalPosition;
+      presized_ = true;
+      const int x = GetSystemMetrics(SM_CXFRAME), y = GetSystemMetrics(SM_CYFRAME);
+      SetWindowPos(Handle(), nullptr, work.left - x, work.top - y, work.right - work.left + 2 * x,
+                   work.bottom - work.top + 2 * y, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
   if (Handle() && Visible()) {
     ShowWindow(Handle(), state == WindowState::Maximized   ? SW_MAXIMIZE
                          : state == WindowState::Minimized ? SW_MINIMIZE
@@ -100,6 +116,14 @@ void Form::Show() {
                                                    : SW_SHOWNORMAL;
   if (wasVisible) command = SW_SHOW;
   ShowWindow(Handle(), command);
+  WINDOWPLACEMENT place{};
+  place.length = sizeof(place);
+  if (presized_ && GetWindowPlacement(Handle(), &place)) {
+    // A restore gives back the bounds it had before it was sized.
+    place.rcNormalPosition = normalBounds_;
+    SetWindowPlacement(Handle(), &place);
+  }
+  presized_ = false;
   if (!wasVisible) {
     UpdateWindow(Handle());
     Fire(OnShow, this);

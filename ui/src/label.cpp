@@ -3,9 +3,45 @@
 
 namespace velk::ui {
 
-Label::Label(Component* owner, Control* parent) : Control(owner) {
-  CreateHandle(parent,
-               {.windowClass = "STATIC", .style = WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOTIFY, .width = 65, .height = 13});
+namespace {
+
+// The size of a label's caption in a font: measured on a memory device
+// context made once (a window's own context costs a round trip to the window
+// server under Wine, and forms place hundreds of labels). Without wrap, one
+// line.
+SIZE MeasureCaption(const Font& font, const std::string& caption, bool wrap, int wrapWidth) {
+  static HDC dc = CreateCompatibleDC(nullptr);  // kept for the whole run
+  // An empty caption still takes one line.
+  const char* text = caption.empty() ? " " : caption.c_str();
+  const int length = caption.empty() ? 1 : static_cast<int>(caption.size());
+  HGDIOBJ old = SelectObject(dc, font.Handle());
+  RECT r{0, 0, wrap ? wrapWidth : 0, 0};
+  DrawTextA(dc, text, length, &r, DT_CALCRECT | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : 0));
+  // Some renderers (Wine's with scalable substitutes) place glyphs a little
+  // wider than the measured advances: half a character of slack keeps the
+  // last one whole.
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  return {r.right - r.left + metrics.tmAveCharWidth / 2, r.bottom - r.top};
+}
+
+}  // namespace
+
+Label::Label(Component* owner, Control* parent) : Label(owner, parent, "", 0, 0) {}
+
+Label::Label(Component* owner, Control* parent, std::string_view caption, int left, int top) : Control(owner) {
+  // Made at the size of its caption, so that the first adjustment finds
+  // nothing to move.
+  const std::string text(caption);
+  const SIZE size = MeasureCaption(parent && ParentFont() ? parent->GetFont() : GetFont(), text, false, 0);
+  CreateHandle(parent, {.windowClass = "STATIC",
+                        .style = WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOTIFY,
+                        .left = left,
+                        .top = top,
+                        .width = static_cast<int>(size.cx),
+                        .height = static_cast<int>(size.cy),
+                        .text = text.c_str()});
   AdjustSize();
 }
 
@@ -36,26 +72,11 @@ void Label::SetBounds(int left, int top, int width, int height) {
 void Label::AdjustSize() {
   if (!autoSize_ || adjusting_ || !Handle()) return;
   const auto adjusting = Temporarily(adjusting_, true);
-  const std::string caption = Text();
-  // An empty caption still takes one line.
-  const char* text = caption.empty() ? " " : caption.c_str();
-  int length = caption.empty() ? 1 : static_cast<int>(caption.size());
-  HDC dc = GetDC(Handle());
-  HGDIOBJ old = SelectObject(dc, GetFont().Handle());
-  RECT r{0, 0, wordWrap_ ? Width() : 0, 0};
-  DrawTextA(dc, text, length, &r,
-            DT_CALCRECT | DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0));
-  // Some renderers (Wine's with scalable substitutes) place glyphs a little
-  // wider than the measured advances: half a character of slack keeps the
-  // last one whole.
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(Handle(), dc);
-  int width = wordWrap_ ? Width() : r.right - r.left + metrics.tmAveCharWidth / 2;
+  const SIZE size = MeasureCaption(GetFont(), Text(), wordWrap_, wordWrap_ ? Width() : 0);
+  const int width = wordWrap_ ? Width() : static_cast<int>(size.cx);
   // An unchanged size needs no resize (forms place hundreds of labels).
-  if (width != Width() || r.bottom - r.top != Height())
-    SetWindowPos(Handle(), nullptr, 0, 0, width, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (width != Width() || size.cy != Height())
+    SetWindowPos(Handle(), nullptr, 0, 0, width, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Label::CommandNotify(WORD code) {

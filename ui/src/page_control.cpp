@@ -11,10 +11,15 @@ namespace velk::ui {
 
 TabSheet::TabSheet(Component* owner, PageControl* pageControl)
     : Control(owner), pageControl_(pageControl) {
-  // Hidden until it is the active page.
+  // Hidden until it is the active page; made where the pages stand.
+  const RECT r = pageControl->DisplayRect();
   CreateHandle(pageControl, {.windowClass = kPanelClass,
                              .style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                             .exStyle = WS_EX_CONTROLPARENT});
+                             .exStyle = WS_EX_CONTROLPARENT,
+                             .left = r.left,
+                             .top = r.top,
+                             .width = std::max<int>(r.right - r.left, 0),
+                             .height = std::max<int>(r.bottom - r.top, 0)});
   pageControl_->InsertPage(this);
 }
 
@@ -35,7 +40,7 @@ void TabSheet::SetPageIndex(int index) {
 
 void TabSheet::SetText(std::string_view text) {
   Control::SetText(text);
-  if (pageControl_) pageControl_->UpdateTabs();
+  if (pageControl_) pageControl_->SetTab(PageIndex(), TCM_SETITEMA);
 }
 
 bool TabSheet::ReadProperty(std::string_view property, std::string& value) const {
@@ -67,7 +72,9 @@ PageControl::~PageControl() {
 
 void PageControl::InsertPage(TabSheet* page) {
   pages_.push_back(page);
-  UpdateTabs();
+  // Only the new tab: rebuilding them all for every page made building a
+  // window's pages cost the square of their number.
+  SetTab(PageCount() - 1, TCM_INSERTITEMA);
   if (!active_) SetActivePage(page);
   else LayoutPages();
 }
@@ -96,14 +103,19 @@ void PageControl::MovePage(TabSheet* page, int index) {
 
 void PageControl::UpdateTabs() {
   SendMessageA(Handle(), TCM_DELETEALLITEMS, 0, 0);
-  for (int i = 0; i < PageCount(); ++i) {
-    std::string caption = pages_[static_cast<size_t>(i)]->Text();
-    TCITEMA item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = caption.data();
-    SendMessageA(Handle(), TCM_INSERTITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-  }
+  for (int i = 0; i < PageCount(); ++i) SetTab(i, TCM_INSERTITEMA);
   SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(ActivePageIndex()), 0);
+  LayoutPages();  // the rows of tabs may have changed
+}
+
+void PageControl::SetTab(int index, UINT message) {
+  if (index < 0 || index >= PageCount()) return;
+  std::string caption = pages_[static_cast<size_t>(index)]->Text();
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = caption.data();
+  SendMessageA(Handle(), message, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  if (message == TCM_INSERTITEMA) SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(ActivePageIndex()), 0);
   LayoutPages();  // the rows of tabs may have changed
 }
 
@@ -131,17 +143,22 @@ void PageControl::ShowActive() {
     ShowWindow(active_->Handle(), SW_SHOWNA);
   }
   for (TabSheet* page : pages_)
-    if (page != active_) ShowWindow(page->Handle(), SW_HIDE);
+    if (page != active_ && page->Visible()) ShowWindow(page->Handle(), SW_HIDE);
+}
+
+RECT PageControl::DisplayRect() const {
+  RECT r{};
+  if (!Handle()) return r;
+  GetClientRect(Handle(), &r);
+  SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+  return r;
 }
 
 void PageControl::LayoutPages() {
   if (!Handle()) return;
-  RECT r{};
-  GetClientRect(Handle(), &r);
-  SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+  const RECT r = DisplayRect();
   for (TabSheet* page : pages_)
-    SetWindowPos(page->Handle(), nullptr, r.left, r.top, std::max<int>(r.right - r.left, 0),
-                 std::max<int>(r.bottom - r.top, 0), SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveWindowIfMoved(page->Handle(), this, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 bool PageControl::HotTrack() const { return (GetWindowLongA(Handle(), GWL_STYLE) & TCS_HOTTRACK) != 0; }

@@ -25,13 +25,16 @@ DBGrid::DBGrid(Component* owner, Control* parent, bool titles) : Control(owner),
   InitCommonControlsOnce();
   const DWORD header = titles ? LVS_NOSORTHEADER : LVS_NOCOLUMNHEADER;
   CreateHandle(parent, {.windowClass = WC_LISTVIEWA,
-                        .style = WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
+                        .style = WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
                                  LVS_SHOWSELALWAYS | header,
                         .exStyle = WS_EX_CLIENTEDGE,
                         .width = 320,
                         .height = 120});
   SendMessageA(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
                LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  // Made hidden and shown once set up: a hidden list lays out its header
+  // without asking the window server what to repaint.
+  ShowWindow(Handle(), SW_SHOWNA);
 }
 
 DBGrid::~DBGrid() { SetDataSource(nullptr); }
@@ -72,6 +75,16 @@ void DBGrid::AddColumn(std::string field, int width, std::string title) {
   if (source_) Refresh();
 }
 
+void DBGrid::BeginUpdate() {
+  if (updating_++ == 0) SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+void DBGrid::EndUpdate() {
+  if (updating_ == 0 || --updating_ > 0) return;
+  SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 db::DataSet* DBGrid::ActiveDataSet() const {
   db::DataSet* data = source_ ? source_->DataSet() : nullptr;
   return data && data->Active() ? data : nullptr;
@@ -86,27 +99,42 @@ void DBGrid::Refresh() {
   const int count = data ? data->RecordCount() : 0;
   const auto sync = Temporarily(syncing_, true);
   if (count != RowCount()) {
+    // Nothing stays selected across a new count (nothing the list could keep
+    // or drop without telling).
+    ClearSelection();
     SendMessageA(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
   }
-  // The values may have changed even when the count did not (a post, a reopen).
-  InvalidateRect(Handle(), nullptr, FALSE);
+  // The values may have changed even when the count did not (a post, a
+  // reopen). A hidden grid is painted whole when it is shown.
+  if (IsWindowVisible(Handle())) InvalidateRect(Handle(), nullptr, FALSE);
   SelectCurrent();
 }
 
 void DBGrid::SelectCurrent() {
   db::DataSet* data = ActiveDataSet();
   const int row = data ? data->RecNo() - 1 : -1;
-  if (row == SelectedRow()) return;
-  SetRowState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  if (row >= 0 && row < RowCount()) {
-    SetRowState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-  }
+  if (row == selected_) return;
+  ClearSelection();
+  if (row >= 0 && row < RowCount()) SelectRow(row);
+}
+
+void DBGrid::ClearSelection() {
+  // Only the rows that have them: clearing every row (item -1) costs time in
+  // proportion to the row count.
+  const int selected = selected_, focused = focused_;
+  if (selected >= 0) SetRowState(Handle(), selected, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (focused >= 0 && focused != selected) SetRowState(Handle(), focused, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  selected_ = focused_ = -1;
+}
+
+void DBGrid::SelectRow(int row) {
+  SetRowState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  selected_ = focused_ = row;
+  SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
 }
 
 void DBGrid::RecordChanged(const db::Field&) {
-  const int row = SelectedRow();
-  if (row >= 0) SendMessageA(Handle(), LVM_REDRAWITEMS, static_cast<WPARAM>(row), row);
+  if (selected_ >= 0) SendMessageA(Handle(), LVM_REDRAWITEMS, static_cast<WPARAM>(selected_), selected_);
 }
 
 int DBGrid::RowCount() const { return static_cast<int>(SendMessageA(Handle(), LVM_GETITEMCOUNT, 0, 0)); }
@@ -130,9 +158,8 @@ std::string DBGrid::CellText(int row, int column) const {
 
 void DBGrid::SelectRowAsUser(int row) {
   if (row < 0 || row >= RowCount()) return;
-  SetRowState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  SetRowState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  ClearSelection();
+  SelectRow(row);
 }
 
 bool DBGrid::ReadProperty(std::string_view property, std::string& value) const {
@@ -185,6 +212,17 @@ bool DBGrid::NotifyReflected(const NMHDR& header, LRESULT& result) {
       const auto& change = *reinterpret_cast<const NMLISTVIEW*>(&header);
       const bool selected = (change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) &&
                             !(change.uOldState & LVIS_SELECTED);
+      const bool deselected = (change.uChanged & LVIF_STATE) && (change.uOldState & LVIS_SELECTED) &&
+                              !(change.uNewState & LVIS_SELECTED);
+      // Item -1 stands for every row.
+      if (selected && change.iItem >= 0) selected_ = change.iItem;
+      else if (deselected && (change.iItem == -1 || change.iItem == selected_)) selected_ = -1;
+      if (change.uChanged & LVIF_STATE) {
+        if ((change.uNewState & LVIS_FOCUSED) && change.iItem >= 0) focused_ = change.iItem;
+        else if ((change.uOldState & LVIS_FOCUSED) && !(change.uNewState & LVIS_FOCUSED) &&
+                 (change.iItem == -1 || change.iItem == focused_))
+          focused_ = -1;
+      }
       db::DataSet* data = ActiveDataSet();
       if (!syncing_ && selected && change.iItem >= 0 && data && change.iItem + 1 != data->RecNo()) {
         data->MoveTo(change.iItem + 1);

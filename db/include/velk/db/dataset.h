@@ -83,6 +83,8 @@ class DataSet {
   virtual void DoClose() = 0;
   virtual int DoRowCount() const = 0;
   virtual void DoReadRow(int pos, std::vector<Cell>& out) = 0;
+  // One cell of a row (grids read cell by cell); the default reads the row.
+  virtual Cell DoReadCell(int pos, std::size_t field);
   // Position (0-based) of the first row whose field equals the value, letter
   // case ignored; -1 if none. The default reads row by row.
   virtual int DoLocate(std::size_t field, std::string_view value);

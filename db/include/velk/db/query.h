@@ -11,13 +11,19 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "velk/db/dataset.h"
 
 namespace velk::db {
 
+namespace detail {
+class RowStore;
+}
+
 class Query : public DataSet {
  public:
-  explicit Query(Session& session) : DataSet(session) {}
+  explicit Query(Session& session);
   ~Query() override;
 
   void SetDatabaseFolder(std::string folder);
@@ -30,13 +36,14 @@ class Query : public DataSet {
  protected:
   std::vector<FieldDef> DoOpen() override;
   void DoClose() override;
-  int DoRowCount() const override { return static_cast<int>(rows_.size()); }
-  void DoReadRow(int pos, std::vector<Cell>& out) override { out = rows_[pos]; }
+  int DoRowCount() const override;
+  void DoReadRow(int pos, std::vector<Cell>& out) override;
+  Cell DoReadCell(int pos, std::size_t field) override;
 
  private:
   std::string folder_;
   std::string sql_;
-  std::vector<std::vector<Cell>> rows_;
+  std::unique_ptr<detail::RowStore> rows_;  // the result, while open
 };
 
 }  // namespace velk::db

@@ -108,6 +108,7 @@ class Control : public Component {
     DWORD style = 0;
     DWORD exStyle = 0;
     int left = 0, top = 0, width = 100, height = 20;
+    const char* text = "";  // the window's text from the start
   };
   // Makes the window; a control without a parent becomes a top-level window.
   // Windows of system classes are subclassed; those of the framework's own
@@ -138,7 +139,7 @@ class Control : public Component {
   void Attach(HWND window, bool subclass);
   void Detach();
   RECT ClientRect() const;
-  void ApplyFont(const Font& font);
+  void ApplyFont(const Font& font, bool redraw = true);
   void ChildFontChanged();
 
   HWND handle_ = nullptr;
@@ -153,6 +154,22 @@ class Control : public Component {
   int cursor_ = 0;
   bool aligning_ = false;
 };
+
+// While one is alive, the next control made on this thread is made at these
+// bounds (relative to its parent) instead of its class's default ones, and
+// not moved there afterwards: every window move costs requests to the
+// window server. Builders of forms use it around `new SomeControl(...)`.
+class PlaceNextControl {
+ public:
+  PlaceNextControl(int left, int top, int width, int height);
+  ~PlaceNextControl();
+  PlaceNextControl(const PlaceNextControl&) = delete;
+  PlaceNextControl& operator=(const PlaceNextControl&) = delete;
+};
+
+// Moves the window to the bounds (relative to the parent's client area) unless
+// it is there already; true if it moved.
+bool MoveWindowIfMoved(HWND window, const Control* parent, int left, int top, int width, int height);
 
 // Window classes registered by the framework.
 inline constexpr char kFormClass[] = "VelkForm";

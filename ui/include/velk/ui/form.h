@@ -63,6 +63,9 @@ class Form : public Control {
 
   MainMenu* menu_ = nullptr;
   WindowState state_ = WindowState::Normal;
+  // Sized as maximized while hidden: the bounds a restore gives back.
+  bool presized_ = false;
+  RECT normalBounds_{};
   HDC paintDC_ = nullptr;
   bool destroyFired_ = false;
 };

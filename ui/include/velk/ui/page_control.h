@@ -66,8 +66,12 @@ class PageControl : public Control, public ItemChoice {
   void RemovePage(TabSheet* page);
   void MovePage(TabSheet* page, int index);
   void UpdateTabs();
+  // Inserts (TCM_INSERTITEMA) or updates (TCM_SETITEMA) the tab of one page.
+  void SetTab(int index, UINT message);
   void ShowActive();
   void LayoutPages();
+  // Where the pages stand: the client area less the tabs.
+  RECT DisplayRect() const;
   bool AllowChange();
 
   std::vector<TabSheet*> pages_;

@@ -13,6 +13,9 @@ namespace velk::ui {
 class Label : public Control {
  public:
   Label(Component* owner, Control* parent);
+  // Made with its caption at its place: one window made, none moved (forms
+  // place hundreds of labels).
+  Label(Component* owner, Control* parent, std::string_view caption, int left, int top);
   void SetText(std::string_view text) override;
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool value);

@@ -30,6 +30,11 @@ class DBGrid : public Control, public CellView, private db::DataObserver {
   DataSource* GetDataSource() const { return source_; }
 
   void AddColumn(std::string field, int width, std::string title = {});
+  // Between these the list neither lays itself out nor paints: setting up
+  // its columns and bounds then costs one layout instead of one per change.
+  // They nest.
+  void BeginUpdate();
+  void EndUpdate();
   int ColumnCount() const override { return static_cast<int>(columns_.size()); }
   const GridColumn& Column(int index) const { return columns_.at(static_cast<size_t>(index)); }
   bool Titles() const { return titles_; }
@@ -56,6 +61,9 @@ class DBGrid : public Control, public CellView, private db::DataObserver {
   void RecordChanged(const db::Field&) override;
   void Refresh();
   void SelectCurrent();
+  // Takes the selection and the focus off the rows that have them.
+  void ClearSelection();
+  void SelectRow(int row);
   db::DataSet* ActiveDataSet() const;
   std::string ValueText(int row, int column);
 
@@ -64,6 +72,11 @@ class DBGrid : public Control, public CellView, private db::DataObserver {
   std::vector<int> fieldIndex_;  // per column; -1 when the data set lacks the field
   bool titles_;
   bool syncing_ = false;  // the program is moving the selection
+  // The selected row, followed from the list's change notifications: asking
+  // the list (LVM_GETNEXTITEM) walks every row when none is selected.
+  int selected_ = -1;
+  int focused_ = -1;  // the same for the focused row
+  int updating_ = 0;
 };
 
 }  // namespace velk::ui

@@ -1,0 +1,49 @@
+#pragma once
+// The rows of a query result, packed: every row is one run of bytes in a
+// single buffer, each cell a length and its bytes (text in Windows-1252,
+// numbers in the fewest bytes that keep the value), so a result costs about
+// the bytes of its text and no allocation per row or cell.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velk/db/field.h"
+#include "velk/db/types.h"
+
+namespace velk::db::detail {
+
+class Statement;
+
+class RowStore {
+ public:
+  RowStore() = default;
+  explicit RowStore(std::vector<FieldType> types) : types_(std::move(types)) {}
+
+  // Appends the row at the statement's current step: column i holds field i.
+  void Add(const Statement& st);
+  std::size_t Size() const { return starts_.size(); }
+  std::size_t FieldCount() const { return types_.size(); }
+
+  Cell CellAt(std::size_t row, std::size_t field) const;
+  void ReadRow(std::size_t row, std::vector<Cell>& out) const;
+
+  // Puts the rows in the order of the key fields (as the table's key order
+  // has it: text by the key collation, an empty (NULL) value first), rows of
+  // equal keys in the order of `rowids` (given in the order the rows were
+  // added).
+  void SortByKey(const std::vector<std::size_t>& keyFields, const std::vector<std::int64_t>& rowids);
+
+  void Clear();
+
+ private:
+  // The cell's bytes; null tells an SQL NULL.
+  std::string_view Raw(std::size_t row, std::size_t field, bool* null) const;
+  Cell Decode(std::string_view raw, FieldType type) const;
+
+  std::vector<FieldType> types_;
+  std::string bytes_;
+  std::vector<std::uint32_t> starts_;  // where each row begins in bytes_, in result order
+};
+
+}  // namespace velk::db::detail

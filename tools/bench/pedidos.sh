@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Counts the Wine server requests of velkapp's start-up on the shipped tables:
+# from process start to the end of the start-up (the trace line "inicio
+# InicializaSistema fim"), with a wineserver of its own that traces every
+# request (WINEDEBUG=+server), in a copy of the prefix. Prints the total and
+# the most frequent requests. Not a test.
+#   tools/bench/pedidos.sh [VELKAPP.EXE]     (needs tools/build.sh host and win)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+source "$here/tools/env.sh"
+app=${1:-$here/build/win/app/velkapp.exe}
+probe=$here/build/win/tools/probe/velkprobe.exe
+dados=$here/build/host/dados
+for f in "$app" "$probe" "$dados/Transistores.db"; do
+  [[ -e $f ]] || { echo "missing $f: build host and win first" >&2; exit 1; }
+done
+work=$(mktemp -d /tmp/velk-pedidos.XXXXXX)
+cleanup() {
+  WINEPREFIX=$work/wine wineserver -k >/dev/null 2>&1 || true
+  if [[ -n ${VELK_KEEP:-} ]]; then cp "$work/server.log" "$VELK_KEEP"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp -a "$velk_prefix_tests" "$work/wine"
+velk_wine "$work/wine"
+mkdir -p "$work/run"
+cp -r "$dados" "$work/run/"
+cp "$app" "$work/run/velkapp.exe"
+log=$work/server.log
+# The server traces to its standard error; the boot's requests come before the mark.
+WINEDEBUG=+server wineserver -f -p -d1 2>"$log" &
+wine cmd /c exit 0 >/dev/null 2>&1
+mark=$(wc -l <"$log")
+trace=$work/run/trace.txt
+(cd "$work/run" && VELK_PROBE=1 VELK_TRACE="$trace" wine velkapp.exe >/dev/null 2>&1 &)
+waited=0
+until grep -aq " inicio InicializaSistema fim" "$trace" 2>/dev/null; do
+  sleep 0.1
+  waited=$((waited + 1))
+  ((waited < 3000)) || { echo "velkapp did not finish its start-up" >&2; exit 1; }
+done
+end=$(wc -l <"$log")
+wine "$probe" velkapp.exe close >/dev/null 2>&1 || true
+# A request is "TID: name( args )"; its reply is "TID: name() = STATUS ...".
+sed -n "$((mark + 1)),${end}p" "$log" >"$work/startup.log"
+requests=$(grep -aE '^[0-9a-f]{4}: [a-z_0-9]+\(' "$work/startup.log" | grep -avE '^[0-9a-f]{4}: [a-z_0-9]+\(\) = ')
+# velkapp's own: its first thread (the one that makes the main window) and
+# the threads it starts.
+own=$(python3 - "$work/startup.log" <<'PY'
+import re, sys
+lines = open(sys.argv[1], errors="replace").read().split("\n")
+main = next(l[:4] for l in lines if 'class=L"VelkForm"' in l)
+threads, count = {main}, 0
+for l in lines:
+    m = re.match(r"^([0-9a-f]{4}): ([a-z_0-9]+)\((.*)", l)
+    if not m or m.group(1) not in threads:
+        continue
+    if m.group(3).startswith(") = "):
+        t = re.search(r"\btid=([0-9a-f]+)", m.group(3))
+        if m.group(2) == "new_thread" and t:
+            threads.add(t.group(1)[-4:])
+        continue
+    count += 1
+print(count)
+PY
+)
+printf 'Wine server requests of the start-up on the shipped tables: %d (all processes), %d (velkapp)\n' \
+  "$(wc -l <<<"$requests")" "$own"
+echo "most frequent:"
+sed -E 's/^[0-9a-f]{4}: ([a-z_0-9]+)\(.*/\1/' <<<"$requests" | sort | uniq -c | sort -rn | head -n "${VELK_TOP:-15}"
