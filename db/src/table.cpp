@@ -392,7 +392,7 @@ std::vector<Cell> KeyCells(const std::vector<std::string>& values, const std::ve
 
 }  // namespace
 
-bool Table::FindKey(const std::vector<std::string>& values) {
+std::vector<Cell> Table::SearchKey(const std::vector<std::string>& values) {
   RequireActive(kSearch);
   if (impl_->keyFields.empty()) FailOp(kSearch, kNoKey);
   if (values.empty() || values.size() > impl_->keyFields.size())
@@ -402,6 +402,11 @@ bool Table::FindKey(const std::vector<std::string>& values) {
   std::string problem;
   const std::vector<Cell> key = KeyCells(values, impl_->keyTypes, &problem);
   if (!problem.empty()) FailOp(kSearch, problem);
+  return key;
+}
+
+bool Table::FindKey(const std::vector<std::string>& values) {
+  const std::vector<Cell> key = SearchKey(values);
   const int at = LowerBound(key, key.size());
   if (at < static_cast<int>(impl_->order.size()) &&
       ComparePrefix(impl_->order[static_cast<std::size_t>(at)].key, key, key.size(), impl_->keyTypes, false) == 0) {
@@ -412,15 +417,7 @@ bool Table::FindKey(const std::vector<std::string>& values) {
 }
 
 void Table::FindNearest(const std::vector<std::string>& values) {
-  RequireActive(kSearch);
-  if (impl_->keyFields.empty()) FailOp(kSearch, kNoKey);
-  if (values.empty() || values.size() > impl_->keyFields.size())
-    FailOp(kSearch, KeyCount(impl_->keyFields.size(), values.size()));
-  CheckBrowseMode();
-  Sync();
-  std::string problem;
-  const std::vector<Cell> key = KeyCells(values, impl_->keyTypes, &problem);
-  if (!problem.empty()) FailOp(kSearch, problem);
+  const std::vector<Cell> key = SearchKey(values);
   if (impl_->order.empty()) return;
   // Letter case ignored: "bc547" finds "BC547", the first of the keys that
   // differ from it only in case.

@@ -35,3 +35,15 @@ large_set() {
   "$host/tools/tablegen/velk-tablegen" --synthetic --transistors "$2" --ics "$3" --stock "$stock" --out "$1" >/dev/null
   for t in "${shipped[@]}"; do cp "$host/dados/$t.db" "$1/"; done
 }
+
+# start_velkapp TRACE: starts velkapp on the work folder with the probe and
+# the trace, and waits (2 minutes at most) for the end of its start-up.
+start_velkapp() {
+  local trace=$1 waited=0
+  (cd "$work" && VELK_PROBE=1 VELK_TRACE="$trace" "$wine" "$app" >/dev/null 2>&1 &)
+  until grep -aq " inicio InicializaSistema fim" "$trace" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    ((waited < 1200)) || { echo "velkapp did not finish its start-up" >&2; exit 1; }
+  done
+}

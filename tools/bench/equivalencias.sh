@@ -13,13 +13,7 @@ large_set "$work/dados" 50000 100
 trace=$work/trace.txt
 probe_() { "$wine" "$probe" velkapp.exe "$@" >/dev/null; }
 
-(cd "$work" && VELK_PROBE=1 VELK_TRACE="$trace" "$wine" "$app" >/dev/null 2>&1 &)
-waited=0
-until grep -aq " inicio InicializaSistema fim" "$trace" 2>/dev/null; do
-  sleep 0.1
-  waited=$((waited + 1))
-  ((waited < 1200)) || { echo "velkapp did not finish its start-up" >&2; exit 1; }
-done
+start_velkapp "$trace"
 
 # search NAME: clicks RUNS times and prints the sorted times and the rows found.
 search() {

@@ -15,13 +15,7 @@ large_set "$work/dados" 10 10 50000
 trace=$work/trace.txt
 probe_() { "$wine" "$probe" velkapp.exe "$@" >/dev/null; }
 
-(cd "$work" && VELK_PROBE=1 VELK_TRACE="$trace" "$wine" "$app" >/dev/null 2>&1 &)
-waited=0
-until grep -aq " inicio InicializaSistema fim" "$trace" 2>/dev/null; do
-  sleep 0.1
-  waited=$((waited + 1))
-  ((waited < 1200)) || { echo "velkapp did not finish its start-up" >&2; exit 1; }
-done
+start_velkapp "$trace"
 
 median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "velk/split_mix.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -17,24 +19,7 @@
 
 namespace {
 
-// SplitMix64: small, and the same on every platform.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  template <class T, std::size_t N>
-  const T& Pick(const T (&items)[N]) {
-    return items[Next() % N];
-  }
-
- private:
-  std::uint64_t s_;
-};
+using Random = velk::SplitMix64;
 
 struct Maker {
   const char* name;

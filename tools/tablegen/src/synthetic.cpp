@@ -1,5 +1,5 @@
 // A large, plausible and reproducible set of transistors and ICs for
-// measuring the data layer. The generator is its own (SplitMix64), so the
+// measuring the data layer. The generator is SplitMix64 (velk/split_mix.h), so the
 // same seed gives the same tables on every platform.
 #include <cstdio>
 #include <filesystem>
@@ -10,26 +10,12 @@
 #include "velk/cp1252.h"
 #include "velk/db/session.h"
 #include "velk/db/table.h"
+#include "velk/split_mix.h"
 
 namespace velk::tablegen {
 namespace {
 
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-  template <class T, std::size_t N>
-  const T& Pick(const T (&items)[N]) { return items[Below(static_cast<int>(N))]; }
-
- private:
-  std::uint64_t s_;
-};
+using Random = velk::SplitMix64;
 
 const char* const kMakers[] = {"Philips", "Motorola", "Toshiba", "Sanyo", "NEC", "Fairchild", "Siemens", "Hitachi",
                                "Rohm", "SGS-Thomson"};
