@@ -321,15 +321,26 @@ void Tokenizer::ReadTextRun() {
   }
 }
 
-void Tokenizer::NextTextAreaToken() {
+// The start of a textarea or script token: the end of input and a line end
+// are tokens of their own there. True when the token is one of them.
+bool Tokenizer::StartBodyToken() {
   text_.clear();
   level_ = 0;
   if (ch_ == kEndOfInput) {
     sy_ = EofSy;
-  } else if (ch_ == '\r') {
+    return true;
+  }
+  if (ch_ == '\r') {
     sy_ = EolSy;
     NextCh();
-  } else if (ch_ == '<') {
+    return true;
+  }
+  return false;
+}
+
+void Tokenizer::NextTextAreaToken() {
+  if (StartBodyToken()) return;
+  if (ch_ == '<') {
     // The tag's text, as written, bounded by the token's size.
     do {
       text_ += static_cast<char>(ch_);
@@ -350,14 +361,8 @@ void Tokenizer::NextTextAreaToken() {
 }
 
 void Tokenizer::NextScriptToken() {
-  text_.clear();
-  level_ = 0;
-  if (ch_ == kEndOfInput) {
-    sy_ = EofSy;
-  } else if (ch_ == '\r') {
-    sy_ = EolSy;
-    NextCh();
-  } else if (ch_ == '<') {
+  if (StartBodyToken()) return;
+  if (ch_ == '<') {
     text_ = "<";
     NextCh();
     while (text_.size() < 8 && (ch_ == '/' || IsLetter(ch_))) {

@@ -82,6 +82,7 @@ class Tokenizer {
   bool ParagraphSpace = false;  // cleared by tokens of real content
 
  private:
+  bool StartBodyToken();
   int RawRead();
   void GetChInComment();
   void SkipCommentBody();
