@@ -52,6 +52,7 @@ Editor::Editor(Form& form, TabSheet& aba) : form_(form) {
   Texto->OnChange = [this](Component*) { TextoChange(); };
   Texto->OnSelectionChange = [this](Component*) { TextoSelectionChange(); };
   aba.Realign();
+  SendMessageA(Texto->Handle(), EM_EMPTYUNDOBUFFER, 0, 0);  // nothing typed yet to undo
 }
 
 void Editor::CriaBarra(Form& form, TabSheet& aba) {
@@ -368,19 +369,20 @@ void Editor::FontesClick() {
 
 // ---- clearing, saving, opening ----
 
-bool Editor::ConfirmaDescarte() {
+bool Editor::ConfirmaDescarte(bool marcaGravado) {
   if (TextoGravado) return true;
   switch (ShowMessageBox("Foram feitas modificações. Deseja grava-las?", MessageKind::Question,
                          MessageButtons::YesNoCancel)) {
     case MessageResult::Yes: return GravarClick();
-    case MessageResult::No: MarcaModificado(false); return true;
+    case MessageResult::No:
+      if (marcaGravado) MarcaModificado(false);
+      return true;
     default: return false;
   }
 }
 
 void Editor::LimparClick() {
-  ConfirmaDescarte();
-  if (TextoGravado) LimparTexto();
+  if (ConfirmaDescarte(true)) LimparTexto();
 }
 
 void Editor::LimparTexto() {
@@ -428,7 +430,7 @@ bool Editor::GravarClick() {
 
 void Editor::AbrirClick() {
   // Unsaved text is not given up without the clearing question.
-  if (!ConfirmaDescarte()) return;
+  if (!ConfirmaDescarte(false)) return;
   FileDialogOptions d;
   d.initialDir = pastaDeAbertura_;
   d.filter = kFiltro;

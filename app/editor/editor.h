@@ -84,8 +84,10 @@ class Editor {
   // Places the markers from a paragraph's indents: the first and left ones
   // never left of `minimo`, the right one never right of `maximo`.
   void PosicionaMarcadores(const velk::ui::ParaAttributes& p, int minimo, int maximo);
-  // The clearing question; false when the user cancelled or the save failed.
-  bool ConfirmaDescarte();
+  // The clearing question when the text is not saved: Yes saves, No goes on
+  // (marking the text unmodified at once when `marcaGravado`), Cancel stops. False
+  // when the user cancelled or the save failed.
+  bool ConfirmaDescarte(bool marcaGravado);
   void MostraArquivo(const std::string& caminho);
 
   velk::ui::Form& form_;
