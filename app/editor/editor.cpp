@@ -439,13 +439,17 @@ void Editor::AbrirClick() {
   d.mustExist = true;
   d.hideReadOnly = true;
   if (!ExecuteOpenDialog(d)) return;
-  if (!comum::ArquivoExiste(d.fileName)) {
+  AbreArquivo(d.fileName);
+}
+
+void Editor::AbreArquivo(const std::string& caminho) {
+  if (!comum::ArquivoExiste(caminho)) {
     ShowMessageBox("Arquivo inexistente.", MessageKind::Information);
     return;
   }
   // Read before anything changes: a file that can't be read leaves the text.
-  const std::string conteudo = comum::LeArquivo(d.fileName);
-  const TextFormat formato = ExtensaoRtf(d.fileName) ? TextFormat::Rtf : TextFormat::Plain;
+  const std::string conteudo = comum::LeArquivo(caminho);
+  const TextFormat formato = ExtensaoRtf(caminho) ? TextFormat::Rtf : TextFormat::Plain;
   Texto->Hide();
   const auto mostra = velk::OnScopeExit([this] { Texto->Show(); });
   Texto->Clear();
@@ -456,7 +460,7 @@ void Editor::AbrirClick() {
     RestauraFormatoPadrao();
   }
   formatoCorrente_ = formato;
-  MostraArquivo(d.fileName);
+  MostraArquivo(caminho);
   // The markers show the first paragraph's indents within the ruler's
   // range; every paragraph keeps its own.
   Texto->SetSelection(0, 0);

@@ -65,6 +65,9 @@ class Editor {
   // Saves the text; true when it was written (TextoGravado is then true).
   bool GravarClick();
   void AbrirClick();
+  // Opening's steps after the dialog: the file loaded in its own format,
+  // the markers placed from its first paragraph.
+  void AbreArquivo(const std::string& caminho);
   void FontesClick();
   void ImprimeTextoClick();
   void AlignButtonClick(velk::ui::ToolButton& botao);
