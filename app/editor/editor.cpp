@@ -300,13 +300,18 @@ void Editor::FirstIndMouseUp() {
   ParaAttributes p;
   p.firstIndent = static_cast<int>((FirstInd->Left() + MeiaLarguraMarcador - 6) * 0.75);
   Texto->SetParagraph(p, PFM_STARTINDENT);
-  LeftIndMouseUp();
+  SoltaRecuoEsquerdo(false);
 }
 
-void Editor::LeftIndMouseUp() {
+void Editor::LeftIndMouseUp() { SoltaRecuoEsquerdo(true); }
+
+void Editor::SoltaRecuoEsquerdo(bool arrastado) {
   ArrastandoMarcador = false;
   if (LeftInd->Left() < kMinimoDaRegua) {
-    LeftInd->SetLeft(PosicaoOriginalMarcador);
+    // The drag's starting place is that of the marker dragged: after a
+    // first-line drop the left marker was not moved, and only follows.
+    if (arrastado) LeftInd->SetLeft(PosicaoOriginalMarcador);
+    else TextoSelectionChange();
     return;
   }
   ParaAttributes p;

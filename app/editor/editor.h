@@ -82,6 +82,9 @@ class Editor {
   void RightIndMouseUp();
 
  private:
+  // The left indent's drop: after the left marker's own drag (`arrastado`)
+  // or following a first-line drop.
+  void SoltaRecuoEsquerdo(bool arrastado);
   void CriaBarra(velk::ui::Form& form, velk::ui::TabSheet& aba);
   void CriaRegua(velk::ui::Form& form, velk::ui::TabSheet& aba);
   // Places the markers from a paragraph's indents: the first and left ones

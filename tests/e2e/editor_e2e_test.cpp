@@ -343,6 +343,21 @@ TEST_F(EditorDeTextos, DroppingAMarkerSetsTheIndentOrPutsItBack) {
   EXPECT_EQ(std::stoi(Paragrafo(0).at(2)), (static_cast<int>((150 + meia - 6) * 0.75) - primeiro) * 20);
   EXPECT_EQ(Esquerda("LeftInd"), (std::stoi(Paragrafo(0).at(2)) / 20 + primeiro) * 4 / 3 + 2);
 
+  // A first-line drop sets the first indent, then the left one again from
+  // where the left marker stands (both with the dragged marker's half width).
+  const int meiaPrimeiro = Largura("FirstInd") / 2;
+  const int marcadorEsquerdo = Esquerda("LeftInd");
+  {
+    const int de = Esquerda("FirstInd");
+    ASSERT_TRUE(app.Command({"mouse", "FirstInd", "down", std::to_string(meiaPrimeiro), "5"}));
+    ASSERT_TRUE(app.Command({"mouse", "FirstInd", "move", std::to_string(100 - de + meiaPrimeiro), "5"}));
+    ASSERT_TRUE(app.Command({"mouse", "FirstInd", "up", std::to_string(meiaPrimeiro), "5"}));
+  }
+  const int novoPrimeiro = static_cast<int>((100 + meiaPrimeiro - 6) * 0.75);
+  EXPECT_EQ(std::stoi(Paragrafo(0).at(1)), novoPrimeiro * 20);
+  EXPECT_EQ(std::stoi(Paragrafo(0).at(2)),
+            (static_cast<int>((marcadorEsquerdo + meiaPrimeiro - 6) * 0.75) - novoPrimeiro) * 20);
+
   const Row antes = Paragrafo(0);
   const int esquerda = Esquerda("LeftInd");
   arrasta("LeftInd", 40);  // below 60
