@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
   char pasta[MAX_PATH];
   GetTempPathA(MAX_PATH, pasta);
   const std::string arquivo = std::string(pasta) + "velk-bench-editor.rtf";
+  LARGE_INTEGER t = Now();
   comum::GravaArquivo(arquivo, RichText(static_cast<size_t>(kb) * 1024));
+  std::fprintf(stderr, "file made in %.1f ms\n", Milliseconds(t, Now()));
 
   Janela* janela = nullptr;
   Application.CreateForm(janela);
@@ -81,16 +83,36 @@ int main(int argc, char** argv) {
   auto* bare = new RichEdit(janela, janela->aba);
   bare->SetMaxLength(1000000000);
 
-  std::vector<double> aberto, puro;
+  // Each open is timed up to its return; the layout that the rich edit does
+  // when it next paints is timed apart, once the window has let it happen.
+  std::vector<double> aberto, puro, pintura;
+  auto pinta = [&] {
+    const LARGE_INTEGER start = Now();
+    RedrawWindow(janela->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Application.ProcessMessages();
+    pintura.push_back(Milliseconds(start, Now()));
+  };
   for (int i = 0; i < runs; ++i) {
+    bare->Hide();
     LARGE_INTEGER start = Now();
     editor.AbreArquivo(arquivo);
     aberto.push_back(Milliseconds(start, Now()));
+    pinta();
+    LARGE_INTEGER limpa = Now();
+    editor.Texto->Clear();
+    const double limpeza = Milliseconds(limpa, Now());
+    editor.Texto->Hide();
+    bare->Show();
     start = Now();
     bare->Load(comum::LeArquivo(arquivo), TextFormat::Rtf);
     puro.push_back(Milliseconds(start, Now()));
+    pinta();
+    limpa = Now();
     bare->Clear();
     Application.ProcessMessages();
+    std::fprintf(stderr, "run %d: Abrir %.1f ms, paint %.1f ms, clear %.1f ms; bare %.1f ms, paint %.1f ms, clear %.1f ms\n",
+                 i + 1, aberto.back(), pintura[pintura.size() - 2], limpeza, puro.back(), pintura.back(),
+                 Milliseconds(limpa, Now()));
   }
   const double a = Median(aberto), p = Median(puro);
   std::printf("%d KB RTF, %d runs: Abrir (load, markers) median %.1f ms; bare rich edit median %.1f ms; ratio %.2f\n",
