@@ -242,10 +242,10 @@ bool RichEdit::ReadPropertyRows(std::string_view property, PropertyRows& rows) c
     return true;
   }
   if (property.rfind("char:", 0) == 0) {
-    const std::string spec(property.substr(5));
-    const size_t colon = spec.find(':');
+    const std::string range(property.substr(5));
+    const size_t colon = range.find(':');
     if (colon == std::string::npos) throw std::invalid_argument("char:START:LENGTH");
-    const int start = std::stoi(spec.substr(0, colon)), length = std::stoi(spec.substr(colon + 1));
+    const int start = std::stoi(range.substr(0, colon)), length = std::stoi(range.substr(colon + 1));
     WithSelection(start, length, [&] {
       CHARFORMAT2A cf{};
       cf.cbSize = sizeof cf;
