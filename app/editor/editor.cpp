@@ -52,6 +52,7 @@ Editor::Editor(Form& form, TabSheet& aba) : form_(form) {
   Texto->OnChange = [this](Component*) { TextoChange(); };
   Texto->OnSelectionChange = [this](Component*) { TextoSelectionChange(); };
   aba.Realign();
+  SendMessageA(Texto->Handle(), EM_EMPTYUNDOBUFFER, 0, 0);  // nothing typed yet to undo
 }
 
 void Editor::CriaBarra(Form& form, TabSheet& aba) {
@@ -299,13 +300,18 @@ void Editor::FirstIndMouseUp() {
   ParaAttributes p;
   p.firstIndent = static_cast<int>((FirstInd->Left() + MeiaLarguraMarcador - 6) * 0.75);
   Texto->SetParagraph(p, PFM_STARTINDENT);
-  LeftIndMouseUp();
+  SoltaRecuoEsquerdo(false);
 }
 
-void Editor::LeftIndMouseUp() {
+void Editor::LeftIndMouseUp() { SoltaRecuoEsquerdo(true); }
+
+void Editor::SoltaRecuoEsquerdo(bool arrastado) {
   ArrastandoMarcador = false;
   if (LeftInd->Left() < kMinimoDaRegua) {
-    LeftInd->SetLeft(PosicaoOriginalMarcador);
+    // The drag's starting place is that of the marker dragged: after a
+    // first-line drop the left marker was not moved, and only follows.
+    if (arrastado) LeftInd->SetLeft(PosicaoOriginalMarcador);
+    else TextoSelectionChange();
     return;
   }
   ParaAttributes p;
@@ -368,19 +374,20 @@ void Editor::FontesClick() {
 
 // ---- clearing, saving, opening ----
 
-bool Editor::ConfirmaDescarte() {
+bool Editor::ConfirmaDescarte(bool marcaGravado) {
   if (TextoGravado) return true;
   switch (ShowMessageBox("Foram feitas modificações. Deseja grava-las?", MessageKind::Question,
                          MessageButtons::YesNoCancel)) {
     case MessageResult::Yes: return GravarClick();
-    case MessageResult::No: MarcaModificado(false); return true;
+    case MessageResult::No:
+      if (marcaGravado) MarcaModificado(false);
+      return true;
     default: return false;
   }
 }
 
 void Editor::LimparClick() {
-  ConfirmaDescarte();
-  if (TextoGravado) LimparTexto();
+  if (ConfirmaDescarte(true)) LimparTexto();
 }
 
 void Editor::LimparTexto() {
@@ -428,7 +435,7 @@ bool Editor::GravarClick() {
 
 void Editor::AbrirClick() {
   // Unsaved text is not given up without the clearing question.
-  if (!ConfirmaDescarte()) return;
+  if (!ConfirmaDescarte(false)) return;
   FileDialogOptions d;
   d.initialDir = pastaDeAbertura_;
   d.filter = kFiltro;
@@ -437,13 +444,17 @@ void Editor::AbrirClick() {
   d.mustExist = true;
   d.hideReadOnly = true;
   if (!ExecuteOpenDialog(d)) return;
-  if (!comum::ArquivoExiste(d.fileName)) {
+  AbreArquivo(d.fileName);
+}
+
+void Editor::AbreArquivo(const std::string& caminho) {
+  if (!comum::ArquivoExiste(caminho)) {
     ShowMessageBox("Arquivo inexistente.", MessageKind::Information);
     return;
   }
   // Read before anything changes: a file that can't be read leaves the text.
-  const std::string conteudo = comum::LeArquivo(d.fileName);
-  const TextFormat formato = ExtensaoRtf(d.fileName) ? TextFormat::Rtf : TextFormat::Plain;
+  const std::string conteudo = comum::LeArquivo(caminho);
+  const TextFormat formato = ExtensaoRtf(caminho) ? TextFormat::Rtf : TextFormat::Plain;
   Texto->Hide();
   const auto mostra = velk::OnScopeExit([this] { Texto->Show(); });
   Texto->Clear();
@@ -454,7 +465,7 @@ void Editor::AbrirClick() {
     RestauraFormatoPadrao();
   }
   formatoCorrente_ = formato;
-  MostraArquivo(d.fileName);
+  MostraArquivo(caminho);
   // The markers show the first paragraph's indents within the ruler's
   // range; every paragraph keeps its own.
   Texto->SetSelection(0, 0);

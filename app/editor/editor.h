@@ -65,6 +65,9 @@ class Editor {
   // Saves the text; true when it was written (TextoGravado is then true).
   bool GravarClick();
   void AbrirClick();
+  // Opening's steps after the dialog: the file loaded in its own format,
+  // the markers placed from its first paragraph.
+  void AbreArquivo(const std::string& caminho);
   void FontesClick();
   void ImprimeTextoClick();
   void AlignButtonClick(velk::ui::ToolButton& botao);
@@ -79,13 +82,18 @@ class Editor {
   void RightIndMouseUp();
 
  private:
+  // The left indent's drop: after the left marker's own drag (`arrastado`)
+  // or following a first-line drop.
+  void SoltaRecuoEsquerdo(bool arrastado);
   void CriaBarra(velk::ui::Form& form, velk::ui::TabSheet& aba);
   void CriaRegua(velk::ui::Form& form, velk::ui::TabSheet& aba);
   // Places the markers from a paragraph's indents: the first and left ones
   // never left of `minimo`, the right one never right of `maximo`.
   void PosicionaMarcadores(const velk::ui::ParaAttributes& p, int minimo, int maximo);
-  // The clearing question; false when the user cancelled or the save failed.
-  bool ConfirmaDescarte();
+  // The clearing question when the text is not saved: Yes saves, No goes on
+  // (marking the text unmodified at once when `marcaGravado`), Cancel stops. False
+  // when the user cancelled or the save failed.
+  bool ConfirmaDescarte(bool marcaGravado);
   void MostraArquivo(const std::string& caminho);
 
   velk::ui::Form& form_;

@@ -108,7 +108,9 @@ void Editor::ImprimeTextoClick() {
       HDC dc = saida->ComecaPagina();
       const int proximo = Texto->FormatRange(dc, saida->Area(), inicio, true);
       saida->TerminaPagina();
-      if (proximo <= inicio) break;  // nothing fitted: never loop forever
+      // A page that took nothing would repeat for ever; a blank printout
+      // must not pass for a printed text.
+      if (proximo <= inicio) throw std::runtime_error("O texto não pôde ser paginado para impressão.");
       inicio = proximo;
     } while (inicio < fim);
   }

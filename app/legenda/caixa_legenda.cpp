@@ -91,12 +91,21 @@ void TCaixaLegenda::FormCreate(Component*) {
 
 void TCaixaLegenda::OKButtonClick(Component*) { Close(); }
 
+LRESULT TCaixaLegenda::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Activation gives the focus to the window itself; it goes on to the
+  // button, which has it whenever the dialog is active.
+  if (message == WM_SETFOCUS && OKButton && OKButton->Handle()) {
+    OKButton->SetFocus();
+    return 0;
+  }
+  return Form::WndProc(message, wParam, lParam);
+}
+
 void Legenda1Click(Component*) {
   auto* caixa = NewForm<TCaixaLegenda>(&Application);
   // Each dialog is freed once it is done, so the next one can be found by
   // the same names.
   const auto libera = velk::OnScopeExit([caixa] { caixa->Release(); });
   if (!caixa->Carregada()) return;
-  caixa->OKButton->SetFocus();
   ShowModal(*caixa);
 }

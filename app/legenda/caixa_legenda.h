@@ -20,6 +20,9 @@ class TCaixaLegenda : public velk::ui::Form {
   // FormCreate ran to its end (a file that can't be read stops it).
   bool Carregada() const { return carregada_; }
 
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   bool carregada_ = false;
 };

@@ -44,7 +44,8 @@ TEST_F(Legenda, WithoutTheFileTheMessageThenTheBuiltInLegendEachTime) {
     EsperaDialogo();
     EXPECT_EQ(Get("CaixaLegenda", "caption"), "Legenda");
     EXPECT_EQ(Get("ExibeLegenda", "readonly"), "1");
-    EXPECT_EQ(Get("OKButton", "focused"), "1");
+    // Activation settles after the window shows.
+    EXPECT_TRUE(app.WaitUntil([&] { return Get("OKButton", "focused") == "1"; }));
     EXPECT_EQ(Get("ExibeLegenda", "plaintext"), Golden());
     Fecha();
     EXPECT_EQ(Caixas(), std::to_string(vez));

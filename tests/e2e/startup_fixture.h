@@ -119,6 +119,14 @@ class Inicio : public ::testing::Test {
     trace_ = folder_ + "\\trace.txt";
   }
   void TearDown() override {
+    // Closed as a user closes it where it can be, so that the window leaves
+    // the clipboard viewer chain that the programs of parallel tests share
+    // (a killed viewer cuts the chain for the ones behind it); killed if
+    // that does not end it (a box still open, a program that hangs).
+    if (app.Send({"ping"})) {
+      app.Send({"close"});
+      app.WaitExit(5000);
+    }
     app.Kill();
     e2e::DeleteTree(folder_);
   }

@@ -5,6 +5,7 @@
 #include "probe_queries.h"
 #include "velk/scope_guard.h"
 #include "velk/ui/application.h"
+#include "velk/ui/keyboard.h"
 #include "velk/ui/menu.h"
 #include "velk/ui/message_box.h"
 #include "velk/ui/rich_edit.h"
@@ -248,9 +249,7 @@ Rows ProbeServer::Execute(const Row& command) {
     // Each character as the keyboard sends it to the control ("\n" is Enter).
     NeedArguments(command, 2, "keys NAME TEXT");
     HWND window = RequireEnabledControl(arg(1))->Handle();
-    return Post([window, text = arg(2)] {
-      for (char c : text) SendMessageA(window, WM_CHAR, c == '\n' ? '\r' : static_cast<unsigned char>(c), 1);
-    });
+    return Post([window, text = arg(2)] { TypeKeys(window, text); });
   }
   if (name == "focus") {
     NeedArguments(command, 1, "focus NAME");

@@ -4,8 +4,9 @@
 // VELK_PROBE is set. Commands run on the user-interface thread, also while a
 // modal message box is open (its loop dispatches the sent WM_COPYDATA).
 //
-// Queries answer at once. Actions (click, settext, select, menu, close, throw, mark)
-// are posted to the probe window and answered with a ticket, so that an action
+// Queries answer at once, and so do the answers to a system dialog (dialogset,
+// dialogpress), which has its own loop. Actions (click, settext, keys, focus,
+// mouse, setsel, select, menu, close, throw, mark) are posted to the probe window and answered with a ticket, so that an action
 // which opens a modal box never blocks the client; "status <ticket>" tells
 // pending -> running -> done ("running" while the action waits on a modal box).
 #include <windows.h>

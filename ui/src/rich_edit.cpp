@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "velk/lines.h"
+#include "velk/ui/keyboard.h"
 #include "velk/scope_guard.h"
 
 namespace velk::ui {
@@ -187,16 +188,13 @@ int RichEdit::FormatRange(HDC dc, const RECT& pageTwips, int first, bool render)
   range.hdcTarget = dc;
   range.rc = pageTwips;
   range.rcPage = pageTwips;
-  range.chrg = {first, -1};
+  GETTEXTLENGTHEX length{GTL_NUMCHARS | GTL_PRECISE, CP_ACP};
+  range.chrg = {first, static_cast<LONG>(SendMessageA(Handle(), EM_GETTEXTLENGTHEX,
+                                                      reinterpret_cast<WPARAM>(&length), 0))};
   return static_cast<int>(SendMessageA(Handle(), EM_FORMATRANGE, render, reinterpret_cast<LPARAM>(&range)));
 }
 
-void RichEdit::TypeAsUser(std::string_view text) {
-  for (char c : text) {
-    if (c == '\r') continue;
-    SendMessageA(Handle(), WM_CHAR, c == '\n' ? '\r' : static_cast<unsigned char>(c), 1);
-  }
-}
+void RichEdit::TypeAsUser(std::string_view text) { TypeKeys(Handle(), text); }
 
 template <class F>
 void RichEdit::WithSelection(int start, int length, F read) const {
@@ -244,10 +242,10 @@ bool RichEdit::ReadPropertyRows(std::string_view property, PropertyRows& rows) c
     return true;
   }
   if (property.rfind("char:", 0) == 0) {
-    const std::string spec(property.substr(5));
-    const size_t colon = spec.find(':');
+    const std::string range(property.substr(5));
+    const size_t colon = range.find(':');
     if (colon == std::string::npos) throw std::invalid_argument("char:START:LENGTH");
-    const int start = std::stoi(spec.substr(0, colon)), length = std::stoi(spec.substr(colon + 1));
+    const int start = std::stoi(range.substr(0, colon)), length = std::stoi(range.substr(colon + 1));
     WithSelection(start, length, [&] {
       CHARFORMAT2A cf{};
       cf.cbSize = sizeof cf;

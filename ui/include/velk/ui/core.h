@@ -10,6 +10,7 @@
 #include "velk/ui/events.h"
 #include "velk/ui/font.h"
 #include "velk/ui/form.h"
+#include "velk/ui/keyboard.h"
 #include "velk/ui/layout.h"
 #include "velk/ui/list_controls.h"
 #include "velk/ui/menu.h"
