@@ -536,14 +536,14 @@ TEST(CellObj, TakesSpansWidthsHeightAndColourFromTheTag) {
 
   struct Case {
     TAttribute width;
-    int spec;
+    int specWidth;
     bool percent;
   } widths[] = {{{WidthSy, 100, "100%"}, 1000, true}, {{WidthSy, 150, "150%"}, 0, false},
                 {{WidthSy, 0, "0%"}, 0, false},      {{WidthSy, 120, "120"}, 120, false},
                 {{WidthSy, 0, "0"}, 0, false},        {{WidthSy, 0, "abc"}, 0, false}};
   for (const Case& c : widths) {
     TCellObj w(&document, 0, attributes({c.width}));
-    EXPECT_EQ(w.SpecWidth, c.spec) << c.width.Text;
+    EXPECT_EQ(w.SpecWidth, c.specWidth) << c.width.Text;
     EXPECT_EQ(w.AsPercent, c.percent) << c.width.Text;
   }
   TCellObj badColour(&document, 0, attributes({{BgColorSy, 0, "#1234567"}}));
