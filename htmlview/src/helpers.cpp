@@ -23,6 +23,16 @@ std::string TrimBlanks(std::string_view text) {
   return std::string(text.substr(first, last - first));
 }
 
+int MulDivRound(int a, int b, int c) {
+  if (c == 0) return -1;
+  std::int64_t product = static_cast<std::int64_t>(a) * b;
+  const bool negative = (product < 0) != (c < 0);
+  const std::int64_t divisor = c < 0 ? -static_cast<std::int64_t>(c) : c;
+  if (product < 0) product = -product;
+  const std::int64_t result = (product + divisor / 2) / divisor;
+  return static_cast<int>(negative ? -result : result);
+}
+
 int IntOrZero(std::string_view text) {
   std::size_t i = 0;
   bool negative = false;

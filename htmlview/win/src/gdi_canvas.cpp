@@ -8,7 +8,7 @@ namespace {
 
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
 
-HRGN MakeRegion(const Region& region) {
+HRGN MakeShape(const Region& region) {
   const Rect& b = region.Bounds();
   switch (region.GetShape()) {
     case Region::Shape::Rectangle:
@@ -23,6 +23,16 @@ HRGN MakeRegion(const Region& region) {
     }
   }
   return CreateRectRgn(0, 0, 0, 0);
+}
+
+HRGN MakeRegion(const Region& region) {
+  HRGN rgn = MakeShape(region);
+  for (const Rect& hole : region.Holes()) {
+    HRGN cut = CreateRectRgn(hole.Left, hole.Top, hole.Right, hole.Bottom);
+    CombineRgn(rgn, rgn, cut, RGN_DIFF);
+    DeleteObject(cut);
+  }
+  return rgn;
 }
 
 }  // namespace

@@ -8,6 +8,11 @@ namespace velk::htmlview {
 // Without leading and trailing characters of codes 0 to 32.
 std::string TrimBlanks(std::string_view text);
 
+// a x b / c with a 64-bit intermediate, rounded to nearest (halves away
+// from zero); -1 when c is 0. Every scaling by font size or percentage
+// goes through here.
+int MulDivRound(int a, int b, int c);
+
 // The decimal number the whole text is (an optional sign, then digits);
 // 0 when it is not one or does not fit in 32 bits. Never throws.
 int IntOrZero(std::string_view text);

@@ -4,6 +4,8 @@
 // relative to the edges: a left entry's X adds to the left margin, a right
 // entry's X is a negative offset from the right edge. Level 0 marks a float
 // or a closed list indent; a level above 0 the open indent of that level.
+// During layout a cell's edges are 0 and its width, so floats' X values are
+// relative to the cell; while painting the edges are where the cell is drawn.
 #include <vector>
 
 namespace velk::htmlview {
@@ -17,6 +19,11 @@ struct IndentRec {
 
 class IndentManager {
  public:
+  // Pixels each list level indents.
+  static constexpr int kListIndent = 35;
+  // The bottom of an open list level's entry (until it is closed).
+  static constexpr int kOpenBottom = 9999999;
+
   void ClearFloats() {
     LeftList.clear();
     RightList.clear();
@@ -26,8 +33,21 @@ class IndentManager {
     RightEdge = right;
     CurrentLevel = 0;
   }
+  // The edges at `y`, pushed in by the entries that cover it.
+  int LeftEdgeAt(int y) const;
+  int RightEdgeAt(int y) const;
   // The lowest bottom of the floats (level-0 entries) on either side; 0 when none.
   int FloatsBottom() const;
+  // One past the lowest float of each side; 0 for a side without floats.
+  void ClearBottoms(int& left, int& right) const;
+  // One past the lowest left entry that lies inside the current level's indent.
+  int ListBottom() const;
+  // Opens list levels up to `level` at `y` (one entry each), or closes the
+  // levels above it (their entries end at y - 1).
+  void SetListLevel(int y, int level);
+  // A float `width` wide and `height` high at `y` on side 1 (left) or 3
+  // (right); other sides add nothing.
+  void AddFloat(int y, int width, int side, int height);
 
   int Width = 0;
   int ClipWidth = 0;
