@@ -410,7 +410,9 @@ TEST_F(Page, RandomTablesGiveSoundWidths) {
     const bool plain = t.HasPixelWidthCells;
     const ThtmlTable::Ranges r = plain ? t.ColumnWidthRanges(canvas) : t.ColumnWidthRangesWithPercent(canvas, 0);
     const int w = std::max(width - t.CellSpacing, 20);
-    if (r.TotalMin < w && w < r.TotalMax) EXPECT_NEAR(Sum(t.Widths), w, t.NumCols) << n;
+    if (r.TotalMin < w && w < r.TotalMax) {
+      EXPECT_NEAR(Sum(t.Widths), w, t.NumCols) << n;
+    }
   }
 }
 
