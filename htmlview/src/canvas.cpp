@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "velk/htmlview/font_cache.h"
+
 namespace velk::htmlview {
+
+void Canvas::SelectFont(const CachedFont& font) { SetFont(font.Desc()); }
 
 std::string FaceNameForFont(std::string_view name) { return std::string(name.substr(0, kMaxFaceName)); }
 

@@ -4,6 +4,33 @@
 
 namespace velk::htmlview {
 
+int ControlKindFor(Symbol tag, const TAttributeList& attributes) {
+  switch (tag) {
+    case InputSy: {
+      std::string type;
+      if (const TAttribute* a = attributes.FindAttribute(TypeSy)) type = a->Text.substr(0, 20);
+      for (char& c : type)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (type == "password") return kPasswordControl;
+      if (type == "submit" || type == "reset" || type == "button") return kButtonControl;
+      if (type == "radio") return kRadioControl;
+      if (type == "checkbox") return kCheckBoxControl;
+      if (type == "hidden") return kHiddenControl;
+      if (type == "image") return kImageInputControl;
+      return kEditControl;  // "text", any other TYPE, or none
+    }
+    case SelectSy: {
+      const TAttribute* size = attributes.FindAttribute(SizeSy);
+      if (attributes.FindAttribute(MultipleSy) || (size && size->Value > 1)) return kListBoxControl;
+      return kComboBoxControl;
+    }
+    case TextAreaSy:
+      return kTextAreaControl;
+    default:
+      return -1;
+  }
+}
+
 TFormControlObj::TFormControlObj(TSectionList* document, int position, const TAttributeList& attributes,
                                  std::unique_ptr<PlacedControl> control)
     : Pos(position), ParentSectionList(document), TheControl(std::move(control)) {

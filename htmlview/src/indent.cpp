@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "velk/htmlview/images.h"
 
 namespace velk::htmlview {
 
@@ -72,6 +73,20 @@ void IndentManager::AddFloat(int y, int width, int side, int height) {
     LeftList.push_back({LeftEdgeAt(y) + width - LeftEdge, y, y + height, 0});
   else if (side == 3)
     RightList.push_back({RightEdgeAt(y) - RightEdge - width, y, y + height, 0});
+}
+
+void IndentManager::PlaceFloatingImage(int y, TImageObj& image) {
+  if (image.ObjAlign == 3) {
+    image.IndentX = LeftEdgeAt(y) - LeftEdge;
+    LeftList.push_back({image.IndentX + image.ImageWidth + image.HSpace, y, y + image.ImageHeight, 0});
+  } else if (image.ObjAlign == 4) {
+    const int x = RightEdgeAt(y) - RightEdge - (image.ImageWidth + image.HSpace);
+    RightList.push_back({x, y, y + image.ImageHeight, 0});
+    image.IndentX = RightEdge + x + image.HSpace;
+  } else {
+    return;
+  }
+  image.FloatY = y;
 }
 
 }  // namespace velk::htmlview

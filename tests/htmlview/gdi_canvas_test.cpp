@@ -6,53 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "memory_bitmap.h"
 #include "velk/htmlview/gdi_canvas.h"
 
 namespace {
 
 using namespace velk::htmlview;
 
-class GdiCanvasTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels), nullptr, 0);
-    ASSERT_NE(bitmap, nullptr);
-    oldBitmap = SelectObject(dc, bitmap);
-    RECT all{0, 0, kWidth, kHeight};
-    ::FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  }
-  void TearDown() override {
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  // The pixel as a Windows colour (0xBBGGRR).
-  TColor Pixel(int x, int y) {
-    GdiFlush();
-    const std::uint32_t p = pixels[y * kWidth + x];  // 0x00RRGGBB in a DIB
-    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-  }
-  int InkIn(int left, int top, int right, int bottom) {
-    int ink = 0;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x)
-        if (Pixel(x, y) != clWhite) ++ink;
-    return ink;
-  }
-  static constexpr int kWidth = 300, kHeight = 120;
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ oldBitmap = nullptr;
-  std::uint32_t* pixels = nullptr;
-};
+using GdiCanvasTest = velk::htmlview::testing::MemoryBitmap;
 
 std::string FamilyOf(HDC dc) {
   UINT size = GetOutlineTextMetricsA(dc, 0, nullptr);

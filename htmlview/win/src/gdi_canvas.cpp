@@ -6,6 +6,8 @@ namespace velk::htmlview {
 
 namespace {
 
+FontMetrics ReadMetrics(HDC dc);
+
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
 
 HRGN MakeShape(const Region& region) {
@@ -65,8 +67,12 @@ TColor GdiCanvas::ColorToRGB(TColor colour) {
 }
 
 LOGFONTA GdiCanvas::LogFontFor(const FontDesc& font) const {
+  return LogFontAt(font, GetDeviceCaps(dc_, LOGPIXELSY));
+}
+
+LOGFONTA LogFontAt(const FontDesc& font, int pixelsPerInch) {
   LOGFONTA lf{};
-  lf.lfHeight = -MulDiv(font.Size, GetDeviceCaps(dc_, LOGPIXELSY), 72);
+  lf.lfHeight = -MulDiv(font.Size, pixelsPerInch, 72);
   lf.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = font.Italic;
   lf.lfUnderline = font.Underline;
@@ -82,29 +88,44 @@ LOGFONTA GdiCanvas::LogFontFor(const FontDesc& font) const {
 }
 
 void GdiCanvas::SetFont(const FontDesc& font) {
-  if (font_ && font == fontDesc_) return;
+  if (font_ && selected_ == font_ && font == fontDesc_) return;
   const LOGFONTA lf = LogFontFor(font);
   HFONT made = CreateFontIndirectA(&lf);
   if (!made) return;
   Select(made, originalFont_);
   if (font_) DeleteObject(font_);
-  font_ = made;
+  font_ = selected_ = made;
   fontDesc_ = font;
 }
 
-FontMetrics GdiCanvas::GetMetrics() {
+void GdiCanvas::SelectFont(const CachedFont& font) {
+  HFONT cached = reinterpret_cast<HFONT>(font.Handle());
+  if (!cached || cached == selected_) return;
+  Select(cached, originalFont_);
+  selected_ = cached;
+}
+
+FontMetrics GdiCanvas::GetMetrics() { return ReadMetrics(dc_); }
+
+namespace {
+
+FontMetrics ReadMetrics(HDC dc) {
   TEXTMETRICA tm{};
-  GetTextMetricsA(dc_, &tm);
+  GetTextMetricsA(dc, &tm);
   FontMetrics m;
   m.Height = tm.tmHeight;
   m.Ascent = tm.tmAscent;
   m.Descent = tm.tmDescent;
   m.Overhang = tm.tmOverhang;
+  m.ExternalLeading = tm.tmExternalLeading;
   m.AveCharWidth = tm.tmAveCharWidth;
   return m;
 }
 
+}  // namespace
+
 Size GdiCanvas::TextExtent(std::string_view text) {
+  ++extentCalls_;
   SIZE size{};
   GetTextExtentPoint32A(dc_, text.data(), Length(text), &size);
   return {size.cx, size.cy};
@@ -206,5 +227,40 @@ PaletteHandle GdiCanvas::SelectPalette(PaletteHandle palette, bool background) {
 }
 
 void GdiCanvas::RealizePalette() { ::RealizePalette(dc_); }
+
+namespace {
+
+// Fonts for the shared cache: made at the screen's resolution and measured
+// once on a memory context of the screen.
+class GdiFontMaker : public FontMaker {
+ public:
+  GdiFontMaker() : dc_(CreateCompatibleDC(nullptr)), pixelsPerInch_(GetDeviceCaps(dc_, LOGPIXELSY)) {}
+  ~GdiFontMaker() override { DeleteDC(dc_); }
+  int HeightFor(int points) override { return -MulDiv(points, pixelsPerInch_, 72); }
+  FontHandle Create(const FontDesc& font) override {
+    const LOGFONTA lf = LogFontAt(font, pixelsPerInch_);
+    return reinterpret_cast<FontHandle>(CreateFontIndirectA(&lf));
+  }
+  FontMetrics Measure(FontHandle handle, const FontDesc& font) override {
+    HGDIOBJ previous = SelectObject(dc_, reinterpret_cast<HFONT>(handle));
+    const FontMetrics m = ReadMetrics(dc_);
+    SelectObject(dc_, previous);
+    return m;
+  }
+  void Destroy(FontHandle handle) override {
+    if (handle) DeleteObject(reinterpret_cast<HFONT>(handle));
+  }
+
+ private:
+  HDC dc_;
+  int pixelsPerInch_;
+};
+
+}  // namespace
+
+FontCache& GdiFontCache() {
+  static FontCache* cache = new FontCache(std::make_unique<GdiFontMaker>());
+  return *cache;
+}
 
 }  // namespace velk::htmlview

@@ -1,5 +1,6 @@
 #include "velk/htmlview/win_platform.h"
 
+#include "velk/htmlview/gdi_canvas.h"
 #include "velk/ui/message_box.h"
 #include "velk/ui/timer.h"
 
@@ -33,6 +34,8 @@ std::unique_ptr<ViewerTimer> WinViewerPlatform::CreateTimer() { return std::make
 void WinViewerPlatform::ShowErrorMessage(const std::string& text) {
   ui::ShowMessageBox(text, ui::MessageKind::Error, ui::MessageButtons::Ok);
 }
+
+FontCache& WinViewerPlatform::Fonts() { return GdiFontCache(); }
 
 RECT WindowControl::Bounds() const {
   RECT r{};

@@ -73,6 +73,7 @@ struct FontMetrics {
   int Height = 0;
   int Ascent = 0;
   int Descent = 0;
+  int ExternalLeading = 0;  // space the font wants between lines
   int Overhang = 0;  // extra width of synthesized italic or bold, per string
   int AveCharWidth = 0;
 };
@@ -82,6 +83,8 @@ enum TextOption : unsigned { kTextOpaque = 1, kTextClipped = 2 };
 
 using PaletteHandle = std::uintptr_t;  // 0: none
 
+class CachedFont;
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -89,6 +92,9 @@ class Canvas {
   // Fonts and measuring. TextExtent is the width and height of the text in
   // the current font, without the overhang.
   virtual void SetFont(const FontDesc& font) = 0;
+  // A font of the shared font cache (font_cache.h). A canvas that can use
+  // the cache's device font selects it; the base sets its description.
+  virtual void SelectFont(const CachedFont& font);
   virtual FontMetrics GetMetrics() = 0;
   virtual Size TextExtent(std::string_view text) = 0;
 

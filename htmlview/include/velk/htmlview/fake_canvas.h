@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "velk/htmlview/canvas.h"
+#include "velk/htmlview/font_cache.h"
 
 namespace velk::htmlview {
 
@@ -68,6 +69,19 @@ class FakeCanvas : public Canvas {
   std::map<int, TColor> systemColours_;
   std::vector<std::string> log_;
   int extentCalls_ = 0;
+};
+
+// The fake measurer behind the shared font cache: fonts are numbers, their
+// metrics the fake's rules, the height the point size.
+class FakeFontMaker : public FontMaker {
+ public:
+  int HeightFor(int points) override { return points; }
+  FontHandle Create(const FontDesc& font) override { return ++made_; }
+  FontMetrics Measure(FontHandle handle, const FontDesc& font) override { return FakeCanvas::MetricsOf(font); }
+  void Destroy(FontHandle handle) override {}
+
+ private:
+  FontHandle made_ = 0;
 };
 
 // "0xC0C0C0": how the fake logs a colour.

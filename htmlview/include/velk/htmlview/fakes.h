@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "velk/htmlview/fake_canvas.h"
+#include "velk/htmlview/form_controls.h"
 #include "velk/htmlview/platform.h"
 
 namespace velk::htmlview {
@@ -59,6 +61,20 @@ class FakePlatform : public ViewerPlatform {
     return timer;
   }
   void ShowErrorMessage(const std::string& text) override { messages.push_back(text); }
+  FontCache& Fonts() override { return fonts; }
+  // Controls of fixed sizes by kind, as the fake measurer sizes text.
+  std::unique_ptr<PlacedControl> CreateControl(int kind) override {
+    switch (kind) {
+      case kRadioControl:
+      case kCheckBoxControl: return std::make_unique<FakeControl>(13, 13);
+      case kButtonControl: return std::make_unique<FakeControl>(75, 25);
+      case kTextAreaControl:
+      case kListBoxControl: return std::make_unique<FakeControl>(150, 60);
+      default: return std::make_unique<FakeControl>(150, 21);
+    }
+  }
+
+  FontCache fonts{std::make_unique<FakeFontMaker>()};
 
   std::vector<FakeTimer*> timers;  // not owned: the document owns its timer
   std::vector<std::string> messages;

@@ -14,6 +14,23 @@ namespace velk::htmlview {
 
 class Canvas;
 class ThtmlForm;
+
+// The kinds of form control a tag makes (the platform makes their windows).
+enum ControlKind : int {
+  kEditControl,
+  kPasswordControl,
+  kButtonControl,
+  kRadioControl,
+  kCheckBoxControl,
+  kHiddenControl,
+  kImageInputControl,
+  kListBoxControl,
+  kComboBoxControl,
+  kTextAreaControl,
+};
+// The kind of control for a tag: INPUT by its TYPE, SELECT by MULTIPLE and
+// SIZE, TEXTAREA; -1 for any other tag.
+int ControlKindFor(Symbol tag, const TAttributeList& attributes);
 class TSectionList;
 
 class TFormControlObj {
@@ -44,6 +61,7 @@ class TFormControlObj {
   std::unique_ptr<PlacedControl> TheControl;
   bool ShowIt = false;      // placed by the current paint
   bool OnBaseline = false;  // check boxes and radio buttons sit on the text's baseline
+  int Kind = kEditControl;
 };
 
 // INPUT TYPE=hidden: a name and value for submission, nothing on the page.

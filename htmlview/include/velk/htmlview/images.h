@@ -82,6 +82,10 @@ class TImageObj {
   bool IsMap = false, UseMap = false;
   bool HasBorder = false;
   int DrawX = 0, DrawY = 0;
+  // A floating image (ObjAlign 3 or 4): its X from the cell's left edge and
+  // the Y where its layout placed it.
+  int IndentX = 0, FloatY = 0;
+  bool IsFloating() const { return ObjAlign == 3 || ObjAlign == 4; }
   std::string MapName;
   int HSpace = 5;
   bool Known = false;

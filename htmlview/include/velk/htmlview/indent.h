@@ -10,6 +10,8 @@
 
 namespace velk::htmlview {
 
+class TImageObj;
+
 struct IndentRec {
   int X = 0;
   int YT = 0;  // top, inside
@@ -48,6 +50,9 @@ class IndentManager {
   // A float `width` wide and `height` high at `y` on side 1 (left) or 3
   // (right); other sides add nothing.
   void AddFloat(int y, int width, int side, int height);
+  // Places an image aligned left (3) or right (4) at `y`: sets its X and
+  // adds its entry; other images are not placed.
+  void PlaceFloatingImage(int y, TImageObj& image);
 
   int Width = 0;
   int ClipWidth = 0;

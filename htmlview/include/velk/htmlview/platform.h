@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "velk/htmlview/font_cache.h"
+
 namespace velk::htmlview {
 
 // Fires OnTimer every Interval milliseconds while enabled, on the thread of
@@ -45,6 +47,11 @@ class ViewerPlatform {
   // A modal error box with an OK button; every box of the document goes
   // through here, so a test can replace it.
   virtual void ShowErrorMessage(const std::string& text) = 0;
+  // The fonts shared by every document of the process.
+  virtual FontCache& Fonts() = 0;
+  // The windowed control of a form control's kind (form_controls.h); none
+  // where the platform has no such control yet.
+  virtual std::unique_ptr<PlacedControl> CreateControl(int kind) { return nullptr; }
 };
 
 }  // namespace velk::htmlview

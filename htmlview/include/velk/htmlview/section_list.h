@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "velk/htmlview/cell.h"
+#include "velk/htmlview/fonts.h"
 #include "velk/htmlview/form_controls.h"
 #include "velk/htmlview/images.h"
 #include "velk/htmlview/platform.h"
@@ -111,7 +112,16 @@ class TSectionList : public TCell {
   };
   std::vector<PendingImage> PendingImages;
 
+  // What the document builder carries from tag to tag and text sections
+  // take when they start a run: the styles that enclosing tags force, and
+  // the sub/superscript state (0 none, 1 subscript, 2 superscript).
+  FontStyle ForcedStyles;
+  int SubSupState = 0;
+
   ViewerTimer& Timer() { return *timer_; }
+  ViewerPlatform& Platform() { return platform_; }
+  // The process's shared fonts.
+  FontCache& Fonts() const { return platform_.Fonts(); }
 
  private:
   void ShowProcessErrors();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "velk/htmlview/canvas.h"
+#include "velk/htmlview/font_cache.h"
 
 namespace velk::htmlview {
 
@@ -20,6 +21,8 @@ class GdiCanvas : public Canvas {
   HDC Handle() const { return dc_; }
 
   void SetFont(const FontDesc& font) override;
+  // Selects the cache's own device font (not deleted by the canvas).
+  void SelectFont(const CachedFont& font) override;
   FontMetrics GetMetrics() override;
   Size TextExtent(std::string_view text) override;
 
@@ -49,6 +52,8 @@ class GdiCanvas : public Canvas {
 
   // The LOGFONT a description makes on this device.
   LOGFONTA LogFontFor(const FontDesc& font) const;
+  // How many times text was measured (TextExtent) on this canvas.
+  int ExtentCalls() const { return extentCalls_; }
 
  private:
   COLORREF ColorRef(TColor colour) const;
@@ -56,11 +61,20 @@ class GdiCanvas : public Canvas {
 
   HDC dc_;
   FontDesc fontDesc_;
-  HFONT font_ = nullptr;
+  HFONT font_ = nullptr;     // made by SetFont, owned
+  HFONT selected_ = nullptr;  // the font selected now (own or the cache's)
   HPEN pen_ = nullptr;
   HBRUSH brush_ = nullptr;  // null while the clear (stock) brush is selected
   HGDIOBJ originalFont_ = nullptr, originalPen_ = nullptr, originalBrush_ = nullptr;
-  std::vector<HRGN> savedClips_;  // the clip before each PushClip (null: none)
+  std::vector<HRGN> savedClips_;
+  int extentCalls_ = 0;  // the clip before each PushClip (null: none)
 };
+
+// The LOGFONT of a description at a device resolution (pixels per inch).
+LOGFONTA LogFontAt(const FontDesc& font, int pixelsPerInch);
+
+// The process's shared fonts over GDI (made once, never destroyed, so that
+// no document outlives it).
+FontCache& GdiFontCache();
 
 }  // namespace velk::htmlview

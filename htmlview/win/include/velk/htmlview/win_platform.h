@@ -16,6 +16,8 @@ class WinViewerPlatform : public ViewerPlatform {
   std::unique_ptr<ViewerTimer> CreateTimer() override;
   // An error box with an OK button, titled with the application's title.
   void ShowErrorMessage(const std::string& text) override;
+  // The process's GDI fonts (GdiFontCache).
+  FontCache& Fonts() override;
 };
 
 // A child window as a placed control (not owned: its parent frees it).

@@ -1,0 +1,143 @@
+#pragma once
+// The text section: a paragraph of text with font runs, inline and floating
+// images and form controls, broken into lines in the space the indent
+// manager leaves, painted with the selection, sub- and superscripts, and
+// answering hit tests for links, the caret and searching.
+//
+// Two bytes of the text stand for objects: kImageChar where an image sits
+// (its TImageObj carries the position) and kControlChar where a form
+// control sits. The text is always followed by a zero byte.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velk/htmlview/fonts.h"
+#include "velk/htmlview/form_controls.h"
+#include "velk/htmlview/images.h"
+#include "velk/htmlview/section.h"
+
+namespace velk::htmlview {
+
+inline constexpr char kImageChar = 4;
+inline constexpr char kControlChar = 2;
+
+// One laid-out line. Positions are from the section's start; X values from
+// the cell's left edge.
+struct LineRec {
+  int Start = 0;
+  int SpaceBefore = 0;  // for objects taller than the text
+  int SpaceAfter = 0;
+  int LineHt = 0;  // height of the text
+  int DrawHeight = 0;
+  int Ln = 0;  // characters
+  int Descent = 0;
+  int LineLeftX = 0;
+  int DrawX = 0;  // where the last paint put it (the layout's X until then)
+  int Height() const { return SpaceBefore + LineHt + SpaceAfter; }
+};
+
+class TSection : public TSectionBase {
+ public:
+  // A section of list level `level` (0 outside lists) and alignment (1 left,
+  // 2 centre, 3 right), starting in `font` (with the document's forced
+  // styles) and `link`. Resets the document's sub/superscript state.
+  TSection(TSectionList& document, int level, const TUrlTarget& link, const TMyFont& font, int alignment);
+  ~TSection() override;
+
+  // Operations the document builder uses.
+  // Slot 12: appends text. Past kMaxText characters nothing more is taken
+  // (checked before appending); a blank that would follow a blank, or open
+  // a section that holds no text yet, is dropped.
+  virtual void AppendText(std::string_view text);
+  // The text from now on is in `font` (a run's style gets the forced
+  // styles and the sub/superscript state, which draws it at 3/4 size).
+  void SetCurrentFont(const TMyFont& font);
+  // As SetCurrentFont; the run's link becomes `link` when `tag` is HREF,
+  // else none.
+  void SetCurrentFontAndLink(Symbol tag, const TMyFont& font, const TUrlTarget& link);
+  TImageObj* AddImage(const TAttributeList& attributes, TCell* cell);
+  // The control that `tag` (INPUT, SELECT, TEXTAREA) makes, in the
+  // document's current form. A hidden input takes no place in the text.
+  TFormControlObj* AddFormControl(Symbol tag, TCell* cell, const TAttributeList& attributes);
+  // CLEAR: "left" 1, "right" 2, anything else 3.
+  void SetClear(const TAttributeList& attributes);
+  // A section without text gets one blank.
+  void EnsureText();
+
+  // The section protocol.
+  void CopyToClipboard() override;
+  int LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidth, IndentManager& indent) override;
+  int DrawSection(Canvas& canvas, const Rect& clip, int y, int x, IndentManager& indent) override;
+  bool GetUrlAt(Canvas& canvas, int x, int y, TFormControlObj*& control, TUrlTarget& url) override;
+  bool GetImageAt(int x, int y, TImageObj*& image, int& imageX, int& imageY) override;
+  int FindCharAt(Canvas& canvas, int x, int y, CharHit& hit) override;
+  int SearchText(int start, std::string_view text, bool matchCase) override;
+  bool CharPosToXY(Canvas& canvas, int index, int& x, int& y) override;
+  bool CharAtPos(int index, char& character, TSectionBase*& section) override;
+  void RefreshFonts() override;
+  void WidthRange(Canvas& canvas, int& minWidth, int& maxWidth) override;
+
+  // Layout pieces, used by the protocol and by tests.
+  // Characters from `start` that fit in `width` (at most `count`), counted
+  // without placing floats; stops at the first piece that does not fit whole.
+  int CharsInWidth(Canvas& canvas, int width, int count, int start);
+  // Width of `count` characters from `start`; trailing blanks left out when asked.
+  int TextWidth(Canvas& canvas, int start, int count, bool stripTrailingBlanks);
+  // The space the clear mode needs below `y`.
+  int ClearSpace(const IndentManager& indent, int y) const;
+
+  std::string_view Text() const { return Buff; }
+  const std::vector<LineRec>& Lines() const { return Lines_; }
+  const std::vector<TFontObj>& Runs() const { return Fonts; }
+  TFontObj& LastRun() { return Fonts.back(); }
+
+  static constexpr int kMaxText = 20000;
+  static constexpr int kLevelIndent = 35;
+
+  TImageObjList Images;
+  TFormControlList FormControls;
+  int ListLevel = 0;
+  int LevelIndent = 0;
+  int ItemNumber = 0;
+  TMyFont BaseFont;  // the font at creation; list numbers use it
+  int ListKind = 0;  // 0 none, 1 ordered item, 2 unordered item, 3 definition item
+  int Alignment = 1;
+  int ClearMode = 0;      // 0 none, 1 left, 2 right, 3 both
+  int FirstLineLeft = 0;  // the first line's left edge, for list markers
+
+ protected:
+  // Appends without the leading-blank rule (preformatted text).
+  void AppendRaw(std::string_view text);
+  // The width lines may take at `y`.
+  virtual int AvailableWidth(const IndentManager& indent, int y) const;
+  virtual bool ClipsLines() const { return false; }
+  // Draws the list marker of the first line (none for plain sections).
+  virtual void DrawMarker(Canvas& canvas, int markerX, int baseline, int lineBottom, int lineHeight) {}
+  FontCache& Cache() const;
+  TSectionList& Document() const { return *document_; }
+
+  std::string Buff;
+  std::vector<TFontObj> Fonts;
+  std::vector<LineRec> Lines_;
+
+ private:
+  struct LineFit;
+  int FitLine(Canvas& canvas, IndentManager& indent, int start, int width, int y, int limit, LineFit& fit);
+  void FinishLine(Canvas& canvas, IndentManager& indent, int start, int count, int& y, LineFit& fit);
+  void DrawLine(Canvas& canvas, LineRec& line, int x, int sectionY, int lineTop, const IndentManager& indent);
+  // The run holding position `pos`, and where the next run starts.
+  std::size_t RunIndexAt(int pos) const;
+  int NextRunStart(std::size_t run) const;
+  // The first image or control position at or after `pos`; Length when none.
+  int NextObjectPos(int pos) const;
+  // Selects the run's font and returns it.
+  const CachedFont& UseRun(Canvas& canvas, std::size_t run);
+  bool OnlyFloatsSoFar() const;
+  int LineAtY(int y, int& lineTop) const;
+
+  TSectionList* document_;
+  int layoutY_ = 0;  // document Y of the last layout
+};
+
+}  // namespace velk::htmlview

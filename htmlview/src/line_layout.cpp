@@ -1,0 +1,338 @@
+// The text section's layout: lines fitted to the space the indent manager
+// leaves, words never split; widths for tables.
+#include <algorithm>
+
+#include "velk/htmlview/indent.h"
+#include "velk/htmlview/section_list.h"
+#include "velk/htmlview/text_section.h"
+
+namespace velk::htmlview {
+
+namespace {
+
+bool IsBreak(char c) { return c == ' ' || c == kImageChar || c == kControlChar; }
+
+// The largest k in [0, length] with fits(k), fits being monotone and
+// fits(0) true. Starts from a guess (the width over the average character
+// width) and gallops from it, so a line of a long piece costs a few short
+// measurements instead of halving the whole piece.
+template <class Fits>
+int LargestFitting(int length, int guess, Fits fits) {
+  if (length <= 0) return 0;
+  int lo = 0, hi = length + 1;  // fits(lo); hi is known not to fit (or past the end)
+  guess = std::clamp(guess, 1, length);
+  if (fits(guess)) {
+    lo = guess;
+    for (int step = 1; lo < length; step *= 2) {
+      const int probe = std::min(length, lo + step);
+      if (!fits(probe)) {
+        hi = probe;
+        break;
+      }
+      lo = probe;
+    }
+    if (lo == length) return length;
+  } else {
+    hi = guess;
+    for (int step = 1;; step *= 2) {
+      const int probe = hi - step;
+      if (probe <= lo) break;
+      if (fits(probe)) {
+        lo = probe;
+        break;
+      }
+      hi = probe;
+    }
+  }
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    if (fits(mid))
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+}  // namespace
+
+// What fitting a line found besides the count: the height of the floats
+// placed at its start, and the floats met later, placed when it is finished.
+struct TSection::LineFit {
+  int FloatHeight = 0;
+  std::vector<TImageObj*> SetAside;
+};
+
+int TSection::AvailableWidth(const IndentManager& indent, int y) const {
+  return indent.RightEdgeAt(y) - indent.LeftEdgeAt(y);
+}
+
+int TSection::ClearSpace(const IndentManager& indent, int y) const {
+  if (ClearMode == 0) return 0;
+  int left = 0, right = 0;
+  indent.ClearBottoms(left, right);
+  const int bottom = ClearMode == 1 ? left : ClearMode == 2 ? right : std::max(left, right);
+  return std::max(0, bottom - y - 1);
+}
+
+int TSection::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidth, IndentManager& indent) {
+  Top = layoutY_ = y;
+  StartIndex = startIndex;
+  SectionHeight = 0;
+  Lines_.clear();
+  indent.SetListLevel(y, ListLevel);
+  if (Length == 0) {
+    SectionHeight = DrawHeight = ClearSpace(indent, y);
+    maxWidth = 0;
+    return SectionHeight;
+  }
+  FirstLineLeft = indent.LeftEdgeAt(y);
+  maxWidth = indent.Width;
+  for (auto& image : Images.Items) {
+    const bool inLink = !Fonts[RunIndexAt(image->Pos)].Url.Url.empty();
+    image->DrawLogic(document_, canvas, indent.RightEdgeAt(y) - indent.LeftEdgeAt(y), inLink);
+    maxWidth = std::max(maxWidth, image->ImageWidth + LevelIndent);
+  }
+  for (TFormControlObj* control : FormControls.Items)
+    if (PlacedControl* window = control->GetControl()) maxWidth = std::max(maxWidth, window->Width() + LevelIndent);
+
+  if (const int clear = ClearSpace(indent, y); clear > 0) {
+    LineRec gap;
+    gap.LineHt = gap.DrawHeight = clear;
+    gap.LineLeftX = gap.DrawX = indent.LeftEdgeAt(y);
+    Lines_.push_back(gap);
+    SectionHeight += clear;
+    y += clear;
+  }
+  for (int pos = 0; pos < Length;) {
+    const int remaining = Length - pos;
+    LineFit fit;
+    int n = std::max(1, FitLine(canvas, indent, pos, AvailableWidth(indent, y), y, remaining, fit));
+    if (n < remaining) {
+      const auto at = [&](int i) { return Buff[static_cast<std::size_t>(i)]; };
+      const int next = pos + n;
+      if (at(next - 1) == ' ') {
+        while (pos + n < Length && at(pos + n) == ' ') ++n;
+      } else if (at(next) != kImageChar && at(next) != kControlChar) {
+        int k = next - 1;
+        while (k > pos && !IsBreak(at(k))) --k;
+        if (k > pos) {
+          n = k + 1 - pos;
+        } else {
+          // One word longer than the line: it stays whole and overflows.
+          int end = next;
+          while (end < Length && !IsBreak(at(end))) ++end;
+          while (end < Length && at(end) == ' ') ++end;
+          n = end - pos;
+        }
+      }
+    }
+    FinishLine(canvas, indent, pos, n, y, fit);
+    pos += n;
+  }
+  startIndex = StartIndex + Length;
+  if (ListLevel > 0) SectionHeight = std::max(SectionHeight, indent.ListBottom() - layoutY_);
+  DrawHeight = std::max(SectionHeight, indent.FloatsBottom() - layoutY_);
+  return SectionHeight;
+}
+
+int TSection::FitLine(Canvas& canvas, IndentManager& indent, int start, int width, int y, int limit, LineFit& fit) {
+  int count = 0, used = 0;
+  bool atStart = true;
+  while (count < limit && used <= width) {
+    const int pos = start + count;
+    const char c = Buff[static_cast<std::size_t>(pos)];
+    if (c == kImageChar) {
+      if (TImageObj* image = Images.FindImage(pos)) {
+        if (!image->IsFloating()) {
+          used += image->ImageWidth;
+          atStart = false;
+        } else if (atStart) {
+          indent.PlaceFloatingImage(y, *image);
+          fit.FloatHeight = std::max(fit.FloatHeight, image->ImageHeight);
+          used += image->ImageWidth + image->HSpace;
+        } else {
+          fit.SetAside.push_back(image);
+        }
+      }
+      ++count;
+      continue;
+    }
+    if (c == kControlChar) {
+      if (TFormControlObj* control = FormControls.FindControl(pos); control && control->GetControl())
+        used += control->GetControl()->Width();
+      atStart = false;
+      ++count;
+      continue;
+    }
+    const std::size_t run = RunIndexAt(pos);
+    const int pieceEnd = std::min({NextRunStart(run), NextObjectPos(pos), start + limit});
+    const int piece = pieceEnd - pos;
+    const CachedFont& font = UseRun(canvas, run);
+    const int overhang = Fonts[run].Overhang;
+    const int room = width - used;
+    const std::string_view text = std::string_view(Buff).substr(static_cast<std::size_t>(pos));
+    int widthOfFit = 0;
+    const auto fits = [&](int k) {
+      const int w = canvas.TextExtent(text.substr(0, static_cast<std::size_t>(k))).Width - overhang;
+      if (w <= room) widthOfFit = std::max(widthOfFit, w);
+      return w <= room;
+    };
+    const int guess = room / std::max(1, font.Metrics().AveCharWidth) + 1;
+    const int k = LargestFitting(piece, guess, fits);
+    count += k;
+    if (k < piece) return count;  // a piece that does not fit whole ends the line
+    used += widthOfFit;
+    atStart = false;
+  }
+  return std::min(count, limit);
+}
+
+void TSection::FinishLine(Canvas& canvas, IndentManager& indent, int start, int count, int& y, LineFit& fit) {
+  LineRec line;
+  line.Start = start;
+  line.Ln = count;
+  const int end = start + count;
+  const std::string_view text = std::string_view(Buff).substr(static_cast<std::size_t>(start),
+                                                             static_cast<std::size_t>(count));
+  if (text.find_first_not_of(std::string_view("\x02\x04", 2)) != std::string_view::npos) {
+    for (std::size_t run = RunIndexAt(start); run < Fonts.size() && Fonts[run].Pos < end; ++run) {
+      if (NextRunStart(run) == Fonts[run].Pos) continue;  // an empty run holds no character
+      Fonts[run].Resolve(Cache());
+      line.LineHt = std::max(line.LineHt, Fonts[run].LineHeight);
+      line.Descent = std::max(line.Descent, Fonts[run].Descent);
+    }
+  }
+  for (const auto& image : Images.Items) {
+    if (image->Pos < start || image->Pos >= end || image->IsFloating()) continue;
+    const int h = image->ImageHeight, d = h - line.LineHt;
+    switch (image->ObjAlign) {
+      case 0:
+        line.SpaceAfter = std::max(line.SpaceAfter, d);
+        break;
+      case 1:
+        line.SpaceAfter = std::max(line.SpaceAfter, d / 2);
+        line.SpaceBefore = std::max(line.SpaceBefore, d - d / 2);
+        break;
+      default:
+        line.SpaceBefore = std::max(line.SpaceBefore, h + line.Descent - line.LineHt);
+        break;
+    }
+  }
+  for (TFormControlObj* control : FormControls.Items) {
+    if (control->Pos < start || control->Pos >= end || !control->GetControl()) continue;
+    const int h = control->GetControl()->Height();
+    line.SpaceBefore = std::max(line.SpaceBefore, h - line.LineHt + (control->OnBaseline ? line.Descent : 0));
+  }
+
+  const int left = indent.LeftEdgeAt(y), right = indent.RightEdgeAt(y);
+  line.LineLeftX = left;
+  // A line wider than its space starts at the left edge, whatever its alignment.
+  if (Alignment == 2)
+    line.LineLeftX = std::max(left, (left + right - TextWidth(canvas, start, count, true)) / 2);
+  else if (Alignment == 3)
+    line.LineLeftX = std::max(left, right - TextWidth(canvas, start, count, true) - 1);
+  line.DrawX = line.LineLeftX;
+
+  const int height = line.Height();
+  SectionHeight += height;
+  y += height;
+  line.DrawHeight = std::max(height, fit.FloatHeight);
+  for (TImageObj* image : fit.SetAside) {
+    if (image->Pos >= end) continue;  // the line ended before it
+    indent.PlaceFloatingImage(y, *image);
+    line.DrawHeight = std::max(line.DrawHeight, height + image->ImageHeight);
+  }
+  Lines_.push_back(line);
+}
+
+int TSection::CharsInWidth(Canvas& canvas, int width, int count, int start) {
+  int n = 0, used = 0;
+  while (n < count) {
+    const int pos = start + n;
+    const char c = Buff[static_cast<std::size_t>(pos)];
+    if (c == kImageChar || c == kControlChar) {
+      int w = 0;
+      if (c == kImageChar) {
+        if (const TImageObj* image = Images.FindImage(pos); image && !image->IsFloating()) w = image->ImageWidth;
+      } else if (TFormControlObj* control = FormControls.FindControl(pos); control && control->GetControl()) {
+        w = control->GetControl()->Width();
+      }
+      if (used + w > width) return n;  // objects count only whole
+      used += w;
+      ++n;
+      continue;
+    }
+    const std::size_t run = RunIndexAt(pos);
+    const int piece = std::min({NextRunStart(run), NextObjectPos(pos), start + count}) - pos;
+    const CachedFont& font = UseRun(canvas, run);
+    const int overhang = Fonts[run].Overhang;
+    const int room = width - used;
+    const std::string_view text = std::string_view(Buff).substr(static_cast<std::size_t>(pos));
+    int widthOfFit = 0;
+    const auto fits = [&](int k) {
+      const int w = canvas.TextExtent(text.substr(0, static_cast<std::size_t>(k))).Width - overhang;
+      if (w <= room) widthOfFit = std::max(widthOfFit, w);
+      return w <= room;
+    };
+    const int k = LargestFitting(piece, room / std::max(1, font.Metrics().AveCharWidth) + 1, fits);
+    n += k;
+    if (k < piece) return n;
+    used += widthOfFit;
+  }
+  return n;
+}
+
+int TSection::TextWidth(Canvas& canvas, int start, int count, bool stripTrailingBlanks) {
+  if (stripTrailingBlanks)
+    while (count > 0 && Buff[static_cast<std::size_t>(start + count - 1)] == ' ') --count;
+  int width = 0;
+  const int end = start + count;
+  for (int pos = start; pos < end;) {
+    const char c = Buff[static_cast<std::size_t>(pos)];
+    if (c == kImageChar) {
+      if (const TImageObj* image = Images.FindImage(pos); image && !image->IsFloating()) width += image->ImageWidth;
+      ++pos;
+      continue;
+    }
+    if (c == kControlChar) {
+      if (TFormControlObj* control = FormControls.FindControl(pos); control && control->GetControl())
+        width += control->GetControl()->Width();
+      ++pos;
+      continue;
+    }
+    const std::size_t run = RunIndexAt(pos);
+    const int pieceEnd = std::min({NextRunStart(run), NextObjectPos(pos), end});
+    UseRun(canvas, run);
+    width += canvas.TextExtent(std::string_view(Buff).substr(static_cast<std::size_t>(pos),
+                                                            static_cast<std::size_t>(pieceEnd - pos)))
+                 .Width -
+             Fonts[run].Overhang;
+    pos = pieceEnd;
+  }
+  return width;
+}
+
+void TSection::WidthRange(Canvas& canvas, int& minWidth, int& maxWidth) {
+  int floats = 0;
+  minWidth = 0;
+  for (auto& image : Images.Items) {
+    if (image->ImageWidth == 0) image->DrawLogic(document_, canvas, 0, !Fonts[RunIndexAt(image->Pos)].Url.Url.empty());
+    if (image->IsFloating())
+      floats += image->ImageWidth + image->HSpace;
+    else
+      minWidth = std::max(minWidth, image->ImageWidth);
+  }
+  maxWidth = floats + TextWidth(canvas, 0, Length, false) + LevelIndent;
+  int widest = 0;
+  for (int pos = 0; pos < Length;) {
+    int end = pos;
+    while (end < Length && Buff[static_cast<std::size_t>(end)] != ' ' && Buff[static_cast<std::size_t>(end)] != kImageChar)
+      ++end;
+    if (end > pos) widest = std::max(widest, TextWidth(canvas, pos, end - pos, false));
+    pos = end + 1;
+  }
+  minWidth = std::max(minWidth, widest) + floats + LevelIndent;
+}
+
+}  // namespace velk::htmlview
