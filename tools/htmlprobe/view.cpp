@@ -5,8 +5,9 @@
 //   Loads:    --lines PATH (LoadHtmlFromStrings of the file's lines)
 //             --text PATH (LoadStringsAs mode 1), --load PATH (LoadHtmlFile),
 //             --picture PATH (LoadPictureFile), --clear (ClearDocument)
-//             --load-on-processing PATH: the OnProcessing handler tries
-//             LoadHtmlFile(PATH) and prints "NESTED"
+//             --load-on-processing PATH: from then on the OnProcessing
+//             handler tries LoadHtmlFile(PATH) when processing starts and
+//             prints "NESTED name changed|unchanged"
 //   Mouse:    --click X Y, --dblclick X Y, --down X Y, --move X Y, --up X Y,
 //             --drag X1 Y1 X2 Y2 [--hold MS]  (panel coordinates)
 //   Keys:     --key VK  (a number, or a name: PRIOR NEXT END HOME UP DOWN
@@ -16,7 +17,8 @@
 //   Other:    --set NAME=VALUE (also between actions), --get NAME,
 //             --resize WxH, --wait MS, --position-to NAME, --shot OUT.bmp
 //             (WM_PRINT into a memory bitmap), --clip-set TEXT, --clip OUT
-//             (the clipboard's CF_TEXT to a file, or "none"), --state
+//             (the clipboard's CF_TEXT to a file, or "none"), --state,
+//             --at X Y (the character index and link there)
 // Events (--events), one line each: HOTSPOT url, COVERED url, POS v h (when
 // the view moved, with the milliseconds since the start), HISTORY n files...,
 // META httpeq name content, METAREFRESH delay url, PROCESSING 0|1, MSGBOX text.
@@ -226,6 +228,7 @@ void Runner::Run(const Action& a) {
     const std::string path = a.args[0];
     viewer_.OnProcessing = [this, path](ui::Component*, bool on) {
       Event(std::string("PROCESSING ") + (on ? "1" : "0"));
+      if (!on) return;
       const std::string before = viewer_.CurrentFile();
       Load([&] { viewer_.LoadHtmlFile(path); });
       Event("NESTED " + Quoted(BaseName(viewer_.CurrentFile())) + (before == viewer_.CurrentFile() ? " unchanged" : " changed"));
@@ -327,9 +330,13 @@ void Runner::Run(const Action& a) {
       CloseClipboard();
     }
     std::ofstream(a.args[0], std::ios::binary) << text;
+  } else if (n == "at") {
+    std::string url;
+    const int index = viewer_.CharIndexAt(Int(a, 0), Int(a, 1), url);
+    std::cout << "AT " << a.args[0] << " " << a.args[1] << " char " << index << " link " << Quoted(url) << "\n";
   } else if (n == "state") {
     std::cout << "STATE file " << Quoted(BaseName(viewer_.CurrentFile())) << " title " << Quoted(viewer_.DocumentTitle())
-              << " pos " << viewer_.VScrollBarPosition() << " max " << viewer_.MaxVertical() << " height "
+              << " pos " << viewer_.VScrollBarPosition() << " h " << viewer_.HScrollBarPosition() << " max " << viewer_.MaxVertical() << " height "
               << viewer_.DocumentHeight() << " panel " << viewer_.PaintPanel().ClientHeight() << " vbar "
               << (viewer_.VScrollBar().Visible() ? 1 : 0) << " hbar " << (viewer_.HScrollBar().Visible() ? 1 : 0)
               << " sel " << viewer_.SelStart() << " " << viewer_.SelEnd() << " position " << viewer_.Position() << "\n";
@@ -359,7 +366,7 @@ int View(const std::vector<std::string>& args) {
       {"lines", 1},   {"text", 1},     {"load", 1},     {"picture", 1}, {"clear", 0},    {"load-on-processing", 1},
       {"click", 2},   {"dblclick", 2}, {"down", 2},     {"move", 2},    {"up", 2},       {"wait", 1},
       {"key", 1},     {"vbar", 1},     {"set", 1},      {"get", 1},     {"resize", 1},   {"position-to", 1},
-      {"shot", 1},    {"clip-set", 1}, {"clip", 1},     {"state", 0},
+      {"shot", 1},    {"clip-set", 1}, {"clip", 1},     {"state", 0}, {"at", 2},
   };
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];

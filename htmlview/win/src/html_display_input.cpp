@@ -48,6 +48,15 @@ bool THtmlDisplay::LinkAt(int x, int y, TFormControlObj*& control, TUrlTarget& l
   return document_->GetUrlAt(canvas, x, DocY(y), control, link);
 }
 
+int THtmlDisplay::CharIndexAt(int x, int y, std::string& url) {
+  CharHit hit;
+  const int index = CharAt(x, y, hit);
+  TFormControlObj* control = nullptr;
+  TUrlTarget link;
+  url = LinkAt(x, y, control, link) ? link.Url : std::string();
+  return index;
+}
+
 // --- Mouse -------------------------------------------------------------------
 
 void THtmlDisplay::PanelMouseDown(int button, int shift, int x, int y) {
@@ -168,10 +177,14 @@ void THtmlDisplay::PanelDoubleClick(int x, int y) {
   if (index < 0) return;
   caret_ = index;
   if (!hit.InText) return;
-  const auto charAt = [this](int i) {
+  char clicked = 0;
+  TSectionBase* home = nullptr;
+  if (!document_->CharAtPos(index, clicked, home)) return;
+  // Sections' characters are numbered without a gap: a word ends where its section does.
+  const auto charAt = [this, home](int i) {
     char c = 0;
     TSectionBase* section = nullptr;
-    return document_->CharAtPos(i, c, section) ? static_cast<unsigned char>(c) : -1;
+    return document_->CharAtPos(i, c, section) && section == home ? static_cast<unsigned char>(c) : -1;
   };
   const auto [start, end] = WordAround(charAt, index);
   if (start == end) return;

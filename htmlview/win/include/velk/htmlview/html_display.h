@@ -216,6 +216,10 @@ class THtmlDisplay : public ui::Control, public ViewerHost {
   T32ScrollBar& HScrollBar() { return *hBar_; }
   TColor PanelColor() const { return panelColor_; }
 
+  // What is under a point of the panel, for probes: the character index
+  // (-1 none) and the link's URL (empty none).
+  int CharIndexAt(int x, int y, std::string& url);
+
   // Paints the whole control (border, panel, bars) on `dc` at the origin,
   // as WM_PRINT does; for pictures of the control without a screen.
   void PrintTo(HDC dc);
