@@ -123,4 +123,15 @@ DBGrid* NovaGrade(Form& form, Control& pai, const char* nome, int x, int y, int 
   return grade;
 }
 
+std::string NomeDeFormulario(const char* base) {
+  const auto emUso = [](const std::string& nome) {
+    for (Form* f : Form::Forms())
+      if (f->Name() == nome) return true;
+    return false;
+  };
+  std::string nome = base;
+  for (int n = 1; emUso(nome); ++n) nome = std::string(base) + "_" + std::to_string(n);
+  return nome;
+}
+
 }  // namespace comum

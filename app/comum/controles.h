@@ -37,6 +37,10 @@ struct ComandosDeEdicao {
 };
 ComandosDeEdicao NovosComandosDeEdicao(Form& form, Control& pai, const char* const (&nomes)[3], int x, int y,
                                        int largura, POINT passo);
+// The name for a new form of this class: `base`, or `base_1`, `base_2`...
+// while an earlier form of the program holds it (each command that opens a
+// dialog makes a new one, and the earlier ones stay until the program ends).
+std::string NomeDeFormulario(const char* base);
 // A panel without bevel that takes the top strip of `pai`.
 velk::ui::Panel* NovoPainelNoTopo(Form& form, Control& pai, const char* nome, int altura);
 

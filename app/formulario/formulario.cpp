@@ -94,6 +94,7 @@ void TFormulario::FormCreate(Component*) {
   editor_->DefineNomeDoDocumento();
   SistemaInicializando = true;
   sobre_->DefineAvisos();
+  sobre_->DefineVersoes();
   // Lets the window be made and painted before the start-up runs.
   Application.ProcessMessages();
 }

@@ -120,6 +120,9 @@ class TFormulario : public velk::ui::Form {
   void Encerrar1Click(velk::ui::Component* Sender);
   void Sobre1Click(velk::ui::Component* Sender);
   void Conteudo1Click(velk::ui::Component* Sender);
+  void Verificaratualizacoes1Click(velk::ui::Component* Sender);
+  void FazerBackupdosBancosdeDados1Click(velk::ui::Component* Sender);
+  void RecuperarBackupdosBancosdeDados1Click(velk::ui::Component* Sender);
   void PageControl1Changing(velk::ui::Component* Sender, bool& AllowChange);
   void PageControl1Change(velk::ui::Component* Sender);
 

@@ -2,6 +2,10 @@
 // have no handler (an empty event does nothing).
 #include "formulario/formulario.h"
 
+#include "atualizacao/caixa_atualiza.h"
+#include "backup/backup.h"
+#include "backup/caixa_backup.h"
+
 using namespace velk::ui;
 
 void TFormulario::CriaMenuPrincipal() {
@@ -17,8 +21,12 @@ void TFormulario::CriaMenuPrincipal() {
   RecuperarBackupdosBancosdeDados1 = m.Add(Opcoes1, "RecuperarBackupdosBancosdeDados1",
                                            "&Recuperar Backup dos Bancos de Dados", TextToShortCut("F5"));
   m.Add(Opcoes1, "N2", "-");
-  Verificaratualizacoes1 =
-      m.Add(Opcoes1, "Verificaratualizacoes1", "&Verificar atualizações", TextToShortCut("F3"));
+  FazerBackupdosBancosdeDados1->OnClick = [this](Component* sender) { FazerBackupdosBancosdeDados1Click(sender); };
+  RecuperarBackupdosBancosdeDados1->OnClick = [this](Component* sender) {
+    RecuperarBackupdosBancosdeDados1Click(sender);
+  };
+  Verificaratualizacoes1 = m.Add(Opcoes1, "Verificaratualizacoes1", "&Verificar atualizações", TextToShortCut("F3"),
+                                 [this](Component* sender) { Verificaratualizacoes1Click(sender); });
   m.Add(Opcoes1, "N3", "-");
   Encerrar1 = m.Add(Opcoes1, "Encerrar1", "&Encerrar", TextToShortCut("Alt+F4"),
                     [this](Component* sender) { Encerrar1Click(sender); });
@@ -30,4 +38,16 @@ void TFormulario::CriaMenuPrincipal() {
   Sobre1 = m.Add(Ajuda1, "Sobre1", "&Sobre...", 0, [this](Component* sender) { Sobre1Click(sender); });
 
   SetMenu(MainMenu1);
+}
+
+void TFormulario::Verificaratualizacoes1Click(Component*) {
+  auto* caixa = NewForm<TCaixaAtualiza>(&Application);
+  ShowModal(*caixa);
+}
+
+void TFormulario::FazerBackupdosBancosdeDados1Click(Component*) { BackupGeral(); }
+
+void TFormulario::RecuperarBackupdosBancosdeDados1Click(Component*) {
+  auto* caixa = NewForm<TCaixaBackup>(&Application);
+  ShowModal(*caixa);
 }

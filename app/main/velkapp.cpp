@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "conexao/winsock.h"
 #include "dados/modulo_de_dados.h"
 #include "formulario/formulario.h"
 #include "velk/ui/application.h"
@@ -13,6 +14,7 @@ using velk::ui::Application;
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     Application.Initialize();
+    IniciaWinsock();
     Application.SetTitle(kTituloDoPrograma);
     // FormCreate runs inside.
     Application.CreateForm(Formulario);

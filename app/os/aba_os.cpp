@@ -39,6 +39,11 @@ void AbaOS::PreencheComponentes(TModuloDeDados& dados) {
   estoque.First();
 }
 
+void AbaOS::ReconstroiComponentes(TModuloDeDados& dados) {
+  CBComponenteOS->Items().Clear();
+  PreencheComponentes(dados);
+}
+
 namespace {
 
 // A memo field's lines into a list memo, one item per line.

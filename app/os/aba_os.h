@@ -21,6 +21,9 @@ class AbaOS {
   // Start-up: every stock code into the part combo, the stock table back on
   // its first record.
   void PreencheComponentes(TModuloDeDados& dados);
+  // The part combo's list made again from the stock codes (after a restore
+  // added stock items); the stock table back on its first record.
+  void ReconstroiComponentes(TModuloDeDados& dados);
   // Start-up: the first order's labour and item lists.
   void CarregaPrimeiraOS(TModuloDeDados& dados);
   // The order sheet. Comes with the HTML viewer.

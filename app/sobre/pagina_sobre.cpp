@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "atualizacao/versoes.h"
 #include "link_label/link_label.h"
 
 using namespace velk::ui;
@@ -99,4 +100,9 @@ void PaginaSobre::MostraInformacoes(int transistores, int retificadores, int zen
   QtdeDZ->SetCaption(std::to_string(zener));
   QtdeCI->SetCaption(std::to_string(integrados));
   for (Label* rotulo : {QtdeTR, QtdeDR, QtdeDZ, QtdeCI, Aviso, Aviso2}) rotulo->Show();
+}
+
+void PaginaSobre::DefineVersoes() {
+  VersaoS->SetCaption(VersaoDoPrograma());
+  VersaoBD->SetCaption(VersaoDoBancoDeDados());
 }

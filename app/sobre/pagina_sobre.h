@@ -13,6 +13,9 @@ class PaginaSobre {
 
   // Creation: the notices' texts.
   void DefineAvisos();
+  // Creation: the program's version (its version resource) and the tables'
+  // (velk.ini), which the update check compares.
+  void DefineVersoes();
   // End of start-up: the counts (records of the transistor, rectifier,
   // Zener and IC tables) and the notices appear.
   void MostraInformacoes(int transistores, int retificadores, int zener, int integrados);

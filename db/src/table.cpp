@@ -519,4 +519,6 @@ void PackTable(Session& session, const std::string& folder, const std::string& f
   }
 }
 
+std::vector<std::string> TableFiles(const std::string& fileName) { return {fileName}; }
+
 }  // namespace velk::db

@@ -136,6 +136,24 @@ int TSection::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidt
   return SectionHeight;
 }
 
+int TSection::PieceEnd(int pos, int limit) const {
+  return std::min({NextRunStart(RunIndexAt(pos)), NextObjectPos(pos), limit});
+}
+
+int TSection::FitPiece(Canvas& canvas, int pos, int piece, int room, int& width) {
+  const std::size_t run = RunIndexAt(pos);
+  const CachedFont& font = UseRun(canvas, run);
+  const int overhang = Fonts[run].Overhang;
+  const std::string_view text = std::string_view(Buff).substr(static_cast<std::size_t>(pos));
+  width = 0;
+  const auto fits = [&](int k) {
+    const int w = canvas.TextExtent(text.substr(0, static_cast<std::size_t>(k))).Width - overhang;
+    if (w <= room) width = std::max(width, w);
+    return w <= room;
+  };
+  return LargestFitting(piece, room / std::max(1, font.Metrics().AveCharWidth) + 1, fits);
+}
+
 int TSection::FitLine(Canvas& canvas, IndentManager& indent, int start, int width, int y, int limit, LineFit& fit) {
   int count = 0, used = 0;
   bool atStart = true;
@@ -165,24 +183,12 @@ int TSection::FitLine(Canvas& canvas, IndentManager& indent, int start, int widt
       ++count;
       continue;
     }
-    const std::size_t run = RunIndexAt(pos);
-    const int pieceEnd = std::min({NextRunStart(run), NextObjectPos(pos), start + limit});
-    const int piece = pieceEnd - pos;
-    const CachedFont& font = UseRun(canvas, run);
-    const int overhang = Fonts[run].Overhang;
-    const int room = width - used;
-    const std::string_view text = std::string_view(Buff).substr(static_cast<std::size_t>(pos));
-    int widthOfFit = 0;
-    const auto fits = [&](int k) {
-      const int w = canvas.TextExtent(text.substr(0, static_cast<std::size_t>(k))).Width - overhang;
-      if (w <= room) widthOfFit = std::max(widthOfFit, w);
-      return w <= room;
-    };
-    const int guess = room / std::max(1, font.Metrics().AveCharWidth) + 1;
-    const int k = LargestFitting(piece, guess, fits);
+    const int piece = PieceEnd(pos, start + limit) - pos;
+    int pieceWidth = 0;
+    const int k = FitPiece(canvas, pos, piece, width - used, pieceWidth);
     count += k;
     if (k < piece) return count;  // a piece that does not fit whole ends the line
-    used += widthOfFit;
+    used += pieceWidth;
     atStart = false;
   }
   return std::min(count, limit);
@@ -263,22 +269,12 @@ int TSection::CharsInWidth(Canvas& canvas, int width, int count, int start) {
       ++n;
       continue;
     }
-    const std::size_t run = RunIndexAt(pos);
-    const int piece = std::min({NextRunStart(run), NextObjectPos(pos), start + count}) - pos;
-    const CachedFont& font = UseRun(canvas, run);
-    const int overhang = Fonts[run].Overhang;
-    const int room = width - used;
-    const std::string_view text = std::string_view(Buff).substr(static_cast<std::size_t>(pos));
-    int widthOfFit = 0;
-    const auto fits = [&](int k) {
-      const int w = canvas.TextExtent(text.substr(0, static_cast<std::size_t>(k))).Width - overhang;
-      if (w <= room) widthOfFit = std::max(widthOfFit, w);
-      return w <= room;
-    };
-    const int k = LargestFitting(piece, room / std::max(1, font.Metrics().AveCharWidth) + 1, fits);
+    const int piece = PieceEnd(pos, start + count) - pos;
+    int pieceWidth = 0;
+    const int k = FitPiece(canvas, pos, piece, width - used, pieceWidth);
     n += k;
     if (k < piece) return n;
-    used += widthOfFit;
+    used += pieceWidth;
   }
   return n;
 }
@@ -302,7 +298,7 @@ int TSection::TextWidth(Canvas& canvas, int start, int count, bool stripTrailing
       continue;
     }
     const std::size_t run = RunIndexAt(pos);
-    const int pieceEnd = std::min({NextRunStart(run), NextObjectPos(pos), end});
+    const int pieceEnd = PieceEnd(pos, end);
     UseRun(canvas, run);
     width += canvas.TextExtent(std::string_view(Buff).substr(static_cast<std::size_t>(pos),
                                                             static_cast<std::size_t>(pieceEnd - pos)))

@@ -59,6 +59,7 @@ void TSection::DrawLine(Canvas& canvas, LineRec& line, int x, int sectionY, int 
           image->Draw(canvas, drawX, top);
           drawX += image->ImageWidth;
         }
+        canvas.SetTextAlign(TextAlign::LeftBaseline);  // an image leaves its own alignment
       }
       ++pos;
       continue;
@@ -87,7 +88,7 @@ void TSection::DrawLine(Canvas& canvas, LineRec& line, int x, int sectionY, int 
       }
     }
     const std::size_t run = RunIndexAt(pos);
-    const int pieceEnd = std::min({NextRunStart(run), NextObjectPos(pos), end, stateEnd});
+    const int pieceEnd = std::min(PieceEnd(pos, end), stateEnd);
     const std::string_view text = std::string_view(Buff).substr(static_cast<std::size_t>(pos),
                                                                 static_cast<std::size_t>(pieceEnd - pos));
     UseRun(canvas, run);

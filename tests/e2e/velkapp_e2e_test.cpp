@@ -62,7 +62,8 @@ TEST_F(Velkapp, MainWindowHasItsCaptionStateFontAndNotices) {
     EXPECT_EQ(Get(name, "showing"), "1") << name;
   EXPECT_EQ(Get("Aviso", "text").rfind("Importante: Este programa procura", 0), 0u);
   EXPECT_EQ(Get("Aviso2", "text").rfind("Nota: Marbeck/Velk Eletrônica", 0), 0u);
-  EXPECT_EQ(Get("VersaoS", "text"), "n/a");
+  // The program's version resource; no velk.ini in this program folder.
+  EXPECT_EQ(Get("VersaoS", "text"), "2.4");
   EXPECT_EQ(Get("VersaoBD", "text"), "n/a");
   // The main window and nothing else is on show.
   int shown = 0;

@@ -2,6 +2,9 @@
 // clearing, hit tests, search, copy, fonts and the shared font cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "text_fixture.h"
 
 namespace velk::htmlview::testing {
@@ -88,6 +91,25 @@ TEST_F(TextSectionTest, TextFlowsBesideALeftFloatAndClearRightPassesOnlyRightFlo
   EXPECT_EQ(Layout(700), 200);
 }
 
+TEST_F(TextSectionTest, AListItemReachesDownPastTheFloatsInItsIndent) {
+  auto item = std::make_unique<TUListItem>(document, 1, TUrlTarget{}, Font());
+  item->AddImage(Attrs({Attr(AlignSy, "left"), Attr(WidthSy, "30"), Attr(HeightSy, "40"), Attr(HSpaceSy, "5")}),
+                 &document);
+  item->AppendText("x");
+  TSection* s = item.get();
+  document.AppendSection(std::move(item));
+  // An empty section that clears the left floats is as high as the gap.
+  auto gap = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+  gap->SetClear(Attrs({Attr(ClearSy, "all")}));
+  TSection* cleared = gap.get();
+  document.AppendSection(std::move(gap));
+  Layout();
+  EXPECT_EQ(s->Lines().at(0).LineLeftX, 35 + 35);
+  EXPECT_EQ(s->SectionHeight, 41);  // one past the float's bottom, not one 16-pixel line
+  EXPECT_EQ(cleared->ClearMode, 3);
+  EXPECT_EQ(cleared->SectionHeight, 0);  // the float ends above it
+}
+
 TEST_F(TextSectionTest, EveryCharacterIsFoundWhereItIsDrawn) {
   // Runs in three sizes and a bold run, a subscript and a superscript, over several lines.
   auto section = std::make_unique<TSection>(document, 1, TUrlTarget{}, Font(), 2);
@@ -166,9 +188,18 @@ TEST_F(TextSectionTest, AServerSideMapImageAddsThePointToItsLink) {
   section->SetCurrentFontAndLink(HrefSy, Font(), link);
   section->AddImage(Attrs({Attr(WidthSy, "40"), Attr(HeightSy, "30"), Attr(IsMapSy, ""), Attr(BorderSy, "0")}),
                     &document);
+  section->AppendText("after");
   document.AppendSection(std::move(section));
   Layout();
+  canvas.ClearLog();
   Paint();
+  // The text after the image is on the baseline, whatever alignment the image drew with.
+  const auto& log = canvas.Log();
+  const auto text = std::find(log.begin(), log.end(), "TextOut 40 30 \"after\"");
+  ASSERT_NE(text, log.end());
+  EXPECT_EQ(*std::find_if(std::make_reverse_iterator(text), log.rend(),
+                          [](const std::string& line) { return line.rfind("SetTextAlign", 0) == 0; }),
+            "SetTextAlign LeftBaseline");
   TFormControlObj* control = nullptr;
   TUrlTarget url;
   ASSERT_TRUE(document.GetUrlAt(canvas, 12, 7, control, url));
@@ -291,7 +322,9 @@ TEST_F(TextSectionTest, FormControlsByTagAndType) {
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->Kind, c.kind);
     EXPECT_EQ(section->Length, c.length) << c.kind;
-    if (c.kind == kImageInputControl) EXPECT_EQ(section->Images.Items.at(0)->MyFormControl, control);
+    if (c.kind == kImageInputControl) {
+      EXPECT_EQ(section->Images.Items.at(0)->MyFormControl, control);
+    }
   }
   // The edit control sits on the line and raises it: 21 high on a 16-pixel line.
   document.ClearSections();

@@ -88,4 +88,9 @@ class Table : public DataSet {
 // session (the password request is raised as for Open).
 void PackTable(Session& session, const std::string& folder, const std::string& fileName);
 
+// The files a table is kept in, as named in its folder: what a backup
+// copies and an installer ships. One file per table ("Reparos.db"); a
+// journal beside it exists only while a write is under way.
+std::vector<std::string> TableFiles(const std::string& fileName);
+
 }  // namespace velk::db

@@ -129,6 +129,12 @@ class TSection : public TSectionBase {
   // The run holding position `pos`, and where the next run starts.
   std::size_t RunIndexAt(int pos) const;
   int NextRunStart(std::size_t run) const;
+  // Where the text piece at `pos` ends: the next font change, image or
+  // control, or `limit`.
+  int PieceEnd(int pos, int limit) const;
+  // How many of the `piece` characters at `pos` fit in `room` (extent less
+  // the overhang), by a search over the piece; `width` gets their width.
+  int FitPiece(Canvas& canvas, int pos, int piece, int room, int& width);
   // The first image or control position at or after `pos`; Length when none.
   int NextObjectPos(int pos) const;
   // Selects the run's font and returns it.

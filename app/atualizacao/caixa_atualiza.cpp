@@ -1,0 +1,150 @@
+#include "atualizacao/caixa_atualiza.h"
+
+#include <windows.h>
+
+#include "atualizacao/versoes.h"
+#include "comum/controles.h"
+#include "formulario/formulario.h"
+#include "sobre/pagina_sobre.h"
+#include "velk/app/atualizacao.h"
+#include "velk/lines.h"
+#include "velk/trace.h"
+
+using namespace velk::ui;
+using comum::NovoRotulo;
+
+namespace {
+
+// A bold value label, right-aligned at `direita`.
+Label* NovoValor(Form& form, Control& pai, const char* nome, int direita, int y, bool vermelho) {
+  Label* valor = NovoRotulo(form, pai, "0", 0, y, nome);
+  Font fonte = valor->GetFont();
+  fonte.Bold = true;
+  if (vermelho) fonte.FontColor = RGB(255, 0, 0);
+  valor->SetFont(fonte);
+  valor->SetAutoSize(false);
+  valor->SetBounds(direita - 60, y, 60, 13);
+  SetWindowLongA(valor->Handle(), GWL_STYLE, (GetWindowLongA(valor->Handle(), GWL_STYLE) & ~SS_TYPEMASK) | SS_RIGHT);
+  return valor;
+}
+
+}  // namespace
+
+TCaixaAtualiza::TCaixaAtualiza(Component* owner) : Form(owner) {
+  SetName(comum::NomeDeFormulario("CaixaAtualiza"));
+  SetCaption("Verificar atualizações");
+  // A fixed-size dialog in the middle of the screen.
+  SetWindowLongA(Handle(), GWL_STYLE, GetWindowLongA(Handle(), GWL_STYLE) & ~(WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
+  SetBounds((GetSystemMetrics(SM_CXSCREEN) - 359) / 2, (GetSystemMetrics(SM_CYSCREEN) - 268) / 2, 359, 268);
+
+  auto* aviso = new Panel(this, this);
+  aviso->SetName("PainelAviso");
+  aviso->SetBounds(8, 8, 335, 40);
+  auto* textoDoAviso = NovoRotulo(*this, *aviso,
+                                  "Certifique-se de que se você tem uma conexão ativa para a Internet e em seguida "
+                                  "pressione o botão 'Verificar atualizações' abaixo.",
+                                  6, 4, "Aviso");
+  textoDoAviso->SetWordWrap(true);
+  textoDoAviso->SetBounds(6, 4, 323, 32);
+
+  NovoRotulo(*this, *this, "Servidor:", 8, 58);
+  Servidor = new ComboBox(this, this, ComboStyle::DropDown);
+  Servidor->SetName("Servidor");
+  Servidor->Items().Add("Internacional (1)");
+  Servidor->SetBounds(60, 54, 150, 21);
+  UsarProxy = comum::NovaCaixa(*this, *this, "UsarProxy", "Usar proxy", 8, 82, 80, false);
+  Proxy = comum::NovoEdit(*this, *this, "Proxy", 92, 80, 150);
+  CacheProxy = comum::NovaCaixa(*this, *this, "CacheProxy", "Utilizar o cache do proxy", 8, 104, 200, false);
+  Dados = comum::NovoMemo(*this, *this, "Dados", 250, 54, 90, 40);
+  Dados->Hide();
+
+  auto* versoes = new Panel(this, this);
+  versoes->SetName("PainelVersoes");
+  versoes->SetBounds(8, 126, 335, 72);
+  const struct {
+    const char* legenda;
+    Label** valor;
+    const char* nome;
+    bool vermelho;
+  } linhas[] = {
+      {"Versão corrente do software:", &VersaoCorrente, "VersaoCorrente", false},
+      {"Versão disponível do software no Website:", &VersaoDisponivel, "VersaoDisponivel", true},
+      {"Versão corrente do Banco de Dados:", &VersaoCorrenteBD, "VersaoCorrenteBD", false},
+      {"Versão disponível do Banco de Dados no Website:", &VersaoDisponivelBD, "VersaoDisponivelBD", true},
+  };
+  int y = 6;
+  for (const auto& linha : linhas) {
+    NovoRotulo(*this, *versoes, linha.legenda, 6, y);
+    *linha.valor = NovoValor(*this, *versoes, linha.nome, 327, y, linha.vermelho);
+    y += 16;
+  }
+
+  VerificarAtualizacoes =
+      comum::NovoBotao(*this, *this, "VerificarAtualizacoes", "Verificar atualizações", 8, 206, 130);
+  IrAoSiteDaWeb = comum::NovoBotao(*this, *this, "IrAoSiteDaWeb", "Ir ao site da Web", 146, 206, 110);
+  Fechar = comum::NovoBotao(*this, *this, "Fechar", "Fechar", 264, 206, 79);
+  VerificarAtualizacoes->OnClick = [this](Component* s) { VerificarAtualizacoesClick(s); };
+  IrAoSiteDaWeb->OnClick = [this](Component* s) { IrAoSiteDaWebClick(s); };
+  Fechar->OnClick = [this](Component* s) { FecharClick(s); };
+
+  BuscaAtualizacao.NoCache = false;
+  BuscaAtualizacao.ContentTypePost = "application/x-www-form-urlencoded";
+  BuscaAtualizacao.LimiteRecebido = kLimiteDoTextoDeVersao;
+  // The client's steps go to the trace file when there is one.
+  BuscaAtualizacao.OnTrace = [](const std::string& texto, velk::http::TTraceLevel nivel) {
+    velk::Trace("http", std::to_string(nivel) + " " + texto);
+  };
+  OnCreate = [this](Component* s) { FormCreate(s); };
+}
+
+TCaixaAtualiza::~TCaixaAtualiza() { DoDestroy(); }
+
+void TCaixaAtualiza::FormCreate(Component*) {
+  Servidor->SetItemIndex(0);
+  VersaoCorrente->SetCaption(Formulario->Sobre().VersaoS->Text());
+  VersaoCorrenteBD->SetCaption(Formulario->Sobre().VersaoBD->Text());
+}
+
+void TCaixaAtualiza::VerificarAtualizacoesClick(Component*) {
+  Application.ProcessMessages();
+  if (Servidor->ItemIndex() == 0) BuscaAtualizacao.URL = EnderecoDeAtualizacao() + "versao2p.txt";
+  if (UsarProxy->Checked()) {
+    std::string proxy = Proxy->Text();
+    while (!proxy.empty() && static_cast<unsigned char>(proxy.back()) <= ' ') proxy.pop_back();
+    std::size_t inicio = 0;
+    while (inicio < proxy.size() && static_cast<unsigned char>(proxy[inicio]) <= ' ') ++inicio;
+    BuscaAtualizacao.Proxy = proxy.substr(inicio);
+  }
+  BuscaAtualizacao.NoCache = UsarProxy->Checked();
+  BuscaAtualizacao.Action();
+  Dados->SetText(velk::CrLfLines(BuscaAtualizacao.Received));
+
+  const velk::app::ResultadoDaVerificacao r =
+      velk::app::VerificaVersoes(VersaoCorrente->Text(), VersaoCorrenteBD->Text(), BuscaAtualizacao.Received);
+  switch (r.veredito) {
+    case velk::app::Veredito::ErroDoServidor:
+      ShowMessageBox(r.mensagem, MessageKind::Error);
+      return;
+    case velk::app::Veredito::SemAtualizacoes:
+      ShowMessageBox(r.mensagem, MessageKind::Information);
+      return;
+    case velk::app::Veredito::Atualizacoes:
+      break;
+  }
+  VersaoDisponivel->SetCaption(r.versaoDisponivel);
+  VersaoDisponivelBD->SetCaption(r.versaoDisponivelBD);
+  MessageBeep(MB_OK);
+  ShowMessageBox(r.mensagem, MessageKind::Information);
+  Application.ProcessMessages();
+}
+
+void TCaixaAtualiza::IrAoSiteDaWebClick(Component*) {
+  const std::string pagina = Servidor->ItemIndex() == 0 ? EnderecoDeAtualizacao() + "download.html" : "";
+  ShellRequest pedido;
+  pedido.owner = Application.MessageBoxOwner();
+  pedido.file = pagina;
+  pedido.show = SW_SHOWNORMAL;
+  ShellOpen(pedido);
+}
+
+void TCaixaAtualiza::FecharClick(Component*) { Close(); }

@@ -1,0 +1,274 @@
+#include "backup/backup.h"
+
+#include <vector>
+
+#include "comum/consultas.h"
+#include "dados/modulo_de_dados.h"
+#include "formulario/formulario.h"
+#include "main/globais.h"
+#include "os/aba_os.h"
+#include "referencia_cruzada/aba_referencia_cruzada.h"
+#include "reparos/aba_reparos.h"
+#include "velk/db/table.h"
+#include "velk/model/tables.h"
+#include "velk/scope_guard.h"
+#include "velk/trace.h"
+
+using namespace velk::ui;
+
+const char kPerguntaGravarAntesDoBackup[] = "Foram feitas modificações. Deseja grava-las antes de fazer o backup?";
+const char kBackupComSucesso[] = "Backup efetuado com sucesso!";
+const char kBackupFalhou[] =
+    "O Backup não pôde ser efetuado corretamente. Feche todos os programas, reinicie o computador e tente "
+    "novamente.";
+const char kRecuperacaoComSucesso[] = "Recuperação do Backup feita com sucesso.";
+const char kRecuperacaoFalhou[] =
+    "Falha ao recuperar o Backup. Feche todos os programas, reinicie o computador e tente novamente";
+
+namespace {
+
+constexpr DWORD kBloco = 8192;
+
+std::string Minusculas(std::string texto) {
+  if (!texto.empty()) CharLowerBuffA(texto.data(), static_cast<DWORD>(texto.size()));
+  return texto;
+}
+
+std::string NomeDoArquivo(const std::string& caminho) {
+  const std::size_t barra = caminho.find_last_of("\\/");
+  return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
+}
+
+bool FalhaSimulada(const std::string& origem) {
+  char nome[MAX_PATH] = {};
+  const DWORD n = GetEnvironmentVariableA(kFalhaDeEscritaSimulada, nome, sizeof(nome));
+  return n > 0 && n < sizeof(nome) && lstrcmpiA(nome, NomeDoArquivo(origem).c_str()) == 0;
+}
+
+bool Existe(const std::string& caminho) { return GetFileAttributesA(caminho.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool EhPasta(const std::string& caminho) {
+  const DWORD atributos = GetFileAttributesA(caminho.c_str());
+  return atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The user answers about the repair case in the edits: true when the case
+// should be recorded first (the backup or restore stops).
+bool GravarReparoAntes() {
+  return !ReparoGravado &&
+         ShowMessageBox(kPerguntaGravarAntesDoBackup, MessageKind::Question, MessageButtons::YesNo) ==
+             MessageResult::Yes;
+}
+
+std::string PastaDoBackup() { return DiretorioDoPrograma + "\\dados\\backup"; }
+
+// The files of one table copied beside their old copies under temporary
+// names, then moved over them once every one is whole: a failure leaves the
+// last good copy as it was and no temporary file behind.
+bool CopiaTabela(const std::string& tabela) {
+  const std::string dados = DiretorioDoPrograma + "\\dados\\";
+  const std::string destino = PastaDoBackup() + "\\";
+  std::vector<std::string> novos;
+  bool copiou = true;
+  for (const std::string& arquivo : velk::db::TableFiles(tabela)) {
+    const std::string final = destino + Minusculas(arquivo);
+    const std::string novo = final + ".novo";
+    if (!CopyFile(dados + arquivo, novo, final)) {
+      copiou = false;
+      break;
+    }
+    novos.push_back(novo);
+  }
+  if (copiou) {
+    for (const std::string& novo : novos) {
+      const std::string final = novo.substr(0, novo.size() - 5);
+      if (!MoveFileExA(novo.c_str(), final.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        copiou = false;
+        break;
+      }
+    }
+  }
+  for (const std::string& novo : novos) DeleteFileA(novo.c_str());
+  velk::Trace("backup", tabela + (copiou ? " copiada" : " falhou"));
+  return copiou;
+}
+
+// The record of the copy appended to the live table unless its key is there.
+using Campos = std::vector<const char*>;
+
+void Mescla(velk::db::Table& copia, velk::db::Table& viva, const Campos& chave, const Campos& texto,
+            const Campos& numeros = {}, const Campos& inteiros = {}) {
+  copia.First();
+  while (!copia.Eof()) {
+    std::vector<std::string> valores;
+    for (const char* campo : chave) valores.push_back(copia.FieldByName(campo).AsString());
+    if (!viva.FindKey(valores)) {
+      viva.Append();
+      for (const char* campo : texto) viva.FieldByName(campo).SetAsString(copia.FieldByName(campo).AsString());
+      for (const char* campo : numeros) viva.FieldByName(campo).SetAsFloat(copia.FieldByName(campo).AsFloat());
+      for (const char* campo : inteiros) viva.FieldByName(campo).SetAsInteger(copia.FieldByName(campo).AsInteger());
+      viva.Post();
+    }
+    copia.Next();
+  }
+}
+
+bool CopiaPresente(const std::string& pasta, const std::string& tabela) {
+  for (const std::string& arquivo : velk::db::TableFiles(tabela))
+    if (!Existe(pasta + "\\" + Minusculas(arquivo))) return false;
+  return true;
+}
+
+// The copy of `tabela` in `pasta`, read-only, as the data module's backup table.
+velk::db::Table& AbreCopia(const std::string& pasta, const std::string& tabela) {
+  velk::db::Table& copia = ModuloDeDados->TabelaBackup;
+  copia.Close();
+  copia.SetReadOnly(true);
+  copia.SetDatabaseFolder(pasta + "\\");
+  copia.SetTableName(tabela);
+  copia.Open();
+  return copia;
+}
+
+void ReabrePesquisarDS() {
+  comum::ReabreConsulta(ModuloDeDados->PesquisarDS, "PesquisarDS", "select * from ds.db",
+                        {Formulario->ReferenciaCruzada().DBGridXR1});
+}
+
+}  // namespace
+
+bool CopyFile(const std::string& origem, const std::string& destino, const std::string& nomeDoDestino) {
+  HANDLE fonte = CreateFileA(origem.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (fonte == INVALID_HANDLE_VALUE) {
+    ShowMessageBox("Não foi possível abrir o arquivo [" + origem + "] para cópia.", MessageKind::Information);
+    return false;
+  }
+  const auto fechaFonte = velk::OnScopeExit([&fonte] {
+    if (fonte != INVALID_HANDLE_VALUE) CloseHandle(fonte);
+  });
+  HANDLE alvo = CreateFileA(destino.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (alvo == INVALID_HANDLE_VALUE) {
+    // The table is free again while the message waits for the user.
+    CloseHandle(fonte);
+    fonte = INVALID_HANDLE_VALUE;
+    ShowMessageBox("Não foi possível abrir o arquivo de destino: " + (nomeDoDestino.empty() ? destino : nomeDoDestino) +
+                       ".",
+                   MessageKind::Information);
+    return false;
+  }
+  const bool simulada = FalhaSimulada(origem);
+  bool certo = true;
+  std::vector<char> bloco(kBloco);
+  for (;;) {
+    DWORD lidos = 0;
+    if (!ReadFile(fonte, bloco.data(), kBloco, &lidos, nullptr)) {
+      certo = false;
+      break;
+    }
+    if (lidos > 0) {
+      DWORD gravados = 0;
+      if (simulada || !WriteFile(alvo, bloco.data(), lidos, &gravados, nullptr) || gravados != lidos) {
+        certo = false;
+        break;
+      }
+    }
+    if (lidos < kBloco) break;
+  }
+  if (certo && !FlushFileBuffers(alvo)) certo = false;
+  if (!CloseHandle(alvo)) certo = false;
+  if (!certo) DeleteFileA(destino.c_str());
+  return certo;
+}
+
+void BackupGeral() {
+  if (GravarReparoAntes()) return;
+  const std::string pasta = PastaDoBackup();
+  // Something else by that name (a file) counts as a folder that cannot be made.
+  if (!EhPasta(pasta) && !CreateDirectoryA(pasta.c_str(), nullptr)) {
+    ShowMessageBox(
+        "Não foi possível criar o diretório de Backup. Feche todos os programas, reinicie o computador e tente "
+        "novamente.",
+        MessageKind::Information);
+    return;
+  }
+  TModuloDeDados& dados = *ModuloDeDados;
+  bool falhou = false;
+  const struct {
+    velk::db::Table* tabela;
+    const char* nome;
+  } tabelas[] = {{&dados.TabelaBDR, "Reparos.db"}, {&dados.TabelaEstoque, "Estoque.db"}, {&dados.TabelaOS, "OS.db"}};
+  for (const auto& t : tabelas) {
+    t.tabela->Close();
+    if (!CopiaTabela(t.nome)) falhou = true;
+    t.tabela->SetDatabaseFolder(TModuloDeDados::DiretorioDosDados());
+    t.tabela->SetTableName(t.nome);
+    t.tabela->Open();
+    t.tabela->First();
+  }
+  dados.PesquisarDS.Close();
+  dados.TabelaAtualiza.Close();
+  if (!CopiaTabela("ds.db")) falhou = true;
+  ReabrePesquisarDS();
+  ShowMessageBox(falhou ? kBackupFalhou : kBackupComSucesso, MessageKind::Information);
+}
+
+void RecuperaBackupGeral(const std::string& pastaEscolhida) {
+  if (GravarReparoAntes()) return;
+  std::string pasta = pastaEscolhida;
+  while (pasta.size() > 3 && pasta.back() == '\\') pasta.pop_back();
+  TModuloDeDados& dados = *ModuloDeDados;
+  // The copy and the live cross-reference are closed however the merge
+  // ends, so the next backup can open "ds.db".
+  const auto fecha = velk::OnScopeExit([&dados] {
+    dados.TabelaBackup.Close();
+    dados.TabelaAtualiza.Close();
+  });
+  bool falhou = false;
+
+  if (CopiaPresente(pasta, "ds.db")) {
+    velk::db::Table& copia = AbreCopia(pasta, "ds.db");
+    dados.TabelaAtualiza.Close();
+    dados.TabelaAtualiza.SetDatabaseFolder(TModuloDeDados::DiretorioDosDados());
+    dados.TabelaAtualiza.SetTableName("ds.db");
+    dados.TabelaAtualiza.Open();
+    dados.PesquisarDS.Close();
+    Mescla(copia, dados.TabelaAtualiza, {"Original", "Fabricante"},
+           {"Original", "Fabricante", "Descricao", "Similar", "Equivalente"});
+    dados.TabelaAtualiza.Close();
+    ReabrePesquisarDS();
+    copia.Close();
+  } else {
+    falhou = true;
+  }
+
+  const struct {
+    velk::db::Table* viva;
+    const char* nome;
+    Campos chave, texto, numeros, inteiros;
+  } tabelas[] = {
+      {&dados.TabelaBDR, "Reparos.db", {"Fabricante", "Equipamento", "Modelo", "Defeito"},
+       {"Fabricante", "Equipamento", "Modelo", "Defeito", "Descricao"}, {}, {}},
+      {&dados.TabelaEstoque, "Estoque.db", {"Ordem"},
+       {"Ordem", "Ordem1", "Ordem2", "Codigo", "Nome", "Unidade", "Descricao"}, {"Custo", "Venda"}, {"Estoque"}},
+      {&dados.TabelaOS, "OS.db", {"Serie"},
+       {"Serie", "Cliente", "Endereco", "Telefone", "Equipamento", "Defeito", "MaoDeObra", "Data", "Peca",
+        "Quantidade", "Valor"},
+       {}, {}},
+  };
+  for (const auto& t : tabelas) {
+    if (!CopiaPresente(pasta, t.nome)) {
+      falhou = true;
+      velk::Trace("restauracao", std::string(t.nome) + " ausente");
+      continue;
+    }
+    velk::db::Table& copia = AbreCopia(pasta, t.nome);
+    if (!t.viva->Active()) t.viva->Open();
+    Mescla(copia, *t.viva, t.chave, t.texto, t.numeros, t.inteiros);
+    t.viva->First();
+    copia.Close();
+    // The service order's part list comes from the stock codes.
+    if (t.viva == &dados.TabelaEstoque) Formulario->OS().ReconstroiComponentes(dados);
+  }
+  ShowMessageBox(falhou ? kRecuperacaoFalhou : kRecuperacaoComSucesso, MessageKind::Information);
+}

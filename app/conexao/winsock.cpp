@@ -1,0 +1,129 @@
+#include "conexao/winsock.h"
+
+#include <winsock2.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int contadorDeInicio = 0;
+bool iniciado = false;
+
+SOCKET Nativo(velk::http::SocketId socket) { return static_cast<SOCKET>(socket); }
+
+timeval Prazo(int ms) {
+  timeval t{};
+  t.tv_sec = ms / 1000;
+  t.tv_usec = (ms % 1000) * 1000;
+  return t;
+}
+
+}  // namespace
+
+void FinalizaWinsock() {
+  if (!iniciado) return;
+  WSACancelBlockingCall();
+  WSACleanup();
+  iniciado = false;
+}
+
+void IniciaWinsock() {
+  if (contadorDeInicio++ != 0) return;
+  WSADATA dados{};
+  const int resultado = WSAStartup(MAKEWORD(1, 1), &dados);
+  iniciado = resultado != WSAEINVAL && resultado != WSASYSNOTREADY && resultado != WSAVERNOTSUPPORTED;
+  std::atexit(FinalizaWinsock);
+}
+
+bool WinsockIniciado() { return iniciado; }
+
+velk::http::Address SocketsWindows::LookUp(const std::string& host) {
+  const hostent* encontrado = gethostbyname(host.c_str());
+  if (!encontrado || encontrado->h_addrtype != AF_INET || !encontrado->h_addr_list || !encontrado->h_addr_list[0])
+    return velk::http::kNoAddress;
+  velk::http::Address endereco;
+  std::memcpy(&endereco, encontrado->h_addr_list[0], sizeof(endereco));
+  return endereco;
+}
+
+velk::http::SocketId SocketsWindows::OpenAndConnect(int port, velk::http::Address address, int& error) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s == INVALID_SOCKET) {
+    error = WSAGetLastError();
+    return velk::http::kNoSocket;
+  }
+  sockaddr_in destino{};
+  destino.sin_family = AF_INET;
+  destino.sin_port = htons(static_cast<u_short>(port));
+  destino.sin_addr.s_addr = address;
+  // Connected without blocking, so the wait has a deadline; then blocking
+  // again for the sends and receives.
+  u_long naoBloqueia = 1;
+  ioctlsocket(s, FIONBIO, &naoBloqueia);
+  int resultado = connect(s, reinterpret_cast<const sockaddr*>(&destino), sizeof(destino));
+  if (resultado == SOCKET_ERROR) {
+    error = WSAGetLastError();
+    if (error == WSAEWOULDBLOCK) {
+      fd_set escrita, falha;
+      FD_ZERO(&escrita);
+      FD_ZERO(&falha);
+      FD_SET(s, &escrita);
+      FD_SET(s, &falha);
+      timeval prazo = Prazo(prazoMs_);
+      const int prontos = select(0, nullptr, &escrita, &falha, &prazo);
+      if (prontos == 0) {
+        error = velk::http::kTimedOut;
+      } else if (prontos == SOCKET_ERROR) {
+        error = WSAGetLastError();
+      } else if (FD_ISSET(s, &falha)) {
+        int codigo = 0;
+        int tamanho = sizeof(codigo);
+        getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&codigo), &tamanho);
+        error = codigo ? codigo : WSAECONNREFUSED;
+      } else {
+        error = 0;
+      }
+    }
+    if (error != 0) {
+      closesocket(s);
+      return velk::http::kNoSocket;
+    }
+  }
+  u_long bloqueia = 0;
+  ioctlsocket(s, FIONBIO, &bloqueia);
+  // Each receive waits at most the deadline (then fails with WSAETIMEDOUT):
+  // no select before every receive.
+  const DWORD prazo = static_cast<DWORD>(prazoMs_);
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&prazo), sizeof(prazo));
+  return static_cast<velk::http::SocketId>(s);
+}
+
+void SocketsWindows::Close(velk::http::SocketId socket) { closesocket(Nativo(socket)); }
+
+int SocketsWindows::Send(velk::http::SocketId socket, const char* data, int count, int& error) {
+  const int enviados = send(Nativo(socket), data, count, 0);
+  if (enviados == SOCKET_ERROR) {
+    error = WSAGetLastError();
+    return -1;
+  }
+  return enviados;
+}
+
+int SocketsWindows::Receive(velk::http::SocketId socket, char* buffer, int size, int& error) {
+  const int recebidos = recv(Nativo(socket), buffer, size, 0);
+  if (recebidos == SOCKET_ERROR) {
+    error = WSAGetLastError();
+    if (error == WSAETIMEDOUT) error = velk::http::kTimedOut;
+    return -1;
+  }
+  return recebidos;
+}
+
+bool SocketsWindows::PeerName(velk::http::SocketId socket, int& error) {
+  sockaddr_in par{};
+  int tamanho = sizeof(par);
+  if (getpeername(Nativo(socket), reinterpret_cast<sockaddr*>(&par), &tamanho) == 0) return true;
+  error = WSAGetLastError();
+  return false;
+}

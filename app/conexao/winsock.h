@@ -1,0 +1,27 @@
+#pragma once
+// The HTTP client's sockets on Windows Sockets 1.1 (ip_misc's start and end
+// of the library, and the socket interface of velk::http over it).
+#include "velk/http/socket_api.h"
+
+// Requests Windows Sockets 1.1 once (a start counter guards it) and
+// registers FinalizaWinsock to run at the program's end. The library counts
+// as started unless the request returns 10022, 10091 or 10092.
+void IniciaWinsock();
+// When started: cancels any blocking call and cleans the library up.
+void FinalizaWinsock();
+bool WinsockIniciado();
+
+// Blocking sockets whose connect and receives wait at most `prazoMs`.
+class SocketsWindows : public velk::http::SocketApi {
+ public:
+  explicit SocketsWindows(int prazoMs = 30000) : prazoMs_(prazoMs) {}
+  velk::http::Address LookUp(const std::string& host) override;
+  velk::http::SocketId OpenAndConnect(int port, velk::http::Address address, int& error) override;
+  void Close(velk::http::SocketId socket) override;
+  int Send(velk::http::SocketId socket, const char* data, int count, int& error) override;
+  int Receive(velk::http::SocketId socket, char* buffer, int size, int& error) override;
+  bool PeerName(velk::http::SocketId socket, int& error) override;
+
+ private:
+  int prazoMs_;
+};

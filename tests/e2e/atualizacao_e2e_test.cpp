@@ -1,0 +1,137 @@
+// The update check, driven through the probe against the scripted local
+// server: the dialog, the bytes of its two requests (and a proxy's), and the
+// verdict on the published version text. The current versions are 2.4 (the
+// program's version resource) and 1.3 (velk.ini).
+#include <fstream>
+
+#include "../http/scripted_server.h"
+#include "areas_fixture.h"
+
+namespace {
+
+using namespace startup;
+
+using scripted::NewListener;
+using scripted::Reply;
+using scripted::Request;
+
+const char kHaAtualizacoes[] =
+    "Existem atualizações no Servidor:\r\n\r\nA versão do software no site da Web é mais recente.\r\n"
+    "Sua cópia do Banco de Dados já está atualizada.";
+const char kSemAtualizacoes[] =
+    "Esta versão do Velk Eletrônica não conta mais com atualizações. A nova versão já está disponível no site da "
+    "Web.";
+const char kErroDoServidor[] = "Ocorreu um erro ao recuperar dados do Servidor da Web. Tente outro Servidor.";
+
+class Atualizacao : public areas::Areas {
+ protected:
+  // velk.ini naming the listener's folder "/v/" as the update address.
+  void EscreveIni(int porta) {
+    std::ofstream ini(folder_ + "\\velk.ini", std::ios::binary);
+    ini << "[Versao]\r\nBancoDeDados=1.3\r\n[Atualizacao]\r\nEndereco=http://127.0.0.1:" << porta << "/v/\r\n";
+  }
+  void AbreCaixa() {
+    ASSERT_TRUE(app.Send({"menuclick", "&Opções|&Verificar atualizações"}));
+    ASSERT_TRUE(app.WaitUntil([&] { return Get("CaixaAtualiza", "visible") == "1"; }));
+  }
+  // Runs the check and answers its box; the box (caption, kind, text, buttons).
+  Row Verifica() {
+    EXPECT_TRUE(app.Command({"click", "VerificarAtualizacoes"}, 40000));
+    Row caixa = EsperaCaixa();
+    Responde("ok");
+    return caixa;
+  }
+};
+
+TEST_F(Atualizacao, TheDialogTheRequestsAndTheVerdicts) {
+  const std::string corpo = "2.5\r\n1.3";
+  const auto resposta = [](const std::string& texto) {
+    return Reply("HTTP/1.0 200 OK", "\"Content-Type: text/plain\"", texto);
+  };
+  // Two connections per check (HEAD, GET), the same reply to both.
+  const int porta = NewListener("[" + resposta(corpo) + "," + resposta(corpo) + "," + resposta("0\n1.3") + "," +
+                                resposta("0\n1.3") + "," + resposta("2,5\n1.3") + "," + resposta("2,5\n1.3") + "," +
+                                resposta("2.5") + "," + resposta("2.5") + "," +
+                                Reply("HTTP/1.0 404 Not Found", "", "") + "]");
+  ASSERT_GT(porta, 0);
+  EscreveIni(porta);
+  StartAndWait();
+  EXPECT_EQ(Get("VersaoS", "text"), "2.4");
+  EXPECT_EQ(Get("VersaoBD", "text"), "1.3");
+  AbreCaixa();
+  EXPECT_EQ(Get("CaixaAtualiza", "caption"), "Verificar atualizações");
+  EXPECT_EQ(Get("Servidor", "text"), "Internacional (1)");
+  EXPECT_EQ(Get("VersaoCorrente", "text"), "2.4");
+  EXPECT_EQ(Get("VersaoCorrenteBD", "text"), "1.3");
+  for (const char* rotulo : {"VersaoDisponivel", "VersaoDisponivelBD"}) {
+    EXPECT_EQ(Get(rotulo, "text"), "0");
+    EXPECT_EQ(Get(rotulo, "fontcolor"), "0000FF") << rotulo;  // red (blue in the high byte)
+  }
+  EXPECT_EQ(Get("VersaoCorrente", "fontcolor"), "default");
+  EXPECT_EQ(Get("CacheProxy", "text"), "Utilizar o cache do proxy");
+  EXPECT_EQ(Get("Dados", "visible"), "0");
+
+  // 2.5 and 1.3: the software is newer; the red labels show what came.
+  Row caixa = Verifica();
+  EXPECT_EQ(caixa, (Row{startup::kTitle, "information", kHaAtualizacoes, "ok"}));
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(porta) + "\r\n\r\n";
+  EXPECT_EQ(Request(porta, 1), "HEAD /v/versao2p.txt HTTP/1.0\r\n" + host);
+  EXPECT_EQ(Request(porta, 2), "GET /v/versao2p.txt HTTP/1.0\r\n" + host);
+  EXPECT_EQ(Get("VersaoDisponivel", "text"), "2.5");
+  EXPECT_EQ(Get("VersaoDisponivelBD", "text"), "1.3");
+
+  // A published 0: no more updates; the labels keep what they showed.
+  EXPECT_EQ(Verifica(), (Row{startup::kTitle, "information", kSemAtualizacoes, "ok"}));
+  EXPECT_EQ(Get("VersaoDisponivel", "text"), "2.5");
+  // A decimal comma, then a single line: the server's error.
+  EXPECT_EQ(Verifica(), (Row{startup::kTitle, "error", kErroDoServidor, "ok"}));
+  EXPECT_EQ(Verifica(), (Row{startup::kTitle, "error", kErroDoServidor, "ok"}));
+  // A version 1.0 status of 404: its reason, and no GET.
+  EXPECT_EQ(Verifica(), (Row{startup::kTitle, "error", "Not Found", "ok"}));
+  EXPECT_EQ(Request(porta, 10), "(none)");
+
+  // Through a proxy: the whole URL and "Pragma: no-cache".
+  const int proxy = NewListener("[" + resposta(corpo) + "]");
+  ASSERT_TRUE(app.Command({"click", "UsarProxy"}));
+  Digita("Proxy", " 127.0.0.1:" + std::to_string(proxy) + " ");
+  EXPECT_EQ(Verifica().at(2), kHaAtualizacoes);
+  const std::string url = "http://127.0.0.1:" + std::to_string(porta) + "/v/versao2p.txt";
+  EXPECT_EQ(Request(proxy, 1), "HEAD " + url + " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(porta) +
+                                   "\r\nPragma: no-cache\r\n\r\n");
+
+  // The download page through the shell; Fechar closes the dialog.
+  ASSERT_TRUE(app.Send({"shellrecord"}));
+  ASSERT_TRUE(app.Command({"click", "IrAoSiteDaWeb"}));
+  Rows log = app.Send({"shelllog"}).rows;
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].at(1), "http://127.0.0.1:" + std::to_string(porta) + "/v/download.html");
+  ASSERT_TRUE(app.Command({"click", "Fechar"}));
+  EXPECT_TRUE(app.WaitUntil([&] { return Get("CaixaAtualiza", "visible") != "1"; }));
+  // F3 again makes a new dialog, with its own labels.
+  ASSERT_TRUE(app.Send({"menuclick", "&Opções|&Verificar atualizações"}));
+  ASSERT_TRUE(app.WaitUntil([&] { return Get("CaixaAtualiza_1", "visible") == "1"; }));
+  EXPECT_EQ(Get("CaixaAtualiza_1.VersaoDisponivel", "text"), "0");
+  EXPECT_EQ(Get("CaixaAtualiza_1.UsarProxy", "checked"), "0");
+}
+
+TEST_F(Atualizacao, ASilentServerEndsTheCheckWithAnErrorWithin35Seconds) {
+  const int porta = NewListener("[" + scripted::Silent() + "]");
+  EscreveIni(porta);
+  StartAndWait();
+  AbreCaixa();
+  const DWORD inicio = GetTickCount();
+  ASSERT_TRUE(app.Send({"click", "VerificarAtualizacoes"}));
+  ASSERT_TRUE(app.WaitUntil([&] { return Box().size() == 5; }, 40000));
+  const DWORD segundos = (GetTickCount() - inicio) / 1000;
+  EXPECT_LE(segundos, 35u);
+  Row caixa = EsperaCaixa();
+  EXPECT_EQ(caixa.at(1), "error");
+  EXPECT_NE(caixa.at(2).find("Tempo esgotado"), std::string::npos) << caixa.at(2);
+  Responde("ok");
+  // An unknown host.
+  std::ofstream(folder_ + "\\velk.ini", std::ios::binary)
+      << "[Atualizacao]\r\nEndereco=http://nao-existe.invalid/v/\r\n";
+  EXPECT_EQ(Verifica().at(2), "Couldn't resolve hostname nao-existe.invalid");
+}
+
+}  // namespace
