@@ -234,6 +234,22 @@ TEST_F(Build, AHandlerCannotStartAnotherParse) {
   EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:after"}));
 }
 
+TEST_F(Build, AnExceptionFromAHandlerPassesAndLeavesNothingDangling) {
+  BuilderHandlers handlers;
+  handlers.OnMeta = [](const std::string&, const std::string&, const std::string&) {
+    throw std::runtime_error("stop");
+  };
+  document.ClearSections();
+  EXPECT_THROW(ParseHtmlStrings({"<table><tr><td>a<meta name=x>b</table>"}, document, anchors, handlers),
+               std::runtime_error);
+  // The open table joined the document with the text read so far.
+  ThtmlTable* table = FirstTable(document);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(Kinds(table->Rows.at(0)->Cells.at(0)->Cell), (std::vector<std::string>{"text:a"}));
+  Parse("next");  // and the next parse runs
+  EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:next"}));
+}
+
 TEST_F(Build, PlainTextKeepsEveryCharacter) {
   document.ClearSections();
   ParseTextStrings({"<b>a  b</b>", "&amp;"}, document, anchors);

@@ -226,8 +226,10 @@ void Builder::DoTable(int level) {
     PopFontsTo(depth);
     styles_ = savedStyles;
   };
-  // At the end, and when the input ends inside a comment (the file
-  // operations keep what came before), the table joins the enclosing cell.
+  // At the end, and when an exception passes (the input ended inside a
+  // comment: the file operations keep what came before), the table joins
+  // the enclosing cell, which becomes current again: the cells of this
+  // frame go with it.
   const auto close = [&] {
     CloseLink();
     PopFontsTo(depth);
@@ -325,7 +327,7 @@ void Builder::DoTable(int level) {
           break;
       }
     }
-  } catch (const EParseError&) {
+  } catch (...) {
     close();
     throw;
   }

@@ -133,7 +133,7 @@ class ThtmlTable : public TSectionBase {
   // Walks the cells row by row, left to right (placeholders skipped), until
   // `visit` answers true.
   template <typename Visit>
-  bool EachCell(Visit visit) const;
+  bool EachCell(Visit visit);
   void DrawRow(Canvas& canvas, const Rect& clip, TCellList& row, int rowY, Region* borderRegion);
   int MaxColSpan() const;
 };
