@@ -14,6 +14,7 @@
 #include "velk/htmlview/block_sections.h"
 #include "velk/htmlview/builder.h"
 #include "velk/htmlview/errors.h"
+#include "velk/htmlview/fake_canvas.h"
 #include "velk/htmlview/fakes.h"
 #include "velk/htmlview/html_table.h"
 #include "velk/htmlview/lists.h"
@@ -198,8 +199,21 @@ TEST_F(Build, DeepNestingAndUnclosedTagsStayQuick) {
       ParseHtmlBuffer(input, document, anchors);
     } catch (const EParseError&) {
     }
+    FakeCanvas canvas;
+    int index = 0, maxWidth = 0;
+    document.LayoutCell(canvas, 0, index, maxWidth, 600);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << input.substr(0, 20);
   }
+}
+
+TEST_F(Build, NestingDeeperThanTheLimitIsReadAtTheDeepestLevel) {
+  std::string html;
+  for (int i = 0; i < 14; ++i) html += "<table><tr><td>";
+  Parse(html + "deep");
+  int depth = 0;
+  for (const TCell* cell = &document; const ThtmlTable* table = FirstTable(*cell); ++depth)
+    cell = &table->Rows.at(0)->Cells.at(0)->Cell;
+  EXPECT_EQ(depth, 12);
 }
 
 TEST_F(Build, AHandlerCannotStartAnotherParse) {
@@ -218,6 +232,22 @@ TEST_F(Build, AHandlerCannotStartAnotherParse) {
   ParseHtmlStrings({"<meta name=a>after"}, document, anchors, handlers);
   EXPECT_FALSE(refusal.empty());
   EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:after"}));
+}
+
+TEST_F(Build, AnExceptionFromAHandlerPassesAndLeavesNothingDangling) {
+  BuilderHandlers handlers;
+  handlers.OnMeta = [](const std::string&, const std::string&, const std::string&) {
+    throw std::runtime_error("stop");
+  };
+  document.ClearSections();
+  EXPECT_THROW(ParseHtmlStrings({"<table><tr><td>a<meta name=x>b</table>"}, document, anchors, handlers),
+               std::runtime_error);
+  // The open table joined the document with the text read so far.
+  ThtmlTable* table = FirstTable(document);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(Kinds(table->Rows.at(0)->Cells.at(0)->Cell), (std::vector<std::string>{"text:a"}));
+  Parse("next");  // and the next parse runs
+  EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:next"}));
 }
 
 TEST_F(Build, PlainTextKeepsEveryCharacter) {

@@ -162,7 +162,7 @@ void Builder::DoPre(int level) {
           break;
         case InputSy: case SelectSy: case FormSy: case FormEndSy: case TextAreaSy:
           flush();
-          FormAction();
+          FormAction(level);
           break;
         case MapSy:
           flush();
@@ -226,8 +226,10 @@ void Builder::DoTable(int level) {
     PopFontsTo(depth);
     styles_ = savedStyles;
   };
-  // At the end, and when the input ends inside a comment (the file
-  // operations keep what came before), the table joins the enclosing cell.
+  // At the end, and when an exception passes (the input ended inside a
+  // comment: the file operations keep what came before), the table joins
+  // the enclosing cell, which becomes current again: the cells of this
+  // frame go with it.
   const auto close = [&] {
     CloseLink();
     PopFontsTo(depth);
@@ -325,7 +327,7 @@ void Builder::DoTable(int level) {
           break;
       }
     }
-  } catch (const EParseError&) {
+  } catch (...) {
     close();
     throw;
   }
@@ -335,7 +337,7 @@ void Builder::DoTable(int level) {
 
 // FORM, end of FORM, INPUT, SELECT (with its options) and TEXTAREA (with
 // its text); the caller takes the next token.
-bool Builder::FormAction() {
+bool Builder::FormAction(int level) {
   switch (Sy()) {
     case FormSy:
       form_ = doc_.AddForm(std::make_unique<ThtmlForm>(&doc_, Attributes()));
@@ -344,22 +346,22 @@ bool Builder::FormAction() {
       form_ = nullptr;
       return true;
     case InputSy:
-      OpenSection(0);
+      OpenSection(level);
       section_->AddFormControl(InputSy, cell_, Attributes());
       return true;
     case SelectSy:
-      DoSelect();
+      DoSelect(level);
       return true;
     case TextAreaSy:
-      DoTextArea();
+      DoTextArea(level);
       return true;
     default:
       return false;
   }
 }
 
-void Builder::DoSelect() {
-  OpenSection(0);
+void Builder::DoSelect(int level) {
+  OpenSection(level);
   TFormControlObj* control = section_->AddFormControl(SelectSy, cell_, Attributes());
   // Options are read to their end; the control keeps none yet.
   Next();
@@ -367,8 +369,8 @@ void Builder::DoSelect() {
   if (control) control->ResetToValue();
 }
 
-void Builder::DoTextArea() {
-  OpenSection(0);
+void Builder::DoTextArea(int level) {
+  OpenSection(level);
   TFormControlObj* control = section_->AddFormControl(TextAreaSy, cell_, Attributes());
   std::vector<std::string> lines;
   std::string line;

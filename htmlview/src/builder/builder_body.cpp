@@ -76,7 +76,7 @@ void Builder::BodyLoop(int level, const TermSet& term) {
         DoPre(level);
         break;
       default:
-        if (FormAction()) {
+        if (FormAction(level)) {
           Next();
           break;
         }

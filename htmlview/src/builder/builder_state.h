@@ -67,9 +67,9 @@ class Builder {
   void DoList(int level, Symbol kind, const TermSet& outer);
   void DoPre(int level);
   void DoTable(int level);
-  bool FormAction();
-  void DoSelect();
-  void DoTextArea();
+  bool FormAction(int level);
+  void DoSelect(int level);
+  void DoTextArea(int level);
 
   // Sections and fonts.
   void EndSection();

@@ -5,12 +5,12 @@
 namespace velk::htmlview {
 
 template <typename Visit>
-bool ThtmlTable::EachCell(Visit visit) const {
-  if (TopCaption && visit(const_cast<TCell&>(Caption.Cell))) return true;
+bool ThtmlTable::EachCell(Visit visit) {
+  if (TopCaption && visit(Caption.Cell)) return true;
   for (auto& row : Rows)
     for (auto& cell : row->Cells)
       if (cell->ColSpan > 0 && visit(cell->Cell)) return true;
-  return !TopCaption && visit(const_cast<TCell&>(Caption.Cell));
+  return !TopCaption && visit(Caption.Cell);
 }
 
 TCell* ThtmlTable::Locate(int x, int y, int& cellY) {
@@ -87,6 +87,8 @@ bool ThtmlTable::CharAtPos(int index, char& character, TSectionBase*& section) {
 }
 
 void ThtmlTable::RefreshFonts() {
+  rangeGeneration_ = -1;
+  heights_.clear();
   for (auto& row : Rows)
     for (auto& cell : row->Cells) cell->Cell.RefreshFonts();
   Caption.Cell.RefreshFonts();

@@ -67,9 +67,13 @@ int ThtmlTable::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWi
         if (cell.ColSpan <= 0) continue;
         cell.Width = ColumnsWidth(Widths, i, cell.ColSpan);
         if (std::max(cell.RowSpan, 1) != s) continue;
-        int scratch = startIndex, cellMax = 0;
-        cell.ContentHeight =
-            cell.Cell.LayoutCell(canvas, y, scratch, cellMax, std::max(0, cell.Width - inner));
+        const int contentWidth = std::max(0, cell.Width - inner);
+        HeightMemo& memo = heights_[&cell];
+        if (memo.Generation < 0 || memo.Generation != Generation() || memo.Width != contentWidth) {
+          int scratch = startIndex, cellMax = 0;
+          memo = {Generation(), contentWidth, cell.Cell.LayoutCell(canvas, y, scratch, cellMax, contentWidth)};
+        }
+        cell.ContentHeight = memo.Height;
         tallest = std::max(tallest, std::max(cell.ContentHeight, cell.SpecHeight - 2 * CellPadding));
       }
       const int e = tallest + 2 * CellPadding + CellSpacing;

@@ -4,6 +4,7 @@
 
 #include "velk/htmlview/helpers.h"
 #include "velk/htmlview/html_table.h"
+#include "velk/htmlview/section_list.h"
 
 namespace velk::htmlview {
 
@@ -176,8 +177,15 @@ ThtmlTable::Ranges ThtmlTable::ColumnWidthRangesWithPercent(Canvas& canvas, int 
   return r;
 }
 
+int ThtmlTable::Generation() const { return ParentSectionList ? ParentSectionList->LayoutGeneration : -1; }
+
 void ThtmlTable::WidthRange(Canvas& canvas, int& minWidth, int& maxWidth) {
   FixColumns();
+  if (rangeGeneration_ >= 0 && rangeGeneration_ == Generation()) {
+    minWidth = rangeMin_;
+    maxWidth = rangeMax_;
+    return;
+  }
   const Ranges r = !HasPixelWidthCells || SpecWidth > 0
                        ? ColumnWidthRangesWithPercent(canvas, AsPercent ? 0 : SpecWidth)
                        : ColumnWidthRanges(canvas);
@@ -191,6 +199,9 @@ void ThtmlTable::WidthRange(Canvas& canvas, int& minWidth, int& maxWidth) {
   Caption.Cell.CellWidthRange(canvas, captionMin, captionMax);
   minWidth = std::max(minWidth, captionMin);
   maxWidth = std::max(maxWidth, captionMin);
+  rangeGeneration_ = Generation();
+  rangeMin_ = minWidth;
+  rangeMax_ = maxWidth;
 }
 
 }  // namespace velk::htmlview

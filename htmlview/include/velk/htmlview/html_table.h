@@ -10,6 +10,7 @@
 // column, so that index i of every row is column i.
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "velk/htmlview/attributes.h"
@@ -111,6 +112,19 @@ class ThtmlTable : public TSectionBase {
   TCell* Enclosing = nullptr;
 
  private:
+  // Nested tables would double their work at every level: each layout lays
+  // a cell out twice (for the row heights, then in place). What a layout
+  // measured is kept for the rest of the document's layout: the width range
+  // and each cell's content height at its width.
+  int Generation() const;
+  int rangeGeneration_ = -1;
+  int rangeMin_ = 0, rangeMax_ = 0;
+  struct HeightMemo {
+    int Generation = -1;
+    int Width = 0;
+    int Height = 0;
+  };
+  std::unordered_map<const TCellObj*, HeightMemo> heights_;
   bool columnsFailed_ = false;
   int LayoutTop_ = 0;
   // The cell (caption or body) whose box holds (x, y), y relative to the
@@ -119,7 +133,7 @@ class ThtmlTable : public TSectionBase {
   // Walks the cells row by row, left to right (placeholders skipped), until
   // `visit` answers true.
   template <typename Visit>
-  bool EachCell(Visit visit) const;
+  bool EachCell(Visit visit);
   void DrawRow(Canvas& canvas, const Rect& clip, TCellList& row, int rowY, Region* borderRegion);
   int MaxColSpan() const;
 };
