@@ -128,5 +128,23 @@ TEST_F(HtmlDisplayTest, ParseErrorStillShowsThePage) {
   EXPECT_EQ(viewer->VScrollBarPosition(), 0);
 }
 
+TEST_F(HtmlDisplayTest, ProbeReadsTheDumpAndPositions) {
+  viewer->LoadHtmlFromStrings({"<p><a name=top>first</a></p><table><tr><td>cell</table>"});
+  ui::PropertyRows rows;
+  ASSERT_TRUE(viewer->ReadPropertyRows("dump", rows));
+  ASSERT_GT(rows.size(), 3u);
+  EXPECT_EQ(rows[0][0].rfind("document height ", 0), 0u);
+  bool table = false, anchor = false;
+  for (const auto& row : rows) {
+    table |= row[0].find("section ThtmlTable") != std::string::npos;
+    anchor |= row[0] == "anchor \"TOP\"";
+  }
+  EXPECT_TRUE(table);
+  EXPECT_TRUE(anchor);
+  std::string value;
+  ASSERT_TRUE(viewer->ReadProperty("VScrollBarPosition", value));
+  EXPECT_EQ(value, "0");
+}
+
 }  // namespace
 }  // namespace velk::htmlview

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <sstream>
 
+#include "velk/htmlview/document_dump.h"
 #include "velk/htmlview/errors.h"
 #include "velk/htmlview/helpers.h"
 #include "velk/scope_guard.h"
@@ -479,6 +481,17 @@ bool THtmlDisplay::ReadProperty(std::string_view property, std::string& value) c
     return true;
   }
   return ui::Control::ReadProperty(property, value);
+}
+
+bool THtmlDisplay::ReadPropertyRows(std::string_view property, ui::PropertyRows& rows) const {
+  if (property != "dump") return ui::Control::ReadPropertyRows(property, rows);
+  std::ostringstream text;
+  text << "document height " << docHeight_ << " position " << vBar_->Position() << "\n";
+  DumpCell(text, *document_);
+  for (const auto& [name, section] : anchors_) text << "anchor \"" << name << "\"\n";
+  std::istringstream lines(text.str());
+  for (std::string line; std::getline(lines, line);) rows.push_back({line});
+  return true;
 }
 
 }  // namespace velk::htmlview

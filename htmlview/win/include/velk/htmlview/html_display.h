@@ -246,6 +246,8 @@ class THtmlDisplay : public ui::Control, public ViewerHost {
 
   const char* ClassName() const override { return "THtmlDisplay"; }
   bool ReadProperty(std::string_view property, std::string& value) const override;
+  // "dump": the laid-out document, one row per line of the viewer's dump.
+  bool ReadPropertyRows(std::string_view property, ui::PropertyRows& rows) const override;
 
   // The panel's paint and mouse, in panel coordinates (virtual: a
   // descendant's overrides take effect).
