@@ -43,6 +43,8 @@ Region Region::FromPolygon(std::vector<Point> points) {
 }
 
 bool Region::Contains(int x, int y) const {
+  for (const Rect& hole : holes_)
+    if (x >= hole.Left && x < hole.Right && y >= hole.Top && y < hole.Bottom) return false;
   // Pixel centres, in doubled coordinates so that everything stays integer.
   const std::int64_t px = 2 * static_cast<std::int64_t>(x) + 1, py = 2 * static_cast<std::int64_t>(y) + 1;
   switch (shape_) {

@@ -102,7 +102,9 @@ void FakeCanvas::Ellipse(const Rect& r) { Add("Ellipse " + RectText(r)); }
 void FakeCanvas::FillRect(const Rect& r, TColor colour) { Add("FillRect " + RectText(r) + " " + ColourText(colour)); }
 
 void FakeCanvas::FillRegion(const Region& region, TColor colour) {
-  Add("FillRegion " + RectText(region.Bounds()) + " " + ColourText(colour));
+  std::string line = "FillRegion " + RectText(region.Bounds()) + " " + ColourText(colour);
+  for (const Rect& hole : region.Holes()) line += " minus " + RectText(hole);
+  Add(std::move(line));
 }
 
 void FakeCanvas::PushClip(const Rect& r) {

@@ -91,6 +91,7 @@ Picture* TSectionList::GetBackgroundBitmap() {
 }
 
 int TSectionList::LayoutCell(Canvas& canvas, int y, int& startIndex, int& maxWidth, int width) {
+  ++LayoutGeneration;
   timer_->SetEnabled(false);
   for (auto& form : Forms)
     for (auto& control : form->ControlList) control->SetHeightWidth(canvas);

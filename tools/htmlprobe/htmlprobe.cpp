@@ -13,6 +13,8 @@
 //     tokens (`event OnInclude "include" "FILE=\x22f\x22"`); nothing waits
 //     for a handler or a user.
 //
+//   htmlprobe dump ...: the document built from a page, laid out (dump.cpp).
+//
 // Exit status: 0 done, 1 the input ended inside a comment (the last line is
 // `error "<message>"`), 2 bad arguments or an input that cannot be read.
 #include <cstdio>
@@ -30,6 +32,10 @@
 #include <io.h>
 #endif
 
+#include "dump.h"
+#ifdef _WIN32
+#include "view.h"
+#endif
 #include "velk/htmlview/errors.h"
 #include "velk/htmlview/source.h"
 #include "velk/htmlview/token_text.h"
@@ -144,6 +150,18 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef _WIN32
+  if (!args.empty() && args[0] == "view") {
+    const int status = htmlprobe::View(args);
+    std::cout.flush();
+    return status;
+  }
+#endif
+  if (!args.empty() && args[0] == "dump") {
+    const int status = htmlprobe::Dump(args);
+    std::cout.flush();
+    return status;
+  }
   if (args.empty() || args[0] != "tokens") return Usage("no command");
   Options options;
   for (std::size_t i = 1; i < args.size(); ++i) {

@@ -234,15 +234,27 @@ Rows ProbeServer::Execute(const Row& command) {
     return PostOn<CellView>(arg(1), [row](CellView& c) { c.SelectRowAsUser(row); });
   }
   if (name == "mouseclick") {
-    // A left click in the middle of the control's window, as the mouse sends it.
-    NeedArguments(command, 1, "mouseclick NAME");
+    // A left click in the middle of the control's window, as the mouse sends
+    // it; or at X Y of its client area, to the innermost visible child window
+    // under that point (a viewer's paint panel, say).
+    NeedArguments(command, 1, "mouseclick NAME [X Y]");
     HWND window = RequireEnabledControl(arg(1))->Handle();
-    return Post([window] {
+    const bool atPoint = command.size() > 3;
+    const POINT given{atPoint ? ParseIndex(arg(2)) : 0, atPoint ? ParseIndex(arg(3)) : 0};
+    return Post([window, atPoint, given] {
       RECT r{};
       GetClientRect(window, &r);
-      LPARAM at = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
-      SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-      SendMessageA(window, WM_LBUTTONUP, 0, at);
+      POINT p = atPoint ? given : POINT{(r.right - r.left) / 2, (r.bottom - r.top) / 2};
+      HWND target = window;
+      while (atPoint) {
+        HWND child = ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (!child || child == target) break;
+        MapWindowPoints(target, child, &p, 1);
+        target = child;
+      }
+      const LPARAM at = MAKELPARAM(p.x, p.y);
+      SendMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      SendMessageA(target, WM_LBUTTONUP, 0, at);
     });
   }
   if (name == "keys") {

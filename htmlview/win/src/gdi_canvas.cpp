@@ -1,44 +1,70 @@
 #include "velk/htmlview/gdi_canvas.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace velk::htmlview {
 
 namespace {
 
+// Every pen, brush, font and region made here, less those deleted.
+std::atomic<int> liveObjects{0};
+
+template <class Handle>
+Handle Counted(Handle object) {
+  if (object) ++liveObjects;
+  return object;
+}
+
+void Release(HGDIOBJ object) {
+  if (object && DeleteObject(object)) --liveObjects;
+}
+
 FontMetrics ReadMetrics(HDC dc);
 
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
 
-HRGN MakeRegion(const Region& region) {
+HRGN MakeShape(const Region& region) {
   const Rect& b = region.Bounds();
   switch (region.GetShape()) {
     case Region::Shape::Rectangle:
-      return CreateRectRgn(b.Left, b.Top, b.Right, b.Bottom);
+      return Counted(CreateRectRgn(b.Left, b.Top, b.Right, b.Bottom));
     case Region::Shape::Ellipse:
-      return CreateEllipticRgn(b.Left, b.Top, b.Right, b.Bottom);
+      return Counted(CreateEllipticRgn(b.Left, b.Top, b.Right, b.Bottom));
     case Region::Shape::Polygon: {
       std::vector<POINT> points;
       for (const Point& p : region.Points()) points.push_back({p.X, p.Y});
-      if (points.size() < 3) return CreateRectRgn(0, 0, 0, 0);
-      return CreatePolygonRgn(points.data(), static_cast<int>(points.size()), WINDING);
+      if (points.size() < 3) return Counted(CreateRectRgn(0, 0, 0, 0));
+      return Counted(CreatePolygonRgn(points.data(), static_cast<int>(points.size()), WINDING));
     }
   }
-  return CreateRectRgn(0, 0, 0, 0);
+  return Counted(CreateRectRgn(0, 0, 0, 0));
+}
+
+HRGN MakeRegion(const Region& region) {
+  HRGN rgn = MakeShape(region);
+  for (const Rect& hole : region.Holes()) {
+    HRGN cut = Counted(CreateRectRgn(hole.Left, hole.Top, hole.Right, hole.Bottom));
+    CombineRgn(rgn, rgn, cut, RGN_DIFF);
+    Release(cut);
+  }
+  return rgn;
 }
 
 }  // namespace
 
 GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {}
 
+int GdiCanvas::LiveObjects() { return liveObjects; }
+
 GdiCanvas::~GdiCanvas() {
   while (!savedClips_.empty()) PopClip();
   if (originalFont_) SelectObject(dc_, originalFont_);
   if (originalPen_) SelectObject(dc_, originalPen_);
   if (originalBrush_) SelectObject(dc_, originalBrush_);
-  if (font_) DeleteObject(font_);
-  if (pen_) DeleteObject(pen_);
-  if (brush_) DeleteObject(brush_);
+  if (font_) Release(font_);
+  if (pen_) Release(pen_);
+  if (brush_) Release(brush_);
 }
 
 void GdiCanvas::Select(HGDIOBJ object, HGDIOBJ& original) {
@@ -80,10 +106,10 @@ LOGFONTA LogFontAt(const FontDesc& font, int pixelsPerInch) {
 void GdiCanvas::SetFont(const FontDesc& font) {
   if (font_ && selected_ == font_ && font == fontDesc_) return;
   const LOGFONTA lf = LogFontFor(font);
-  HFONT made = CreateFontIndirectA(&lf);
+  HFONT made = Counted(CreateFontIndirectA(&lf));
   if (!made) return;
   Select(made, originalFont_);
-  if (font_) DeleteObject(font_);
+  if (font_) Release(font_);
   font_ = selected_ = made;
   fontDesc_ = font;
 }
@@ -151,24 +177,24 @@ void GdiCanvas::ExtTextOut(int x, int y, unsigned options, const Rect& rect, std
 }
 
 void GdiCanvas::SetPen(TColor colour, int width) {
-  HPEN made = CreatePen(PS_SOLID, width, ColorRef(colour));
+  HPEN made = Counted(CreatePen(PS_SOLID, width, ColorRef(colour)));
   if (!made) return;
   Select(made, originalPen_);
-  if (pen_) DeleteObject(pen_);
+  if (pen_) Release(pen_);
   pen_ = made;
 }
 
 void GdiCanvas::SetBrush(TColor colour) {
-  HBRUSH made = CreateSolidBrush(ColorRef(colour));
+  HBRUSH made = Counted(CreateSolidBrush(ColorRef(colour)));
   if (!made) return;
   Select(made, originalBrush_);
-  if (brush_) DeleteObject(brush_);
+  if (brush_) Release(brush_);
   brush_ = made;
 }
 
 void GdiCanvas::SetClearBrush() {
   Select(GetStockObject(NULL_BRUSH), originalBrush_);
-  if (brush_) DeleteObject(brush_);
+  if (brush_) Release(brush_);
   brush_ = nullptr;
 }
 
@@ -178,24 +204,24 @@ void GdiCanvas::Rectangle(const Rect& r) { ::Rectangle(dc_, r.Left, r.Top, r.Rig
 void GdiCanvas::Ellipse(const Rect& r) { ::Ellipse(dc_, r.Left, r.Top, r.Right, r.Bottom); }
 
 void GdiCanvas::FillRect(const Rect& r, TColor colour) {
-  HBRUSH brush = CreateSolidBrush(ColorRef(colour));
+  HBRUSH brush = Counted(CreateSolidBrush(ColorRef(colour)));
   RECT rect{r.Left, r.Top, r.Right, r.Bottom};
   ::FillRect(dc_, &rect, brush);
-  DeleteObject(brush);
+  Release(brush);
 }
 
 void GdiCanvas::FillRegion(const Region& region, TColor colour) {
   HRGN rgn = MakeRegion(region);
-  HBRUSH brush = CreateSolidBrush(ColorRef(colour));
+  HBRUSH brush = Counted(CreateSolidBrush(ColorRef(colour)));
   FillRgn(dc_, rgn, brush);
-  DeleteObject(brush);
-  DeleteObject(rgn);
+  Release(brush);
+  Release(rgn);
 }
 
 void GdiCanvas::PushClip(const Rect& r) {
-  HRGN saved = CreateRectRgn(0, 0, 0, 0);
+  HRGN saved = Counted(CreateRectRgn(0, 0, 0, 0));
   if (GetClipRgn(dc_, saved) != 1) {  // no clip region yet
-    DeleteObject(saved);
+    Release(saved);
     saved = nullptr;
   }
   savedClips_.push_back(saved);
@@ -207,7 +233,7 @@ void GdiCanvas::PopClip() {
   HRGN saved = savedClips_.back();
   savedClips_.pop_back();
   SelectClipRgn(dc_, saved);  // null removes the clip
-  if (saved) DeleteObject(saved);
+  if (saved) Release(saved);
 }
 
 PaletteHandle GdiCanvas::SelectPalette(PaletteHandle palette, bool background) {
@@ -229,7 +255,7 @@ class GdiFontMaker : public FontMaker {
   int HeightFor(int points) override { return -MulDiv(points, pixelsPerInch_, 72); }
   FontHandle Create(const FontDesc& font) override {
     const LOGFONTA lf = LogFontAt(font, pixelsPerInch_);
-    return reinterpret_cast<FontHandle>(CreateFontIndirectA(&lf));
+    return reinterpret_cast<FontHandle>(Counted(CreateFontIndirectA(&lf)));
   }
   FontMetrics Measure(FontHandle handle, const FontDesc& font) override {
     HGDIOBJ previous = SelectObject(dc_, reinterpret_cast<HFONT>(handle));
@@ -238,7 +264,7 @@ class GdiFontMaker : public FontMaker {
     return m;
   }
   void Destroy(FontHandle handle) override {
-    if (handle) DeleteObject(reinterpret_cast<HFONT>(handle));
+    if (handle) Release(reinterpret_cast<HFONT>(handle));
   }
 
  private:

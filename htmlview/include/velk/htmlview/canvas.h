@@ -35,6 +35,10 @@ class Region {
   static Region FromRect(const Rect& r);
   static Region FromEllipse(const Rect& bounds);
   static Region FromPolygon(std::vector<Point> points);  // winding fill
+  // Cuts a rectangle out of the region (a table's cells out of its border
+  // colour).
+  void Exclude(const Rect& r) { holes_.push_back(r); }
+  const std::vector<Rect>& Holes() const { return holes_; }
   // Whether the pixel at (x, y) belongs to the region (tested at its centre).
   bool Contains(int x, int y) const;
   Shape GetShape() const { return shape_; }
@@ -45,6 +49,7 @@ class Region {
   Shape shape_ = Shape::Rectangle;
   Rect bounds_;
   std::vector<Point> points_;
+  std::vector<Rect> holes_;
 };
 
 // A font by description; the canvas makes the device font.

@@ -83,6 +83,9 @@ class TSectionList : public TCell {
 
   bool ShowImages = false;
   bool ControlsNeedPlacing = false;
+  // Counts the document's layouts: what a section measured during one
+  // layout (a table's width range, its cells' heights) holds for all of it.
+  int LayoutGeneration = 0;
   int SelStart = 0, SelEnd = 0;
   std::string FontName, PreFontName;
   int FontSize = 12;

@@ -19,6 +19,9 @@ class GdiCanvas : public Canvas {
   GdiCanvas& operator=(const GdiCanvas&) = delete;
 
   HDC Handle() const { return dc_; }
+  // The GDI objects that canvases and the viewer's font maker hold now, so
+  // that a test can see a paint leave none behind.
+  static int LiveObjects();
 
   void SetFont(const FontDesc& font) override;
   // Selects the cache's own device font (not deleted by the canvas).

@@ -1,0 +1,392 @@
+// Lists, PRE, tables and forms.
+#include <algorithm>
+
+#include "builder_state.h"
+#include "velk/htmlview/block_sections.h"
+#include "velk/htmlview/errors.h"
+#include "velk/htmlview/html_table.h"
+#include "velk/htmlview/lists.h"
+
+namespace velk::htmlview {
+
+namespace {
+
+bool IsListEnd(Symbol sy) {
+  return sy == OLEndSy || sy == ULEndSy || sy == DirEndSy || sy == MenuEndSy || sy == DLEndSy ||
+         sy == BlockQuoteEndSy;
+}
+
+TermSet CellTerminators() {
+  TermSet set;
+  for (Symbol s : {TableEndSy, TDSy, TDEndSy, TRSy, TREndSy, THSy, THEndSy, CaptionSy, CaptionEndSy}) set.set(s);
+  return set;
+}
+
+}  // namespace
+
+// Lists: a list end closes the innermost open list, whatever its kind.
+void Builder::DoList(int level, Symbol kind, const TermSet& outer) {
+  if (blockDepth_ >= kMaxBlockDepth) return;  // too deep: the caller skips the tag
+  ++blockDepth_;
+  char numberType = '1';
+  int number = 1;
+  bool plain = false;
+  if (kind == OLSy) {
+    if (const TAttribute* start = Attributes().FindAttribute(StartSy); start && start->Value >= 0)
+      number = start->Value;
+    if (const TAttribute* type = Attributes().FindAttribute(TypeSy); type && !type->Text.empty())
+      numberType = type->Text[0];
+  } else if (kind == ULSy) {
+    plain = Attributes().FindAttribute(PlainSy) != nullptr;
+  }
+  EndSection();
+  Next();
+  while (!IsListEnd(Sy()) && Sy() != EofSy) {
+    switch (Sy()) {
+      case OLSy:
+      case ULSy:
+      case DirSy:
+      case MenuSy:
+      case DLSy:
+        DoList(level + 1, Sy(), outer);
+        Next();
+        break;
+      case BlockQuoteSy:
+        EndSection();
+        DoList(level + 1, BlockQuoteSy, outer);
+        Next();
+        break;
+      case HRSy:
+        EndSection();
+        if (cell_) cell_->AppendSection(std::make_unique<THorzLine>(Attributes()));
+        Next();
+        break;
+      case LISy: {
+        EndSection();
+        const TUrlTarget link = linkOpen_ ? link_ : TUrlTarget{};
+        SyncStyles();
+        std::unique_ptr<TUListItem> item;
+        if (kind == OLSy)
+          item = std::make_unique<TOListItem>(doc_, level, link, Top(), numberType, number++);
+        else
+          item = std::make_unique<TUListItem>(doc_, level, link, Top());
+        item->Plain = plain;
+        section_ = std::move(item);
+        tok_.SkipWhiteSpace();
+        Next();
+        if (Sy() == PSy) Next();
+        break;
+      }
+      case DDSy:
+      case DTSy: {
+        EndSection();
+        SyncStyles();
+        section_ = std::make_unique<TDListItem>(doc_, Sy() == DDSy ? level : std::max(0, level - 1),
+                                                linkOpen_ ? link_ : TUrlTarget{}, Top());
+        Next();
+        break;
+      }
+      case CenterSy:
+      case DivSy: {
+        // The rest of the list, up to its end, is read as body content.
+        TermSet set = outer;
+        for (Symbol s : {OLEndSy, ULEndSy, DirEndSy, MenuEndSy, DLEndSy, BlockQuoteEndSy, EofSy}) set.set(s);
+        BodyLoop(level, set);
+        break;
+      }
+      case TableSy:
+        if (section_) section_->EnsureText();
+        DoTable(level);
+        break;
+      default:
+        if (Inline(level)) break;
+        if (outer[Sy()]) {
+          EndSection();
+          --blockDepth_;
+          return;
+        }
+        Next();
+        break;
+    }
+  }
+  EndSection();
+  --blockDepth_;
+}
+
+// PRE reads characters: CR ends a line, long text is flushed in pieces,
+// "&" and "<" read an entity or a tag token.
+void Builder::DoPre(int level) {
+  EndSection();
+  PushFont(PreFont());
+  SyncStyles();
+  const TUrlTarget noLink;
+  section_ = std::make_unique<TPreFormated>(doc_, level, linkOpen_ ? link_ : noLink, Top(), 1);
+  tok_.InPre = true;
+  std::string text;
+  const auto flush = [&] {
+    if (!text.empty() && section_) section_->AppendText(text);
+    text.clear();
+  };
+  const auto lineEnd = [&] {
+    flush();
+    EndSection();
+    SyncStyles();
+    section_ = std::make_unique<TPreFormated>(doc_, level, linkOpen_ ? link_ : noLink, Top(), 1);
+  };
+  bool done = false;
+  while (!done && tok_.Ch() != Tokenizer::kEndOfInput) {
+    const int c = tok_.Ch();
+    if (c == '\r') {
+      lineEnd();
+      tok_.NextCh();
+    } else if (c == '&') {
+      Next();
+      text += tok_.TokenText();
+    } else if (c == '<') {
+      Next();
+      switch (Sy()) {
+        case PSy:
+        case BRSy:
+          lineEnd();
+          if (tok_.Ch() == '\r') tok_.NextCh();
+          break;
+        case PreEndSy:
+        case TDEndSy:
+        case THEndSy:
+        case EofSy:
+          done = true;
+          break;
+        case ImageSy: case ASy: case AEndSy: case FontSy: case BaseFontSy: case FontEndSy:
+          flush();
+          InlineAction(level);
+          break;
+        case InputSy: case SelectSy: case FormSy: case FormEndSy: case TextAreaSy:
+          flush();
+          FormAction(level);
+          break;
+        case MapSy:
+          flush();
+          DoMap();
+          break;
+        case ScriptSy:
+          flush();
+          DoScript();
+          break;
+        default:
+          if (Sy() != SubSy && Sy() != SupSy && Sy() != SubEndSy && Sy() != SupEndSy) {
+            flush();
+            SetStyle(Sy());
+          }
+          break;  // any other tag, or a "<" that begins none, is dropped
+      }
+    } else {
+      text += static_cast<char>(c);
+      if (text.size() > kPreFlush) flush();
+      tok_.NextCh();
+    }
+  }
+  flush();
+  EndSection();
+  tok_.InPre = false;
+  PopFont();
+  Next();
+}
+
+void Builder::DoTable(int level) {
+  if (tableDepth_ >= kMaxTableDepth) {  // too deep: the tag is skipped, its content read here
+    Next();
+    return;
+  }
+  ++tableDepth_;
+  CloseLink();
+  const std::size_t depth = fonts_.size();
+  EndSection();
+  TCell* const enclosing = cell_;
+  const int savedJustify = justify_;
+  const FontStyle savedStyles = styles_;
+  cell_ = nullptr;
+  auto table = std::make_unique<ThtmlTable>(&doc_, level, enclosing, justify_, Attributes());
+  std::unique_ptr<TCellList> row;
+  std::unique_ptr<TCellObj> cell;
+  int rowAlign = 0, rowVAlign = 1;
+  const TermSet cellSet = CellTerminators();
+
+  const auto finishCell = [&] {
+    if (!cell) return;
+    EndSection();
+    if (!row) row = std::make_unique<TCellList>();
+    row->Cells.push_back(std::move(cell));
+    cell_ = nullptr;
+  };
+  const auto addRow = [&] {
+    if (row) table->AddRow(std::move(row));
+  };
+  const auto resetStyles = [&] {
+    CloseLink();
+    PopFontsTo(depth);
+    styles_ = savedStyles;
+  };
+  // At the end, and when an exception passes (the input ended inside a
+  // comment: the file operations keep what came before), the table joins
+  // the enclosing cell, which becomes current again: the cells of this
+  // frame go with it.
+  const auto close = [&] {
+    CloseLink();
+    PopFontsTo(depth);
+    finishCell();
+    addRow();
+    cell_ = enclosing;
+    if (cell_) cell_->AppendSection(std::move(table));
+    styles_ = savedStyles;
+    justify_ = savedJustify;
+    --tableDepth_;
+  };
+  try {
+    Next();
+    while (Sy() != TableEndSy && Sy() != EofSy) {
+      switch (Sy()) {
+        case TDSy:
+        case THSy: {
+          resetStyles();
+          finishCell();
+          if (!row) {
+            row = std::make_unique<TCellList>();
+            rowAlign = 0;
+            rowVAlign = 1;
+          }
+          justify_ = rowAlign ? rowAlign : Sy() == THSy ? 2 : 1;
+          styles_.Bold = Sy() == THSy;
+          justify_ = AlignValue(Attributes(), justify_);
+          int valign = rowVAlign;
+          if (const TAttribute* v = Attributes().FindAttribute(VAlignSy)) {
+            const std::string value = LowerCase(v->Text);
+            if (value == "top" || value == "baseline") valign = 0;
+            else if (value == "middle") valign = 1;
+            else if (value == "bottom") valign = 2;
+          }
+          cell = std::make_unique<TCellObj>(&doc_, valign, Attributes());
+          cell_ = &cell->Cell;
+          tok_.SkipWhiteSpace();
+          Next();
+          tok_.ParagraphSpace = true;
+          BodyLoop(0, cellSet);
+          break;
+        }
+        case TDEndSy:
+        case THEndSy:
+          finishCell();
+          Next();
+          break;
+        case TRSy:
+          CloseLink();
+          if (row) {
+            finishCell();
+            addRow();
+          }
+          row = std::make_unique<TCellList>(Attributes());
+          rowAlign = AlignValue(Attributes(), 0);
+          rowVAlign = 1;
+          if (const TAttribute* v = Attributes().FindAttribute(VAlignSy)) {
+            const std::string value = LowerCase(v->Text);
+            rowVAlign = value == "top" || value == "baseline" ? 0 : value == "bottom" ? 2 : 1;
+          }
+          Next();
+          break;
+        case TREndSy:
+          CloseLink();
+          finishCell();
+          addRow();
+          Next();
+          break;
+        case CaptionSy: {
+          resetStyles();
+          finishCell();
+          if (const TAttribute* a = Attributes().FindAttribute(AlignSy))
+            table->TopCaption = LowerCase(a->Text) != "bottom";
+          cell_ = &table->Caption.Cell;
+          justify_ = 2;
+          Next();
+          BodyLoop(0, cellSet);
+          EndSection();
+          cell_ = nullptr;
+          if (Sy() == CaptionEndSy) Next();
+          break;
+        }
+        case TextSy:
+          if (!cell) {  // text outside the cells belongs to the enclosing cell
+            cell_ = enclosing;
+            BodyLoop(0, cellSet);
+            EndSection();
+            cell_ = nullptr;
+            break;
+          }
+          Next();
+          break;
+        default:
+          Next();
+          break;
+      }
+    }
+  } catch (...) {
+    close();
+    throw;
+  }
+  close();
+  Next();
+}
+
+// FORM, end of FORM, INPUT, SELECT (with its options) and TEXTAREA (with
+// its text); the caller takes the next token.
+bool Builder::FormAction(int level) {
+  switch (Sy()) {
+    case FormSy:
+      form_ = doc_.AddForm(std::make_unique<ThtmlForm>(&doc_, Attributes()));
+      return true;
+    case FormEndSy:
+      form_ = nullptr;
+      return true;
+    case InputSy:
+      OpenSection(level);
+      section_->AddFormControl(InputSy, cell_, Attributes());
+      return true;
+    case SelectSy:
+      DoSelect(level);
+      return true;
+    case TextAreaSy:
+      DoTextArea(level);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Builder::DoSelect(int level) {
+  OpenSection(level);
+  TFormControlObj* control = section_->AddFormControl(SelectSy, cell_, Attributes());
+  // Options are read to their end; the control keeps none yet.
+  Next();
+  while (Sy() != SelectEndSy && Sy() != EofSy) Next();
+  if (control) control->ResetToValue();
+}
+
+void Builder::DoTextArea(int level) {
+  OpenSection(level);
+  TFormControlObj* control = section_->AddFormControl(TextAreaSy, cell_, Attributes());
+  std::vector<std::string> lines;
+  std::string line;
+  for (tok_.NextTextAreaToken(); Sy() != TextAreaEndSy && Sy() != EofSy; tok_.NextTextAreaToken()) {
+    if (Sy() == EolSy) {
+      lines.push_back(std::move(line));
+      line.clear();
+    } else {
+      line += tok_.TokenText();
+    }
+  }
+  // To the end of the closing tag; the end of input stops the search.
+  while (tok_.Ch() != '>' && tok_.Ch() != Tokenizer::kEndOfInput) tok_.NextCh();
+  if (tok_.Ch() == '>') tok_.NextCh();
+  if (!line.empty()) lines.push_back(std::move(line));
+  if (control) control->ResetToValue();
+}
+
+}  // namespace velk::htmlview

@@ -1,0 +1,263 @@
+// The document builder on the fake platform: paragraph and heading spaces,
+// fonts, lists, BODY, tables, comments at the end of input, depth limits and
+// the refusal of a nested parse.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "velk/htmlview/block_sections.h"
+#include "velk/htmlview/builder.h"
+#include "velk/htmlview/errors.h"
+#include "velk/htmlview/fake_canvas.h"
+#include "velk/htmlview/fakes.h"
+#include "velk/htmlview/html_table.h"
+#include "velk/htmlview/lists.h"
+#include "velk/htmlview/section_list.h"
+#include "velk/htmlview/text_section.h"
+
+namespace {
+
+using namespace velk::htmlview;
+
+struct Build : ::testing::Test {
+  FakePlatform platform;
+  TSectionList document{nullptr, platform};
+  AnchorList anchors;
+  ParsedPage page;
+
+  Build() { document.SetDefaults("Times New Roman", "Courier New", 12, clBlack, 0xFF0000, clWhite); }
+
+  void Parse(const std::string& html) {
+    document.ClearSections();
+    anchors.clear();
+    page = ParseHtmlStrings({html}, document, anchors);
+  }
+  // The sections of a cell that show something (text sections without text
+  // are left out), as "kind" or "kind:text".
+  static std::vector<std::string> Kinds(const TCell& cell) {
+    std::vector<std::string> kinds;
+    for (const auto& s : cell.Sections) {
+      if (auto* t = dynamic_cast<const TSection*>(s.get())) {
+        if (t->Length == 0) continue;
+        std::string text(t->Text().substr(0, static_cast<std::size_t>(t->Length)));
+        while (!text.empty() && text.back() == ' ') text.pop_back();  // the line's end
+        kinds.push_back("text:" + text);
+      } else if (dynamic_cast<const TParagraphSpace*>(s.get())) {
+        kinds.push_back("p");
+      } else if (auto* h = dynamic_cast<const THeadingSpace*>(s.get())) {
+        kinds.push_back("h" + std::to_string(h->Level));
+      } else if (dynamic_cast<const ThtmlTable*>(s.get())) {
+        kinds.push_back("table");
+      } else {
+        kinds.push_back("other");
+      }
+    }
+    return kinds;
+  }
+  ThtmlTable* FirstTable(const TCell& cell) {
+    for (const auto& s : cell.Sections)
+      if (auto* t = dynamic_cast<ThtmlTable*>(s.get())) return t;
+    return nullptr;
+  }
+  const TSection* TextSection(const TCell& cell, std::string_view text) {
+    for (const auto& s : cell.Sections)
+      if (auto* t = dynamic_cast<const TSection*>(s.get()); t && t->Text().substr(0, text.size()) == text)
+        return t;
+    return nullptr;
+  }
+  // Nominal size of the run holding the character at `offset`.
+  static const TFontObj& RunAt(const TSection& s, int offset) {
+    const TFontObj* found = &s.Runs().front();
+    for (const TFontObj& run : s.Runs())
+      if (run.Pos <= offset) found = &run;
+    return *found;
+  }
+};
+
+TEST_F(Build, ParagraphsHeadingsAndAlignment) {
+  Parse("<p><p><p align=center>x");
+  EXPECT_EQ(Kinds(document), (std::vector<std::string>{"p", "text:x"}));
+  EXPECT_EQ(TextSection(document, "x")->Alignment, 2);
+
+  Parse("<h2>T</h2>u");
+  EXPECT_EQ(Kinds(document), (std::vector<std::string>{"h2", "text:T", "h2", "text:u"}));
+  const TSection* t = TextSection(document, "T");
+  EXPECT_EQ(t->Runs().back().Font.RelativeSize, 18);
+  EXPECT_TRUE(t->Runs().back().Font.Style.Bold);
+  const TSection* u = TextSection(document, "u");
+  EXPECT_EQ(u->Runs().back().Font.RelativeSize, 12);
+  EXPECT_FALSE(u->Runs().back().Font.Style.Bold);
+
+  // No paragraph space at the start of a cell.
+  Parse("<table><tr><td><p>in</table>");
+  ThtmlTable* table = FirstTable(document);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(Kinds(table->Rows[0]->Cells[0]->Cell), (std::vector<std::string>{"text:in"}));
+}
+
+TEST_F(Build, FontSizesFromStepsPreAndHeadings) {
+  Parse("<font size=+1>a</font><font size=9>b</font><pre><font size=7>c</font></pre><h3><big>d</big>e</h3>");
+  struct Want {
+    const char* text;
+    int size;
+    bool bold;
+  };
+  for (const Want& w : {Want{"a", 14, false}, Want{"b", 36, false}, Want{"c", 30, false}, Want{"d", 15, true},
+                        Want{"e", 15, true}}) {
+    const TSection* found = nullptr;
+    int offset = 0;
+    for (const auto& s : document.Sections)
+      if (auto* t = dynamic_cast<const TSection*>(s.get()))
+        if (auto at = t->Text().find(w.text); at != std::string_view::npos && at < static_cast<std::size_t>(t->Length)) {
+          found = t;
+          offset = static_cast<int>(at);
+          break;
+        }
+    ASSERT_NE(found, nullptr) << w.text;
+    EXPECT_EQ(RunAt(*found, offset).Font.RelativeSize, w.size) << w.text;
+    EXPECT_EQ(RunAt(*found, offset).Font.Style.Bold, w.bold) << w.text;
+  }
+}
+
+TEST_F(Build, ListsCloseTheInnermostAndNumberFromStart) {
+  Parse("<ol type=i start=3><li>a<ul><li>b</ol>c");
+  std::vector<const TSection*> texts;
+  for (const auto& s : document.Sections)
+    if (auto* t = dynamic_cast<const TSection*>(s.get()); t && t->Length > 0) texts.push_back(t);
+  ASSERT_EQ(texts.size(), 3u);
+  auto* a = dynamic_cast<const TOListItem*>(texts[0]);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->ListLevel, 1);
+  EXPECT_EQ(a->ItemNumber, 3);
+  EXPECT_EQ(a->NumberType, 'i');
+  auto* b = texts[1];
+  EXPECT_EQ(b->ListKind, 2);
+  EXPECT_EQ(b->ListLevel, 2);
+  EXPECT_EQ(texts[2]->Text().substr(0, 1), "c");
+  EXPECT_EQ(texts[2]->ListLevel, 1);  // the end of UL closed the inner list only
+}
+
+TEST_F(Build, BodyDropsWhatCameBeforeItWithItsAnchors) {
+  Parse("junk<a name=Top></a><body bgcolor=#000080 text=yellow>ok");
+  EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:ok"}));
+  EXPECT_TRUE(anchors.empty());
+  EXPECT_EQ(document.GetBackground(), 0x02800000u);
+  EXPECT_EQ(TextSection(document, "ok")->Runs().front().Font.Color, 0x0200FFFFu);
+
+  Parse("x<a name=MixedCase>y</a>");
+  ASSERT_EQ(anchors.count("MIXEDCASE"), 1u);
+  EXPECT_EQ(anchors["MIXEDCASE"], TextSection(document, "x"));
+}
+
+TEST_F(Build, TextBeforeTheFirstCellGoesToTheEnclosingCell) {
+  Parse("<table>x<tr><td>a<td>b</table>");
+  EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:x", "table"}));
+  ThtmlTable* table = FirstTable(document);
+  ASSERT_EQ(table->Rows.size(), 1u);
+  ASSERT_EQ(table->Rows[0]->Cells.size(), 2u);
+  EXPECT_EQ(Kinds(table->Rows[0]->Cells[1]->Cell), (std::vector<std::string>{"text:b"}));
+}
+
+TEST_F(Build, OpenCommentAtTheEnd) {
+  EXPECT_THROW(
+      try { Parse("a<!-- b"); } catch (const EParseError& e) {
+        EXPECT_STREQ(e.what(), "Open Comment at End of HTML File");
+        throw;
+      },
+      EParseError);
+
+  const std::string path = ::testing::TempDir() + "open_comment.html";
+  std::ofstream(path, std::ios::binary) << "<table><tr><td>cell</table>a<!-- b";
+  document.ClearSections();
+  ParseHtmlFile(path, document, anchors);
+  EXPECT_EQ(Kinds(document), (std::vector<std::string>{"table", "text:a"}));
+  std::remove(path.c_str());
+  EXPECT_THROW(ParseHtmlFile(path, document, anchors), std::runtime_error);
+}
+
+TEST_F(Build, DeepNestingAndUnclosedTagsStayQuick) {
+  const auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  std::mt19937 random(7);
+  std::string noise(1 << 20, ' ');
+  for (char& c : noise) c = static_cast<char>(random());
+  const std::vector<std::string> inputs = {repeat("<div>", 100000) + "x", repeat("<ul>", 100000) + "<li>x",
+                                           repeat("<table><tr><td>", 100000) + "x", "<textarea>abc", noise};
+  for (const std::string& input : inputs) {
+    const auto start = std::chrono::steady_clock::now();
+    document.ClearSections();
+    try {
+      ParseHtmlBuffer(input, document, anchors);
+    } catch (const EParseError&) {
+    }
+    FakeCanvas canvas;
+    int index = 0, maxWidth = 0;
+    document.LayoutCell(canvas, 0, index, maxWidth, 600);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << input.substr(0, 20);
+  }
+}
+
+TEST_F(Build, NestingDeeperThanTheLimitIsReadAtTheDeepestLevel) {
+  std::string html;
+  for (int i = 0; i < 14; ++i) html += "<table><tr><td>";
+  Parse(html + "deep");
+  int depth = 0;
+  for (const TCell* cell = &document; const ThtmlTable* table = FirstTable(*cell); ++depth)
+    cell = &table->Rows.at(0)->Cells.at(0)->Cell;
+  EXPECT_EQ(depth, 12);
+}
+
+TEST_F(Build, AHandlerCannotStartAnotherParse) {
+  BuilderHandlers handlers;
+  std::string refusal;
+  handlers.OnMeta = [&](const std::string&, const std::string&, const std::string&) {
+    TSectionList other(nullptr, platform);
+    AnchorList otherAnchors;
+    try {
+      ParseHtmlStrings({"nested"}, other, otherAnchors);
+    } catch (const std::logic_error& e) {
+      refusal = e.what();
+    }
+  };
+  document.ClearSections();
+  ParseHtmlStrings({"<meta name=a>after"}, document, anchors, handlers);
+  EXPECT_FALSE(refusal.empty());
+  EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:after"}));
+}
+
+TEST_F(Build, AnExceptionFromAHandlerPassesAndLeavesNothingDangling) {
+  BuilderHandlers handlers;
+  handlers.OnMeta = [](const std::string&, const std::string&, const std::string&) {
+    throw std::runtime_error("stop");
+  };
+  document.ClearSections();
+  EXPECT_THROW(ParseHtmlStrings({"<table><tr><td>a<meta name=x>b</table>"}, document, anchors, handlers),
+               std::runtime_error);
+  // The open table joined the document with the text read so far.
+  ThtmlTable* table = FirstTable(document);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(Kinds(table->Rows.at(0)->Cells.at(0)->Cell), (std::vector<std::string>{"text:a"}));
+  Parse("next");  // and the next parse runs
+  EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:next"}));
+}
+
+TEST_F(Build, PlainTextKeepsEveryCharacter) {
+  document.ClearSections();
+  ParseTextStrings({"<b>a  b</b>", "&amp;"}, document, anchors);
+  const TPreFormated* first = nullptr;
+  for (const auto& section : document.Sections)
+    if ((first = dynamic_cast<const TPreFormated*>(section.get()))) break;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Text().substr(0, 11), "<b>a  b</b>");
+}
+
+}  // namespace

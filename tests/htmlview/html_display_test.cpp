@@ -1,0 +1,150 @@
+// The viewer control under Wine: what the probe's scripts cannot reach (the
+// auto-scroll loop's ends, a picture's long name).
+#include "velk/htmlview/html_display.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "velk/htmlview/errors.h"
+#include "velk/htmlview/text_section.h"
+#include "velk/ui/application.h"
+#include "velk/ui/form.h"
+
+namespace velk::htmlview {
+namespace {
+
+ui::Form* doomed = nullptr;  // freed by the timer below
+
+void CALLBACK FreeDoomed(HWND, UINT, UINT_PTR, DWORD) {
+  delete doomed;
+  doomed = nullptr;
+}
+
+std::vector<std::string> Rows(int count) {
+  std::vector<std::string> lines{"<table border=1>"};
+  for (int i = 0; i < count; ++i) lines.push_back("<tr><td>row " + std::to_string(i) + "</td></tr>");
+  lines.push_back("</table>");
+  return lines;
+}
+
+class HtmlDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = new ui::Form(&ui::Application);
+    form->SetBounds(0, 0, 500, 400);
+    viewer = new THtmlDisplay(form, form);
+    viewer->SetBounds(0, 0, 400, 300);
+    form->Show();
+  }
+  void TearDown() override { delete form; }
+
+  // Starts a drag at (50, 40) and moves the pointer 100 px below the panel.
+  void StartDragBelow() {
+    HWND panel = viewer->PaintPanel().Handle();
+    SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 40));
+    SendMessageA(panel, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(50, 400));
+  }
+
+  ui::Form* form = nullptr;
+  THtmlDisplay* viewer = nullptr;
+};
+
+TEST_F(HtmlDisplayTest, AutoScrollEndsOnQuitAndPassesItOn) {
+  viewer->LoadHtmlFromStrings(Rows(500));
+  StartDragBelow();
+  PostQuitMessage(7);
+  MSG message{};
+  int quitCode = -1;
+  const DWORD deadline = GetTickCount() + 5000;
+  while (GetTickCount() < deadline) {
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      continue;
+    }
+    if (message.message == WM_QUIT) {
+      quitCode = static_cast<int>(message.wParam);
+      break;
+    }
+    DispatchMessageA(&message);
+  }
+  EXPECT_EQ(quitCode, 7);
+  EXPECT_GT(viewer->VScrollBarPosition(), 0);  // it had begun
+  SendMessageA(viewer->PaintPanel().Handle(), WM_LBUTTONUP, 0, MAKELPARAM(50, 400));
+}
+
+TEST_F(HtmlDisplayTest, AutoScrollEndsWhenTheViewerIsFreed) {
+  viewer->LoadHtmlFromStrings(Rows(500));
+  StartDragBelow();
+  doomed = form;
+  form = nullptr;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 300, &FreeDoomed);
+  const DWORD deadline = GetTickCount() + 5000;
+  MSG message{};
+  // The loop runs inside the dispatch of its message; it must come back once
+  // the viewer is gone.
+  while (GetTickCount() < deadline && doomed) {
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageA(&message);
+    else
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(doomed, nullptr);
+}
+
+TEST_F(HtmlDisplayTest, PictureNameIsNotCut) {
+  char folder[MAX_PATH];
+  GetTempPathA(MAX_PATH, folder);
+  std::string name = std::string(folder) + std::string(240 - std::string(folder).size(), 'p') + ".gif";
+  ASSERT_GT(name.size(), 230u);
+  std::ofstream(name, std::ios::binary) << "GIF89a";
+  viewer->LoadPictureFile(name);
+  std::string source;
+  for (auto& section : viewer->Document().Sections)
+    if (auto* text = dynamic_cast<TSection*>(section.get()); text && !text->Images.Items.empty())
+      source = text->Images.Items[0]->Source;
+  EXPECT_EQ(source, name);
+  EXPECT_EQ(viewer->CurrentFileType(), 2);
+  DeleteFileA(name.c_str());
+}
+
+TEST_F(HtmlDisplayTest, ParseErrorStillShowsThePage) {
+  EXPECT_THROW(viewer->LoadHtmlFromStrings({"<p>a<table><tr><td>b</table><!-- x"}), EParseError);
+  EXPECT_FALSE(viewer->Processing());
+  EXPECT_GT(viewer->DocumentHeight(), 20);
+  // Laid out: the table's text is found where it was painted.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(GetDC(nullptr), 400, 300);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  viewer->PrintTo(dc);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  viewer->SetBounds(0, 0, 100, 60);
+  viewer->SetBounds(0, 0, 400, 300);
+  EXPECT_EQ(viewer->VScrollBarPosition(), 0);
+}
+
+TEST_F(HtmlDisplayTest, ProbeReadsTheDumpAndPositions) {
+  viewer->LoadHtmlFromStrings({"<p><a name=top>first</a></p><table><tr><td>cell</table>"});
+  ui::PropertyRows rows;
+  ASSERT_TRUE(viewer->ReadPropertyRows("dump", rows));
+  ASSERT_GT(rows.size(), 3u);
+  EXPECT_EQ(rows[0][0].rfind("document height ", 0), 0u);
+  bool table = false, anchor = false;
+  for (const auto& row : rows) {
+    table |= row[0].find("section ThtmlTable") != std::string::npos;
+    anchor |= row[0] == "anchor \"TOP\"";
+  }
+  EXPECT_TRUE(table);
+  EXPECT_TRUE(anchor);
+  std::string value;
+  ASSERT_TRUE(viewer->ReadProperty("VScrollBarPosition", value));
+  EXPECT_EQ(value, "0");
+}
+
+}  // namespace
+}  // namespace velk::htmlview

@@ -1,0 +1,444 @@
+// htmlprobe view: one THtmlDisplay in a top-level window, driven by a script
+// of actions given on the command line and run in order (Windows only).
+//
+//   htmlprobe view [--size WxH] [--set NAME=VALUE]... [--events] ACTION...
+//   Loads:    --lines PATH (LoadHtmlFromStrings of the file's lines)
+//             --text PATH (LoadStringsAs mode 1), --load PATH (LoadHtmlFile),
+//             --picture PATH (LoadPictureFile), --clear (ClearDocument)
+//             --load-on-processing PATH: from then on the OnProcessing
+//             handler tries LoadHtmlFile(PATH) when processing starts and
+//             prints "NESTED name changed|unchanged"
+//   Mouse:    --click X Y, --dblclick X Y, --down X Y, --move X Y, --up X Y,
+//             --drag X1 Y1 X2 Y2 [--hold MS]  (panel coordinates)
+//   Keys:     --key VK  (a number, or a name: PRIOR NEXT END HOME UP DOWN
+//             LEFT RIGHT, or ctrl+C, ctrl+INSERT)
+//   Bars:     --vbar line|page|top|bottom|track:POS  (a scroll notification;
+//             track reads the bar's tracking position set to POS)
+//   Other:    --set NAME=VALUE (also between actions), --get NAME,
+//             --resize WxH, --wait MS, --position-to NAME, --shot OUT.bmp
+//             (WM_PRINT into a memory bitmap), --clip-set TEXT, --clip OUT
+//             (the clipboard's CF_TEXT to a file, or "none"), --state,
+//             --at X Y (the character index and link there)
+// Events (--events), one line each: HOTSPOT url, COVERED url, POS v h (when
+// the view moved, with the milliseconds since the start), HISTORY n files...,
+// META httpeq name content, METAREFRESH delay url, PROCESSING 0|1, MSGBOX text.
+// Exit status: 0 done, 2 bad arguments.
+#include "view.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "velk/htmlview/html_display.h"
+#include "velk/htmlview/source.h"
+#include "velk/htmlview/token_text.h"
+#include "velk/ui/application.h"
+#include "velk/ui/form.h"
+#include "velk/ui/message_box.h"
+
+namespace hv = velk::htmlview;
+namespace ui = velk::ui;
+
+namespace htmlprobe {
+
+namespace {
+
+struct Action {
+  std::string name;
+  std::vector<std::string> args;
+};
+
+std::string Quoted(const std::string& text) { return "\"" + hv::EscapeText(text) + "\""; }
+
+std::string BaseName(const std::string& path) {
+  const std::size_t at = path.find_last_of("\\/");
+  return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot open file \"" + path + "\"");
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return hv::SplitLines(bytes.str());
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) { return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2; }
+
+int KeyCode(std::string name, bool& ctrl) {
+  ctrl = false;
+  if (name.rfind("ctrl+", 0) == 0) {
+    ctrl = true;
+    name = name.substr(5);
+  }
+  static const std::pair<const char*, int> names[] = {
+      {"PRIOR", VK_PRIOR}, {"NEXT", VK_NEXT}, {"END", VK_END},     {"HOME", VK_HOME},     {"UP", VK_UP},
+      {"DOWN", VK_DOWN},   {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT}, {"INSERT", VK_INSERT},
+  };
+  for (const auto& [n, code] : names)
+    if (name == n) return code;
+  if (name.size() == 1) return static_cast<unsigned char>(name[0]);
+  return std::atoi(name.c_str());
+}
+
+// Writes a 24-bit bottom-up BMP of the bitmap's pixels.
+bool WriteBmp(const std::string& path, const std::vector<std::uint32_t>& pixels, int w, int h) {
+  const int row = (w * 3 + 3) & ~3;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER info{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(row * h);
+  info.biSize = sizeof info;
+  info.biWidth = w;
+  info.biHeight = h;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&info), sizeof info);
+  std::vector<char> line(static_cast<std::size_t>(row), 0);
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = pixels[static_cast<std::size_t>(y * w + x)];
+      line[static_cast<std::size_t>(x * 3)] = static_cast<char>(p & 0xFF);
+      line[static_cast<std::size_t>(x * 3 + 1)] = static_cast<char>((p >> 8) & 0xFF);
+      line[static_cast<std::size_t>(x * 3 + 2)] = static_cast<char>((p >> 16) & 0xFF);
+    }
+    out.write(line.data(), row);
+  }
+  return static_cast<bool>(out);
+}
+
+class Runner {
+ public:
+  Runner(hv::THtmlDisplay& viewer, std::vector<Action> actions, bool events)
+      : viewer_(viewer), actions_(std::move(actions)), events_(events) {}
+
+  void Event(const std::string& line) {
+    if (events_) std::cout << line << "\n" << std::flush;
+  }
+
+  // Called every few milliseconds, also from inside the viewer's own loops.
+  void Tick() {
+    ReportPosition();
+    if (done_ || running_ || GetTickCount() < notBefore_) return;
+    running_ = true;
+    if (next_ < actions_.size()) {
+      Run(actions_[next_++]);
+    } else {
+      done_ = true;
+      PostQuitMessage(0);
+    }
+    running_ = false;
+  }
+
+  void ReportPosition() {
+    const int v = viewer_.VScrollBarPosition(), h = viewer_.HScrollBarPosition();
+    if (v == lastV_ && h == lastH_) return;
+    lastV_ = v;
+    lastH_ = h;
+    Event("POS " + std::to_string(v) + " " + std::to_string(h) + " t=" + std::to_string(GetTickCount() - start_));
+  }
+
+  bool Set(const std::string& assignment);
+
+ private:
+  void Post(UINT message, WPARAM wParam, int x, int y) {
+    PostMessageA(viewer_.PaintPanel().Handle(), message, wParam, MAKELPARAM(x, y));
+  }
+  int Int(const Action& a, std::size_t i) const { return std::atoi(a.args.at(i).c_str()); }
+  void Load(const std::function<void()>& load) {
+    try {
+      load();
+    } catch (const std::exception& e) {
+      Event("MSGBOX " + Quoted(e.what()));
+    }
+  }
+  void Run(const Action& a);
+
+  hv::THtmlDisplay& viewer_;
+  std::vector<Action> actions_;
+  bool events_;
+  std::size_t next_ = 0;
+  bool done_ = false, running_ = false;
+  DWORD notBefore_ = 0;
+  DWORD start_ = GetTickCount();
+  int lastV_ = 0, lastH_ = 0;
+};
+
+bool Runner::Set(const std::string& assignment) {
+  const std::size_t eq = assignment.find('=');
+  if (eq == std::string::npos) return false;
+  const std::string name = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+  const int n = std::atoi(value.c_str());
+  const auto colour = [&] { return static_cast<hv::TColor>(std::strtoul(value.c_str(), nullptr, 16)); };
+  if (name == "MarginWidth") viewer_.SetMarginWidth(n);
+  else if (name == "MarginHeight") viewer_.SetMarginHeight(n);
+  else if (name == "DefFontSize") viewer_.SetDefFontSize(n);
+  else if (name == "ImageCacheCount") viewer_.SetImageCacheCount(n);
+  else if (name == "HistoryMaxCount") viewer_.SetHistoryMaxCount(n);
+  else if (name == "NoSelect") viewer_.SetNoSelect(n != 0);
+  else if (name == "ViewImages") viewer_.SetViewImages(n != 0);
+  else if (name == "CharSet") viewer_.SetCharSet(n);
+  else if (name == "DefFontName") viewer_.SetDefFontName(value);
+  else if (name == "DefPreFontName") viewer_.SetDefPreFontName(value);
+  else if (name == "ServerRoot") viewer_.SetServerRoot(value);
+  else if (name == "DefBackground") viewer_.SetDefBackground(colour());
+  else if (name == "DefFontColor") viewer_.SetDefFontColor(colour());
+  else if (name == "DefHotSpotColor") viewer_.SetDefHotSpotColor(colour());
+  else if (name == "BorderStyle") {
+    if (value == "htFocused") viewer_.SetBorderStyle(hv::THTMLBorderStyle::htFocused);
+    else if (value == "htNone") viewer_.SetBorderStyle(hv::THTMLBorderStyle::htNone);
+    else if (value == "htSingle") viewer_.SetBorderStyle(hv::THTMLBorderStyle::htSingle);
+    else return false;
+  } else if (name == "ScrollBars") {
+    if (value == "none") viewer_.SetScrollBars(hv::TScrollStyle::ssNone);
+    else if (value == "horizontal") viewer_.SetScrollBars(hv::TScrollStyle::ssHorizontal);
+    else if (value == "vertical") viewer_.SetScrollBars(hv::TScrollStyle::ssVertical);
+    else if (value == "both") viewer_.SetScrollBars(hv::TScrollStyle::ssBoth);
+    else return false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void Runner::Run(const Action& a) {
+  const auto& n = a.name;
+  if (n == "lines") {
+    Load([&] { viewer_.LoadHtmlFromStrings(ReadLines(a.args[0])); });
+  } else if (n == "text") {
+    Load([&] { viewer_.LoadStringsAs(ReadLines(a.args[0]), 1); });
+  } else if (n == "load") {
+    Load([&] { viewer_.LoadHtmlFile(a.args[0]); });
+  } else if (n == "picture") {
+    Load([&] { viewer_.LoadPictureFile(a.args[0]); });
+  } else if (n == "clear") {
+    viewer_.ClearDocument();
+  } else if (n == "load-on-processing") {
+    const std::string path = a.args[0];
+    viewer_.OnProcessing = [this, path](ui::Component*, bool on) {
+      Event(std::string("PROCESSING ") + (on ? "1" : "0"));
+      if (!on) return;
+      const std::string before = viewer_.CurrentFile();
+      Load([&] { viewer_.LoadHtmlFile(path); });
+      Event("NESTED " + Quoted(BaseName(viewer_.CurrentFile())) + (before == viewer_.CurrentFile() ? " unchanged" : " changed"));
+    };
+  } else if (n == "click") {
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, Int(a, 0), Int(a, 1));
+    Post(WM_LBUTTONUP, 0, Int(a, 0), Int(a, 1));
+  } else if (n == "dblclick") {
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, Int(a, 0), Int(a, 1));
+    Post(WM_LBUTTONUP, 0, Int(a, 0), Int(a, 1));
+    Post(WM_LBUTTONDBLCLK, MK_LBUTTON, Int(a, 0), Int(a, 1));
+    Post(WM_LBUTTONUP, 0, Int(a, 0), Int(a, 1));
+  } else if (n == "down") {
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, Int(a, 0), Int(a, 1));
+  } else if (n == "move") {
+    Post(WM_MOUSEMOVE, MK_LBUTTON, Int(a, 0), Int(a, 1));
+  } else if (n == "up") {
+    Post(WM_LBUTTONUP, 0, Int(a, 0), Int(a, 1));
+  } else if (n == "wait") {
+    notBefore_ = GetTickCount() + static_cast<DWORD>(Int(a, 0));
+  } else if (n == "key") {
+    bool ctrl = false;
+    const int key = KeyCode(a.args[0], ctrl);
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_CONTROL] = ctrl ? 0x80 : 0;
+    SetKeyboardState(state);
+    // Sent, so that the key state above is the one the handler reads.
+    SendMessageA(viewer_.Handle(), WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+    SendMessageA(viewer_.Handle(), WM_KEYUP, static_cast<WPARAM>(key), 0xC0000001);
+    state[VK_CONTROL] = 0;
+    SetKeyboardState(state);
+  } else if (n == "vbar") {
+    const std::string& what = a.args[0];
+    HWND bar = viewer_.VScrollBar().Handle();
+    int code = SB_LINEDOWN;
+    if (what == "page") code = SB_PAGEDOWN;
+    else if (what == "top") code = SB_TOP;
+    else if (what == "bottom") code = SB_BOTTOM;
+    else if (what.rfind("track:", 0) == 0) {
+      // The bar's own tracking position, as a thumb drag leaves it.
+      SCROLLINFO info{};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_POS;
+      info.nPos = std::atoi(what.c_str() + 6);
+      SetScrollInfo(bar, SB_CTL, &info, FALSE);
+      code = SB_THUMBPOSITION;
+    }
+    SendMessageA(viewer_.Handle(), WM_VSCROLL, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bar));
+  } else if (n == "set") {
+    if (!Set(a.args[0])) Event("BADSET " + a.args[0]);
+  } else if (n == "get") {
+    std::string value;
+    std::cout << "PROP " << a.args[0] << "=" << (viewer_.ReadProperty(a.args[0], value) ? value : "?") << "\n";
+  } else if (n == "resize") {
+    int w = 0, h = 0;
+    ParseSize(a.args[0], w, h);
+    viewer_.SetBounds(0, 0, w, h);
+  } else if (n == "position-to") {
+    std::cout << "POSITIONTO " << (viewer_.PositionTo(a.args[0]) ? "1" : "0") << "\n";
+  } else if (n == "shot") {
+    const int w = viewer_.Width(), h = viewer_.Height();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageA(viewer_.Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN);
+    GdiFlush();
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> pixels(p, p + w * h);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    if (!WriteBmp(a.args[0], pixels, w, h)) std::cerr << "htmlprobe: cannot write " << a.args[0] << "\n";
+  } else if (n == "clip-set") {
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, a.args[0].size() + 1);
+      std::memcpy(GlobalLock(memory), a.args[0].c_str(), a.args[0].size() + 1);
+      GlobalUnlock(memory);
+      SetClipboardData(CF_TEXT, memory);
+      CloseClipboard();
+    }
+  } else if (n == "clip") {
+    std::string text = "none";
+    if (OpenClipboard(nullptr)) {
+      if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(GlobalLock(data));
+        GlobalUnlock(data);
+      }
+      CloseClipboard();
+    }
+    std::ofstream(a.args[0], std::ios::binary) << text;
+  } else if (n == "at") {
+    std::string url;
+    const int index = viewer_.CharIndexAt(Int(a, 0), Int(a, 1), url);
+    std::cout << "AT " << a.args[0] << " " << a.args[1] << " char " << index << " link " << Quoted(url) << "\n";
+  } else if (n == "state") {
+    std::cout << "STATE file " << Quoted(BaseName(viewer_.CurrentFile())) << " title " << Quoted(viewer_.DocumentTitle())
+              << " pos " << viewer_.VScrollBarPosition() << " h " << viewer_.HScrollBarPosition() << " max " << viewer_.MaxVertical() << " height "
+              << viewer_.DocumentHeight() << " panel " << viewer_.PaintPanel().ClientHeight() << " vbar "
+              << (viewer_.VScrollBar().Visible() ? 1 : 0) << " hbar " << (viewer_.HScrollBar().Visible() ? 1 : 0)
+              << " sel " << viewer_.SelStart() << " " << viewer_.SelEnd() << " position " << viewer_.Position() << "\n";
+  }
+  std::cout << std::flush;
+}
+
+Runner* runner = nullptr;
+
+void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
+  if (runner) runner->Tick();
+}
+
+int Usage(const std::string& problem) {
+  std::cerr << "htmlprobe view: " << problem << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int View(const std::vector<std::string>& args) {
+  int width = 400, height = 300;
+  bool events = false;
+  std::vector<Action> actions;
+  // Options with their argument counts.
+  static const std::pair<const char*, int> kinds[] = {
+      {"lines", 1},   {"text", 1},     {"load", 1},     {"picture", 1}, {"clear", 0},    {"load-on-processing", 1},
+      {"click", 2},   {"dblclick", 2}, {"down", 2},     {"move", 2},    {"up", 2},       {"wait", 1},
+      {"key", 1},     {"vbar", 1},     {"set", 1},      {"get", 1},     {"resize", 1},   {"position-to", 1},
+      {"shot", 1},    {"clip-set", 1}, {"clip", 1},     {"state", 0}, {"at", 2},
+  };
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--size" && i + 1 < args.size()) {
+      if (!ParseSize(args[++i], width, height)) return Usage("--size takes WxH");
+      continue;
+    }
+    if (a == "--events") {
+      events = true;
+      continue;
+    }
+    if (a == "--drag" && i + 4 < args.size()) {
+      const std::string x1 = args[i + 1], y1 = args[i + 2], x2 = args[i + 3], y2 = args[i + 4];
+      i += 4;
+      std::string hold = "0";
+      if (i + 2 < args.size() && args[i + 1] == "--hold") {
+        hold = args[i + 2];
+        i += 2;
+      }
+      actions.push_back({"down", {x1, y1}});
+      actions.push_back({"move", {x2, y2}});
+      actions.push_back({"wait", {hold}});
+      actions.push_back({"up", {x2, y2}});
+      continue;
+    }
+    bool known = false;
+    for (const auto& [name, count] : kinds) {
+      if (a != std::string("--") + name) continue;
+      known = true;
+      if (i + static_cast<std::size_t>(count) >= args.size())
+        return Usage(a + " needs " + std::to_string(count) + " argument(s)");
+      Action action{name, {}};
+      for (int k = 0; k < count; ++k) action.args.push_back(args[++i]);
+      actions.push_back(action);
+    }
+    if (!known) return Usage("unknown argument " + a);
+  }
+
+  ui::Application.SetTitle("htmlprobe");
+  auto* form = new ui::Form(&ui::Application);
+  form->SetBounds(0, 0, width + 40, height + 60);
+  auto* viewer = new hv::THtmlDisplay(form, form);
+  viewer->SetBounds(0, 0, width, height);
+  Runner run(*viewer, actions, events);
+  runner = &run;
+  ui::SetMessageBoxHook([&](const ui::MessageBoxRequest& request) {
+    run.Event("MSGBOX " + Quoted(request.text));
+    return ui::MessageResult::Ok;
+  });
+  viewer->OnHotSpotClick = [&](ui::Component*, const std::string& src, bool&) { run.Event("HOTSPOT " + Quoted(src)); };
+  viewer->OnHotSpotCovered = [&](ui::Component*, const std::string& src) { run.Event("COVERED " + Quoted(src)); };
+  viewer->OnHistoryChange = [&](ui::Component*) {
+    std::string line = "HISTORY " + std::to_string(viewer->GetHistory().Entries().size());
+    for (const auto& entry : viewer->GetHistory().Entries()) line += " " + BaseName(entry.FileName);
+    run.Event(line);
+  };
+  viewer->OnMeta = [&](ui::Component*, const std::string& h, const std::string& n, const std::string& c) {
+    run.Event("META " + Quoted(h) + " " + Quoted(n) + " " + Quoted(c));
+  };
+  viewer->OnMetaRefresh = [&](ui::Component*, int delay, const std::string& url) {
+    run.Event("METAREFRESH " + std::to_string(delay) + " " + Quoted(url));
+  };
+  viewer->OnProcessing = [&](ui::Component*, bool on) { run.Event(std::string("PROCESSING ") + (on ? "1" : "0")); };
+  form->Show();
+  // Paint once, so that the lines know where they are drawn.
+  UpdateWindow(form->Handle());
+  SetTimer(nullptr, 0, 5, &OnTick);
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) ui::Application.HandleQueuedMessage(message);
+  runner = nullptr;
+  delete form;
+  return 0;
+}
+
+}  // namespace htmlprobe
