@@ -3,18 +3,23 @@
 // looked up in every record of the IC table by "Buscar"; the result page's
 // lines are kept in the hidden memo CodigoFonte and shown by the tab's HTML
 // viewer, whose link clicks open the maker's page through the shell.
+#include <memory>
 #include <string>
 
 #include "comum/controles.h"
 #include "comum/visualizador.h"
 
 class TModuloDeDados;
+namespace velk::htmlview {
+class THtmlDisplay;
+}
 
 class AbaIntegrados {
  public:
   AbaIntegrados(velk::ui::Form& form, velk::ui::Control& aba);
+  ~AbaIntegrados();
   void LigaAosDados(TModuloDeDados& dados) { dados_ = &dados; }
-  // The viewer that shows the page (none until it is set).
+  // Where the page is shown (the tab's viewer unless replaced).
   void DefineVisualizador(VisualizadorDaFolha* visualizador) { visualizador_ = visualizador; }
 
   velk::ui::Label* RotuloPesquisa;
@@ -22,6 +27,7 @@ class AbaIntegrados {
   velk::ui::Button* Buscar;
   // The page's lines as last built (hidden; no length limit).
   velk::ui::Memo* CodigoFonte;
+  velk::htmlview::THtmlDisplay* VisualizadorHTML;
 
   void BuscarClick();
   // Reads the IC table from its first record to its end (the table is left
@@ -35,5 +41,6 @@ class AbaIntegrados {
 
  private:
   TModuloDeDados* dados_ = nullptr;
+  std::unique_ptr<VisualizadorDaFolha> pagina_;
   VisualizadorDaFolha* visualizador_ = nullptr;
 };

@@ -67,6 +67,18 @@ class Integrados : public areas::Areas {
     }
   }
   void Ini() { std::ofstream(folder_ + "\\velk.ini", std::ios::binary) << kIni; }
+  // The viewer's document as its dump tells it, one line per entry.
+  std::vector<std::string> Dump() {
+    std::vector<std::string> linhas;
+    for (const Row& r : app.Send({"get", "VisualizadorHTML", "dump"}).rows)
+      if (!r.empty()) linhas.push_back(r[0]);
+    return linhas;
+  }
+  static int Quantas(const std::vector<std::string>& dump, const std::string& trecho) {
+    int n = 0;
+    for (const std::string& l : dump) n += l.find(trecho) != std::string::npos;
+    return n;
+  }
   std::vector<std::string> Busca(const std::string& texto) {
     Digita("CIPesquisa", texto);
     Clica("Buscar");
@@ -99,6 +111,29 @@ TEST_F(Integrados, TheTabAndTheSearchTextRules) {
   const std::vector<std::string> golden = Golden();
   ASSERT_EQ(golden.size(), 8u + 16u + 18u + 4u);
   EXPECT_EQ(Busca("741"), golden);
+  {
+    // One table of four columns: the head and three rows, each part name a
+    // link with its maker's templates; the page shown from its top.
+    const std::vector<std::string> dump = Dump();
+    ASSERT_FALSE(dump.empty());
+    EXPECT_EQ(dump[0].rfind("document height ", 0), 0u);
+    EXPECT_NE(dump[0].find(" position 0"), std::string::npos) << dump[0];
+    EXPECT_EQ(Quantas(dump, "table spacing "), 1);
+    for (const std::string& l : dump)
+      if (l.find("table spacing ") != std::string::npos) {
+        std::istringstream colunas(l.substr(l.find(" columns ") + 9));
+        int largura = 0, n = 0;
+        while (colunas >> largura) ++n;
+        EXPECT_EQ(n, 4) << l;
+      }
+    for (int linha = 0; linha < 4; ++linha)
+      for (int coluna = 0; coluna < 4; ++coluna)
+        EXPECT_EQ(Quantas(dump, "cell " + std::to_string(linha) + " " + std::to_string(coluna) + " box "), 1)
+            << linha << " " << coluna;
+    EXPECT_EQ(Quantas(dump, "cell 4 "), 0);
+    EXPECT_GE(Quantas(dump, "link \"https://www.ti.example/product/SN741X/datasheet?lang=pt&fmt=pdf\""), 1);
+    EXPECT_GE(Quantas(dump, "link \"http://www.ns.example/pf/LM741.html\""), 1);
+  }
   for (const char* texto : {"", "   ", "lm741"}) EXPECT_EQ(Busca(texto), kNada) << "[" << texto << "]";
   // A second search replaces the page.
   EXPECT_EQ(Busca(" 741 "), golden);
@@ -109,6 +144,11 @@ TEST_F(Integrados, TheTabAndTheSearchTextRules) {
   EXPECT_EQ(escapada[26], Celula("<a href=\"Q&lt;&amp;&quot;9\">Q&lt;&amp;&quot;9</a>"));
   EXPECT_EQ(escapada[27], Celula("Fim &lt;!-- de &quot;página&quot; &amp; &lt;b&gt;"));
   EXPECT_EQ(escapada[28], Celula("A&amp;B"));
+  // The viewer shows the fields as stored: the comment opener is text.
+  const std::vector<std::string> dump = Dump();
+  EXPECT_GE(Quantas(dump, "\"Q<&"), 1);  // the text, and the link as composed
+  EXPECT_EQ(Quantas(dump, "\"Fim <!-- de "), 1);
+  EXPECT_EQ(Quantas(dump, "\"A&B\""), 1);
   // A maker without templates: the bare part name.
   EXPECT_EQ(Busca("calc").at(26), Celula("<a href=\"calc\">calc</a>"));
   EXPECT_EQ(Caixas(), "0");
