@@ -1,7 +1,8 @@
 // The tab "CI's", driven through the probe: the search over a small IC
 // table, the page kept in CodigoFonte against the golden page, the search
 // text's rules, links with each maker's templates from velk.ini (or the
-// bare part name), escaping, and a page far beyond an edit's 32 K.
+// bare part name), escaping, the viewer's document, and a page far beyond
+// an edit's 32 K.
 #include <fstream>
 #include <sstream>
 
