@@ -4,18 +4,13 @@
 
 #include <vector>
 
-#include "main/globais.h"
+#include "comum/ini.h"
+
+using comum::LeIni;
 
 namespace {
 
 const char kEnderecoPadrao[] = "http://www.velk.com.br/atualizacao/";
-
-std::string LeIni(const char* secao, const char* chave, const char* padrao) {
-  char texto[1024] = {};
-  const std::string arquivo = DiretorioDoPrograma + "\\velk.ini";
-  GetPrivateProfileStringA(secao, chave, padrao, texto, sizeof(texto), arquivo.c_str());
-  return texto;
-}
 
 }  // namespace
 

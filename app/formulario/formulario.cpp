@@ -7,6 +7,7 @@
 #include "dados/modulo_de_dados.h"
 #include "editor/editor.h"
 #include "estoque/aba_estoque.h"
+#include "integrados/aba_integrados.h"
 #include "main/globais.h"
 #include "os/aba_os.h"
 #include "referencia_cruzada/aba_referencia_cruzada.h"
@@ -56,6 +57,7 @@ void TFormulario::CriaAreas() {
   transistores_ = std::make_unique<AbaTransistores>(*this, *TabSheetBipolares, TabSheetTB);
   diodosR_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Retificadores, *this, *TabSheetDiodosR, TabSheetDR);
   diodosZ_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Zener, *this, *TabSheetDiodosZ, TabSheetDZ);
+  integrados_ = std::make_unique<AbaIntegrados>(*this, *TabSheet6);
   calculadoras_ = std::make_unique<AbaCalculadoras>(*this, *TabSheetResistores, *TabSheetCapacitores);
   reparos_ = std::make_unique<AbaReparos>(*this, *TabSheet1_5);
   referenciaCruzada_ =
@@ -77,6 +79,7 @@ void TFormulario::LigaAosDados(TModuloDeDados& dados) {
   referenciaCruzada_->LigaAosDados(dados);
   estoque_->LigaAosDados(dados);
   os_->LigaAosDados(dados);
+  integrados_->LigaAosDados(dados);
 }
 
 void TFormulario::Notification(Component* component, Operation operation) {

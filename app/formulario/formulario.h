@@ -10,6 +10,7 @@
 class AbaCalculadoras;
 class AbaDiodos;
 class AbaEstoque;
+class AbaIntegrados;
 class AbaOS;
 class AbaReferenciaCruzada;
 class AbaReparos;
@@ -91,6 +92,7 @@ class TFormulario : public velk::ui::Form {
   AbaReferenciaCruzada& ReferenciaCruzada() { return *referenciaCruzada_; }
   AbaEstoque& Estoque() { return *estoque_; }
   AbaOS& OS() { return *os_; }
+  AbaIntegrados& Integrados() { return *integrados_; }
   AbaCalculadoras& Calculadoras() { return *calculadoras_; }
   Editor& EditorDeTextos() { return *editor_; }
 
@@ -156,6 +158,7 @@ class TFormulario : public velk::ui::Form {
   std::unique_ptr<AbaReferenciaCruzada> referenciaCruzada_;
   std::unique_ptr<AbaEstoque> estoque_;
   std::unique_ptr<AbaOS> os_;
+  std::unique_ptr<AbaIntegrados> integrados_;
   std::unique_ptr<AbaCalculadoras> calculadoras_;
   std::unique_ptr<Editor> editor_;
   bool naCadeia_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comum/controles.h"
+#include "comum/visualizador.h"
 
 class TModuloDeDados;
 
@@ -17,13 +18,6 @@ class TModuloDeDados;
 extern bool OSGravada;
 void DefineOSGravada(bool gravada);
 
-// Where the order sheet is shown: the HTML viewer of the tab takes the
-// sheet's lines (one entry per line) and replaces the page it shows.
-class VisualizadorDaFolha {
- public:
-  virtual ~VisualizadorDaFolha() = default;
-  virtual void CarregaLinhas(const std::vector<std::string>& linhas) = 0;
-};
 
 class AbaOS {
  public:

@@ -1,0 +1,22 @@
+#include "comum/ini.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "main/globais.h"
+
+namespace comum {
+
+std::string LeIni(const char* secao, const char* chave, const char* padrao) {
+  const std::string arquivo = DiretorioDoPrograma + "\\velk.ini";
+  // The call cuts a value that does not fit and then returns the room less
+  // one: grow until the value fits.
+  for (DWORD tamanho = 1024;; tamanho *= 2) {
+    std::vector<char> texto(tamanho);
+    const DWORD lidos = GetPrivateProfileStringA(secao, chave, padrao, texto.data(), tamanho, arquivo.c_str());
+    if (lidos + 1 < tamanho || tamanho >= (1u << 20)) return std::string(texto.data(), lidos);
+  }
+}
+
+}  // namespace comum

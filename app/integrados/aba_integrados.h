@@ -1,0 +1,46 @@
+#pragma once
+// The tab "CI's": the IC search. The part name typed into CIPesquisa is
+// looked up in every record of the IC table by "Buscar"; the result page's
+// lines are kept in the hidden memo CodigoFonte and shown by the tab's HTML
+// viewer, whose link clicks open the maker's page through the shell.
+#include <memory>
+#include <string>
+
+#include "comum/controles.h"
+#include "comum/visualizador.h"
+
+class TModuloDeDados;
+namespace velk::htmlview {
+class THtmlDisplay;
+}
+
+class AbaIntegrados {
+ public:
+  AbaIntegrados(velk::ui::Form& form, velk::ui::Control& aba);
+  ~AbaIntegrados();
+  void LigaAosDados(TModuloDeDados& dados) { dados_ = &dados; }
+  // Where the page is shown (the tab's viewer unless replaced).
+  void DefineVisualizador(VisualizadorDaFolha* visualizador) { visualizador_ = visualizador; }
+
+  velk::ui::Label* RotuloPesquisa;
+  velk::ui::Edit* CIPesquisa;
+  velk::ui::Button* Buscar;
+  // The page's lines as last built (hidden; no length limit).
+  velk::ui::Memo* CodigoFonte;
+  velk::htmlview::THtmlDisplay* VisualizadorHTML;
+
+  void BuscarClick();
+  // Reads the IC table from its first record to its end (the table is left
+  // there), builds the page into CodigoFonte and hands it to the viewer.
+  void PesquisaIntegrados();
+  // A click on a link of the viewer: an address with a known scheme is
+  // opened by the shell (owned by the desktop, shown normally; a failure is
+  // not reported); any other, such as a bare part name, opens nothing. The
+  // viewer follows no link either way.
+  static void VisualizadorHTMLHotSpotClick(velk::ui::Component* Sender, const std::string& SRC, bool& Handled);
+
+ private:
+  TModuloDeDados* dados_ = nullptr;
+  std::unique_ptr<VisualizadorDaFolha> pagina_;
+  VisualizadorDaFolha* visualizador_ = nullptr;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The IC search's result page: the HTML lines built from the records of the
+// IC table that hold the search text, each part name linked to its maker's
+// page; and which link addresses may be handed to the shell.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velk::app {
+
+struct Integrado {
+  std::string identificacao;
+  std::string descricao;
+  std::string fabricante;
+};
+
+// The texts before and after the part name in a maker's link address
+// (empty when the maker has none).
+struct ModelosDeLink {
+  std::string antes;
+  std::string depois;
+};
+
+// Gives the next record in table order into its argument; false at the end.
+using ProximoIntegrado = std::function<bool(Integrado&)>;
+// A maker's two templates.
+using LeModelos = std::function<ModelosDeLink(const std::string& fabricante)>;
+
+// The search text as it is matched: blanks and control characters removed
+// from both ends.
+std::string TextoDaPesquisa(std::string_view texto);
+
+// The page, one entry per line: every record is read to the end of the
+// table; a record is a hit when the trimmed `pesquisa` (not empty) occurs in
+// its identification, letter case counting. Each maker's templates are read
+// once, at its first hit. Texts from the records and the addresses are
+// escaped.
+std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
+                                                      const LeModelos& modelos);
+
+// True when the shell may be asked to open `endereco`: it begins with one
+// of the schemes http, https, ftp, mailto or file (any letter case) and a
+// colon. A bare part name is not opened: the shell would take it for a
+// program.
+bool EnderecoAbrivel(std::string_view endereco);
+
+}  // namespace velk::app

@@ -1,0 +1,99 @@
+#include "velk/app/integrados.h"
+
+#include <map>
+
+#include "velk/app/folha_os.h"
+
+namespace velk::app {
+
+namespace {
+
+constexpr char kCelula[] = "<td><font face=\"Verdana, Arial, Helvetica, sans-serif\" size=\"-2\">";
+constexpr char kFimDaCelula[] = "</font></td>";
+
+const char* const kCabecalho[] = {
+    "<div align=\"center\">",
+    "<table width=\"95%\" border=\"1\">",
+    "<tr bgcolor=\"#000000\">",
+    "<td width=\"7%\">",
+    "<div align=\"center\"><font size=\"-1\" color=\"#FFFFFF\" face=\"Verdana, Arial, Helvetica, "
+    "sans-serif\">Item</font></div>",
+    "</td>",
+    "<td width=\"20%\">",
+    "<div align=\"center\"><font color=\"#FFFFFF\" face=\"Verdana, Arial, Helvetica, sans-serif\" "
+    "size=\"-1\">Identifica&ccedil;&atilde;o</font></div>",
+    "</td>",
+    "<td width=\"60%\">",
+    "<div align=\"center\"><font face=\"Verdana, Arial, Helvetica, sans-serif\" size=\"-1\" "
+    "color=\"#FFFFFF\">Descri&ccedil;&atilde;o</font></div>",
+    "</td>",
+    "<td width=\"13%\">",
+    "<div align=\"center\"><font face=\"Verdana, Arial, Helvetica, sans-serif\" size=\"-1\" "
+    "color=\"#FFFFFF\">Fabricante</font></div>",
+    "</td>",
+    "</tr>",
+};
+
+bool Branco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+std::string TextoDaPesquisa(std::string_view texto) {
+  while (!texto.empty() && Branco(texto.front())) texto.remove_prefix(1);
+  while (!texto.empty() && Branco(texto.back())) texto.remove_suffix(1);
+  return std::string(texto);
+}
+
+std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
+                                                      const LeModelos& modelos) {
+  const std::string texto = TextoDaPesquisa(pesquisa);
+  std::vector<std::string> l = {"<html>",
+                                "<head>",
+                                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">",
+                                "",
+                                "</head>",
+                                "<body bgcolor=\"#FFFFFF\">",
+                                "Sua pesquisa retornou o seguinte resultado:",
+                                "<p>"};
+  std::map<std::string, ModelosDeLink> lidos;
+  long long itens = 0;
+  Integrado r;
+  // The whole table is read even when nothing can match: the table is left
+  // after its last record either way.
+  while (proximo(r)) {
+    if (texto.empty() || r.identificacao.find(texto) == std::string::npos) continue;
+    if (++itens == 1) l.insert(l.end(), std::begin(kCabecalho), std::end(kCabecalho));
+    auto modelo = lidos.find(r.fabricante);
+    if (modelo == lidos.end()) modelo = lidos.emplace(r.fabricante, modelos(r.fabricante)).first;
+    const std::string endereco = modelo->second.antes + r.identificacao + modelo->second.depois;
+    l.push_back("<tr>");
+    l.push_back(kCelula + std::to_string(itens) + kFimDaCelula);
+    l.push_back(kCelula + std::string("<a href=\"") + TextoHTML(endereco) + "\">" + TextoHTML(r.identificacao) +
+                "</a>" + kFimDaCelula);
+    l.push_back(kCelula + TextoHTML(r.descricao) + kFimDaCelula);
+    l.push_back(kCelula + TextoHTML(r.fabricante) + kFimDaCelula);
+    l.push_back("</tr>");
+  }
+  if (itens == 0) {
+    l.push_back("0 itens localizados.");
+  } else {
+    l.push_back("</table>");
+    l.push_back("</div>");
+  }
+  l.push_back("</body>");
+  l.push_back("</html>");
+  return l;
+}
+
+bool EnderecoAbrivel(std::string_view endereco) {
+  const std::size_t dois_pontos = endereco.find(':');
+  if (dois_pontos == std::string_view::npos) return false;
+  std::string esquema(endereco.substr(0, dois_pontos));
+  for (char& c : esquema)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (const char* aceito : {"http", "https", "ftp", "mailto", "file"})
+    if (esquema == aceito) return true;
+  return false;
+}
+
+}  // namespace velk::app

@@ -1,0 +1,184 @@
+// The tab "CI's", driven through the probe: the search over a small IC
+// table, the page kept in CodigoFonte against the golden page, the search
+// text's rules, links with each maker's templates from velk.ini (or the
+// bare part name), escaping, the viewer's document, and a page far beyond
+// an edit's 32 K.
+#include <fstream>
+#include <sstream>
+
+#include "areas_fixture.h"
+#include "velk/lines.h"
+
+namespace {
+
+using namespace startup;
+
+struct Integrado {
+  const char* identificacao;
+  const char* descricao;
+  const char* fabricante;
+};
+
+// In the order the records are added (the table has no key).
+const Integrado kTabela[] = {
+    {"LM741", "Amplificador operacional único", "NS"},
+    {"SN741X", "Amplificador operacional duplo", "TI"},
+    {"UA741", "Amplificador operacional de uso geral", "TI"},
+    {"74LS00", "Quatro portas NAND", "TI"},
+    {"calc", "Peça de fabricante sem modelos", "ST"},
+    {"Q<&\"9", "Fim <!-- de \"página\" & <b>", "A&B"},
+};
+
+constexpr char kIni[] =
+    "[Versao]\r\nBancoDeDados=1.0\r\n[Links]\r\nNS1=http://www.ns.example/pf/\r\nNS2=.html\r\n"
+    "TI1=https://www.ti.example/product/\r\nTI2=/datasheet?lang=pt&fmt=pdf\r\n";
+
+std::vector<std::string> Linhas(const std::string& texto) {
+  std::vector<std::string> linhas = velk::SplitLines(texto);
+  // The memo's text ends with a line break after the last line.
+  if (!linhas.empty() && linhas.back().empty()) linhas.pop_back();
+  return linhas;
+}
+
+std::vector<std::string> Golden() {
+  std::ifstream arquivo(std::string(VELK_GOLDEN_PAGINAS) + "/integrados_741.html", std::ios::binary);
+  EXPECT_TRUE(arquivo);
+  std::stringstream texto;
+  texto << arquivo.rdbuf();
+  return Linhas(texto.str());
+}
+
+std::string Celula(const std::string& texto) {
+  return "<td><font face=\"Verdana, Arial, Helvetica, sans-serif\" size=\"-2\">" + texto + "</font></td>";
+}
+
+class Integrados : public areas::Areas {
+ protected:
+  // The IC table holds only `registros`, in this order.
+  void Tabela(const std::vector<Integrado>& registros) {
+    auto t = Tabelas(Dados()).Abre("Integrados.db");
+    t->First();
+    while (t->RecordCount() > 0) t->Delete();
+    for (const Integrado& r : registros) {
+      t->Append();
+      t->FieldByName("Identificacao").SetAsString(r.identificacao);
+      t->FieldByName("Descricao").SetAsString(r.descricao);
+      t->FieldByName("Fabricante").SetAsString(r.fabricante);
+      t->Post();
+    }
+  }
+  void Ini() { std::ofstream(folder_ + "\\velk.ini", std::ios::binary) << kIni; }
+  // The viewer's document as its dump tells it, one line per entry.
+  std::vector<std::string> Dump() {
+    std::vector<std::string> linhas;
+    for (const Row& r : app.Send({"get", "VisualizadorHTML", "dump"}).rows)
+      if (!r.empty()) linhas.push_back(r[0]);
+    return linhas;
+  }
+  static int Quantas(const std::vector<std::string>& dump, const std::string& trecho) {
+    int n = 0;
+    for (const std::string& l : dump) n += l.find(trecho) != std::string::npos;
+    return n;
+  }
+  std::vector<std::string> Busca(const std::string& texto) {
+    Digita("CIPesquisa", texto);
+    Clica("Buscar");
+    return Linhas(Get("CodigoFonte", "text"));
+  }
+};
+
+const std::vector<std::string> kNada = {"<html>",
+                                        "<head>",
+                                        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">",
+                                        "",
+                                        "</head>",
+                                        "<body bgcolor=\"#FFFFFF\">",
+                                        "Sua pesquisa retornou o seguinte resultado:",
+                                        "<p>",
+                                        "0 itens localizados.",
+                                        "</body>",
+                                        "</html>"};
+
+TEST_F(Integrados, TheTabAndTheSearchTextRules) {
+  Tabela({std::begin(kTabela), std::end(kTabela)});
+  Ini();
+  StartAndWait();
+  EXPECT_EQ(Get("RotuloPesquisa", "caption"),
+            "Digite abaixo sua pesquisa. Utilize apenas uma única palavra (p. ex. 741); não são permitidos "
+            "caracteres curinga (p. ex. * e ?).");
+  EXPECT_EQ(Get("Buscar", "caption"), "Buscar");
+  EXPECT_EQ(Get("CodigoFonte", "visible"), "0");
+
+  const std::vector<std::string> golden = Golden();
+  ASSERT_EQ(golden.size(), 8u + 16u + 18u + 4u);
+  EXPECT_EQ(Busca("741"), golden);
+  {
+    // One table of four columns: the head and three rows, each part name a
+    // link with its maker's templates; the page shown from its top.
+    const std::vector<std::string> dump = Dump();
+    ASSERT_FALSE(dump.empty());
+    EXPECT_EQ(dump[0].rfind("document height ", 0), 0u);
+    EXPECT_NE(dump[0].find(" position 0"), std::string::npos) << dump[0];
+    EXPECT_EQ(Quantas(dump, "table spacing "), 1);
+    for (const std::string& l : dump)
+      if (l.find("table spacing ") != std::string::npos) {
+        std::istringstream colunas(l.substr(l.find(" columns ") + 9));
+        int largura = 0, n = 0;
+        while (colunas >> largura) ++n;
+        EXPECT_EQ(n, 4) << l;
+      }
+    for (int linha = 0; linha < 4; ++linha)
+      for (int coluna = 0; coluna < 4; ++coluna)
+        EXPECT_EQ(Quantas(dump, "cell " + std::to_string(linha) + " " + std::to_string(coluna) + " box "), 1)
+            << linha << " " << coluna;
+    EXPECT_EQ(Quantas(dump, "cell 4 "), 0);
+    EXPECT_GE(Quantas(dump, "link \"https://www.ti.example/product/SN741X/datasheet?lang=pt&fmt=pdf\""), 1);
+    EXPECT_GE(Quantas(dump, "link \"http://www.ns.example/pf/LM741.html\""), 1);
+  }
+  for (const char* texto : {"", "   ", "lm741"}) EXPECT_EQ(Busca(texto), kNada) << "[" << texto << "]";
+  // A second search replaces the page.
+  EXPECT_EQ(Busca(" 741 "), golden);
+
+  // Fields and the address as entities; the maker's name too.
+  const std::vector<std::string> escapada = Busca("<&");
+  ASSERT_EQ(escapada.size(), 8u + 16u + 6u + 4u);
+  EXPECT_EQ(escapada[26], Celula("<a href=\"Q&lt;&amp;&quot;9\">Q&lt;&amp;&quot;9</a>"));
+  EXPECT_EQ(escapada[27], Celula("Fim &lt;!-- de &quot;página&quot; &amp; &lt;b&gt;"));
+  EXPECT_EQ(escapada[28], Celula("A&amp;B"));
+  // The viewer shows the fields as stored: the comment opener is text.
+  const std::vector<std::string> dump = Dump();
+  EXPECT_GE(Quantas(dump, "\"Q<&"), 1);  // the text, and the link as composed
+  EXPECT_EQ(Quantas(dump, "\"Fim <!-- de "), 1);
+  EXPECT_EQ(Quantas(dump, "\"A&B\""), 1);
+  // A maker without templates: the bare part name.
+  EXPECT_EQ(Busca("calc").at(26), Celula("<a href=\"calc\">calc</a>"));
+  EXPECT_EQ(Caixas(), "0");
+}
+
+TEST_F(Integrados, WithoutVelkIniEveryLinkIsTheBarePartName) {
+  Tabela({std::begin(kTabela), std::end(kTabela)});
+  StartAndWait();
+  const std::vector<std::string> pagina = Busca("741");
+  ASSERT_EQ(pagina.size(), 8u + 16u + 18u + 4u);
+  EXPECT_EQ(pagina[26], Celula("<a href=\"LM741\">LM741</a>"));
+  EXPECT_EQ(pagina[32], Celula("<a href=\"SN741X\">SN741X</a>"));
+  EXPECT_EQ(pagina[38], Celula("<a href=\"UA741\">UA741</a>"));
+}
+
+TEST_F(Integrados, APageFarBeyondThirtyTwoKilobytesIsKeptWhole) {
+  std::vector<std::string> nomes;
+  std::vector<Integrado> registros;
+  for (int i = 0; i < 400; ++i) nomes.push_back("X741-" + std::to_string(i));
+  for (const std::string& n : nomes) registros.push_back({n.c_str(), "Amplificador operacional", "TI"});
+  Tabela(registros);
+  Ini();
+  StartAndWait();
+  const std::vector<std::string> pagina = Busca("741");
+  ASSERT_EQ(pagina.size(), 8u + 16u + 6u * 400 + 4u);
+  EXPECT_EQ(pagina[24 + 6 * 399 + 1], Celula("400"));
+  EXPECT_EQ(pagina[24 + 6 * 399 + 2],
+            Celula("<a href=\"https://www.ti.example/product/X741-399/datasheet?lang=pt&amp;fmt=pdf\">X741-399</a>"));
+  EXPECT_EQ(pagina.back(), "</html>");
+}
+
+}  // namespace
