@@ -40,26 +40,29 @@ class Client {
   // Talks to a program already running with the probe.
   bool Attach(DWORD processId);
 
+  // Every wait below ends as soon as its condition holds; the deadline only
+  // bounds a run on a loaded machine (many Wine programs under test at once).
+
   // Waits until the program's probe window exists.
   bool WaitReady(int timeoutMs = 30000);
 
   // Sends one command and returns its answer.
-  Reply Send(const Row& command, int timeoutMs = 10000);
+  Reply Send(const Row& command, int timeoutMs = 30000);
   // Sends a command; for an action, waits until it has run, or until it is
   // held by a modal message box, or the program has ended.
-  Reply Command(const Row& command, int timeoutMs = 10000);
+  Reply Command(const Row& command, int timeoutMs = 30000);
 
   // Waits until the program has handled every message queued before this
   // call: posts a marker action and waits until it has run. A test that
   // checks that something did not happen (no second message box) settles
   // first, instead of sleeping. False if the marker did not run in time.
-  bool Settle(int timeoutMs = 10000);
+  bool Settle(int timeoutMs = 30000);
   // Polls `condition` until it holds; false on timeout.
-  bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000, int pollMs = 25);
+  bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000, int pollMs = 25);
   // Waits for the program to end; its exit code, or nothing on timeout.
-  std::optional<DWORD> WaitExit(int timeoutMs = 10000);
+  std::optional<DWORD> WaitExit(int timeoutMs = 30000);
   // Closes the program's main form as a user would and waits for the end.
-  std::optional<DWORD> Close(int timeoutMs = 10000);
+  std::optional<DWORD> Close(int timeoutMs = 30000);
   bool Running() const;
   void Kill();
 
