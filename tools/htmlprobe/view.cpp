@@ -51,6 +51,18 @@ namespace htmlprobe {
 
 namespace {
 
+// Other programs open the clipboard for a moment when it changes (a
+// clipboard viewer asking for its formats); a busy clipboard is waited for
+// rather than taken for an empty one. An owner window, so that the data set
+// after EmptyClipboard is kept.
+bool OpenClipboardPatiently(HWND owner) {
+  for (int tries = 0; tries < 200; ++tries) {
+    if (OpenClipboard(owner)) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
 struct Action {
   std::string name;
   std::vector<std::string> args;
@@ -312,7 +324,7 @@ void Runner::Run(const Action& a) {
     DeleteDC(dc);
     if (!WriteBmp(a.args[0], pixels, w, h)) std::cerr << "htmlprobe: cannot write " << a.args[0] << "\n";
   } else if (n == "clip-set") {
-    if (OpenClipboard(nullptr)) {
+    if (OpenClipboardPatiently(viewer_.Handle())) {
       EmptyClipboard();
       HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, a.args[0].size() + 1);
       std::memcpy(GlobalLock(memory), a.args[0].c_str(), a.args[0].size() + 1);
@@ -322,7 +334,7 @@ void Runner::Run(const Action& a) {
     }
   } else if (n == "clip") {
     std::string text = "none";
-    if (OpenClipboard(nullptr)) {
+    if (OpenClipboardPatiently(viewer_.Handle())) {
       if (HANDLE data = GetClipboardData(CF_TEXT)) {
         text = static_cast<const char*>(GlobalLock(data));
         GlobalUnlock(data);

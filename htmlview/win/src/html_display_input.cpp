@@ -276,7 +276,11 @@ void THtmlDisplay::CopyToClipboard() {
   std::copy(text.begin(), text.end(), bytes);
   bytes[text.size()] = '\0';
   GlobalUnlock(memory);
-  if (!OpenClipboard(Handle())) {
+  // A clipboard viewer may hold the clipboard open for a moment after a
+  // change: wait a little for it rather than lose the copy.
+  bool opened = false;
+  for (int tries = 0; tries < 50 && !(opened = OpenClipboard(Handle())); ++tries) Sleep(10);
+  if (!opened) {
     GlobalFree(memory);
     return;
   }
