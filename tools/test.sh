@@ -13,10 +13,10 @@ step "$here/tools/build.sh" host
 step "$here/tools/build.sh" win
 
 total_pass=0 total_fail=0
-run_ctest() {  # run_ctest CONFIG
+run_ctest() {  # run_ctest CONFIG JOBS
   local out rc
   out=$(mktemp)
-  ctest --test-dir "$here/build/$1" -j "$(nproc)" --output-on-failure --timeout 600 2>&1 | tee "$out"
+  ctest --test-dir "$here/build/$1" -j "$2" --output-on-failure --timeout 600 2>&1 | tee "$out"
   rc=${PIPESTATUS[0]}
   local line pass fail
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$out" | tail -1)
@@ -31,10 +31,12 @@ run_ctest() {  # run_ctest CONFIG
   total_pass=$((total_pass + pass)); total_fail=$((total_fail + fail))
   rm -f "$out"
 }
-run_ctest host
+run_ctest host "$(nproc)"
 # One wineserver for the whole run: a cold start per test costs seconds.
 "$here/tools/wine-run.sh" --server-start
-run_ctest win
+# Half the cores: the Windows programs share one wineserver, and a machine
+# crowded with Wine programs makes the end-to-end checks' waits run out.
+run_ctest win "$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))"
 "$here/tools/wine-run.sh" --server-stop >/dev/null 2>&1
 echo
 echo "Summary: $total_pass passed, $total_fail failed"
