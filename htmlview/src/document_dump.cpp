@@ -57,12 +57,18 @@ void DumpSection(std::ostream& out, const TSectionBase& s, const std::string& in
       out << indent << "  run " << run.Pos << " " << Quoted(run.Font.Name) << " " << run.Font.RelativeSize << " "
           << Styles(run.Font.Style) << " " << ColourText(run.Font.Color) << " link " << Quoted(run.Url.Url)
           << "\n";
-    for (const LineRec& line : text->Lines())
+    // "at": where the line is in the document, X as last painted (the
+    // layout's X, relative to its cell, before any paint) and Y as laid
+    // out; a click at that point, less the scroll position, lands on it.
+    int lineTop = s.Top;
+    for (const LineRec& line : text->Lines()) {
       out << indent << "  line " << line.Start << " " << line.Ln << " height " << line.Height() << " left "
           << line.LineLeftX << " " << Quoted(std::string(text->Text().substr(
                                                   static_cast<std::size_t>(line.Start),
                                                   static_cast<std::size_t>(line.Ln))))
-          << "\n";
+          << " at " << line.DrawX << " " << lineTop + line.SpaceBefore << "\n";
+      lineTop += line.Height();
+    }
   }
   if (table) {
     out << indent << "  table spacing " << table->CellSpacing << " padding " << table->CellPadding << " width "

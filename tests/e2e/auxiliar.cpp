@@ -4,10 +4,15 @@
 //       puts TEXT on the clipboard as text and ends;
 //   auxiliar hold PATH READY RELEASE
 //       opens PATH without sharing, signals the event READY and keeps the
-//       file open until the event RELEASE is signalled (or 60 s have passed).
+//       file open until the event RELEASE is signalled (or 60 s have passed);
+//   auxiliar anexa TEXT
+//       appends TEXT and a line break to the file named by the environment
+//       variable VELK_ABERTOS (the tests' "open" handler for web addresses,
+//       which inherits it from the program that asked the shell).
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -41,10 +46,25 @@ int SeguraArquivo(const char* caminho, const char* pronto, const char* solta) {
   return 0;
 }
 
+int Anexa(const char* texto) {
+  char caminho[MAX_PATH] = {};
+  const DWORD tamanho = GetEnvironmentVariableA("VELK_ABERTOS", caminho, MAX_PATH);
+  if (tamanho == 0 || tamanho >= MAX_PATH) return 2;
+  HANDLE arquivo = CreateFileA(caminho, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (arquivo == INVALID_HANDLE_VALUE) return 3;
+  const std::string linha = std::string(texto) + "\r\n";
+  DWORD escritos = 0;
+  const BOOL ok = WriteFile(arquivo, linha.data(), static_cast<DWORD>(linha.size()), &escritos, nullptr);
+  CloseHandle(arquivo);
+  return ok && escritos == linha.size() ? 0 : 4;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "clip") == 0) return PoeNaAreaDeTransferencia(argv[2]);
   if (argc == 5 && std::strcmp(argv[1], "hold") == 0) return SeguraArquivo(argv[2], argv[3], argv[4]);
+  if (argc == 3 && std::strcmp(argv[1], "anexa") == 0) return Anexa(argv[2]);
   return 1;
 }

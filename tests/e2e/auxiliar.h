@@ -1,6 +1,7 @@
 #pragma once
 // The helper process of the workbench's tests (auxiliar.cpp): text put on
-// the clipboard by another program, and a file held open without sharing.
+// the clipboard by another program, a file held open without sharing, and
+// the "open" handler of web addresses.
 #include <windows.h>
 
 #include <string>
@@ -58,5 +59,25 @@ class ArquivoSeguro {
   HANDLE pronto_ = nullptr, solta_ = nullptr, processo_ = nullptr;
   bool seguro_ = false;
 };
+
+// Makes the helper the "open" handler of http and https addresses in the
+// tests' prefix: each address the shell opens is appended to the file that
+// VELK_ABERTOS names in the environment of the program that asked (and
+// nothing reaches the machine's browser). False if the registry refused.
+inline bool RegistraAbridorDeEnderecos() {
+  const std::string comando = "\"" + velk::probe::WindowsPath(VELK_AUXILIAR_EXE) + "\" anexa \"%1\"";
+  for (const char* esquema : {"http", "https"}) {
+    HKEY chave = nullptr;
+    const std::string caminho = std::string(esquema) + "\\shell\\open\\command";
+    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, caminho.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &chave, nullptr) !=
+        ERROR_SUCCESS)
+      return false;
+    const LONG gravou = RegSetValueExA(chave, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(comando.c_str()),
+                                       static_cast<DWORD>(comando.size() + 1));
+    RegCloseKey(chave);
+    if (gravou != ERROR_SUCCESS) return false;
+  }
+  return true;
+}
 
 }  // namespace auxiliar

@@ -1,12 +1,14 @@
 // The tab "CI's", driven through the probe: the search over a small IC
 // table, the page kept in CodigoFonte against the golden page, the search
 // text's rules, links with each maker's templates from velk.ini (or the
-// bare part name), escaping, the viewer's document, and a page far beyond
-// an edit's 32 K.
+// bare part name), escaping, the viewer's document, a click on a link
+// through the shell's "open" handler, and a page far beyond an edit's 32 K.
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "areas_fixture.h"
+#include "auxiliar.h"
 #include "velk/lines.h"
 
 namespace {
@@ -79,6 +81,36 @@ class Integrados : public areas::Areas {
     int n = 0;
     for (const std::string& l : dump) n += l.find(trecho) != std::string::npos;
     return n;
+  }
+  // Where the first line of a table cell's text is, in the viewer's client
+  // area (from its dump, once the viewer has painted what it shows): a
+  // point a few pixels into the line, half its height down. False if the
+  // dump has no such cell.
+  bool PontoDaCelula(const std::string& celula, int& x, int& y) {
+    if (!app.Command({"update", "VisualizadorHTML"})) return false;
+    const std::vector<std::string> dump = Dump();
+    if (dump.empty()) return false;
+    int posicao = 0, painelX = 0, painelY = 0;
+    if (std::sscanf(dump[0].c_str(), "document height %*d position %d panel %d %d", &posicao, &painelX,
+                    &painelY) != 3)
+      return false;
+    bool naCelula = false;
+    for (const std::string& l : dump) {
+      if (l.find("cell ") != std::string::npos && l.find(" box ") != std::string::npos) {
+        naCelula = l.find("cell " + celula + " box ") != std::string::npos;
+        continue;
+      }
+      const size_t linha = l.find("line "), em = l.rfind(" at ");
+      if (!naCelula || linha == std::string::npos || em == std::string::npos) continue;
+      int altura = 0, docX = 0, docY = 0;
+      if (std::sscanf(l.c_str() + l.find(" height "), " height %d", &altura) != 1 ||
+          std::sscanf(l.c_str() + em, " at %d %d", &docX, &docY) != 2)
+        return false;
+      x = painelX + docX + 3;
+      y = painelY + docY - posicao + altura / 2;
+      return true;
+    }
+    return false;
   }
   std::vector<std::string> Busca(const std::string& texto) {
     Digita("CIPesquisa", texto);
@@ -155,6 +187,38 @@ TEST_F(Integrados, TheTabAndTheSearchTextRules) {
   EXPECT_EQ(Caixas(), "0");
 }
 
+TEST_F(Integrados, AClickOnALinkOpensItsAddressThroughTheShellAndTheViewerFollowsNothing) {
+  Tabela({std::begin(kTabela), std::end(kTabela)});
+  Ini();
+  ASSERT_TRUE(auxiliar::RegistraAbridorDeEnderecos());
+  const std::string abertos = folder_ + "\\abertos.txt";
+  SetEnvironmentVariableA("VELK_ABERTOS", abertos.c_str());
+  StartAndWait();
+  SetEnvironmentVariableA("VELK_ABERTOS", nullptr);
+  Escolhe("PageControl1", "CI's");
+  const auto Lidos = [&] {
+    std::ifstream arquivo(abertos, std::ios::binary);
+    std::stringstream texto;
+    texto << arquivo.rdbuf();
+    return texto.str();
+  };
+
+  // The second row's part name: its maker's templates around it.
+  ASSERT_EQ(Busca("741").size(), 8u + 16u + 18u + 4u);
+  int x = 0, y = 0;
+  ASSERT_TRUE(PontoDaCelula("2 1", x, y));
+  const std::vector<std::string> antes = Dump();
+  ASSERT_TRUE(app.Command({"mouseclick", "VisualizadorHTML", std::to_string(x), std::to_string(y)}));
+  const std::string endereco = "https://www.ti.example/product/SN741X/datasheet?lang=pt&fmt=pdf";
+  EXPECT_EQ(Get("VisualizadorHTML", "URL"), endereco);
+  ASSERT_TRUE(app.WaitUntil([&] { return Lidos().find("\r\n") != std::string::npos; })) << Lidos();
+  EXPECT_EQ(Lidos(), endereco + "\r\n");
+  // Nothing followed, nothing loaded.
+  EXPECT_EQ(Dump(), antes);
+  EXPECT_EQ(Get("VisualizadorHTML", "CurrentFile"), "");
+  EXPECT_EQ(Caixas(), "0");
+}
+
 TEST_F(Integrados, WithoutVelkIniEveryLinkIsTheBarePartName) {
   Tabela({std::begin(kTabela), std::end(kTabela)});
   StartAndWait();
@@ -163,6 +227,16 @@ TEST_F(Integrados, WithoutVelkIniEveryLinkIsTheBarePartName) {
   EXPECT_EQ(pagina[26], Celula("<a href=\"LM741\">LM741</a>"));
   EXPECT_EQ(pagina[32], Celula("<a href=\"SN741X\">SN741X</a>"));
   EXPECT_EQ(pagina[38], Celula("<a href=\"UA741\">UA741</a>"));
+
+  // A click on a bare part name reaches the viewer's handler and hands
+  // nothing to the shell (the click's handling is over when the command is).
+  Escolhe("PageControl1", "CI's");
+  ASSERT_TRUE(app.Send({"shellrecord"}));
+  int x = 0, y = 0;
+  ASSERT_TRUE(PontoDaCelula("1 1", x, y));
+  ASSERT_TRUE(app.Command({"mouseclick", "VisualizadorHTML", std::to_string(x), std::to_string(y)}));
+  EXPECT_EQ(Get("VisualizadorHTML", "URL"), "LM741");
+  EXPECT_TRUE(app.Send({"shelllog"}).rows.empty());
 }
 
 TEST_F(Integrados, APageFarBeyondThirtyTwoKilobytesIsKeptWhole) {

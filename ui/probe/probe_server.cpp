@@ -236,7 +236,9 @@ Rows ProbeServer::Execute(const Row& command) {
   if (name == "mouseclick") {
     // A left click in the middle of the control's window, as the mouse sends
     // it; or at X Y of its client area, to the innermost visible child window
-    // under that point (a viewer's paint panel, say).
+    // under that point (a viewer's paint panel, say). The window is painted
+    // first if a paint is due: a user clicks on what is on the screen, and
+    // some controls find what is under the point where they last painted it.
     NeedArguments(command, 1, "mouseclick NAME [X Y]");
     HWND window = RequireEnabledControl(arg(1))->Handle();
     const bool atPoint = command.size() > 3;
@@ -252,9 +254,19 @@ Rows ProbeServer::Execute(const Row& command) {
         MapWindowPoints(target, child, &p, 1);
         target = child;
       }
+      UpdateWindow(target);
       const LPARAM at = MAKELPARAM(p.x, p.y);
       SendMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
       SendMessageA(target, WM_LBUTTONUP, 0, at);
+    });
+  }
+  if (name == "update") {
+    // The control and its child windows painted now where a paint is due,
+    // as the screen shows them once the messages before have been handled.
+    NeedArguments(command, 1, "update NAME");
+    HWND window = RequireKind<Control>(arg(1), "a control")->Handle();
+    return Post([window] {
+      if (IsWindow(window)) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     });
   }
   if (name == "keys") {

@@ -486,7 +486,10 @@ bool THtmlDisplay::ReadProperty(std::string_view property, std::string& value) c
 bool THtmlDisplay::ReadPropertyRows(std::string_view property, ui::PropertyRows& rows) const {
   if (property != "dump") return ui::Control::ReadPropertyRows(property, rows);
   std::ostringstream text;
-  text << "document height " << docHeight_ << " position " << vBar_->Position() << "\n";
+  // Where the document's point (x, y) is in the control's client area:
+  // (panel x + x, panel y + y - position).
+  text << "document height " << docHeight_ << " position " << vBar_->Position() << " panel " << panel_->Left()
+       << " " << panel_->Top() << "\n";
   DumpCell(text, *document_);
   for (const auto& [name, section] : anchors_) text << "anchor \"" << name << "\"\n";
   std::istringstream lines(text.str());
