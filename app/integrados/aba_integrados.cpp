@@ -4,6 +4,8 @@
 #include "dados/modulo_de_dados.h"
 #include "velk/app/integrados.h"
 #include "velk/htmlview/html_display.h"
+#include "velk/scope_guard.h"
+#include "velk/trace.h"
 #include "velk/ui/shell.h"
 
 using namespace velk::ui;
@@ -57,30 +59,45 @@ AbaIntegrados::AbaIntegrados(Form& form, Control& aba) {
   visualizador_ = pagina_.get();
 }
 
-void AbaIntegrados::BuscarClick() { PesquisaIntegrados(); }
+// The trace's lines time the search for measurements: from the click, the
+// page's lines built (table scan included), the memo filled, and the page
+// laid out in the viewer, with the page's line count.
+void AbaIntegrados::BuscarClick() {
+  velk::Trace("integrados", "pesquisa inicio");
+  const size_t linhas = PesquisaIntegrados();
+  velk::Trace("integrados", "pesquisa fim " + std::to_string(linhas));
+}
 
-void AbaIntegrados::PesquisaIntegrados() {
-  if (!dados_) return;
+size_t AbaIntegrados::PesquisaIntegrados() {
+  if (!dados_) return 0;
   velk::db::Table& tabela = dados_->TabelaIntegrados;
-  tabela.First();
-  const std::vector<std::string> linhas = velk::app::LinhasDaPesquisaDeIntegrados(
-      CIPesquisa->Text(),
-      [&](velk::app::Integrado& r) {
-        if (tabela.Eof()) return false;
-        r.identificacao = tabela.FieldByName("Identificacao").AsString();
-        r.descricao = tabela.FieldByName("Descricao").AsString();
-        r.fabricante = tabela.FieldByName("Fabricante").AsString();
-        tabela.Next();
-        return true;
-      },
-      [](const std::string& fabricante) {
-        return velk::app::ModelosDeLink{comum::LeIni("Links", (fabricante + "1").c_str(), ""),
-                                        comum::LeIni("Links", (fabricante + "2").c_str(), "")};
-      });
+  const std::vector<std::string> linhas = [&] {
+    // The file's lock taken once for the whole scan, not once per record.
+    tabela.BeginRead();
+    const auto leitura = velk::OnScopeExit([&tabela] { tabela.EndRead(); });
+    tabela.First();
+    return velk::app::LinhasDaPesquisaDeIntegrados(
+        CIPesquisa->Text(),
+        [&](velk::app::Integrado& r) {
+          if (tabela.Eof()) return false;
+          r.identificacao = tabela.FieldByName("Identificacao").AsString();
+          r.descricao = tabela.FieldByName("Descricao").AsString();
+          r.fabricante = tabela.FieldByName("Fabricante").AsString();
+          tabela.Next();
+          return true;
+        },
+        [](const std::string& fabricante) {
+          return velk::app::ModelosDeLink{comum::LeIni("Links", (fabricante + "1").c_str(), ""),
+                                          comum::LeIni("Links", (fabricante + "2").c_str(), "")};
+        });
+  }();
+  velk::Trace("integrados", "pesquisa linhas");
   std::string texto;
   for (const std::string& linha : linhas) texto += linha + "\r\n";
   CodigoFonte->SetText(texto);
+  velk::Trace("integrados", "pesquisa memo");
   if (visualizador_) visualizador_->CarregaLinhas(linhas);
+  return linhas.size();
 }
 
 void AbaIntegrados::VisualizadorHTMLHotSpotClick(Component*, const std::string& SRC, bool& Handled) {

@@ -31,8 +31,9 @@ class AbaIntegrados {
 
   void BuscarClick();
   // Reads the IC table from its first record to its end (the table is left
-  // there), builds the page into CodigoFonte and hands it to the viewer.
-  void PesquisaIntegrados();
+  // there), builds the page into CodigoFonte and hands it to the viewer;
+  // the page's line count.
+  size_t PesquisaIntegrados();
   // A click on a link of the viewer: an address with a known scheme is
   // opened by the shell (owned by the desktop, shown normally; a failure is
   // not reported); any other, such as a bare part name, opens nothing. The

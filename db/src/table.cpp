@@ -133,6 +133,7 @@ struct Table::Impl {
   // put in key order at the next navigation or commit (bulk loads would
   // otherwise move the whole order for every record).
   bool unsorted = false;
+  bool readHeld = false;  // between BeginRead and EndRead
   std::unique_ptr<Statement> readRow, insert, update, remove, version;
 
   // Rows are addressed by rowid, which another connection may have changed
@@ -541,6 +542,31 @@ void Table::Rollback() {
 }
 
 bool Table::InTransaction() const { return impl_ && impl_->db->InTransaction(); }
+
+void Table::BeginRead() {
+  RequireActive(kRead);
+  if (impl_->readHeld || impl_->db->InTransaction()) return;
+  try {
+    // Deferred: the first read takes the shared lock, kept until EndRead.
+    impl_->db->Exec("BEGIN");
+  } catch (const SqliteError& e) {
+    FailOp(kRead, Cause(e, folder_));
+  }
+  impl_->readHeld = true;
+}
+
+void Table::EndRead() noexcept {
+  if (!impl_ || !impl_->readHeld) return;
+  impl_->readHeld = false;
+  try {
+    impl_->db->Exec("COMMIT");
+  } catch (const SqliteError&) {
+    try {
+      impl_->db->Exec("ROLLBACK");
+    } catch (const SqliteError&) {
+    }
+  }
+}
 
 void PackTable(Session& session, const std::string& folder, const std::string& fileName) {
   auto path = detail::FindTableFile(folder, fileName);

@@ -496,6 +496,29 @@ TEST_F(TableTest, TransactionsGroupPostsAndRollbackDropsThem) {
   EXPECT_EQ(Forward(*t), (std::vector<std::string>{"a", "b", "m", "x", "z"}));
 }
 
+TEST_F(TableTest, AHeldReadScansAndThenLetsWritersOnWithoutEndingATransaction) {
+  auto a = CreateOpen({"a", "b", "c"});
+  auto b = Make();
+  b->Open();
+  a->BeginRead();
+  a->BeginRead();  // a second call holds nothing more
+  EXPECT_EQ(Forward(*a), (std::vector<std::string>{"a", "b", "c"}));
+  a->EndRead();
+  // The lock is given back: another connection writes, and the scan sees it.
+  Add(*b, "d");
+  EXPECT_EQ(Forward(*a), (std::vector<std::string>{"a", "b", "c", "d"}));
+  a->EndRead();  // nothing held: nothing happens
+
+  // Inside a transaction the held read neither begins nor ends anything.
+  a->StartTransaction();
+  a->BeginRead();
+  Add(*a, "e");
+  a->EndRead();
+  EXPECT_TRUE(a->InTransaction());
+  a->Rollback();
+  EXPECT_EQ(Forward(*a), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
 // ---- events ------------------------------------------------------------------
 
 struct Counter : db::DataObserver {

@@ -56,6 +56,14 @@ class Table : public DataSet {
   void Rollback();
   bool InTransaction() const;
 
+  // A scan of many records: from BeginRead to EndRead the file's read lock
+  // is taken once, instead of once for every record read (and no other
+  // connection writes in between). Nothing happens inside a transaction.
+  // EndRead does not throw: releasing a lock that only read has nothing to
+  // report.
+  void BeginRead();
+  void EndRead() noexcept;
+
   const TableDef& Definition() const { return def_; }
   std::string Describe() const override { return TableSubject(name_); }
 
