@@ -214,6 +214,36 @@ TEST_F(Controls, EditsFireOnChangeOnceForEveryChangeOfTheText) {
   EXPECT_EQ(memo->Lines().Count(), 0);
 }
 
+TEST_F(Controls, AHiddenMemoKeepsItsTextAndItsWindowGetsItWhenShown) {
+  auto* memo = new Memo(form, form);
+  int changes = 0;
+  memo->OnChange = [&](Component*) { ++changes; };
+  memo->SetText("antes");
+  memo->Hide();
+  std::string grande;
+  for (int i = 0; i < 5000; ++i) grande += "<tr><td>linha " + std::to_string(i) + "</td></tr>\r\n";
+  memo->SetText(grande);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(memo->Text(), grande);  // whole, past an edit's default 32 K
+  EXPECT_EQ(memo->Lines().Count(), 5000);
+  EXPECT_EQ(memo->Lines()[4999], "<tr><td>linha 4999</td></tr>");
+  memo->Lines().Add("fim");
+  EXPECT_EQ(memo->Lines().Count(), 5001);
+  std::string value;
+  ASSERT_TRUE(memo->ReadProperty("count", value));
+  EXPECT_EQ(value, "5001");
+  // Shown, the window holds it (read from the window itself).
+  memo->Show();
+  const int length = GetWindowTextLengthA(memo->Handle());
+  std::string janela(static_cast<size_t>(length) + 1, '\0');
+  janela.resize(static_cast<size_t>(GetWindowTextA(memo->Handle(), janela.data(), length + 1)));
+  EXPECT_EQ(janela, grande + "fim\r\n");
+  EXPECT_EQ(memo->Text(), janela);
+  EXPECT_EQ(changes, 3);
+  memo->SetText("depois");
+  EXPECT_EQ(memo->Text(), "depois");
+}
+
 TEST_F(Controls, ComboBoxesKeepItemsAndFireOnChangeOnlyForTheUsersChoice) {
   auto* list = new ComboBox(form, form, ComboStyle::DropDownList);
   int changes = 0;

@@ -110,12 +110,31 @@ Memo::Memo(Component* owner, Control* parent)
 
 Memo::~Memo() = default;
 
+std::string Memo::Text() const { return held_ ? *held_ : Edit::Text(); }
+
 void Memo::SetText(std::string_view text) {
   {
     const auto setting = Temporarily(settingText_, true);
-    Edit::SetText(text);
+    if (Visible()) {
+      held_.reset();
+      Edit::SetText(text);
+    } else {
+      // What the window held before goes: the text is here now.
+      if (!held_) Edit::SetText("");
+      held_ = std::string(text);
+    }
   }
   Fire(OnChange, this);
+}
+
+void Memo::SetVisible(bool visible) {
+  if (visible && held_) {
+    const auto setting = Temporarily(settingText_, true);
+    const std::string text = std::move(*held_);
+    held_.reset();
+    Edit::SetText(text);
+  }
+  Edit::SetVisible(visible);
 }
 
 bool Memo::ReadProperty(std::string_view property, std::string& value) const {

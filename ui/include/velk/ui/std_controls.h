@@ -2,6 +2,7 @@
 // The standard controls: labels, edits, memos, buttons, check boxes, combo
 // boxes, panels and group boxes. Each is a real Windows control.
 #include <memory>
+#include <optional>
 
 #include "velk/ui/control.h"
 #include "velk/ui/strings.h"
@@ -65,13 +66,19 @@ class Edit : public Control {
 };
 
 // A multi-line EDIT (word wrap, vertical scroll bar) with its text as Lines.
+// A hidden memo (one that holds lines for the program, not one on a page not
+// shown) keeps the text itself and gives it to its window when it is shown:
+// the system's edit lays out every line of a text it is given, tens of
+// microseconds a line, which thousands of lines nobody sees do not need.
 class Memo : public Edit {
  public:
   Memo(Component* owner, Control* parent);
   ~Memo() override;
   Strings& Lines() { return *lines_; }
+  std::string Text() const override;
   // Multi-line edits do not report text set by the program; OnChange fires here.
   void SetText(std::string_view text) override;
+  void SetVisible(bool visible) override;
   bool ReadProperty(std::string_view property, std::string& value) const override;
   bool ReadPropertyRows(std::string_view property, PropertyRows& rows) const override;
   const char* ClassName() const override { return "Memo"; }
@@ -85,6 +92,7 @@ class Memo : public Edit {
  private:
   std::unique_ptr<Strings> lines_;
   bool settingText_ = false;
+  std::optional<std::string> held_;  // the text while hidden
 };
 
 class Button : public Control {
