@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,32 @@ TEST_F(GdiCanvasTest, FontsFollowTheirDescription) {
   EXPECT_TRUE(lf.lfItalic);
   EXPECT_TRUE(lf.lfUnderline);
   EXPECT_EQ(lf.lfHeight, -MulDiv(12, GetDeviceCaps(dc, LOGPIXELSY), 72));
+}
+
+TEST_F(GdiCanvasTest, MeasurementsAnswerForTheFontSelectedNow) {
+  // The canvas remembers what it measured; each answer is still the one the
+  // device gives for the font selected at the time, however it came there.
+  GdiCanvas canvas(dc);
+  const auto device = [&](const char* text) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+    return size.cx;
+  };
+  for (int round = 0; round < 2; ++round)
+    for (int points : {10, 20, 14, 10}) {
+      canvas.SetFont({"Arial", points, points == 14});
+      for (const char* text : {"Amplificador", "74LS00", "Amplificador"})
+        EXPECT_EQ(canvas.TextExtent(text).Width, device(text)) << points << " " << text;
+    }
+  // A font selected past the canvas.
+  LOGFONTA lf{};
+  lf.lfHeight = -40;
+  std::strcpy(lf.lfFaceName, "Times New Roman");
+  HFONT own = CreateFontIndirectA(&lf);
+  HGDIOBJ previous = SelectObject(dc, own);
+  EXPECT_EQ(canvas.TextExtent("Amplificador").Width, device("Amplificador"));
+  SelectObject(dc, previous);
+  DeleteObject(own);
 }
 
 TEST_F(GdiCanvasTest, DrawsTextShapesAndHonoursClipping) {

@@ -109,7 +109,11 @@ void GdiCanvas::SetFont(const FontDesc& font) {
   HFONT made = Counted(CreateFontIndirectA(&lf));
   if (!made) return;
   Select(made, originalFont_);
-  if (font_) Release(font_);
+  if (font_) {
+    // Its handle may name another font later.
+    extents_.erase(font_);
+    Release(font_);
+  }
   font_ = selected_ = made;
   fontDesc_ = font;
 }
@@ -142,9 +146,15 @@ FontMetrics ReadMetrics(HDC dc) {
 
 Size GdiCanvas::TextExtent(std::string_view text) {
   ++extentCalls_;
+  // Keyed by the font the context holds, whoever selected it.
+  auto& measured = extents_[static_cast<HFONT>(GetCurrentObject(dc_, OBJ_FONT))];
+  auto found = measured.find(std::string(text));
+  if (found != measured.end()) return found->second;
   SIZE size{};
   GetTextExtentPoint32A(dc_, text.data(), Length(text), &size);
-  return {size.cx, size.cy};
+  const Size extent{size.cx, size.cy};
+  measured.emplace(std::string(text), extent);
+  return extent;
 }
 
 void GdiCanvas::SetTextColor(TColor colour) { ::SetTextColor(dc_, ColorRef(colour)); }

@@ -4,6 +4,8 @@
 // with it; the context gets its original objects and clipping back.
 #include <windows.h>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "velk/htmlview/canvas.h"
@@ -69,8 +71,14 @@ class GdiCanvas : public Canvas {
   HPEN pen_ = nullptr;
   HBRUSH brush_ = nullptr;  // null while the clear (stock) brush is selected
   HGDIOBJ originalFont_ = nullptr, originalPen_ = nullptr, originalBrush_ = nullptr;
-  std::vector<HRGN> savedClips_;
-  int extentCalls_ = 0;  // the clip before each PushClip (null: none)
+  std::vector<HRGN> savedClips_;  // the clip before each PushClip (null: none)
+  int extentCalls_ = 0;
+  // Text measured on this canvas, by font: a layout measures the same words
+  // again and again (a table's column widths, then its lines), and each
+  // measurement is a trip through the system. The fonts are the shared
+  // cache's (never deleted) or the canvas's own (forgotten here when
+  // deleted), so a handle names one font while its entries last.
+  std::unordered_map<HFONT, std::unordered_map<std::string, Size>> extents_;
 };
 
 // The LOGFONT of a description at a device resolution (pixels per inch).
