@@ -76,13 +76,17 @@ size_t AbaIntegrados::PesquisaIntegrados() {
     tabela.BeginRead();
     const auto leitura = velk::OnScopeExit([&tabela] { tabela.EndRead(); });
     tabela.First();
+    // The fields are the table's for as long as it is open: found once.
+    const velk::db::Field& identificacao = tabela.FieldByName("Identificacao");
+    const velk::db::Field& descricao = tabela.FieldByName("Descricao");
+    const velk::db::Field& fabricante = tabela.FieldByName("Fabricante");
     return velk::app::LinhasDaPesquisaDeIntegrados(
         CIPesquisa->Text(),
         [&](velk::app::Integrado& r) {
           if (tabela.Eof()) return false;
-          r.identificacao = tabela.FieldByName("Identificacao").AsString();
-          r.descricao = tabela.FieldByName("Descricao").AsString();
-          r.fabricante = tabela.FieldByName("Fabricante").AsString();
+          r.identificacao = identificacao.AsString();
+          r.descricao = descricao.AsString();
+          r.fabricante = fabricante.AsString();
           tabela.Next();
           return true;
         },
