@@ -14,7 +14,7 @@ source "$(dirname "$0")/comum.sh"
 for tool in lynx w3m; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/setup.sh" >&2; exit 1; }
 done
-((runs >= 1)) || { echo "RUNS must be at least 1" >&2; exit 2; }
+((runs >= 5)) || { echo "RUNS must be at least 5 (a median of fewer says little)" >&2; exit 2; }
 
 # The generator's stream runs through the tables in order, so the transistor
 # count is fixed too: with these counts exactly 3,000 identifications hold "74".
@@ -37,11 +37,12 @@ probe_ select PageControl1 "CI's" >/dev/null
 probe_ settext CIPesquisa "$texto" >/dev/null
 app_times=() scan_times=() memo_times=() viewer_times=() linhas=""
 at() { grep -a " integrados pesquisa $1" "$trace" | tail -1 | cut -d' ' -f1; }
+ends() { awk '/ integrados pesquisa fim / {n++} END {print n + 0}' "$trace"; }
 for _ in $(seq "$runs"); do
-  before=$(grep -ac " integrados pesquisa fim" "$trace" || true)
+  before=$(ends)
   probe_ click Buscar >/dev/null
   # The probe's click returns once the posted click has been handled.
-  [[ $(grep -ac " integrados pesquisa fim" "$trace") -gt $before ]] || { echo "the search did not run" >&2; exit 1; }
+  [[ $(ends) -gt $before ]] || { echo "the search did not run" >&2; exit 1; }
   start=$(at inicio) built=$(at linhas) filled=$(at memo)
   end=$(grep -a " integrados pesquisa fim" "$trace" | tail -1)
   linhas=${end##* }
@@ -54,9 +55,12 @@ done
 [[ $linhas == $((8 + 16 + 6 * acertos + 4)) ]] || { echo "the page has $linhas lines, not those of $acertos hits" >&2; exit 1; }
 
 page=$work/pagina.htm
-probe_ get CodigoFonte text >"$page"
+# The memo's text, each line ended by CR LF as the program writes it: the
+# probe prints it in text mode (CR CR LF for each line break, and one more
+# line break at the end), undone here.
+probe_ get CodigoFonte text | sed 's/\r\r$/\r/' | sed '$d' >"$page"
 saved=$(grep -c '' "$page")
-((saved >= linhas)) || { echo "the saved page has $saved lines, the search built $linhas" >&2; exit 1; }
+[[ $saved == "$linhas" ]] || { echo "the saved page has $saved lines, the search built $linhas" >&2; exit 1; }
 lynx_times=() w3m_times=()
 for _ in $(seq "$runs"); do
   lynx_times+=($(ms_of lynx -dump -width=140 "$page"))
