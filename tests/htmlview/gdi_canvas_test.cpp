@@ -73,26 +73,35 @@ TEST_F(GdiCanvasTest, FontsFollowTheirDescription) {
 
 TEST_F(GdiCanvasTest, MeasurementsAnswerForTheFontSelectedNow) {
   // The canvas remembers what it measured; each answer is still the one the
-  // device gives for the font selected at the time, however it came there.
-  GdiCanvas canvas(dc);
+  // device gives for the font selected at the time.
   const auto device = [&](const char* text) {
     SIZE size{};
     GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
     return size.cx;
   };
-  for (int round = 0; round < 2; ++round)
-    for (int points : {10, 20, 14, 10}) {
-      canvas.SetFont({"Arial", points, points == 14});
-      for (const char* text : {"Amplificador", "74LS00", "Amplificador"})
-        EXPECT_EQ(canvas.TextExtent(text).Width, device(text)) << points << " " << text;
-    }
-  // A font selected past the canvas.
+  // Before the canvas selects a font: the context's own.
   LOGFONTA lf{};
   lf.lfHeight = -40;
   std::strcpy(lf.lfFaceName, "Times New Roman");
   HFONT own = CreateFontIndirectA(&lf);
   HGDIOBJ previous = SelectObject(dc, own);
-  EXPECT_EQ(canvas.TextExtent("Amplificador").Width, device("Amplificador"));
+  {
+    GdiCanvas canvas(dc);
+    EXPECT_EQ(canvas.TextExtent("Amplificador").Width, device("Amplificador"));
+    // Fonts made and deleted by the canvas, and the shared cache's.
+    for (int round = 0; round < 2; ++round)
+      for (int points : {10, 20, 14, 10}) {
+        canvas.SetFont({"Arial", points, points == 14});
+        for (const char* text : {"Amplificador", "74LS00", "Amplificador"})
+          EXPECT_EQ(canvas.TextExtent(text).Width, device(text)) << points << " " << text;
+      }
+    const FontRef shared = GdiFontCache().Acquire({"Courier New", 9});
+    canvas.SelectFont(*shared);
+    EXPECT_EQ(canvas.TextExtent("Amplificador").Width, device("Amplificador"));
+    canvas.SetFont({"Arial", 10});
+    canvas.SelectFont(*shared);
+    EXPECT_EQ(canvas.TextExtent("74LS00").Width, device("74LS00"));
+  }
   SelectObject(dc, previous);
   DeleteObject(own);
 }

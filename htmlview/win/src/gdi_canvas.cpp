@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <tuple>
 
 namespace velk::htmlview {
 
@@ -109,13 +110,10 @@ void GdiCanvas::SetFont(const FontDesc& font) {
   HFONT made = Counted(CreateFontIndirectA(&lf));
   if (!made) return;
   Select(made, originalFont_);
-  if (font_) {
-    // Its handle may name another font later.
-    extents_.erase(font_);
-    Release(font_);
-  }
+  if (font_) Release(font_);
   font_ = selected_ = made;
   fontDesc_ = font;
+  measured_ = &ownExtents_[font];
 }
 
 void GdiCanvas::SelectFont(const CachedFont& font) {
@@ -123,6 +121,7 @@ void GdiCanvas::SelectFont(const CachedFont& font) {
   if (!cached || cached == selected_) return;
   Select(cached, originalFont_);
   selected_ = cached;
+  measured_ = &sharedExtents_[font.Desc()];
 }
 
 FontMetrics GdiCanvas::GetMetrics() { return ReadMetrics(dc_); }
@@ -146,15 +145,17 @@ FontMetrics ReadMetrics(HDC dc) {
 
 Size GdiCanvas::TextExtent(std::string_view text) {
   ++extentCalls_;
-  // Keyed by the font the context holds, whoever selected it.
-  auto& measured = extents_[static_cast<HFONT>(GetCurrentObject(dc_, OBJ_FONT))];
-  auto found = measured.find(std::string(text));
-  if (found != measured.end()) return found->second;
+  if (auto found = measured_->find(text); found != measured_->end()) return found->second;
   SIZE size{};
   GetTextExtentPoint32A(dc_, text.data(), Length(text), &size);
   const Size extent{size.cx, size.cy};
-  measured.emplace(std::string(text), extent);
+  measured_->emplace(std::string(text), extent);
   return extent;
+}
+
+bool GdiCanvas::DescBefore::operator()(const FontDesc& a, const FontDesc& b) const {
+  return std::tie(a.Name, a.Size, a.Bold, a.Italic, a.Underline, a.StrikeOut, a.CharSet) <
+         std::tie(b.Name, b.Size, b.Bold, b.Italic, b.Underline, b.StrikeOut, b.CharSet);
 }
 
 void GdiCanvas::SetTextColor(TColor colour) { ::SetTextColor(dc_, ColorRef(colour)); }

@@ -4,7 +4,10 @@
 // with it; the context gets its original objects and clipping back.
 #include <windows.h>
 
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -75,10 +78,22 @@ class GdiCanvas : public Canvas {
   int extentCalls_ = 0;
   // Text measured on this canvas, by font: a layout measures the same words
   // again and again (a table's column widths, then its lines), and each
-  // measurement is a trip through the system. The fonts are the shared
-  // cache's (never deleted) or the canvas's own (forgotten here when
-  // deleted), so a handle names one font while its entries last.
-  std::unordered_map<HFONT, std::unordered_map<std::string, Size>> extents_;
+  // measurement is a trip through the system. Kept by the font's
+  // description, not its handle: a deleted font's handle may come back as
+  // another font. The canvas's own fonts (made for this context) and the
+  // shared cache's (made for the screen) are apart; before the canvas
+  // selects any, the context's own font is measured.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using Extents = std::unordered_map<std::string, Size, TextHash, std::equal_to<>>;
+  struct DescBefore {
+    bool operator()(const FontDesc& a, const FontDesc& b) const;
+  };
+  std::map<FontDesc, Extents, DescBefore> ownExtents_, sharedExtents_;
+  Extents contextExtents_;
+  Extents* measured_ = &contextExtents_;  // those of the font selected now
 };
 
 // The LOGFONT of a description at a device resolution (pixels per inch).
