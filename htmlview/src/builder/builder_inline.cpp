@@ -186,11 +186,7 @@ void Builder::DoFont(bool baseFont) {
       }
       case ColorSy:
         if (baseFont) break;
-        if (auto colour = ColorFromText(a.Text)) {
-          font.Color = *colour | kPaletteRelative;
-          font.ColorSet = true;
-          changed = true;
-        }
+        if (ReadDocumentColor(a.Text, font.Color, font.ColorSet)) changed = true;
         break;
       case FaceSy: {
         if (baseFont) break;
