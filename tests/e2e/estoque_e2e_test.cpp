@@ -5,6 +5,7 @@
 // and the question on leaving an unsaved order.
 #include "areas_fixture.h"
 #include "velk/test/emf_texto.h"
+#include "velk/test/files.h"
 
 #include <cstdio>
 
@@ -345,11 +346,9 @@ std::vector<std::vector<std::string>> Paginas(const std::string& pasta) {
   for (int n = 1;; ++n) {
     char nome[32];
     std::snprintf(nome, sizeof nome, "\\page-%03d.emf", n);
-    std::ifstream arquivo(pasta + nome, std::ios::binary);
-    if (!arquivo) break;
-    std::stringstream bytes;
-    bytes << arquivo.rdbuf();
-    const velk::test::TextosDoEmf lido = velk::test::LeTextosDoEmf(bytes.str());
+    const std::optional<std::string> bytes = velk::test::FileBytes(pasta + nome);
+    if (!bytes) break;
+    const velk::test::TextosDoEmf lido = velk::test::LeTextosDoEmf(*bytes);
     EXPECT_TRUE(lido.completo) << nome;
     paginas.push_back(lido.textos);
   }
