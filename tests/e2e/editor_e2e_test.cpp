@@ -405,11 +405,7 @@ TEST_F(EditorDeTextos, SavingWritesEachFormatAndAFailedSaveKeepsTheOldFile) {
     auxiliar::ArquivoSeguro seguro(notas);
     ASSERT_TRUE(seguro.Seguro());
     ASSERT_TRUE(app.Send({"click", "Gravar"}));
-    Row caixa = EsperaCaixa();
-    ASSERT_EQ(caixa.size(), 4u);
-    EXPECT_EQ(caixa[1], "error");
-    EXPECT_NE(caixa[2].find(notas), std::string::npos) << caixa[2];
-    Responde("ok");
+    RespondeCaixa("error", notas, "ok");
     ASSERT_TRUE(app.Settle());
   }
   EXPECT_EQ(Trim(LeTudo(notas)), "Xlinha um\r\nlinha dois");

@@ -192,17 +192,12 @@ TEST_F(Estoque, RecordingAndDeletingStockRoundTripThroughTheTable) {
   // An order number without its letters is refused.
   Digita("EstOrdem1", "Z");
   Clica("GravarEstoque");
-  Row caixa = EsperaCaixa();
-  EXPECT_NE(caixa.at(2).find("duas letras"), std::string::npos) << caixa.at(2);
-  Responde("ok");
+  RespondeCaixa("", "duas letras", "ok");
 
   // Deleting asks, naming the item.
   Digita("EstOrdem1", "ZZ");
   Clica("ApagarEstoque");
-  caixa = EsperaCaixa();
-  EXPECT_EQ(caixa.at(1), "question");
-  EXPECT_NE(caixa.at(2).find("ZZ.9"), std::string::npos) << caixa.at(2);
-  Responde("yes");
+  RespondeCaixa("question", "ZZ.9", "yes");
   EXPECT_EQ(Estocado("ZZ.9", "Estoque"), "ausente");
   EXPECT_FALSE(areas::Contem(Itens("CBComponenteOS"), "NOVO-1"));
 
@@ -325,9 +320,7 @@ TEST_F(Estoque, RecordingAnOrderChecksItsNumberLabourAndReplacement) {
   Digita("AnoOS", "2024");
   Digita("NumeroOS", "");
   Clica("BGravarOS");
-  Row caixa = EsperaCaixa();
-  EXPECT_NE(caixa.at(2).find("ano (4 algarismos)"), std::string::npos) << caixa.at(2);
-  Responde("ok");
+  RespondeCaixa("", "ano (4 algarismos)", "ok");
   // Labour too long for its field: refused, nothing written.
   Digita("NumeroOS", "77");
   Digita("MaoDeObraOS", "9999999999");

@@ -66,11 +66,7 @@ TEST_F(Legenda, AFileThatCantBeReadGivesOneErrorNamingItAndNoDialog) {
   auxiliar::ArquivoSeguro seguro(Arquivo());
   ASSERT_TRUE(seguro.Seguro());
   Abre();
-  Row caixa = EsperaCaixa();
-  ASSERT_EQ(caixa.size(), 4u);
-  EXPECT_EQ(caixa[1], "error");
-  EXPECT_NE(caixa[2].find(Arquivo()), std::string::npos) << caixa[2];
-  Responde("ok");
+  RespondeCaixa("error", Arquivo(), "ok");
   ASSERT_TRUE(app.Settle());
   EXPECT_FALSE(app.Send({"get", "CaixaLegenda", "visible"}));
   EXPECT_EQ(Caixas(), "1");
