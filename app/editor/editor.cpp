@@ -29,6 +29,21 @@ Font Wingdings() {
   return f;
 }
 
+// The character attributes the font dialog edits, in one list for both
+// ways: `passa` gets each dialog field with the text's matching field.
+template <typename Passa>
+void CamposDaFonte(Font& dialogo, CharAttributes& texto, Passa passa) {
+  passa(dialogo.Name, texto.name);
+  passa(dialogo.Size, texto.size);
+  passa(dialogo.Bold, texto.bold);
+  passa(dialogo.Italic, texto.italic);
+  passa(dialogo.Underline, texto.underline);
+  passa(dialogo.FontColor, texto.color);
+  passa(dialogo.Charset, texto.charset);
+}
+constexpr DWORD kMascaraDaFonte =
+    CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_COLOR | CFM_CHARSET;
+
 bool ExtensaoRtf(const std::string& caminho) {
   if (caminho.size() < 4) return false;
   std::string fim = caminho.substr(caminho.size() - 4);
@@ -348,26 +363,13 @@ void Editor::RestauraFormatoPadrao() {
 }
 
 void Editor::FontesClick() {
-  const CharAttributes atual = Texto->SelAttributes();
+  CharAttributes atual = Texto->SelAttributes();
   Font f;
-  f.Name = atual.name;
-  f.Size = atual.size;
-  f.Bold = atual.bold;
-  f.Italic = atual.italic;
-  f.Underline = atual.underline;
-  f.FontColor = atual.color;
-  f.Charset = atual.charset;
+  CamposDaFonte(f, atual, [](auto& dialogo, const auto& texto) { dialogo = texto; });
   if (ExecuteFontDialog(f)) {
     CharAttributes novo;
-    novo.name = f.Name;
-    novo.size = f.Size;
-    novo.bold = f.Bold;
-    novo.italic = f.Italic;
-    novo.underline = f.Underline;
-    novo.color = f.FontColor;
-    novo.charset = f.Charset;
-    Texto->SetSelAttributes(novo, CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_COLOR |
-                                      CFM_CHARSET);
+    CamposDaFonte(f, novo, [](const auto& dialogo, auto& texto) { texto = dialogo; });
+    Texto->SetSelAttributes(novo, kMascaraDaFonte);
   }
   Texto->SetFocus();
 }

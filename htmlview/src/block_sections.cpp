@@ -5,8 +5,8 @@
 #include "velk/htmlview/draw_helpers.h"
 #include "velk/htmlview/helpers.h"
 #include "velk/htmlview/indent.h"
-#include "velk/htmlview/scope_exit.h"
 #include "velk/htmlview/section_list.h"
+#include "velk/scope_guard.h"
 
 namespace velk::htmlview {
 
@@ -120,7 +120,7 @@ int TPreFormated::LayoutSection(Canvas& canvas, int y, int& startIndex, int& max
   indent.Width = kPreWidth;
   int height = 0;
   {
-    ScopeExit restore([&] { indent.Width = width; });
+    const auto restore = OnScopeExit([&] { indent.Width = width; });
     height = TSection::LayoutSection(canvas, y, startIndex, maxWidth, indent);
   }
   int low = 0;

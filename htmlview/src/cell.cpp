@@ -150,15 +150,23 @@ void TCell::CopyToClipboard() {
   }
 }
 
+void ReadSpecWidth(const TAttribute& width, int& specWidth, bool& asPercent) {
+  if (width.Text.find('%') != std::string::npos) {
+    if (width.Value >= 1 && width.Value <= 100) {
+      specWidth = width.Value * 10;
+      asPercent = true;
+    }
+  } else if (width.Value > 0) {
+    specWidth = width.Value;
+  }
+}
+
 TCellObj::TCellObj(TSectionList* document, int verticalAlignment, const TAttributeList& attributes)
     : VAlign(verticalAlignment), Cell(document) {
   for (const TAttribute& a : attributes) {
     switch (a.Code) {
       case BgColorSy:
-        if (auto colour = ColorFromText(a.Text)) {
-          Cell.Background = *colour | kPaletteRelative;
-          Cell.HasBackground = true;
-        }
+        ReadDocumentColor(a.Text, Cell.Background, Cell.HasBackground);
         break;
       case ColSpanSy:
         if (a.Value > 1) ColSpan = a.Value;
@@ -167,14 +175,7 @@ TCellObj::TCellObj(TSectionList* document, int verticalAlignment, const TAttribu
         if (a.Value > 1) RowSpan = a.Value;
         break;
       case WidthSy:
-        if (a.Text.find('%') != std::string::npos) {
-          if (a.Value >= 1 && a.Value <= 100) {
-            SpecWidth = a.Value * 10;
-            AsPercent = true;
-          }
-        } else if (a.Value > 0) {
-          SpecWidth = a.Value;
-        }
+        ReadSpecWidth(a, SpecWidth, AsPercent);
         break;
       case HeightSy:
         SpecHeight = a.Value;

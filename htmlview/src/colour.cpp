@@ -33,4 +33,12 @@ std::optional<TColor> ColorFromText(std::string_view text) {
   return FromHtmlRgb(value);
 }
 
+bool ReadDocumentColor(std::string_view text, TColor& colour, bool& set) {
+  const std::optional<TColor> found = ColorFromText(text);
+  if (!found) return false;
+  colour = *found | kPaletteRelative;
+  set = true;
+  return true;
+}
+
 }  // namespace velk::htmlview

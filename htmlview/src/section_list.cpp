@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "velk/htmlview/scope_exit.h"
+#include "velk/scope_guard.h"
 
 namespace velk::htmlview {
 
@@ -113,7 +113,7 @@ int TSectionList::DrawCell(Canvas& canvas, const Rect& clip, int y, int x, int c
   {
     const PaletteHandle previous = canvas.SelectPalette(ViewerPalette(), true);
     canvas.RealizePalette();
-    ScopeExit restore([&] { canvas.SelectPalette(previous, true); });
+    const auto restore = OnScopeExit([&] { canvas.SelectPalette(previous, true); });
     y = TCell::DrawCell(canvas, clip, y, x, clipWidth);
   }
   if (ControlsNeedPlacing) {

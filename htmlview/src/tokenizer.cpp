@@ -2,8 +2,8 @@
 
 #include "velk/htmlview/errors.h"
 #include "velk/htmlview/helpers.h"
-#include "velk/htmlview/scope_exit.h"
 #include "velk/htmlview/tables.h"
+#include "velk/scope_guard.h"
 
 namespace velk::htmlview {
 
@@ -133,7 +133,7 @@ void Tokenizer::ServerSideInclude() {
   {
     // An include opener inside the command's own attributes is a plain comment.
     inIncludeCommand_ = true;
-    ScopeExit reset([this] { inIncludeCommand_ = false; });
+    const auto reset = OnScopeExit([this] { inIncludeCommand_ = false; });
     TAttribute attribute;
     std::string name;
     while (ReadAttribute(attribute, name)) params.push_back(name + "=\"" + attribute.Text + "\"");

@@ -5,29 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "velk/test/files.h"
 
 namespace {
 
 using velk::app::LinhasDaFolhaOS;
 using velk::app::OrdemDeServico;
 
+using velk::test::JoinedLines;
+
 constexpr velk::NumberSeparators kBrasil{',', '.'};
 
-std::string Juntas(const std::vector<std::string>& linhas) {
-  std::string texto;
-  for (const std::string& l : linhas) texto += l + "\n";
-  return texto;
-}
-
-std::string Golden(const char* nome) {
-  std::ifstream arquivo(std::string(VELK_GOLDEN_DIR) + "/" + nome, std::ios::binary);
-  EXPECT_TRUE(arquivo) << nome;
-  std::stringstream texto;
-  texto << arquivo.rdbuf();
-  return texto.str();
-}
+std::string Golden(const char* nome) { return velk::test::Golden(std::string(VELK_GOLDEN_DIR) + "/" + nome); }
 
 bool Tem(const std::vector<std::string>& linhas, const std::string& linha) {
   return std::find(linhas.begin(), linhas.end(), linha) != linhas.end();
@@ -43,11 +33,11 @@ std::string Total(const std::string& texto) {
 }
 
 TEST(FolhaOS, MatchesTheGoldenSheets) {
-  EXPECT_EQ(Juntas(LinhasDaFolhaOS({{"R1"}, {"3"}, {"2,50"}, "10,00"}, kBrasil)), Golden("folha_r1.html"));
+  EXPECT_EQ(JoinedLines(LinhasDaFolhaOS({{"R1"}, {"3"}, {"2,50"}, "10,00"}, kBrasil)), Golden("folha_r1.html"));
   // No items: the bare page, whatever the labour.
   const std::vector<std::string> vazia = LinhasDaFolhaOS({{}, {}, {}, "10,00"}, kBrasil);
   EXPECT_EQ(vazia.size(), 8u);
-  EXPECT_EQ(Juntas(vazia), Golden("folha_vazia.html"));
+  EXPECT_EQ(JoinedLines(vazia), Golden("folha_vazia.html"));
 }
 
 TEST(FolhaOS, ReadsPricesWithGroupingAndSumsLinesAndLabour) {

@@ -5,24 +5,25 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
+
+#include "velk/test/files.h"
+#include "velk/test/pesquisa_de_integrados.h"
 
 namespace {
 
 using velk::app::Integrado;
 using velk::app::ModelosDeLink;
+using velk::test::JoinedLines;
+using velk::test::CelulaDeIntegrado;
 
 // The fixture table, in the order its records were added.
-const std::vector<Integrado> kTabela = {
-    {"LM741", "Amplificador operacional único", "NS"},
-    {"SN741X", "Amplificador operacional duplo", "TI"},
-    {"UA741", "Amplificador operacional de uso geral", "TI"},
-    {"74LS00", "Quatro portas NAND", "TI"},
-    {"calc", "Peça de fabricante sem modelos", "ST"},
-    {"Q<&\"9", "Fim <!-- de \"página\" & <b>", "A&B"},
-};
+const std::vector<Integrado> kTabela = [] {
+  std::vector<Integrado> tabela;
+  for (const auto& r : velk::test::kRegistrosDeIntegrados)
+    tabela.push_back({r.identificacao, r.descricao, r.fabricante});
+  return tabela;
+}();
 
 struct Pesquisa {
   std::map<std::string, int> leituras;  // templates read, per maker
@@ -48,29 +49,13 @@ Pesquisa Busca(std::string_view texto, const std::vector<Integrado>& tabela = kT
   return p;
 }
 
-std::string Juntas(const std::vector<std::string>& linhas) {
-  std::string texto;
-  for (const std::string& l : linhas) texto += l + "\n";
-  return texto;
-}
-
-std::string Golden(const char* nome) {
-  std::ifstream arquivo(std::string(VELK_GOLDEN_DIR) + "/" + nome, std::ios::binary);
-  EXPECT_TRUE(arquivo) << nome;
-  std::stringstream texto;
-  texto << arquivo.rdbuf();
-  return texto.str();
-}
-
-std::string Celula(const std::string& texto) {
-  return "<td><font face=\"Verdana, Arial, Helvetica, sans-serif\" size=\"-2\">" + texto + "</font></td>";
-}
+std::string Golden(const char* nome) { return velk::test::Golden(std::string(VELK_GOLDEN_DIR) + "/" + nome); }
 
 TEST(PesquisaDeIntegrados, HitsAnywhereInTheNameInTableOrderMatchTheGoldenPage) {
   const std::string golden = Golden("integrados_741.html");
   for (const char* texto : {"741", " 741 ", "\t741"}) {
     const Pesquisa p = Busca(texto);
-    EXPECT_EQ(Juntas(p.linhas), golden) << texto;
+    EXPECT_EQ(JoinedLines(p.linhas), golden) << texto;
     EXPECT_EQ(p.lidos, kTabela.size()) << "the table is read to its end";
     // Two makers, each pair of templates read once.
     EXPECT_EQ(p.leituras, (std::map<std::string, int>{{"NS", 1}, {"TI", 1}}));
@@ -78,17 +63,7 @@ TEST(PesquisaDeIntegrados, HitsAnywhereInTheNameInTableOrderMatchTheGoldenPage) 
 }
 
 TEST(PesquisaDeIntegrados, NothingFoundGivesTheElevenLinePage) {
-  const std::vector<std::string> vazia = {"<html>",
-                                          "<head>",
-                                          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">",
-                                          "",
-                                          "</head>",
-                                          "<body bgcolor=\"#FFFFFF\">",
-                                          "Sua pesquisa retornou o seguinte resultado:",
-                                          "<p>",
-                                          "0 itens localizados.",
-                                          "</body>",
-                                          "</html>"};
+  const std::vector<std::string>& vazia = velk::test::kPaginaSemIntegrados;
   // Empty and blank texts match nothing; the case of letters counts.
   for (const char* texto : {"", "   ", "lm741", "ua741", "741x"}) {
     const Pesquisa p = Busca(texto);
@@ -102,13 +77,13 @@ TEST(PesquisaDeIntegrados, NothingFoundGivesTheElevenLinePage) {
 TEST(PesquisaDeIntegrados, FieldsAndAddressesAreEscapedAndAMakerWithoutTemplatesLinksTheBareName) {
   const Pesquisa p = Busca("<&");
   ASSERT_EQ(p.linhas.size(), 8u + 16u + 6u + 4u);
-  EXPECT_EQ(p.linhas[25], Celula("1"));
-  EXPECT_EQ(p.linhas[26], Celula("<a href=\"Q&lt;&amp;&quot;9\">Q&lt;&amp;&quot;9</a>"));
-  EXPECT_EQ(p.linhas[27], Celula("Fim &lt;!-- de &quot;página&quot; &amp; &lt;b&gt;"));
-  EXPECT_EQ(p.linhas[28], Celula("A&amp;B"));
+  EXPECT_EQ(p.linhas[25], CelulaDeIntegrado("1"));
+  EXPECT_EQ(p.linhas[26], CelulaDeIntegrado("<a href=\"Q&lt;&amp;&quot;9\">Q&lt;&amp;&quot;9</a>"));
+  EXPECT_EQ(p.linhas[27], CelulaDeIntegrado("Fim &lt;!-- de &quot;página&quot; &amp; &lt;b&gt;"));
+  EXPECT_EQ(p.linhas[28], CelulaDeIntegrado("A&amp;B"));
 
   const Pesquisa calc = Busca("calc");
-  EXPECT_EQ(calc.linhas[26], Celula("<a href=\"calc\">calc</a>"));
+  EXPECT_EQ(calc.linhas[26], CelulaDeIntegrado("<a href=\"calc\">calc</a>"));
   EXPECT_EQ(calc.leituras, (std::map<std::string, int>{{"ST", 1}}));
 }
 
@@ -117,7 +92,7 @@ TEST(PesquisaDeIntegrados, CountsEveryHitAndReadsEachMakerOnce) {
   for (int i = 0; i < 2500; ++i) tabela.push_back({"X741-" + std::to_string(i), "d", i % 2 ? "NS" : "TI"});
   const Pesquisa p = Busca("741", tabela);
   ASSERT_EQ(p.linhas.size(), 8u + 16u + 6u * tabela.size() + 4u);
-  EXPECT_EQ(p.linhas[24 + 6 * 2499 + 1], Celula("2500"));
+  EXPECT_EQ(p.linhas[24 + 6 * 2499 + 1], CelulaDeIntegrado("2500"));
   EXPECT_EQ(p.leituras, (std::map<std::string, int>{{"NS", 1}, {"TI", 1}}));
 }
 

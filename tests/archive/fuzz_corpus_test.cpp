@@ -7,12 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "archive_support.h"
 #include "velk/installer/qvrl_compress.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "velk/test/fuzz_entry.h"
 
 namespace {
 
@@ -23,9 +21,8 @@ using velk::test::Path;
 using velk::test::TempFolder;
 using velk::test::Write;
 
-void Feed(const std::string& bytes) {
-  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
+// The entry must come back; what it answers does not matter here.
+void Feed(const std::string& bytes) { velk::test::FuzzInput(bytes); }
 
 // Seeds: a one-file archive, the same inside a self-extracting file, and a
 // disk set's first disk.
@@ -73,12 +70,10 @@ TEST(ArchiveFuzz, EntryComesBackOnSeedsAndEveryDamagedVariant) {
 #ifdef VELK_ARCHIVE_CORPUS
 // The corpus lives in the source tree, which only the host build reads.
 TEST(ArchiveFuzz, CommittedCorpusReplays) {
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(VELK_ARCHIVE_CORPUS)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    Feed(std::string(std::istreambuf_iterator<char>(in), {}));
-    ++files;
-  }
+  const int files =
+      velk::test::ReplayCorpus(VELK_ARCHIVE_CORPUS, [](const std::filesystem::path&, const std::string& bytes) {
+        Feed(bytes);
+      });
   EXPECT_GT(files, 0) << "no corpus in " VELK_ARCHIVE_CORPUS;
 }
 #endif

@@ -42,6 +42,17 @@ std::string ExpectThrows(const std::function<void()>& f) {
   return {};
 }
 
+// Fills `src` with `size` bytes that deflate barely shrinks and packs it
+// alone into `archive_path`, so that the archive spreads over several capped
+// disks; the bytes written.
+std::string PackNoise(const std::string& src, const std::string& archive_path, std::size_t size, std::uint32_t seed) {
+  std::string noise = Content(size, seed);
+  for (std::size_t k = 0; k < noise.size(); ++k) noise[k] = static_cast<char>(noise[k] ^ (k * 7919 % 253));
+  Write(src, noise);
+  Pack(archive_path, {src});
+  return noise;
+}
+
 bool SameSecond(double a, double b) { return std::llround(a * 86400) == std::llround(b * 86400); }
 
 TEST(QvrlCompress, OneByteFileGivesTheSmallestArchive) {
@@ -308,10 +319,7 @@ TEST(QvrlCompress, DiskSetThroughACappedSinkExtractsAndRefusesAppend) {
 TEST(QvrlCompress, DiskSetWithoutANewDiskHandlerStops) {
   TempFolder dir, disks;
   const std::string src = Path(dir, "big.bin"), arc = Path(dir, "files.1");
-  std::string noise = Content(300000, 9);
-  for (std::size_t k = 0; k < noise.size(); ++k) noise[k] = static_cast<char>(noise[k] ^ (k * 7919 % 253));
-  Write(src, noise);
-  Pack(arc, {src});
+  PackNoise(src, arc, 300000, 9);
   CappedFileSystem capped(Files(), 50000);
   TQvrlCompress::Services services;
   services.files = &capped;
@@ -325,10 +333,7 @@ TEST(QvrlCompress, DiskSetWithoutANewDiskHandlerStops) {
 TEST(QvrlCompress, DisksAreSoughtThroughOnNewDiskAtMostFourTimes) {
   TempFolder dir, first, second, out;
   const std::string src = Path(dir, "big.bin"), arc = Path(dir, "files.1");
-  std::string noise = Content(250000, 11);
-  for (std::size_t k = 0; k < noise.size(); ++k) noise[k] = static_cast<char>(noise[k] ^ (k * 7919 % 253));
-  Write(src, noise);
-  Pack(arc, {src});
+  const std::string noise = PackNoise(src, arc, 250000, 11);
   {
     CappedFileSystem capped(Files(), 100000);
     TQvrlCompress::Services services;

@@ -6,12 +6,11 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <cmath>
 #include <limits>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "velk/test/fuzz_entry.h"
 
 namespace {
 
@@ -131,7 +130,7 @@ TEST(NumberText, ReadsMoneyAsWrittenAndTheLongestNumberPrefix) {
       {"1.500.", 1500, false},       {"1e5", 1, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(c.text), std::strlen(c.text)), 0);
+    EXPECT_EQ(velk::test::FuzzInput(c.text), 0);
     const velk::DecimalReading r = velk::ReadDecimal(c.text, {',', '.'});
     EXPECT_DOUBLE_EQ(r.value, c.value) << '"' << c.text << '"';
     EXPECT_EQ(r.complete, c.complete) << '"' << c.text << '"';

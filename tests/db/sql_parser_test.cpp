@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "velk/db/sql.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "velk/test/fuzz_entry.h"
 
 namespace {
 
@@ -115,8 +114,7 @@ TEST(SqlParser, FuzzEntryHoldsOverACorpusOfGoodAndBadTexts) {
       "\"\"\"",
       "select * from a.db where b = \"" + std::string(5000, 'x'),
   };
-  for (const std::string& t : corpus)
-    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(t.data()), t.size()), 0) << t;
+  for (const std::string& t : corpus) EXPECT_EQ(velk::test::FuzzInput(t), 0) << t;
 }
 
 }  // namespace

@@ -64,6 +64,21 @@ class Areas : public Inicio {
     ASSERT_TRUE(app.Send({"boxpress", botao}));
     ASSERT_TRUE(app.WaitUntil([&] { return Box().at(0) == "none"; }));
   }
+  // The open box, once it is there, checked to be of kind `tipo` (any when
+  // empty) with `trecho` in its text, then answered with `botao`; the box
+  // (caption, kind, text, buttons) as it was.
+  Row RespondeCaixa(const std::string& tipo, const std::string& trecho, const std::string& botao) {
+    Row caixa = EsperaCaixa();
+    EXPECT_EQ(caixa.size(), 4u) << "no box";
+    if (caixa.size() == 4) {
+      if (!tipo.empty()) {
+        EXPECT_EQ(caixa[1], tipo) << caixa[2];
+      }
+      EXPECT_NE(caixa[2].find(trecho), std::string::npos) << caixa[2];
+    }
+    Responde(botao);
+    return caixa;
+  }
   std::string Caixas() { return app.Send({"boxcount"}).Value(); }
 };
 

@@ -124,10 +124,7 @@ TEST_F(Atualizacao, ASilentServerEndsTheCheckWithAnErrorWithin35Seconds) {
   ASSERT_TRUE(app.WaitUntil([&] { return Box().size() == 5; }, 40000));
   const DWORD segundos = (GetTickCount() - inicio) / 1000;
   EXPECT_LE(segundos, 35u);
-  Row caixa = EsperaCaixa();
-  EXPECT_EQ(caixa.at(1), "error");
-  EXPECT_NE(caixa.at(2).find("Tempo esgotado"), std::string::npos) << caixa.at(2);
-  Responde("ok");
+  RespondeCaixa("error", "Tempo esgotado", "ok");
   // An unknown host.
   std::ofstream(folder_ + "\\velk.ini", std::ios::binary)
       << "[Atualizacao]\r\nEndereco=http://nao-existe.invalid/v/\r\n";

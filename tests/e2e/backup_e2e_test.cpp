@@ -3,10 +3,9 @@
 // one table, the merge by key, the refusal of the data folder, a missing
 // copy, and a backup right after a restore.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "areas_fixture.h"
+#include "velk/test/files.h"
 
 namespace {
 
@@ -21,11 +20,7 @@ const char kFalhaAoRecuperar[] =
     "Falha ao recuperar o Backup. Feche todos os programas, reinicie o computador e tente novamente";
 const char* const kTabelas[] = {"Reparos.db", "Estoque.db", "OS.db", "ds.db"};
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "(ausente)";
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string Bytes(const std::string& path) { return velk::test::FileBytes(path).value_or("(ausente)"); }
 
 std::string Minusculas(std::string s) { return areas::Minusculas(std::move(s)); }
 

@@ -3,11 +3,11 @@
 // dialogs, the ruler's markers and printing into the page sink.
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "areas_fixture.h"
 #include "auxiliar.h"
 #include "velk/test/emf_text.h"
+#include "velk/test/files.h"
 
 #include <richedit.h>
 
@@ -15,12 +15,7 @@ namespace {
 
 using namespace startup;
 
-std::string LeTudo(const std::string& caminho) {
-  std::ifstream in(caminho, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string LeTudo(const std::string& caminho) { return velk::test::FileBytes(caminho).value_or(""); }
 
 void Grava(const std::string& caminho, const std::string& conteudo) {
   std::ofstream(caminho, std::ios::binary) << conteudo;
@@ -410,11 +405,7 @@ TEST_F(EditorDeTextos, SavingWritesEachFormatAndAFailedSaveKeepsTheOldFile) {
     auxiliar::ArquivoSeguro seguro(notas);
     ASSERT_TRUE(seguro.Seguro());
     ASSERT_TRUE(app.Send({"click", "Gravar"}));
-    Row caixa = EsperaCaixa();
-    ASSERT_EQ(caixa.size(), 4u);
-    EXPECT_EQ(caixa[1], "error");
-    EXPECT_NE(caixa[2].find(notas), std::string::npos) << caixa[2];
-    Responde("ok");
+    RespondeCaixa("error", notas, "ok");
     ASSERT_TRUE(app.Settle());
   }
   EXPECT_EQ(Trim(LeTudo(notas)), "Xlinha um\r\nlinha dois");

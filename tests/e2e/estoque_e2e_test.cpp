@@ -5,6 +5,7 @@
 // and the question on leaving an unsaved order.
 #include "areas_fixture.h"
 #include "velk/test/emf_texto.h"
+#include "velk/test/files.h"
 
 #include <cstdio>
 
@@ -191,17 +192,12 @@ TEST_F(Estoque, RecordingAndDeletingStockRoundTripThroughTheTable) {
   // An order number without its letters is refused.
   Digita("EstOrdem1", "Z");
   Clica("GravarEstoque");
-  Row caixa = EsperaCaixa();
-  EXPECT_NE(caixa.at(2).find("duas letras"), std::string::npos) << caixa.at(2);
-  Responde("ok");
+  RespondeCaixa("", "duas letras", "ok");
 
   // Deleting asks, naming the item.
   Digita("EstOrdem1", "ZZ");
   Clica("ApagarEstoque");
-  caixa = EsperaCaixa();
-  EXPECT_EQ(caixa.at(1), "question");
-  EXPECT_NE(caixa.at(2).find("ZZ.9"), std::string::npos) << caixa.at(2);
-  Responde("yes");
+  RespondeCaixa("question", "ZZ.9", "yes");
   EXPECT_EQ(Estocado("ZZ.9", "Estoque"), "ausente");
   EXPECT_FALSE(areas::Contem(Itens("CBComponenteOS"), "NOVO-1"));
 
@@ -324,9 +320,7 @@ TEST_F(Estoque, RecordingAnOrderChecksItsNumberLabourAndReplacement) {
   Digita("AnoOS", "2024");
   Digita("NumeroOS", "");
   Clica("BGravarOS");
-  Row caixa = EsperaCaixa();
-  EXPECT_NE(caixa.at(2).find("ano (4 algarismos)"), std::string::npos) << caixa.at(2);
-  Responde("ok");
+  RespondeCaixa("", "ano (4 algarismos)", "ok");
   // Labour too long for its field: refused, nothing written.
   Digita("NumeroOS", "77");
   Digita("MaoDeObraOS", "9999999999");
@@ -345,11 +339,9 @@ std::vector<std::vector<std::string>> Paginas(const std::string& pasta) {
   for (int n = 1;; ++n) {
     char nome[32];
     std::snprintf(nome, sizeof nome, "\\page-%03d.emf", n);
-    std::ifstream arquivo(pasta + nome, std::ios::binary);
-    if (!arquivo) break;
-    std::stringstream bytes;
-    bytes << arquivo.rdbuf();
-    const velk::test::TextosDoEmf lido = velk::test::LeTextosDoEmf(bytes.str());
+    const std::optional<std::string> bytes = velk::test::FileBytes(pasta + nome);
+    if (!bytes) break;
+    const velk::test::TextosDoEmf lido = velk::test::LeTextosDoEmf(*bytes);
     EXPECT_TRUE(lido.completo) << nome;
     paginas.push_back(lido.textos);
   }

@@ -10,26 +10,17 @@
 #include "areas_fixture.h"
 #include "auxiliar.h"
 #include "velk/lines.h"
+#include "velk/test/files.h"
+#include "velk/test/pesquisa_de_integrados.h"
 
 namespace {
 
 using namespace startup;
 
-struct Integrado {
-  const char* identificacao;
-  const char* descricao;
-  const char* fabricante;
-};
-
-// In the order the records are added (the table has no key).
-const Integrado kTabela[] = {
-    {"LM741", "Amplificador operacional único", "NS"},
-    {"SN741X", "Amplificador operacional duplo", "TI"},
-    {"UA741", "Amplificador operacional de uso geral", "TI"},
-    {"74LS00", "Quatro portas NAND", "TI"},
-    {"calc", "Peça de fabricante sem modelos", "ST"},
-    {"Q<&\"9", "Fim <!-- de \"página\" & <b>", "A&B"},
-};
+using Integrado = velk::test::RegistroDeIntegrado;
+using velk::test::CelulaDeIntegrado;
+const auto& kTabela = velk::test::kRegistrosDeIntegrados;
+const std::vector<std::string>& kNada = velk::test::kPaginaSemIntegrados;
 
 constexpr char kIni[] =
     "[Versao]\r\nBancoDeDados=1.0\r\n[Links]\r\nNS1=http://www.ns.example/pf/\r\nNS2=.html\r\n"
@@ -43,15 +34,7 @@ std::vector<std::string> Linhas(const std::string& texto) {
 }
 
 std::vector<std::string> Golden() {
-  std::ifstream arquivo(std::string(VELK_GOLDEN_PAGINAS) + "/integrados_741.html", std::ios::binary);
-  EXPECT_TRUE(arquivo);
-  std::stringstream texto;
-  texto << arquivo.rdbuf();
-  return Linhas(texto.str());
-}
-
-std::string Celula(const std::string& texto) {
-  return "<td><font face=\"Verdana, Arial, Helvetica, sans-serif\" size=\"-2\">" + texto + "</font></td>";
+  return Linhas(velk::test::Golden(std::string(VELK_GOLDEN_PAGINAS) + "/integrados_741.html"));
 }
 
 class Integrados : public areas::Areas {
@@ -119,18 +102,6 @@ class Integrados : public areas::Areas {
   }
 };
 
-const std::vector<std::string> kNada = {"<html>",
-                                        "<head>",
-                                        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">",
-                                        "",
-                                        "</head>",
-                                        "<body bgcolor=\"#FFFFFF\">",
-                                        "Sua pesquisa retornou o seguinte resultado:",
-                                        "<p>",
-                                        "0 itens localizados.",
-                                        "</body>",
-                                        "</html>"};
-
 TEST_F(Integrados, TheTabAndTheSearchTextRules) {
   Tabela({std::begin(kTabela), std::end(kTabela)});
   Ini();
@@ -174,16 +145,16 @@ TEST_F(Integrados, TheTabAndTheSearchTextRules) {
   // Fields and the address as entities; the maker's name too.
   const std::vector<std::string> escapada = Busca("<&");
   ASSERT_EQ(escapada.size(), 8u + 16u + 6u + 4u);
-  EXPECT_EQ(escapada[26], Celula("<a href=\"Q&lt;&amp;&quot;9\">Q&lt;&amp;&quot;9</a>"));
-  EXPECT_EQ(escapada[27], Celula("Fim &lt;!-- de &quot;página&quot; &amp; &lt;b&gt;"));
-  EXPECT_EQ(escapada[28], Celula("A&amp;B"));
+  EXPECT_EQ(escapada[26], CelulaDeIntegrado("<a href=\"Q&lt;&amp;&quot;9\">Q&lt;&amp;&quot;9</a>"));
+  EXPECT_EQ(escapada[27], CelulaDeIntegrado("Fim &lt;!-- de &quot;página&quot; &amp; &lt;b&gt;"));
+  EXPECT_EQ(escapada[28], CelulaDeIntegrado("A&amp;B"));
   // The viewer shows the fields as stored: the comment opener is text.
   const std::vector<std::string> dump = Dump();
   EXPECT_GE(Quantas(dump, "\"Q<&"), 1);  // the text, and the link as composed
   EXPECT_EQ(Quantas(dump, "\"Fim <!-- de "), 1);
   EXPECT_EQ(Quantas(dump, "\"A&B\""), 1);
   // A maker without templates: the bare part name.
-  EXPECT_EQ(Busca("calc").at(26), Celula("<a href=\"calc\">calc</a>"));
+  EXPECT_EQ(Busca("calc").at(26), CelulaDeIntegrado("<a href=\"calc\">calc</a>"));
   EXPECT_EQ(Caixas(), "0");
 }
 
@@ -224,9 +195,9 @@ TEST_F(Integrados, WithoutVelkIniEveryLinkIsTheBarePartName) {
   StartAndWait();
   const std::vector<std::string> pagina = Busca("741");
   ASSERT_EQ(pagina.size(), 8u + 16u + 18u + 4u);
-  EXPECT_EQ(pagina[26], Celula("<a href=\"LM741\">LM741</a>"));
-  EXPECT_EQ(pagina[32], Celula("<a href=\"SN741X\">SN741X</a>"));
-  EXPECT_EQ(pagina[38], Celula("<a href=\"UA741\">UA741</a>"));
+  EXPECT_EQ(pagina[26], CelulaDeIntegrado("<a href=\"LM741\">LM741</a>"));
+  EXPECT_EQ(pagina[32], CelulaDeIntegrado("<a href=\"SN741X\">SN741X</a>"));
+  EXPECT_EQ(pagina[38], CelulaDeIntegrado("<a href=\"UA741\">UA741</a>"));
 
   // A click on a bare part name reaches the viewer's handler and hands
   // nothing to the shell (the click's handling is over when the command is).
@@ -249,9 +220,10 @@ TEST_F(Integrados, APageFarBeyondThirtyTwoKilobytesIsKeptWhole) {
   StartAndWait();
   const std::vector<std::string> pagina = Busca("741");
   ASSERT_EQ(pagina.size(), 8u + 16u + 6u * 400 + 4u);
-  EXPECT_EQ(pagina[24 + 6 * 399 + 1], Celula("400"));
+  EXPECT_EQ(pagina[24 + 6 * 399 + 1], CelulaDeIntegrado("400"));
   EXPECT_EQ(pagina[24 + 6 * 399 + 2],
-            Celula("<a href=\"https://www.ti.example/product/X741-399/datasheet?lang=pt&amp;fmt=pdf\">X741-399</a>"));
+            CelulaDeIntegrado(
+                "<a href=\"https://www.ti.example/product/X741-399/datasheet?lang=pt&amp;fmt=pdf\">X741-399</a>"));
   EXPECT_EQ(pagina.back(), "</html>");
 }
 

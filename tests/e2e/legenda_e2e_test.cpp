@@ -2,21 +2,16 @@
 // "legenda.rtf" is missing (against the golden text), the file's own rich
 // text when it is there, and a file that can't be read.
 #include <fstream>
-#include <sstream>
 
 #include "areas_fixture.h"
 #include "auxiliar.h"
+#include "velk/test/files.h"
 
 namespace {
 
 using namespace startup;
 
-std::string Golden() {
-  std::ifstream in(velk::probe::WindowsPath(VELK_GOLDEN_DIR "/legenda_embutida.txt"), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Golden() { return velk::test::Golden(velk::probe::WindowsPath(VELK_GOLDEN_DIR "/legenda_embutida.txt")); }
 
 class Legenda : public areas::Areas {
  protected:
@@ -71,11 +66,7 @@ TEST_F(Legenda, AFileThatCantBeReadGivesOneErrorNamingItAndNoDialog) {
   auxiliar::ArquivoSeguro seguro(Arquivo());
   ASSERT_TRUE(seguro.Seguro());
   Abre();
-  Row caixa = EsperaCaixa();
-  ASSERT_EQ(caixa.size(), 4u);
-  EXPECT_EQ(caixa[1], "error");
-  EXPECT_NE(caixa[2].find(Arquivo()), std::string::npos) << caixa[2];
-  Responde("ok");
+  RespondeCaixa("error", Arquivo(), "ok");
   ASSERT_TRUE(app.Settle());
   EXPECT_FALSE(app.Send({"get", "CaixaLegenda", "visible"}));
   EXPECT_EQ(Caixas(), "1");

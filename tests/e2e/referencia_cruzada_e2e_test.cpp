@@ -137,10 +137,7 @@ TEST_F(ReferenciaCruzada, RecordedEntriesAreFoundReplacedAndDeletedAfterConfirma
   Digita("FabricanteXR", "  ");
   Digita("DescricaoXR", "Não deve ser gravada");
   Clica("GravarXR");
-  Row caixa = EsperaCaixa();
-  EXPECT_EQ(caixa.at(1), "information");
-  EXPECT_NE(caixa.at(2).find("Original e Fabricante"), std::string::npos) << caixa.at(2);
-  Responde("ok");
+  RespondeCaixa("information", "Original e Fabricante", "ok");
   EXPECT_EQ(Entradas(), antes + 2);
 
   // A list longer than the field: the layer's error, nothing written.
@@ -149,11 +146,7 @@ TEST_F(ReferenciaCruzada, RecordedEntriesAreFoundReplacedAndDeletedAfterConfirma
   for (int i = 0; i < 50; ++i) longa += "BC" + std::to_string(100 + i) + "\r\n";
   Digita("SimilarXR", longa);
   Clica("GravarXR");
-  caixa = EsperaCaixa();
-  EXPECT_EQ(caixa.at(0), kTitle);
-  EXPECT_EQ(caixa.at(1), "error");
-  EXPECT_NE(caixa.at(2).find("Similar"), std::string::npos) << caixa.at(2);
-  Responde("ok");
+  EXPECT_EQ(RespondeCaixa("error", "Similar", "ok").at(0), kTitle);
   EXPECT_EQ(CampoGravado("TESTE-1", "Velk", "Similar"), "BC548\r\nBC549");
   EXPECT_EQ(CampoGravado("TESTE-1", "Velk", "Descricao"), "Outra descrição");
 
@@ -166,11 +159,7 @@ TEST_F(ReferenciaCruzada, RecordedEntriesAreFoundReplacedAndDeletedAfterConfirma
   }
   Digita("SimilarXR", "");
   Clica("ApagarXR");
-  caixa = EsperaCaixa();
-  EXPECT_EQ(caixa.at(1), "question");
-  EXPECT_EQ(caixa.at(3), "yesno");
-  EXPECT_NE(caixa.at(2).find("\"TESTE-1\" (Velk)"), std::string::npos) << caixa.at(2);
-  Responde("no");
+  EXPECT_EQ(RespondeCaixa("question", "\"TESTE-1\" (Velk)", "no").at(3), "yesno");
   EXPECT_EQ(CampoGravado("TESTE-1", "Velk", "Original"), "TESTE-1");
   Clica("ApagarXR");
   EsperaCaixa();
@@ -186,10 +175,7 @@ TEST_F(ReferenciaCruzada, RecordedEntriesAreFoundReplacedAndDeletedAfterConfirma
 
   // Deleting a key that is not there: a message, nothing asked.
   Clica("ApagarXR");
-  caixa = EsperaCaixa();
-  EXPECT_EQ(caixa.at(1), "information");
-  EXPECT_NE(caixa.at(2).find("\"TESTE-1\" (Velk)"), std::string::npos) << caixa.at(2);
-  Responde("ok");
+  RespondeCaixa("information", "\"TESTE-1\" (Velk)", "ok");
   EXPECT_EQ(Entradas(), antes + 1);
 
   Clica("LimparXR");

@@ -126,11 +126,7 @@ TEST_F(Reparos, QuickSearchShowClearRecordAndDeleteRoundTripThroughTheTable) {
   Digita("BDRModelo", " ");
   Digita("BDRDescricao", "Não deve ser gravada");
   Clica("GravaBDR");
-  Row caixa = EsperaCaixa();
-  EXPECT_EQ(caixa.at(0), kTitle);
-  EXPECT_EQ(caixa.at(1), "information");
-  EXPECT_NE(caixa.at(2).find("Fabricante, Equipamento, Modelo e Defeito"), std::string::npos) << caixa.at(2);
-  Responde("ok");
+  EXPECT_EQ(RespondeCaixa("information", "Fabricante, Equipamento, Modelo e Defeito", "ok").at(0), kTitle);
   EXPECT_EQ(Casos(), antes + 1);
   EXPECT_FALSE(ReparoGravado());
 
@@ -139,11 +135,7 @@ TEST_F(Reparos, QuickSearchShowClearRecordAndDeleteRoundTripThroughTheTable) {
   Digita("BDRModelo", gama.modelo);
   const int posicao = Posicao(gama);
   Clica("ApagaBDR");
-  caixa = EsperaCaixa();
-  EXPECT_EQ(caixa.at(1), "question");
-  EXPECT_EQ(caixa.at(3), "yesno");
-  EXPECT_NE(caixa.at(2).find("Gama / Monitor / LCD 19 / Sem imagem"), std::string::npos) << caixa.at(2);
-  Responde("no");
+  EXPECT_EQ(RespondeCaixa("question", "Gama / Monitor / LCD 19 / Sem imagem", "no").at(3), "yesno");
   EXPECT_EQ(Gravada(gama), "Inversor do backlight trocado.");
   Clica("ApagaBDR");
   EsperaCaixa();
@@ -158,10 +150,7 @@ TEST_F(Reparos, QuickSearchShowClearRecordAndDeleteRoundTripThroughTheTable) {
   // Deleting a case that is not there: a message, nothing asked.
   Preenche(gama);
   Clica("ApagaBDR");
-  caixa = EsperaCaixa();
-  EXPECT_EQ(caixa.at(1), "information");
-  EXPECT_NE(caixa.at(2).find("Gama / Monitor / LCD 19 / Sem imagem"), std::string::npos) << caixa.at(2);
-  Responde("ok");
+  RespondeCaixa("information", "Gama / Monitor / LCD 19 / Sem imagem", "ok");
   EXPECT_EQ(Casos(), antes);
 }
 

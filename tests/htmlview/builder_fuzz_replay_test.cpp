@@ -4,25 +4,19 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "velk/test/fuzz_entry.h"
 
 TEST(BuilderFuzz, EntryHoldsOverTheSeedCorpus) {
-  int replayed = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(VELK_BUILDER_CORPUS)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Every operation, at a narrow and a wide second width.
-    for (std::uint8_t mode : {0x00, 0x01, 0x02, 0x03, 0x80, 0xFD}) {
-      std::string variant = bytes.empty() ? std::string(1, '\0') : bytes;
-      variant[0] = static_cast<char>(mode);
-      EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(variant.data()), variant.size()), 0)
-          << entry.path();
-    }
-    ++replayed;
-  }
+  const int replayed =
+      velk::test::ReplayCorpus(VELK_BUILDER_CORPUS, [](const std::filesystem::path& path, const std::string& bytes) {
+        // Every operation, at a narrow and a wide second width.
+        for (std::uint8_t mode : {0x00, 0x01, 0x02, 0x03, 0x80, 0xFD}) {
+          std::string variant = bytes.empty() ? std::string(1, '\0') : bytes;
+          variant[0] = static_cast<char>(mode);
+          EXPECT_EQ(velk::test::FuzzInput(variant), 0) << path;
+        }
+      });
   EXPECT_GE(replayed, 8);
 }

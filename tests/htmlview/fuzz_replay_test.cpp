@@ -4,26 +4,22 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "velk/test/fuzz_entry.h"
+
+using velk::test::FuzzInput;
 
 TEST(TokenizerFuzz, EntryHoldsOverTheSeedCorpus) {
-  int replayed = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(VELK_TOKENIZER_CORPUS)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0)
-        << entry.path();
-    // Every other source kind and reader over the same page.
-    for (std::uint8_t mode : {0x00, 0x01, 0x02, 0x03, 0x0C, 0x12, 0x1B}) {
-      std::string variant = bytes.empty() ? std::string(1, '\0') : bytes;
-      variant[0] = static_cast<char>(mode);
-      EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(variant.data()), variant.size()), 0);
-    }
-    ++replayed;
-  }
+  const int replayed =
+      velk::test::ReplayCorpus(VELK_TOKENIZER_CORPUS, [](const std::filesystem::path& path, const std::string& bytes) {
+        EXPECT_EQ(FuzzInput(bytes), 0) << path;
+        // Every other source kind and reader over the same page.
+        for (std::uint8_t mode : {0x00, 0x01, 0x02, 0x03, 0x0C, 0x12, 0x1B}) {
+          std::string variant = bytes.empty() ? std::string(1, '\0') : bytes;
+          variant[0] = static_cast<char>(mode);
+          EXPECT_EQ(FuzzInput(variant), 0);
+        }
+      });
   EXPECT_GE(replayed, 10);
 }

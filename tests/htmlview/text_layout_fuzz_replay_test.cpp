@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "velk/test/fuzz_entry.h"
 
 namespace {
 
-int Feed(const std::string& bytes) {
-  return LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
+using velk::test::FuzzInput;
 
 TEST(TextLayoutFuzz, EntryHoldsOverScriptsAndRandomInput) {
   using namespace std::string_literals;
@@ -27,7 +25,7 @@ TEST(TextLayoutFuzz, EntryHoldsOverScriptsAndRandomInput) {
       "\xFF"s + std::string(3000, 'w') + " " + std::string(500, 'v'),
       "\x00"s + "\x04\x04 stray object bytes in text"s,
   };
-  for (const std::string& s : scripts) EXPECT_EQ(Feed(s), 0);
+  for (const std::string& s : scripts) EXPECT_EQ(FuzzInput(s), 0);
   std::uint32_t state = 7;
   for (int n = 0; n < 300; ++n) {
     std::string bytes;
@@ -39,7 +37,7 @@ TEST(TextLayoutFuzz, EntryHoldsOverScriptsAndRandomInput) {
       bytes += static_cast<char>(r % 10 == 0 ? r % 8 : r % 5 == 0 ? ' ' : 'a' + r % 26);
     }
     state = state * 1103515245u + 12345u;
-    EXPECT_EQ(Feed(bytes), 0);
+    EXPECT_EQ(FuzzInput(bytes), 0);
   }
 }
 

@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "fake_socket.h"
 #include "velk/http/http.h"
 #include "velk/http/ip_misc.h"
+#include "velk/test/fuzz_entry.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -267,14 +265,10 @@ TEST_F(Http, TheTraceTellsEveryStep) {
 }
 
 TEST(HttpFuzz, CorpusReplays) {
-  int replayed = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(VELK_HTTP_CORPUS)) {
-    std::ifstream file(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0)
-        << entry.path();
-    ++replayed;
-  }
+  const int replayed = velk::test::ReplayCorpus(
+      VELK_HTTP_CORPUS, [](const std::filesystem::path& path, const std::string& bytes) {
+        EXPECT_EQ(velk::test::FuzzInput(bytes), 0) << path;
+      });
   EXPECT_GT(replayed, 5);
 }
 

@@ -3,11 +3,10 @@
 // with its replies, and the request bytes each connection carried.
 #include <winsock2.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "velk/probe/client.h"
+#include "velk/test/files.h"
 
 namespace scripted {
 
@@ -40,10 +39,7 @@ inline std::string Silent() { return "{\"silent\":true}"; }
 
 inline std::string StateDir() { return velk::probe::WindowsPath(VELK_HTTP_SERVER_DIR); }
 
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+inline std::string ReadFile(const std::string& path) { return velk::test::FileBytes(path).value_or(""); }
 
 // Asks the server for a listener playing `replies` (a JSON list); its port, or 0.
 inline int NewListener(const std::string& replies) {

@@ -11,8 +11,7 @@
 #include <jpeglib.h>
 
 #include "velk/imaging/jpeg.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "velk/test/fuzz_entry.h"
 
 namespace {
 
@@ -225,8 +224,7 @@ TEST(Jpeg, FuzzEntryHoldsOverDamagedFiles) {
     bad[i] = static_cast<char>(bad[i] ^ 0x5A);
     corpus.push_back(bad);
   }
-  for (const std::string& bytes : corpus)
-    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+  for (const std::string& bytes : corpus) EXPECT_EQ(velk::test::FuzzInput(bytes), 0);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,8 +13,9 @@
 #include "velk/installer/exceptions.h"
 #include "velk/installer/language.h"
 #include "velk/installer/translator.h"
+#include "velk/test/files.h"
+#include "velk/test/fuzz_entry.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -331,19 +331,13 @@ TEST(Exceptions, TheTreeCatchesByParent) {
 
 // The parser's fuzz entry over its corpus, so the target never goes stale.
 TEST(LanguageParser, FuzzCorpusReplays) {
-  int replayed = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(VELK_LANGUAGE_PARSER_CORPUS)) {
-    std::ifstream file(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0)
-        << entry.path();
-    ++replayed;
-  }
+  const int replayed = velk::test::ReplayCorpus(
+      VELK_LANGUAGE_PARSER_CORPUS, [](const std::filesystem::path& path, const std::string& bytes) {
+        EXPECT_EQ(velk::test::FuzzInput(bytes), 0) << path;
+      });
   EXPECT_GT(replayed, 0);
   for (const char* name : {"qvriEnglish.txt", "qvriPortugese.txt"}) {
-    std::ifstream file(TextsDir() + "/" + std::string(name), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+    EXPECT_EQ(velk::test::FuzzInput(velk::test::FileBytes(TextsDir() + "/" + name).value_or("")), 0) << name;
   }
 }
 

@@ -6,15 +6,11 @@
 # on the same files, and prints both times and their ratio. Not a test.
 #   tools/bench/archive_pack.sh [RUNS]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/native.sh"
 runs=${1:-3}
 command -v pigz >/dev/null || "$here/tools/setup.sh"
 
-build=$here/build/bench
-if [[ ! -f $build/build.ninja ]]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELK_SANITIZE=OFF >/dev/null
-fi
-ninja -C "$build" velk-bench-archive >/dev/null
+bench_build velk-bench-archive
 work=$(mktemp -d /tmp/velk-bench-archive.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -37,7 +33,7 @@ ms() { echo $(($(date +%s%N) / 1000000)); }
 ours=() theirs=()
 for _ in $(seq "$runs"); do
   t0=$(ms)
-  "$build/installer/engine/archive/velk-bench-archive" "$work/files.1" "${payload[@]}" >"$work/ours.txt"
+  "$bench/installer/engine/archive/velk-bench-archive" "$work/files.1" "${payload[@]}" >"$work/ours.txt"
   t1=$(ms)
   pigz -9 -z -p1 -c "${payload[@]}" >"$work/pigz.zz"
   t2=$(ms)

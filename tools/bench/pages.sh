@@ -5,15 +5,11 @@
 # own sanitizer-free host configuration (build/bench).
 #   tools/bench/pages.sh [ROWS] [RUNS]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/native.sh"
 rows=${1:-3000} runs=${2:-5}
 command -v w3m >/dev/null || { echo "w3m is missing: run tools/setup.sh (w3m)" >&2; exit 1; }
-dir=$here/build/bench
-if [[ ! -f $dir/build.ninja ]]; then
-  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELK_SANITIZE=OFF >/dev/null
-fi
-ninja -C "$dir" --quiet icpage velk-bench-pages
+bench_build icpage velk-bench-pages
 page=$(mktemp /tmp/velk-icpage.XXXXXX)
 trap 'rm -f "$page"' EXIT
-"$dir/tools/icpage/icpage" "$rows" >"$page"
-"$dir/tools/bench/pages/velk-bench-pages" "$page" "$runs"
+"$bench/tools/icpage/icpage" "$rows" >"$page"
+"$bench/tools/bench/pages/velk-bench-pages" "$page" "$runs"

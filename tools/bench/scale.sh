@@ -18,12 +18,8 @@ runs=${1:-5}
 source "$(dirname "$0")/comum.sh"
 
 # The native measurements run without sanitizers: a build of their own.
-bench=$here/build/bench
-if [[ ! -f $bench/build.ninja ]]; then
-  mkdir -p "$bench"
-  quiet "$bench/configure.log" cmake -S "$here" -B "$bench" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELK_SANITIZE=OFF
-fi
-ninja --quiet -C "$bench" velk-tablegen velk-bench-equiv
+source "$(dirname "$0")/native.sh"
+bench_build velk-tablegen velk-bench-equiv
 tablegen=$bench/tools/tablegen/velk-tablegen
 equiv=$bench/tools/bench/velk-bench-equiv
 equiv_win=$win/tools/bench/velk-bench-equiv.exe

@@ -5,15 +5,11 @@
 # configuration is built. Not a test.
 #   tools/bench/text.sh [MEGABYTES] [RUNS]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/native.sh"
 megabytes=${1:-2} runs=${2:-5}
-dir=$here/build/bench
-if [[ ! -f $dir/build.ninja ]]; then
-  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELK_SANITIZE=OFF >/dev/null
-fi
-ninja -C "$dir" --quiet velk-bench-text
+bench_build velk-bench-text
 echo "== native, fake measurer"
-"$dir/tools/bench/text/velk-bench-text" "$megabytes" "$runs"
+"$bench/tools/bench/text/velk-bench-text" "$megabytes" "$runs"
 win=$here/build/win/tools/bench/text/velk-bench-text.exe
 if [[ -e $win ]]; then
   echo "== Wine, GDI"

@@ -4,15 +4,11 @@
 # its own sanitizer-free host configuration (build/bench).
 #   tools/bench/tokenizer.sh [ROWS] [MEGABYTES] [RUNS]
 set -euo pipefail
-here=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/native.sh"
 rows=${1:-3000} megabytes=${2:-20} runs=${3:-5}
 command -v xmllint >/dev/null || { echo "xmllint is missing: run tools/setup.sh (libxml2-utils)" >&2; exit 1; }
-dir=$here/build/bench
-if [[ ! -f $dir/build.ninja ]]; then
-  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELK_SANITIZE=OFF >/dev/null
-fi
-ninja -C "$dir" --quiet icpage velk-bench-tokenizer
+bench_build icpage velk-bench-tokenizer
 page=$(mktemp /tmp/velk-icpage.XXXXXX)
 trap 'rm -f "$page"' EXIT
-"$dir/tools/icpage/icpage" "$rows" >"$page"
-"$dir/tools/bench/tokenizer/velk-bench-tokenizer" "$page" "$megabytes" "$runs"
+"$bench/tools/icpage/icpage" "$rows" >"$page"
+"$bench/tools/bench/tokenizer/velk-bench-tokenizer" "$page" "$megabytes" "$runs"

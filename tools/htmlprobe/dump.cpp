@@ -39,14 +39,6 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + hv::EscapeText(text) + "\""; }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open file \"" + path + "\"");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 int Usage(const std::string& problem) {
   std::cerr << "htmlprobe: " << problem << "\n"
             << "usage: htmlprobe dump (--file|--lines|--mem) PATH [--text] [--width W]\n"
@@ -55,6 +47,14 @@ int Usage(const std::string& problem) {
 }
 
 }  // namespace
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot open file \"" + path + "\"");
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 int Dump(const std::vector<std::string>& args) {
   std::string kind, path, copyPath;

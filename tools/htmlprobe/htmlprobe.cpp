@@ -19,10 +19,8 @@
 // `error "<message>"`), 2 bad arguments or an input that cannot be read.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -66,14 +64,6 @@ int Usage(const std::string& problem) {
   return 2;
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open file \"" + path + "\"");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // The events of the viewer's machinery, printed when asked, so that a test
 // sees them in order with the tokens.
 class EventPrinter {
@@ -110,10 +100,10 @@ int Tokens(const Options& options) {
       if (input.kind == "file") {
         source = std::make_unique<hv::FileSource>(input.path);
       } else if (input.kind == "lines") {
-        lines = hv::SplitLines(ReadWhole(input.path));
+        lines = hv::SplitLines(htmlprobe::ReadWhole(input.path));
         source = std::make_unique<hv::LinesSource>(lines);
       } else {
-        bytes = ReadWhole(input.path);
+        bytes = htmlprobe::ReadWhole(input.path);
         source = std::make_unique<hv::MemorySource>(bytes);
       }
     } catch (const std::exception& e) {

@@ -1,15 +1,16 @@
 // icpage N: the IC search's result page for N synthetic hits, as the
 // workbench writes it (one line per list entry, CR LF after each), on
 // standard output. Fixed seed: the same bytes on every run and platform.
-// Descriptions carry accented letters (ISO 8859-1) and some "&amp;"; makers
-// link through their own address templates. The fixture of the viewer's
-// benchmarks.
+// The page is laid out by the workbench's own page writer; only the hits are
+// made up here. Descriptions carry accented letters (ISO 8859-1) and some
+// "&" (escaped on the page); makers link through their own address
+// templates. The fixture of the viewer's benchmarks.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "velk/app/integrados.h"
 #include "velk/split_mix.h"
 
 #ifdef _WIN32
@@ -38,37 +39,10 @@ const char* const kPrefixes[] = {"LM", "CD40", "74LS", "74HC", "TL0", "NE5", "UA
 const char* const kKinds[] = {
     "Amplificador operacional duplo", "Regulador de tensão positivo", "Contador binário de 12 estágios",
     "Porta lógica NAND quádrupla",    "Amplificador de áudio de potência", "Temporizador de precisão",
-    "Comparador de tensão",           "Decodificador BCD para 7 segmentos", "Processador de vídeo &amp; croma",
-    "Driver de motor de passo",       "Sintonizador de rádio &amp; TV",   "Oscilador controlado por tensão"};
+    "Comparador de tensão",           "Decodificador BCD para 7 segmentos", "Processador de vídeo & croma",
+    "Driver de motor de passo",       "Sintonizador de rádio & TV",   "Oscilador controlado por tensão"};
 const char* const kDetails[] = {"baixo consumo", "saída em coletor aberto", "alimentação única de 5 V",
                                 "encapsulamento DIP-14", "série econômica", "faixa de temperatura estendida"};
-
-const char* const kHead[] = {"<html>", "<head>",
-                             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">", "",
-                             "</head>", "<body bgcolor=\"#FFFFFF\">",
-                             "Sua pesquisa retornou o seguinte resultado:", "<p>"};
-const char* const kTableHead[] = {
-    "<div align=\"center\">",
-    "<table width=\"95%\" border=\"1\">",
-    "<tr bgcolor=\"#000000\">",
-    "<td width=\"7%\">",
-    "<div align=\"center\"><font size=\"-1\" color=\"#FFFFFF\" face=\"Verdana, Arial, Helvetica, "
-    "sans-serif\">Item</font></div>",
-    "</td>",
-    "<td width=\"20%\">",
-    "<div align=\"center\"><font color=\"#FFFFFF\" face=\"Verdana, Arial, Helvetica, sans-serif\" "
-    "size=\"-1\">Identifica&ccedil;&atilde;o</font></div>",
-    "</td>",
-    "<td width=\"60%\">",
-    "<div align=\"center\"><font face=\"Verdana, Arial, Helvetica, sans-serif\" size=\"-1\" "
-    "color=\"#FFFFFF\">Descri&ccedil;&atilde;o</font></div>",
-    "</td>",
-    "<td width=\"13%\">",
-    "<div align=\"center\"><font face=\"Verdana, Arial, Helvetica, sans-serif\" size=\"-1\" "
-    "color=\"#FFFFFF\">Fabricante</font></div>",
-    "</td>",
-    "</tr>"};
-const std::string kCell = "<td><font face=\"Verdana, Arial, Helvetica, sans-serif\" size=\"-2\">";
 
 void Line(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -88,29 +62,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   Random random(20240610);
-  for (const char* line : kHead) Line(line);
-  for (long i = 1; i <= rows; ++i) {
-    if (i == 1)
-      for (const char* line : kTableHead) Line(line);
-    const Maker& maker = random.Pick(kMakers);
-    const std::string part = std::string(random.Pick(kPrefixes)) + std::to_string(100 + random.Next() % 9900) +
-                             (random.Next() % 3 == 0 ? "N" : "");
-    const std::string description =
-        std::string(random.Pick(kKinds)) + ", " + random.Pick(kDetails) + ".";
-    Line("<tr>");
-    Line(kCell + std::to_string(i) + "</font></td>");
-    Line(kCell + "<a href=\"" + maker.before + part + maker.after + "\">" + part + "</a></font></td>");
-    Line(kCell + description + "</font></td>");
-    Line(kCell + maker.name + "</font></td>");
-    Line("</tr>");
-  }
-  if (rows == 0) {
-    Line("0 itens localizados.");
-  } else {
-    Line("</table>");
-    Line("</div>");
-  }
-  Line("</body>");
-  Line("</html>");
+  long made = 0;
+  const auto hit = [&](velk::app::Integrado& r) {
+    if (made == rows) return false;
+    ++made;
+    r.fabricante = random.Pick(kMakers).name;
+    r.identificacao = std::string(random.Pick(kPrefixes)) + std::to_string(100 + random.Next() % 9900) +
+                      (random.Next() % 3 == 0 ? "N" : "");
+    r.descricao = std::string(random.Pick(kKinds)) + ", " + random.Pick(kDetails) + ".";
+    return true;
+  };
+  const auto templates = [](const std::string& maker) {
+    for (const Maker& m : kMakers)
+      if (maker == m.name) return velk::app::ModelosDeLink{m.before, m.after};
+    return velk::app::ModelosDeLink{};
+  };
+  velk::app::PaginaDeIntegrados(hit, templates, [](std::string&& line) { Line(line); });
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

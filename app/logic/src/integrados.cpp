@@ -11,6 +11,18 @@ namespace {
 constexpr char kCelula[] = "<td><font face=\"Verdana, Arial, Helvetica, sans-serif\" size=\"-2\">";
 constexpr char kFimDaCelula[] = "</font></td>";
 
+const char* const kInicio[] = {
+    "<html>",
+    "<head>",
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">",
+    "",
+    "</head>",
+    "<body bgcolor=\"#FFFFFF\">",
+    "Sua pesquisa retornou o seguinte resultado:",
+    "<p>",
+};
+
+// The table's head, before the first hit.
 const char* const kCabecalho[] = {
     "<div align=\"center\">",
     "<table width=\"95%\" border=\"1\">",
@@ -44,44 +56,47 @@ std::string TextoDaPesquisa(std::string_view texto) {
   return std::string(texto);
 }
 
-std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
-                                                      const LeModelos& modelos) {
-  const std::string texto = TextoDaPesquisa(pesquisa);
-  std::vector<std::string> l = {"<html>",
-                                "<head>",
-                                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">",
-                                "",
-                                "</head>",
-                                "<body bgcolor=\"#FFFFFF\">",
-                                "Sua pesquisa retornou o seguinte resultado:",
-                                "<p>"};
+void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos, const RecebeLinha& linha) {
+  for (const char* l : kInicio) linha(l);
   std::map<std::string, ModelosDeLink> lidos;
   long long itens = 0;
   Integrado r;
-  // The whole table is read even when nothing can match: the table is left
-  // after its last record either way.
-  while (proximo(r)) {
-    if (texto.empty() || r.identificacao.find(texto) == std::string::npos) continue;
-    if (++itens == 1) l.insert(l.end(), std::begin(kCabecalho), std::end(kCabecalho));
+  while (achado(r)) {
+    if (++itens == 1)
+      for (const char* l : kCabecalho) linha(l);
     auto modelo = lidos.find(r.fabricante);
     if (modelo == lidos.end()) modelo = lidos.emplace(r.fabricante, modelos(r.fabricante)).first;
     const std::string endereco = modelo->second.antes + r.identificacao + modelo->second.depois;
-    l.push_back("<tr>");
-    l.push_back(kCelula + std::to_string(itens) + kFimDaCelula);
-    l.push_back(kCelula + std::string("<a href=\"") + TextoHTML(endereco) + "\">" + TextoHTML(r.identificacao) +
-                "</a>" + kFimDaCelula);
-    l.push_back(kCelula + TextoHTML(r.descricao) + kFimDaCelula);
-    l.push_back(kCelula + TextoHTML(r.fabricante) + kFimDaCelula);
-    l.push_back("</tr>");
+    linha("<tr>");
+    linha(kCelula + std::to_string(itens) + kFimDaCelula);
+    linha(kCelula + std::string("<a href=\"") + TextoHTML(endereco) + "\">" + TextoHTML(r.identificacao) + "</a>" +
+          kFimDaCelula);
+    linha(kCelula + TextoHTML(r.descricao) + kFimDaCelula);
+    linha(kCelula + TextoHTML(r.fabricante) + kFimDaCelula);
+    linha("</tr>");
   }
   if (itens == 0) {
-    l.push_back("0 itens localizados.");
+    linha("0 itens localizados.");
   } else {
-    l.push_back("</table>");
-    l.push_back("</div>");
+    linha("</table>");
+    linha("</div>");
   }
-  l.push_back("</body>");
-  l.push_back("</html>");
+  linha("</body>");
+  linha("</html>");
+}
+
+std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
+                                                      const LeModelos& modelos) {
+  const std::string texto = TextoDaPesquisa(pesquisa);
+  std::vector<std::string> l;
+  // The whole table is read even when nothing can match: the table is left
+  // after its last record either way.
+  const auto achado = [&](Integrado& r) {
+    while (proximo(r))
+      if (!texto.empty() && r.identificacao.find(texto) != std::string::npos) return true;
+    return false;
+  };
+  PaginaDeIntegrados(achado, modelos, [&](std::string&& linha) { l.push_back(std::move(linha)); });
   return l;
 }
 

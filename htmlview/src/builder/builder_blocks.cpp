@@ -43,24 +43,6 @@ void Builder::DoList(int level, Symbol kind, const TermSet& outer) {
   Next();
   while (!IsListEnd(Sy()) && Sy() != EofSy) {
     switch (Sy()) {
-      case OLSy:
-      case ULSy:
-      case DirSy:
-      case MenuSy:
-      case DLSy:
-        DoList(level + 1, Sy(), outer);
-        Next();
-        break;
-      case BlockQuoteSy:
-        EndSection();
-        DoList(level + 1, BlockQuoteSy, outer);
-        Next();
-        break;
-      case HRSy:
-        EndSection();
-        if (cell_) cell_->AppendSection(std::make_unique<THorzLine>(Attributes()));
-        Next();
-        break;
       case LISy: {
         EndSection();
         const TUrlTarget link = linkOpen_ ? link_ : TUrlTarget{};
@@ -99,7 +81,7 @@ void Builder::DoList(int level, Symbol kind, const TermSet& outer) {
         DoTable(level);
         break;
       default:
-        if (Inline(level)) break;
+        if (BlockTag(level, outer) || Inline(level)) break;
         if (outer[Sy()]) {
           EndSection();
           --blockDepth_;

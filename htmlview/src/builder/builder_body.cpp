@@ -1,5 +1,6 @@
-// The body loop and the tags only it reads: TITLE, BODY, HR, BASE, lists
-// and BLOCKQUOTE, CENTER and DIV, BGSOUND, META.
+// The body loop and the tags only it reads: TITLE, BODY, BASE, CENTER and
+// DIV, BGSOUND, META; and the block tags a list reads the same way: nested
+// lists, BLOCKQUOTE, HR.
 #include "builder_state.h"
 #include "velk/htmlview/block_sections.h"
 
@@ -28,27 +29,9 @@ void Builder::BodyLoop(int level, const TermSet& term) {
         DoBody();
         Next();
         break;
-      case HRSy:
-        EndSection();
-        if (cell_) cell_->AppendSection(std::make_unique<THorzLine>(Attributes()));
-        Next();
-        break;
       case BaseSy:
         if (const TAttribute* a = Attributes().FindAttribute(HrefSy)) Page.Base = a->Text;
         if (const TAttribute* a = Attributes().FindAttribute(TargetSy)) Page.BaseTarget = a->Text;
-        Next();
-        break;
-      case OLSy:
-      case ULSy:
-      case DirSy:
-      case MenuSy:
-      case DLSy:
-        DoList(level + 1, Sy(), term);
-        Next();
-        break;
-      case BlockQuoteSy:
-        EndSection();
-        DoList(level + 1, BlockQuoteSy, term);
         Next();
         break;
       case CenterSy:
@@ -76,6 +59,7 @@ void Builder::BodyLoop(int level, const TermSet& term) {
         DoPre(level);
         break;
       default:
+        if (BlockTag(level, term)) break;
         if (FormAction(level)) {
           Next();
           break;
@@ -85,6 +69,31 @@ void Builder::BodyLoop(int level, const TermSet& term) {
         Next();
         break;
     }
+  }
+}
+
+bool Builder::BlockTag(int level, const TermSet& term) {
+  switch (Sy()) {
+    case OLSy:
+    case ULSy:
+    case DirSy:
+    case MenuSy:
+    case DLSy:
+      DoList(level + 1, Sy(), term);
+      Next();
+      return true;
+    case BlockQuoteSy:
+      EndSection();
+      DoList(level + 1, BlockQuoteSy, term);
+      Next();
+      return true;
+    case HRSy:
+      EndSection();
+      if (cell_) cell_->AppendSection(std::make_unique<THorzLine>(Attributes()));
+      Next();
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -6,8 +6,8 @@
 #include "builder_state.h"
 #include "velk/htmlview/block_sections.h"
 #include "velk/htmlview/errors.h"
-#include "velk/htmlview/scope_exit.h"
 #include "velk/htmlview/source.h"
+#include "velk/scope_guard.h"
 
 namespace velk::htmlview {
 
@@ -33,7 +33,7 @@ ParsedPage RunHtml(InputSource& source, TSectionList& document, AnchorList& anch
   ParseGuard guard;
   Tokenizer tokenizer(source, handlers.OnInclude);
   Builder builder(document, anchors, tokenizer, handlers);
-  ScopeExit finish([&] { builder.Finish(); });
+  const auto finish = OnScopeExit([&] { builder.Finish(); });
   try {
     builder.ParseHtml();
   } catch (const EParseError&) {
@@ -48,7 +48,7 @@ void RunText(InputSource& source, TSectionList& document, AnchorList& anchors, b
   Tokenizer tokenizer(source);
   const BuilderHandlers none;
   Builder builder(document, anchors, tokenizer, none);
-  ScopeExit finish([&] { builder.Finish(); });
+  const auto finish = OnScopeExit([&] { builder.Finish(); });
   try {
     builder.ParseText();
   } catch (const EParseError&) {

@@ -6,8 +6,8 @@
 #include "builder_state.h"
 #include "velk/htmlview/block_sections.h"
 #include "velk/htmlview/helpers.h"
-#include "velk/htmlview/scope_exit.h"
 #include "velk/htmlview/tables.h"
+#include "velk/scope_guard.h"
 
 namespace velk::htmlview {
 
@@ -186,11 +186,7 @@ void Builder::DoFont(bool baseFont) {
       }
       case ColorSy:
         if (baseFont) break;
-        if (auto colour = ColorFromText(a.Text)) {
-          font.Color = *colour | kPaletteRelative;
-          font.ColorSet = true;
-          changed = true;
-        }
+        if (ReadDocumentColor(a.Text, font.Color, font.ColorSet)) changed = true;
         break;
       case FaceSy: {
         if (baseFont) break;
@@ -281,7 +277,7 @@ void Builder::DoScript() {
   }
   // Comments stay in the script's text.
   tok_.InScript = true;
-  ScopeExit clear([&] { tok_.InScript = false; });
+  const auto clear = OnScopeExit([&] { tok_.InScript = false; });
   const TAttribute* language = Attributes().FindAttribute(LanguageSy);
   const std::string lang = language ? language->Text : std::string();
   std::string buffer;

@@ -47,6 +47,10 @@ class Builder {
   void BodyLoop(int level, const TermSet& term);
   void DoBody();
   void DoCenterOrDiv(int level, const TermSet& term);
+  // A nested list or BLOCKQUOTE (read to its end) or HR, the same wherever
+  // the body or a list meets it; false, having read nothing, for any other
+  // symbol.
+  bool BlockTag(int level, const TermSet& term);
 
   // Inline rules (builder_inline.cpp). Inline handles the symbol and takes
   // the next token; false when the symbol is not an inline one.

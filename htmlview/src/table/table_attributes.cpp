@@ -21,11 +21,7 @@ std::string Upper(std::string text) {
 }  // namespace
 
 TCellList::TCellList(const TAttributeList& attributes) {
-  if (const TAttribute* a = attributes.FindAttribute(BgColorSy))
-    if (auto colour = ColorFromText(a->Text)) {
-      Background = *colour | kPaletteRelative;
-      HasBackground = true;
-    }
+  if (const TAttribute* a = attributes.FindAttribute(BgColorSy)) ReadDocumentColor(a->Text, Background, HasBackground);
 }
 
 ThtmlTable::ThtmlTable(TSectionList* document, int level, TCell* enclosing, int alignment,
@@ -48,10 +44,7 @@ ThtmlTable::ThtmlTable(TSectionList* document, int level, TCell* enclosing, int 
         break;
       }
       case BgColorSy:
-        if (auto colour = ColorFromText(a.Text)) {
-          Background = *colour | kPaletteRelative;
-          HasBackground = true;
-        }
+        ReadDocumentColor(a.Text, Background, HasBackground);
         break;
       case BorderSy:
         HasBorder = a.Value > 0;
@@ -63,23 +56,10 @@ ThtmlTable::ThtmlTable(TSectionList* document, int level, TCell* enclosing, int 
         if (a.Value >= 0) CellSpacing = std::min(a.Value, 40);
         break;
       case WidthSy:
-        // A percentage outside 1-100 counts as no WIDTH at all, as it does
-        // for cells: a zero percentage would squeeze the table to its
-        // minimums.
-        if (a.Text.find('%') != std::string::npos) {
-          if (a.Value >= 1 && a.Value <= 100) {
-            SpecWidth = a.Value * 10;
-            AsPercent = true;
-          }
-        } else if (a.Value > 0) {
-          SpecWidth = a.Value;
-        }
+        ReadSpecWidth(a, SpecWidth, AsPercent);
         break;
       case BorderColorSy:
-        if (auto colour = ColorFromText(a.Text)) {
-          BorderColor = *colour | kPaletteRelative;
-          HasBorderColor = true;
-        }
+        ReadDocumentColor(a.Text, BorderColor, HasBorderColor);
         break;
       case HSpaceSy:
         HSpace = std::min(20, std::abs(a.Value));

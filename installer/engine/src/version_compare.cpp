@@ -123,49 +123,44 @@ bool DestinationExists(const std::string& destination, FileFacts& facts) {
   return !Trim(destination).empty() && facts.FileExists(destination);
 }
 
-}  // namespace
-
-int CompareFilesForOverwrite(const std::string& source, const std::string& destination, TOverwriteType mode,
-                             FileFacts& facts) {
+// The overwrite rule for one mode. The source's version and date are asked
+// for only when the mode needs them, each before the destination's.
+template <class SourceVersion, class SourceDate>
+int CompareForOverwrite(SourceVersion sourceVersion, SourceDate sourceDate, const std::string& destination,
+                        TOverwriteType mode, FileFacts& facts) {
   switch (mode) {
     case owAlways: return orTakeSource;
     case owNever: return DestinationExists(destination, facts) ? orKeepDestination : orTakeSource;
     case owVersion:
     case owVersionDate: {
-      const std::string sourceVersion = facts.FileVersion(source);
-      const int result = VersionToResult(CompareVersionStrings(sourceVersion, facts.FileVersion(destination)));
+      const std::string version = sourceVersion();
+      const int result = VersionToResult(CompareVersionStrings(version, facts.FileVersion(destination)));
       if (mode == owVersion || result != orSame) return result;
       [[fallthrough]];
     }
     case owDate: {
-      std::optional<double> sourceDate = facts.FileDate(source);
-      if (!sourceDate) return orNoComparison;
+      const std::optional<double> date = sourceDate();
+      if (!date) return orNoComparison;
       std::optional<double> destinationDate = facts.FileDate(destination);
       if (!destinationDate) return orNoComparison;
-      return DateToResult(*sourceDate, *destinationDate);
+      return DateToResult(*date, *destinationDate);
     }
   }
   return orNoComparison;
 }
 
+}  // namespace
+
+int CompareFilesForOverwrite(const std::string& source, const std::string& destination, TOverwriteType mode,
+                             FileFacts& facts) {
+  return CompareForOverwrite([&] { return facts.FileVersion(source); }, [&] { return facts.FileDate(source); },
+                             destination, mode, facts);
+}
+
 int CompareEntryForOverwrite(const std::string& sourceVersion, double sourceDate, const std::string& destination,
                              TOverwriteType mode, FileFacts& facts) {
-  switch (mode) {
-    case owAlways: return orTakeSource;
-    case owNever: return DestinationExists(destination, facts) ? orKeepDestination : orTakeSource;
-    case owVersion:
-    case owVersionDate: {
-      const int result = VersionToResult(CompareVersionStrings(sourceVersion, facts.FileVersion(destination)));
-      if (mode == owVersion || result != orSame) return result;
-      [[fallthrough]];
-    }
-    case owDate: {
-      std::optional<double> destinationDate = facts.FileDate(destination);
-      if (!destinationDate) return orNoComparison;
-      return DateToResult(sourceDate, *destinationDate);
-    }
-  }
-  return orNoComparison;
+  return CompareForOverwrite([&] { return sourceVersion; }, [&] { return std::optional<double>(sourceDate); },
+                             destination, mode, facts);
 }
 
 std::optional<double> DosDateTimeToDays(std::uint16_t date, std::uint16_t time) {

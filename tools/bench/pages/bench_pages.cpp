@@ -5,13 +5,7 @@
 // nested 6 deep. Each page is written to a temporary file; every run parses
 // it from the file. RUNS times each (default 5), interleaved; the best run
 // of each counts. A measurement, not a test.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,16 +16,15 @@
 #include "velk/htmlview/builder.h"
 #include "velk/htmlview/fake_canvas.h"
 #include "velk/htmlview/fakes.h"
+#include "velk/bench/timed_run.h"
 #include "velk/htmlview/section_list.h"
-
-extern char** environ;
 
 namespace {
 
 namespace hv = velk::htmlview;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using velk::bench::Clock;
+using velk::bench::Seconds;
+using velk::bench::TimedRun;
 
 std::string WideTable() {
   std::string page = "<html><body><table border=1 cellpadding=2>\n";
@@ -66,20 +59,7 @@ double Ours(const std::string& path, int& height) {
 
 // w3m's dump of the file to /dev/null; negative when it could not run.
 double W3m(const std::string& path) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const char* argv[] = {"w3m", "-dump", "-cols", "140", "-T", "text/html", path.c_str(), nullptr};
-  pid_t pid = 0;
-  const auto start = Clock::now();
-  const int spawned = posix_spawnp(&pid, "w3m", &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return Seconds(Clock::now() - start);
+  return TimedRun({"w3m", "-dump", "-cols", "140", "-T", "text/html", path}, {{1, "/dev/null"}, {2, "/dev/null"}});
 }
 
 }  // namespace

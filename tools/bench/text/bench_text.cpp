@@ -8,7 +8,6 @@
 // GDI on a memory context, and the text-extent calls per 10 characters are
 // printed too. A measurement, not a test.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,27 +23,21 @@
 #include "velk/htmlview/gdi_canvas.h"
 #include "velk/htmlview/win_platform.h"
 #else
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 
 #include "velk/htmlview/fake_canvas.h"
 #include "velk/htmlview/fakes.h"
-extern char** environ;
 #endif
 
+#include "velk/bench/timed_run.h"
 #include "velk/htmlview/section_list.h"
 #include "velk/htmlview/text_section.h"
 
 namespace {
 
 namespace hv = velk::htmlview;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using velk::bench::Clock;
+using velk::bench::Seconds;
 
 // The paragraphs: the same on every run and in both configurations.
 std::vector<std::string> MakeParagraphs(std::size_t bytes) {
@@ -103,19 +96,7 @@ void Fill(hv::TSectionList& document, const std::vector<std::string>& paragraphs
 #ifndef _WIN32
 // Runs `fold -s -w 100 path` into `out`; the wall time, or a negative value.
 double RunFold(const std::string& path, const std::string& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const char* argv[] = {"fold", "-s", "-w", "100", path.c_str(), nullptr};
-  pid_t pid = 0;
-  const auto start = Clock::now();
-  const int spawned = posix_spawnp(&pid, "fold", &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double elapsed = Seconds(Clock::now() - start);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+  return velk::bench::TimedRun({"fold", "-s", "-w", "100", path}, {{1, out, O_WRONLY | O_CREAT | O_TRUNC}});
 }
 
 long CountLines(const std::string& path) {

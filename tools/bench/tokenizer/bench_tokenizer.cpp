@@ -5,13 +5,7 @@
 // times each (default 5), interleaved: our tokenizer over the text in memory,
 // over the file (its 2000-byte reads), and xmllint over the file. The best
 // run of each counts. A measurement, not a test.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,16 +15,15 @@
 #include <vector>
 
 #include "velk/htmlview/source.h"
+#include "velk/bench/timed_run.h"
 #include "velk/htmlview/tokenizer.h"
-
-extern char** environ;
 
 namespace {
 
 namespace hv = velk::htmlview;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using velk::bench::Clock;
+using velk::bench::Seconds;
+using velk::bench::TimedRun;
 
 // Tokens and text bytes, so nothing is optimised away.
 struct Count {
@@ -54,22 +47,9 @@ Count Tokenize(hv::InputSource& source) {
 // <body> go to /dev/null. Returns the wall time, or a negative value when it
 // could not run.
 double RunXmllint(const std::string& path) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const char* argv[] = {"xmllint", "--html", "--noout", path.c_str(), nullptr};
-  pid_t pid = 0;
-  const auto start = Clock::now();
-  const int spawned = posix_spawnp(&pid, "xmllint", &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double elapsed = Seconds(Clock::now() - start);
   // xmllint --html exits 1 when the page has errors (the repeated tags); it
   // still parsed everything.
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
-  return elapsed;
+  return TimedRun({"xmllint", "--html", "--noout", path}, {{2, "/dev/null"}}, 1);
 }
 
 }  // namespace

@@ -40,6 +40,20 @@ std::string Fixed(double v, int decimals) {
   return buf;
 }
 
+// `count` records appended in one transaction, the i-th filled by `fill(i)`.
+template <class Fill>
+void AppendRecords(db::Table& t, int count, Fill fill) {
+  t.Open();
+  t.StartTransaction();
+  for (int i = 0; i < count; ++i) {
+    t.Append();
+    fill(i);
+    t.Post();
+  }
+  t.Commit();
+  t.Close();
+}
+
 void CreateEmpty(const model::TableLayout& layout, const std::string& outFolder, db::Table& table) {
   table.SetDatabaseFolder(outFolder);
   table.SetTableName(layout.fileName);
@@ -47,10 +61,7 @@ void CreateEmpty(const model::TableLayout& layout, const std::string& outFolder,
 }
 
 void WriteTransistors(db::Table& t, int count, Random& rnd) {
-  t.Open();
-  t.StartTransaction();
-  for (int i = 0; i < count; ++i) {
-    t.Append();
+  AppendRecords(t, count, [&](int i) {
     // Unique by the running number; the prefixes spread the names over the key order.
     t.FieldByName("Identificacao").SetAsString(std::string(rnd.Pick(kPrefixes)) + std::to_string(100 + i));
     t.FieldByName("Fabricante").SetAsString(rnd.Pick(kMakers));
@@ -87,24 +98,15 @@ void WriteTransistors(db::Table& t, int count, Random& rnd) {
     t.FieldByName("Fftip").SetAsString(rnd.Below(4) == 0 ? std::to_string(1 + rnd.Below(900)) : "-");
     t.FieldByName("Encapsulamento").SetAsString(rnd.Pick(kPackages));
     t.FieldByName("Observacoes").SetAsString(rnd.Below(5) == 0 ? "Complementar disponível; ver folha de dados." : "");
-    t.Post();
-  }
-  t.Commit();
-  t.Close();
+  });
 }
 
 void WriteIcs(db::Table& t, int count, Random& rnd) {
-  t.Open();
-  t.StartTransaction();
-  for (int i = 0; i < count; ++i) {
-    t.Append();
+  AppendRecords(t, count, [&](int i) {
     t.FieldByName("Identificacao").SetAsString(std::string(rnd.Pick(kIcPrefixes)) + std::to_string(100 + i));
     t.FieldByName("Descricao").SetAsString(rnd.Pick(kIcKinds));
     t.FieldByName("Fabricante").SetAsString(rnd.Pick(kMakers));
-    t.Post();
-  }
-  t.Commit();
-  t.Close();
+  });
 }
 
 const char* const kStockNames[] = {"Resistor", "Capacitor", "Transistor", "Diodo", "CI", "Fusível", "Conector",
@@ -116,14 +118,11 @@ const char* const kUnits[] = {"Pç", "m", "cx.", "cj."};
 // the quotient the five digits. One item in ten is out of stock, as a
 // shop's table has them.
 void WriteStock(db::Table& t, int count, Random& rnd) {
-  t.Open();
-  t.StartTransaction();
-  for (int i = 0; i < count; ++i) {
+  AppendRecords(t, count, [&](int i) {
     const int par = static_cast<int>((static_cast<long long>(i % 676) * 7919) % 676);
     const std::string ordem1{static_cast<char>('A' + par / 26), static_cast<char>('A' + par % 26)};
     char numero[16];
     std::snprintf(numero, sizeof numero, "%05d", (i / 676) % 100000);
-    t.Append();
     t.FieldByName("Ordem").SetAsString(ordem1 + "." + numero);
     t.FieldByName("Ordem1").SetAsString(ordem1);
     t.FieldByName("Ordem2").SetAsString(numero);
@@ -136,10 +135,7 @@ void WriteStock(db::Table& t, int count, Random& rnd) {
     t.FieldByName("Custo").SetAsFloat(custo);
     t.FieldByName("Venda").SetAsFloat(custo * 2.5);
     t.FieldByName("Estoque").SetAsInteger(rnd.Below(10) == 0 ? 0 : 1 + rnd.Below(500));
-    t.Post();
-  }
-  t.Commit();
-  t.Close();
+  });
 }
 
 }  // namespace

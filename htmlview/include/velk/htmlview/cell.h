@@ -71,6 +71,12 @@ class TCell {
 
 class TAttributeList;
 
+// WIDTH of a cell or a table: "N%" with N from 1 to 100 gives N * 10 per
+// mille and raises `asPercent`; a plain N above 0 gives pixels. Any other
+// value leaves both as they were (no width): a zero percentage would squeeze
+// the cell or table to its minimums.
+void ReadSpecWidth(const TAttribute& width, int& specWidth, bool& asPercent);
+
 // One table cell: its spans, sizes and alignment, and its column of sections.
 class TCellObj {
  public:

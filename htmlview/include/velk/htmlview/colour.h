@@ -33,4 +33,9 @@ constexpr TColor FromHtmlRgb(std::uint32_t rgb) {
 // byte that marks system colours) are not found.
 std::optional<TColor> ColorFromText(std::string_view text);
 
+// A colour the document sets: when `text` is one (ColorFromText), `colour`
+// gets it palette-relative and `set` is raised, and the answer is true;
+// otherwise both stay as they were.
+bool ReadDocumentColor(std::string_view text, TColor& colour, bool& set);
+
 }  // namespace velk::htmlview

@@ -134,6 +134,11 @@ class ThtmlTable : public TSectionBase {
   // `visit` answers true.
   template <typename Visit>
   bool EachCell(Visit visit);
+  // Walks the cells by span, single columns first, giving each with its
+  // column, its span and its content's width range: a spanning cell shares
+  // out only what its columns lack once the narrower cells are counted.
+  template <typename Visit>
+  void EachCellBySpan(Canvas& canvas, Visit visit);
   void DrawRow(Canvas& canvas, const Rect& clip, TCellList& row, int rowY, Region* borderRegion);
   int MaxColSpan() const;
 };

@@ -31,11 +31,19 @@ using LeModelos = std::function<ModelosDeLink(const std::string& fabricante)>;
 // from both ends.
 std::string TextoDaPesquisa(std::string_view texto);
 
+// Receives the page's lines one at a time, in order.
+using RecebeLinha = std::function<void(std::string&& linha)>;
+
+// The page for the hits `achado` gives, in its order, handed to `linha`
+// line by line: the table head before the first hit, "0 itens localizados."
+// when there is none. Each maker's templates are read once, at its first
+// hit. Texts from the records and the addresses are escaped.
+void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos, const RecebeLinha& linha);
+
 // The page, one entry per line: every record is read to the end of the
 // table; a record is a hit when the trimmed `pesquisa` (not empty) occurs in
-// its identification, letter case counting. Each maker's templates are read
-// once, at its first hit. Texts from the records and the addresses are
-// escaped.
+// its identification, letter case counting. The hits are laid out by
+// PaginaDeIntegrados.
 std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
                                                       const LeModelos& modelos);
 
