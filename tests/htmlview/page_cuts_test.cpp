@@ -51,6 +51,11 @@ struct Document : ::testing::Test {
   void Build(const std::string& html, int width) {
     document.SetDefaults("Times New Roman", "Courier New", 12, clBlack, 0xFF0000, clWhite);
     ParseHtmlStrings({html}, document, anchors);
+    // Laid out wider first: what the cut reads must be the last layout's.
+    Layout(3 * width);
+    Layout(width);
+  }
+  void Layout(int width) {
     FakeCanvas canvas;
     int index = 0, widest = 0;
     height = document.LayoutCell(canvas, 5, index, widest, width) + 10;
@@ -69,6 +74,13 @@ TEST_F(Document, NoPageCutsALineOrATableRow) {
           "<tr><td>b</td></tr><tr><td>c</td></tr><tr><td>d</td><td>e</td></tr></table>"
           "<p><font size=7>Grande</font></p><p>fim</p>";
   Build(html, 200);
+
+  // Every section, of text or not, stands where the layout put it.
+  int y = 5;
+  for (const auto& s : document.Sections) {
+    EXPECT_EQ(s->Top, y);
+    y += s->SectionHeight;
+  }
 
   const Bands bands = UncuttableBands(document);
   // Every line of the paragraph is a band of its own.
