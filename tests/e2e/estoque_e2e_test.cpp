@@ -247,6 +247,11 @@ TEST_F(Estoque, ServiceOrderItemsSheetRecordingAndLookup) {
   Digita("AnoOS", "2024");
   Digita("NumeroOS", "12");
   Digita("ClienteOS", "Cliente Teste");
+  // A date without its leading zeros is refused on leaving.
+  Digita("DataOS", "1/2/2024");
+  Sai("DataOS");
+  EsperaMensagem("information", "A data deve ter a forma dd/mm/aaaa.");
+  EXPECT_EQ(Get("DataOS", "text"), "");
   Digita("DataOS", "01/02/2024");
 
   // Refusals in order, the sheet rebuilt each time.
@@ -289,7 +294,12 @@ TEST_F(Estoque, ServiceOrderItemsSheetRecordingAndLookup) {
   EXPECT_EQ(OS("2024/00012", "Maodeobra"), "10,00");
   EXPECT_EQ(OS("2024/00012", "Cliente"), "Cliente Teste");
 
-  // Removing item 9 of 3: a message, no list changes; item 2 goes from all three.
+  // Removing item 0 does nothing; item 9 of 3: a message, no list changes;
+  // item 2 goes from all three.
+  Digita("RetirarItemOS", "0");
+  Clica("BRetirarItemOS");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Get("ComponentesOS", "text"), "R1\r\npeca-cara\r\nC<&\"3");
   Digita("RetirarItemOS", "9");
   Clica("BRetirarItemOS");
   EsperaMensagem("information", "A Ordem de Serviço não tem o item 9.");
