@@ -517,6 +517,11 @@ TEST_F(Estoque, PrintsTheOrderSheetAsTheViewerShowsItCutBetweenLines) {
   // Two copies of the long order, each whole before the next; every part
   // once per copy, in order: no line is cut between two pages.
   Digita("BuscaRapidaOS", "2025/00002");
+  ASSERT_TRUE(app.Command({"mark"}));
+  // The hidden copy of the sheet holds it whole, far beyond an edit's 32 K.
+  const std::string folha = Get("CodigoFonteOS", "text");
+  EXPECT_GT(folha.size(), 32768u);
+  EXPECT_NE(folha.find("<b>100,00</b>"), std::string::npos);
   Digita("CopiasOS", "2");
   Clica("ImprimeOrdemServico");
   ASSERT_TRUE(app.WaitUntil([&] { return TraceLines("impressao").size() == 2; }, 30000));
