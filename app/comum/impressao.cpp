@@ -49,7 +49,9 @@ class Impressora : public SaidaDePaginas {
 // An A4 page in the screen's units, with a quarter-inch margin.
 class Sumidouro : public SaidaDePaginas {
  public:
-  explicit Sumidouro(std::string pasta) : pasta_(std::move(pasta)) {
+  // Each page's description names the program and the document.
+  Sumidouro(std::string pasta, const char* documento)
+      : pasta_(std::move(pasta)), descricao_(std::string("Velk") + '\0' + documento + '\0' + '\0') {
     HDC tela = GetDC(nullptr);
     ppp_ = GetDeviceCaps(tela, LOGPIXELSX);
     ReleaseDC(nullptr, tela);
@@ -61,7 +63,7 @@ class Sumidouro : public SaidaDePaginas {
     char nome[32];
     std::snprintf(nome, sizeof nome, "\\page-%03d.emf", ++paginas_);
     const RECT folha{0, 0, 21000, 29700};  // 0.01 mm
-    dc_ = CreateEnhMetaFileA(nullptr, (pasta_ + nome).c_str(), &folha, "Velk\0Estoque\0");
+    dc_ = CreateEnhMetaFileA(nullptr, (pasta_ + nome).c_str(), &folha, descricao_.c_str());
     if (!dc_) throw std::runtime_error("A página " + std::to_string(paginas_) + " não pôde ser gravada.");
     return dc_;
   }
@@ -76,6 +78,7 @@ class Sumidouro : public SaidaDePaginas {
 
  private:
   std::string pasta_;
+  std::string descricao_;
   HDC dc_ = nullptr;
   int paginas_ = 0;
   int ppp_ = 96;
@@ -95,7 +98,8 @@ bool HaImpressora() {
 }  // namespace
 
 std::unique_ptr<SaidaDePaginas> AbreImpressao(int& copias, const char* documento) {
-  if (const char* pasta = std::getenv("VELK_PRINT_SINK"); pasta && *pasta) return std::make_unique<Sumidouro>(pasta);
+  if (const char* pasta = std::getenv("VELK_PRINT_SINK"); pasta && *pasta)
+    return std::make_unique<Sumidouro>(pasta, documento);
   if (!HaImpressora()) {
     ShowMessageBox(kSemImpressora, MessageKind::Information);
     return nullptr;

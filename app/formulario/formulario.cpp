@@ -44,6 +44,11 @@ TFormulario::TFormulario(Component* owner) : Form(owner) {
 // OnDestroy runs while this window is still whole.
 TFormulario::~TFormulario() {
   DoDestroy();
+  // The areas die with the members, before the window does (the base's
+  // destructor takes the menu off, which resizes it): its last messages
+  // must not reach them.
+  OnResize = nullptr;
+  OnPaint = nullptr;
   // The data module may outlive the window: its data sets call no handler of a freed window.
   if (dados_) {
     RemoveRolagens(*dados_);

@@ -1,6 +1,7 @@
 #include "integrados/aba_integrados.h"
 
 #include "comum/ini.h"
+#include "comum/visualizador_html.h"
 #include "dados/modulo_de_dados.h"
 #include "velk/app/integrados.h"
 #include "velk/htmlview/html_display.h"
@@ -9,20 +10,6 @@
 #include "velk/ui/shell.h"
 
 using namespace velk::ui;
-
-namespace {
-
-// The tab's viewer as the place the page is shown.
-class PaginaNoVisualizador : public VisualizadorDaFolha {
- public:
-  explicit PaginaNoVisualizador(velk::htmlview::THtmlDisplay& visualizador) : visualizador_(visualizador) {}
-  void CarregaLinhas(const std::vector<std::string>& linhas) override { visualizador_.LoadHtmlFromStrings(linhas); }
-
- private:
-  velk::htmlview::THtmlDisplay& visualizador_;
-};
-
-}  // namespace
 
 AbaIntegrados::~AbaIntegrados() = default;
 
@@ -41,21 +28,11 @@ AbaIntegrados::AbaIntegrados(Form& form, Control& aba) {
   CodigoFonte->Hide();
   Buscar->OnClick = [this](Component*) { BuscarClick(); };
 
-  using namespace velk::htmlview;
-  VisualizadorHTML = new THtmlDisplay(&form, &aba);
-  VisualizadorHTML->SetName("VisualizadorHTML");
+  VisualizadorHTML = comum::NovoVisualizador(form, aba, "VisualizadorHTML");
   VisualizadorHTML->SetAlign(Align::Client);
-  VisualizadorHTML->SetViewImages(false);
-  VisualizadorHTML->SetDefBackground(clWhite);
-  VisualizadorHTML->SetBorderStyle(THTMLBorderStyle::htSingle);
-  VisualizadorHTML->SetHistoryMaxCount(0);
-  VisualizadorHTML->SetDefFontName("Times New Roman");
-  VisualizadorHTML->SetDefPreFontName("Courier New");
-  VisualizadorHTML->SetNoSelect(false);
-  VisualizadorHTML->SetScrollBars(TScrollStyle::ssVertical);
   VisualizadorHTML->SetMarginWidth(5);
   VisualizadorHTML->OnHotSpotClick = &AbaIntegrados::VisualizadorHTMLHotSpotClick;
-  pagina_ = std::make_unique<PaginaNoVisualizador>(*VisualizadorHTML);
+  pagina_ = std::make_unique<comum::PaginaNoVisualizador>(*VisualizadorHTML);
   visualizador_ = pagina_.get();
 }
 

@@ -4,6 +4,8 @@
 #include "comum/filtros.h"
 #include "comum/formatos.h"
 #include "comum/gravacao.h"
+#include "comum/impressao.h"
+#include "comum/visualizador_html.h"
 #include "dados/modulo_de_dados.h"
 #include "estoque/aba_estoque.h"
 #include "main/globais.h"
@@ -40,6 +42,10 @@ const char kSerieInvalida[] =
 const char kMaoDeObraGrande[] = "O valor da mão de obra é grande demais para ser gravado.";
 const char kNadaAApagar[] = "Não há Ordem de Serviço a apagar.";
 
+// The viewer's share of the tab: the inner tabs below keep room for the
+// order's edits.
+constexpr int kAlturaDaFolha = 220;
+
 bool SoDigitos(const std::string& texto) {
   for (char c : texto)
     if (c < '0' || c > '9') return false;
@@ -75,9 +81,6 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
   BarraPesquisaOS = comum::NovaBarra(form, pesquisa, x, 40, 2);
   BApagarOS = comum::NovaFerramenta(*BarraPesquisaOS, "BApagarOS", "Apagar", '\xFB');
   ImprimeOrdemServico = comum::NovaFerramenta(*BarraPesquisaOS, "ImprimeOrdemServico", "Imprimir", '\x32');
-  // The sheet prints as the viewer lays it out: the tool waits for the
-  // viewer's painting to a printer.
-  ImprimeOrdemServico->SetEnabled(false);
   CopiasOS = comum::NovoEditRotulado(form, pesquisa, "Cópias", x + 70, "CopiasOS", x + 110, 44, 40);
   CopiasOS->SetText("1");
   comum::LigaEditDeCopias(*CopiasOS);
@@ -127,6 +130,13 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
   CodigoFonteOS = comum::NovoMemo(form, nova, "CodigoFonteOS", 292, 220, 80, 60);
   for (Memo* lista : {ComponentesOS, QuantidadesOS, PrecosOS, CodigoFonteOS}) lista->Hide();
 
+  // ---- the sheet's viewer, on the tab above the inner tabs ----
+  VisualizadorHTMLOS = comum::NovoVisualizador(form, *abas.Parent(), "VisualizadorHTMLOS");
+  VisualizadorHTMLOS->SetHeight(kAlturaDaFolha);
+  VisualizadorHTMLOS->SetAlign(Align::Top);
+  folha_ = std::make_unique<comum::PaginaNoVisualizador>(*VisualizadorHTMLOS);
+  visualizador_ = folha_.get();
+
   // ---- filters, checks and handlers ----
   for (Edit* e : {MaoDeObraOS, PrecoOS}) {
     comum::FiltraTeclas(*e, FiltroDeTecla::Dinheiro);
@@ -158,6 +168,7 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
     GeraHTMLOS();
   };
   BApagarOS->OnClick = [this](Component*) { ApagaOS(); };
+  ImprimeOrdemServico->OnClick = [this](Component*) { ImprimeOrdemServicoClick(); };
   BuscaRapidaOS->OnChange = [this](Component*) { BuscaRapidaOSChange(); };
   abas.OnChanging = [this](Component*, bool& permite) { PageControl9Changing(permite); };
 }
@@ -328,6 +339,15 @@ void AbaOS::RetiraItemOS() {
   DefineLista(*QuantidadesOS, quantidades);
   DefineLista(*PrecosOS, precos);
   GeraHTMLOS();
+}
+
+void AbaOS::ImprimeOrdemServicoClick() {
+  int copias = comum::CopiasPedidas(*CopiasOS);
+  const std::unique_ptr<comum::SaidaDePaginas> saida = comum::AbreImpressao(copias, "Velk - Ordem de Serviço");
+  if (!saida) return;
+  const int paginas = comum::ImprimeVisualizador(*VisualizadorHTMLOS, *saida, copias);
+  velk::Trace("impressao", "Ordem de Serviço " + std::to_string(paginas) + " páginas, " + std::to_string(copias) +
+                               " cópias");
 }
 
 void AbaOS::DataOSExit() {

@@ -3,7 +3,8 @@
 // on "Pesquisa"; on "Nova OS" the order being edited: customer data, labour,
 // the part entry and the three hidden lists of the order's items (parts,
 // quantities, prices: line k of each is item k); the order sheet built from
-// them.
+// them, shown in the viewer above the inner tabs and printed as it shows it.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "comum/visualizador.h"
 
 class TModuloDeDados;
+namespace velk::htmlview {
+class THtmlDisplay;
+}
 
 // True while the edits hold no unsaved change of the order: set by
 // clearing, loading, looking up and recording; cleared by any change of the
@@ -58,8 +62,10 @@ class AbaOS {
   velk::ui::Memo* PrecosOS;
   // The sheet's lines as last built (hidden).
   velk::ui::Memo* CodigoFonteOS;
+  // On the tab above the inner tabs: the sheet as last built.
+  velk::htmlview::THtmlDisplay* VisualizadorHTMLOS;
 
-  // The viewer that shows the sheet (none until it is set).
+  // Where the sheet is shown (the tab's viewer unless replaced).
   void DefineVisualizador(VisualizadorDaFolha* visualizador) { visualizador_ = visualizador; }
 
   // Start-up and after every change of the stored stock: every stock code
@@ -87,6 +93,10 @@ class AbaOS {
   // Deletes the order table's current order once the user confirms.
   void ApagaOS();
 
+  // Prints the sheet as the viewer shows it, as many copies as CopiasOS
+  // says (preset in the print dialog), each copy whole before the next.
+  void ImprimeOrdemServicoClick();
+
   void BuscaRapidaOSChange();
   void PageControl9Changing(bool& AllowChange);
   void DataOSExit();
@@ -97,6 +107,7 @@ class AbaOS {
 
   velk::ui::PageControl& abas_;
   velk::ui::TabSheet& pesquisa_;
+  std::unique_ptr<VisualizadorDaFolha> folha_;
   VisualizadorDaFolha* visualizador_ = nullptr;
   // The Serie of the order loaded into the edits ("" for a new order).
   std::string serieCarregada_;

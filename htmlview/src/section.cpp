@@ -5,6 +5,8 @@
 namespace velk::htmlview {
 
 int TSectionBase::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidth, IndentManager& indent) {
+  // Known from the layout, before any paint: pages are cut from it.
+  Top = y;
   StartIndex = startIndex;  // no characters: the index is not advanced
   DrawHeight = SectionHeight;
   maxWidth = indent.Width;

@@ -68,6 +68,32 @@ class Estoque : public areas::Areas {
     Escolhe("PageControl1", principal);
     Escolhe(controle, interna);
   }
+  // The sheet's viewer as its dump tells it: how many lines hold `trecho`.
+  int NoVisualizador(const std::string& trecho) {
+    int n = 0;
+    for (const Row& r : app.Send({"get", "VisualizadorHTMLOS", "dump"}).rows)
+      n += !r.empty() && r[0].find(trecho) != std::string::npos;
+    return n;
+  }
+  // An order stored straight into OS.db, its lists one line per item.
+  void GravaOrdem(const std::string& serie, const std::vector<std::string>& pecas,
+                  const std::vector<std::string>& quantidades, const std::vector<std::string>& valores,
+                  const std::string& maoDeObra) {
+    auto juntas = [](const std::vector<std::string>& linhas) {
+      std::string texto;
+      for (size_t i = 0; i < linhas.size(); ++i) texto += (i ? "\r\n" : "") + linhas[i];
+      return texto;
+    };
+    auto t = Tabelas(Dados()).Abre("OS.db");
+    t->Append();
+    t->FieldByName("Serie").SetAsString(serie);
+    t->FieldByName("Cliente").SetAsString("Cliente " + serie);
+    t->FieldByName("Maodeobra").SetAsString(maoDeObra);
+    t->FieldByName("Peca").SetBytes(juntas(pecas));
+    t->FieldByName("Quantidade").SetBytes(juntas(quantidades));
+    t->FieldByName("Valor").SetBytes(juntas(valores));
+    t->Post();
+  }
 };
 
 TEST_F(Estoque, QuantitySearchTracesItsSqlAndRefusesWhatIsNoNumber) {
@@ -217,6 +243,11 @@ TEST_F(Estoque, ServiceOrderItemsSheetRecordingAndLookup) {
   Digita("AnoOS", "2024");
   Digita("NumeroOS", "12");
   Digita("ClienteOS", "Cliente Teste");
+  // A date without its leading zeros is refused on leaving.
+  Digita("DataOS", "1/2/2024");
+  Sai("DataOS");
+  EsperaMensagem("information", "A data deve ter a forma dd/mm/aaaa.");
+  EXPECT_EQ(Get("DataOS", "text"), "");
   Digita("DataOS", "01/02/2024");
 
   // Refusals in order, the sheet rebuilt each time.
@@ -259,7 +290,12 @@ TEST_F(Estoque, ServiceOrderItemsSheetRecordingAndLookup) {
   EXPECT_EQ(OS("2024/00012", "Maodeobra"), "10,00");
   EXPECT_EQ(OS("2024/00012", "Cliente"), "Cliente Teste");
 
-  // Removing item 9 of 3: a message, no list changes; item 2 goes from all three.
+  // Removing item 0 does nothing; item 9 of 3: a message, no list changes;
+  // item 2 goes from all three.
+  Digita("RetirarItemOS", "0");
+  Clica("BRetirarItemOS");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Get("ComponentesOS", "text"), "R1\r\npeca-cara\r\nC<&\"3");
   Digita("RetirarItemOS", "9");
   Clica("BRetirarItemOS");
   EsperaMensagem("information", "A Ordem de Serviço não tem o item 9.");
@@ -333,6 +369,48 @@ TEST_F(Estoque, RecordingAnOrderChecksItsNumberLabourAndReplacement) {
   EXPECT_EQ(OS("2024/00077", "Maodeobra"), "1500,00");
 }
 
+TEST_F(Estoque, TheSheetShowsInTheViewerAboveTheInnerTabs) {
+  StartAndWait();
+  // On the tab, above the inner tabs, which take the rest below it.
+  EXPECT_EQ(Get("VisualizadorHTMLOS", "parent"), "TabSheet1_8");
+  const Row visor = app.Send({"get", "VisualizadorHTMLOS", "bounds"}).rows.at(0);
+  const Row abas = app.Send({"get", "PageControl9", "bounds"}).rows.at(0);
+  EXPECT_EQ(visor.at(1), "0");
+  EXPECT_EQ(abas.at(1), visor.at(3));
+  EXPECT_EQ(visor.at(2), abas.at(2));
+  EXPECT_EQ(Get("VisualizadorHTMLOS", "HistoryMaxCount"), "0");
+  // The first stored order's sheet is shown from the start.
+  EXPECT_EQ(NoVisualizador("table spacing"), 2);
+
+  // A new order: the bare page, no table and no totals.
+  AbreAba("Ordens de Serviço", "Nova OS", "PageControl9");
+  EXPECT_EQ(NoVisualizador("table spacing"), 0);
+  Digita("MaoDeObraOS", "10,00");
+  Digita("CBComponenteOS", "R1");
+  Digita("PrecoOS", "2,50");
+  Digita("QuantidadeOS", "3");
+  Clica("BInserirOS");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(NoVisualizador("\"R1"), 1);
+  EXPECT_EQ(NoVisualizador("\"7,50"), 1);
+  EXPECT_EQ(NoVisualizador("\"17,50"), 1);
+
+  // Typed labour enters the sheet only through its button.
+  Digita("MaoDeObraOS", "20,00");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(NoVisualizador("\"17,50"), 1);
+  Clica("InserirValorDaMaoDeObra");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(NoVisualizador("\"17,50"), 0);
+  EXPECT_EQ(NoVisualizador("\"27,50"), 1);
+
+  // Clearing empties it again.
+  Clica("BLimparOS");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(NoVisualizador("table spacing"), 0);
+  EXPECT_EQ(NoVisualizador("\"R1"), 0);
+}
+
 // The pages the sink holds, page-001.emf on, each as the texts it draws.
 std::vector<std::vector<std::string>> Paginas(const std::string& pasta) {
   std::vector<std::vector<std::string>> paginas;
@@ -397,6 +475,64 @@ TEST_F(Estoque, PrintsTheStockTableThroughThePageSinkCollated) {
   EXPECT_EQ(Caixas(), "0");
 }
 
+TEST_F(Estoque, PrintsTheOrderSheetAsTheViewerShowsItCutBetweenLines) {
+  GravaOrdem("2025/00001", {"R1"}, {"3"}, {"2,50"}, "10,00");
+  // Long enough for several pages.
+  std::vector<std::string> pecas, quantidades, valores;
+  for (int i = 1; i <= 90; ++i) {
+    pecas.push_back("PECA-" + std::to_string(i));
+    quantidades.push_back("1");
+    valores.push_back("1,00");
+  }
+  GravaOrdem("2025/00002", pecas, quantidades, valores, "10,00");
+  const std::string sumidouro = folder_ + "\\paginas";
+  CreateDirectoryA(sumidouro.c_str(), nullptr);
+  SetEnvironmentVariableA("VELK_PRINT_SINK", sumidouro.c_str());
+  StartAndWait();
+  SetEnvironmentVariableA("VELK_PRINT_SINK", nullptr);
+  AbreAba("Ordens de Serviço", "Pesquisa", "PageControl9");
+  EXPECT_EQ(Get("ImprimeOrdemServico", "enabled"), "1");
+
+  Digita("BuscaRapidaOS", "2025/00001");
+  Clica("ImprimeOrdemServico");
+  ASSERT_TRUE(app.WaitUntil([&] { return TraceLines("impressao").size() == 1; }, 30000));
+  auto paginas = Paginas(sumidouro);
+  ASSERT_EQ(paginas.size(), 1u);
+  for (const char* texto : {"Item", "Componente", "R1", "3", "2,50", "7,50", "10,00", "17,50"})
+    EXPECT_TRUE(areas::Contem(paginas[0], texto)) << texto;
+  for (int n = 1; n <= static_cast<int>(paginas.size()); ++n) {
+    char nome[32];
+    std::snprintf(nome, sizeof nome, "\\page-%03d.emf", n);
+    ASSERT_TRUE(DeleteFileA((sumidouro + nome).c_str())) << nome;
+  }
+
+  // Two copies of the long order, each whole before the next; every part
+  // once per copy, in order: no line is cut between two pages.
+  Digita("BuscaRapidaOS", "2025/00002");
+  ASSERT_TRUE(app.Command({"mark"}));
+  // The hidden copy of the sheet holds it whole, far beyond an edit's 32 K.
+  const std::string folha = Get("CodigoFonteOS", "text");
+  EXPECT_GT(folha.size(), 32768u);
+  EXPECT_NE(folha.find("<b>100,00</b>"), std::string::npos);
+  Digita("CopiasOS", "2");
+  Clica("ImprimeOrdemServico");
+  ASSERT_TRUE(app.WaitUntil([&] { return TraceLines("impressao").size() == 2; }, 30000));
+  paginas = Paginas(sumidouro);
+  ASSERT_GE(paginas.size(), 4u);
+  ASSERT_EQ(paginas.size() % 2, 0u);
+  const size_t porCopia = paginas.size() / 2;
+  EXPECT_EQ(TraceLines("impressao").back(), "Ordem de Serviço " + std::to_string(porCopia) + " páginas, 2 cópias");
+  std::vector<std::string> impressas;
+  for (size_t p = 0; p < porCopia; ++p) {
+    EXPECT_EQ(paginas[p], paginas[p + porCopia]) << "página " << p + 1;
+    for (const std::string& texto : paginas[p])
+      if (texto.rfind("PECA-", 0) == 0) impressas.push_back(texto);
+  }
+  EXPECT_EQ(impressas, pecas);
+  EXPECT_TRUE(areas::Contem(paginas[porCopia - 1], "100,00"));  // 90 x 1,00 + 10,00
+  EXPECT_EQ(Caixas(), "0");
+}
+
 TEST_F(Estoque, PrintingWithoutAPrinterSaysSoOnce) {
   StartAndWait();
   AbreAba("Estoque", "Visualizar", "PageControl8");
@@ -408,6 +544,13 @@ TEST_F(Estoque, PrintingWithoutAPrinterSaysSoOnce) {
   // The search's result needs a search first.
   Clica("ImprimePesquisaEst");
   EsperaMensagem("information", "Faça uma pesquisa antes de imprimir o seu resultado.");
+  // The order sheet likewise: the one message, no page.
+  AbreAba("Ordens de Serviço", "Pesquisa", "PageControl9");
+  Clica("ImprimeOrdemServico");
+  EsperaMensagem("information", "Não há impressora instalada. Instale uma impressora no Windows para imprimir.");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Caixas(), "3");
+  EXPECT_TRUE(TraceLines("impressao").empty());
 }
 
 }  // namespace

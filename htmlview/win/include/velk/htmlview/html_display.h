@@ -31,6 +31,7 @@ namespace velk::htmlview {
 
 class THtmlDisplay;
 class GdiCanvas;
+class PageTarget;
 
 // The platform's input/output error ("Can't locate file: ...").
 class EInOutError : public std::runtime_error {
@@ -223,6 +224,15 @@ class THtmlDisplay : public ui::Control, public ViewerHost {
   // Paints the whole control (border, panel, bars) on `dc` at the origin,
   // as WM_PRINT does; for pictures of the control without a screen.
   void PrintTo(HDC dc);
+
+  // Prints the document as the control shows it (html_display_print.cpp):
+  // laid out at the printable width of the target's pages, in the screen's
+  // units scaled to the device, cut into pages between lines and painted
+  // page by page, `copies` times, each copy whole before the next. The
+  // screen's layout and view position come back afterwards, after a failure
+  // too; meanwhile loads are refused and the panel is not painted. Returns
+  // the pages of one copy (0 when refused during a load).
+  int Print(PageTarget& target, int copies);
 
   // Events (an empty one is never called; Sender is the control).
   THotSpotEvent OnHotSpotCovered;
