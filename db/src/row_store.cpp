@@ -92,14 +92,19 @@ std::string_view FieldBytes(const char* p, std::size_t field, bool* null) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t kBlock = 1u << 20;
+
+}  // namespace
+
 void RowStore::Add(const Statement& st) {
-  if (bytes_.size() > std::numeric_limits<std::uint32_t>::max() - (1u << 24))
-    throw std::length_error("the result is too large");
-  starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+  std::string& out = row_;
+  out.clear();
   for (std::size_t f = 0; f < types_.size(); ++f) {
     const int col = static_cast<int>(f);
     if (st.IsNull(col)) {
-      bytes_ += '\0';
+      out += '\0';
       continue;
     }
     switch (types_[f]) {
@@ -107,30 +112,38 @@ void RowStore::Add(const Statement& st) {
       case FieldType::Memo: {
         const std::string_view utf8 = st.Text(col);
         if (IsAscii(utf8)) {  // the same bytes in Windows-1252
-          PutLength(bytes_, utf8.size() + 1);
-          bytes_ += utf8;
+          PutLength(out, utf8.size() + 1);
+          out += utf8;
         } else {
           const std::string text = Utf8ToCp1252(utf8);
-          PutLength(bytes_, text.size() + 1);
-          bytes_ += text;
+          PutLength(out, text.size() + 1);
+          out += text;
         }
         break;
       }
       case FieldType::Blob: {
         const std::string_view blob = st.Blob(col);
-        PutLength(bytes_, blob.size() + 1);
-        bytes_ += blob;
+        PutLength(out, blob.size() + 1);
+        out += blob;
         break;
       }
       case FieldType::Number:
-      case FieldType::Money: PutNumber(bytes_, st.Double(col)); break;
-      case FieldType::Integer: PutNumber(bytes_, static_cast<double>(st.Int64(col))); break;
+      case FieldType::Money: PutNumber(out, st.Double(col)); break;
+      case FieldType::Integer: PutNumber(out, static_cast<double>(st.Int64(col))); break;
     }
   }
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < row_.size()) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(std::max(kBlock, row_.size()));
+  }
+  std::string& block = blocks_.back();
+  const std::size_t at = block.size();
+  block += row_;  // within the capacity: the block's bytes stay where they are
+  starts_.push_back(block.data() + at);
 }
 
 std::string_view RowStore::Raw(std::size_t row, std::size_t field, bool* null) const {
-  return FieldBytes(bytes_.data() + starts_[row], field, null);
+  return FieldBytes(starts_[row], field, null);
 }
 
 Cell RowStore::Decode(std::string_view raw, FieldType type) const {
@@ -146,7 +159,7 @@ Cell RowStore::CellAt(std::size_t row, std::size_t field) const {
 
 void RowStore::ReadRow(std::size_t row, std::vector<Cell>& out) const {
   out.resize(types_.size());
-  const char* p = bytes_.data() + starts_[row];
+  const char* p = starts_[row];
   for (std::size_t f = 0; f < types_.size(); ++f) {
     const std::size_t stored = GetLength(p);
     const std::string_view raw = stored == 0 ? std::string_view() : std::string_view(p, stored - 1);
@@ -157,14 +170,14 @@ void RowStore::ReadRow(std::size_t row, std::vector<Cell>& out) const {
 
 void RowStore::SortByKey(const std::vector<std::size_t>& keyFields, const std::vector<std::int64_t>& rowids) {
   struct Item {
-    std::uint32_t start;
+    const char* start;
     std::int64_t rowid;
   };
   std::vector<Item> items(starts_.size());
   for (std::size_t i = 0; i < items.size(); ++i) items[i] = {starts_[i], rowids.at(i)};
   // The key cells are read from the packed bytes at each comparison.
-  const auto cell = [&](std::uint32_t start, std::size_t field, bool* null) {
-    return FieldBytes(bytes_.data() + start, field, null);
+  const auto cell = [&](const char* start, std::size_t field, bool* null) {
+    return FieldBytes(start, field, null);
   };
   std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
     for (std::size_t field : keyFields) {
@@ -191,8 +204,9 @@ void RowStore::SortByKey(const std::vector<std::size_t>& keyFields, const std::v
 }
 
 void RowStore::Clear() {
-  std::string().swap(bytes_);
-  std::vector<std::uint32_t>().swap(starts_);
+  std::vector<std::string>().swap(blocks_);
+  std::string().swap(row_);
+  std::vector<const char*>().swap(starts_);
 }
 
 }  // namespace velk::db::detail

@@ -6,6 +6,7 @@
 #endif
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "files.h"
+#include "key_order.h"
 #include "sqlite.h"
 #include "velk/db/datasource.h"
 #include "velk/db/error.h"
@@ -31,6 +33,15 @@ namespace {
 
 namespace db = velk::db;
 using db::FieldType;
+
+// The table tests run a second time with VELK_DB_FIRST_ROWS set small (see
+// CMakeLists.txt): every table then opens knowing only its first rows in key
+// order, and every test takes the paths of a large table.
+const bool kFirstRowsSet = [] {
+  if (const char* rows = std::getenv("VELK_DB_FIRST_ROWS"))
+    velk::db::detail::FirstRowsAtOpen() = static_cast<std::size_t>(std::strtoul(rows, nullptr, 10));
+  return true;
+}();
 
 // Runs SQL straight on a table file, past the layer.
 std::vector<std::vector<std::string>> RawSql(const std::filesystem::path& file, const std::string& sql) {
