@@ -278,7 +278,11 @@ TEST_F(KeyOrderTest, ATableOpenedWithItsFirstRowsOnlyBehavesAsOneWithTheWholeOrd
   const fs::path file = detail::ToPath(dir.text()) / "Parts.db", saved = detail::ToPath(dir.text()) / "saved";
   fs::create_directory(saved);
   fs::copy_file(file, saved / "Parts.db");
-  const auto restore = [&] { fs::copy_file(saved / "Parts.db", file, fs::copy_options::overwrite_existing); };
+  // Removed first: MinGW's copy_file does not overwrite.
+  const auto restore = [&] {
+    fs::remove(file);
+    fs::copy_file(saved / "Parts.db", file);
+  };
   for (const std::size_t rows : {0u, 1u, 2u, 3u, 7u, 20u}) {
     for (const auto& [name, step] : steps) {
       restore();

@@ -867,6 +867,10 @@ TEST_F(TableTest, CreateTableChecksTheLayoutAndReplacesAnOldFile) {
       {{{"A", FieldType::Alpha, 5}}, {"B"}},
       {{{"A", FieldType::Blob, 0}}, {"A"}},
       {{{"Dois nomes", FieldType::Number, 0}}, {}},
+      // Other indexes: on fields of the table, none binary, never empty.
+      {{{"A", FieldType::Alpha, 5}}, {}, {{"B"}}},
+      {{{"A", FieldType::Alpha, 5}, {"F", FieldType::Blob, 0}}, {}, {{"A", "F"}}},
+      {{{"A", FieldType::Alpha, 5}}, {}, {{}}},
   };
   for (const auto& d : bad) EXPECT_THROW(t->CreateTable(d), db::Error);
   EXPECT_FALSE(std::filesystem::exists(dir / "Novo.db"));
@@ -879,6 +883,32 @@ TEST_F(TableTest, CreateTableChecksTheLayoutAndReplacesAnOldFile) {
   t->Open();
   EXPECT_EQ(t->RecordCount(), 0);
   EXPECT_TRUE(RawSql(dir / "Novo.db", "PRAGMA journal_mode") == (std::vector<std::vector<std::string>>{{"delete"}}));
+}
+
+TEST_F(TableTest, OtherIndexesAreOnPlainColumnsAndChangeNoResult) {
+  const std::vector<std::pair<std::string, double>> rows = {{"b", 2}, {"A", 3}, {"c", 1}, {"a", 2}, {"D", 2.5}};
+  const std::string search = "select * from Parts.db where Valor >= 2 and Valor <= 2.5 and Nome = \"\"";
+  std::vector<std::vector<std::string>> results;
+  for (const bool indexed : {false, true}) {
+    db::TableDef def = parts;
+    if (indexed) def.indexes = {{"Valor", "qtd"}, {"Nome"}};
+    auto t = Make();
+    t->CreateTable(def);
+    t->Open();
+    for (const auto& [code, valor] : rows) Add(*t, code, valor);
+    t->Close();
+    results.push_back(QueryOrder(search, "Codigo"));
+  }
+  EXPECT_EQ(results[0], (std::vector<std::string>{"a", "b", "D"}));
+  EXPECT_EQ(results[1], results[0]);
+  // The indexes name plain columns; a program that knows none of the
+  // layer's collations writes to the file, and the layer reads what it wrote.
+  EXPECT_EQ(RawSql(dir / "Parts.db", "SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%COLLATE%'"),
+            (std::vector<std::vector<std::string>>{}));
+  EXPECT_EQ(RawSql(dir / "Parts.db", "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Parts'"),
+            (std::vector<std::vector<std::string>>{{"3"}}));
+  RawSql(dir / "Parts.db", "INSERT INTO Parts(Codigo, Valor) VALUES('B2', 2.25)");
+  EXPECT_EQ(QueryOrder(search, "Codigo"), (std::vector<std::string>{"a", "b", "B2", "D"}));
 }
 
 TEST_F(TableTest, ReadOnlyTablesRefuseChanges) {
