@@ -78,6 +78,29 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
+// After the cells, the row's rowid: a varint of its zigzag form (small
+// negative and positive rowids both short).
+void PutRowid(std::string& out, std::int64_t rowid) {
+  std::uint64_t v = (static_cast<std::uint64_t>(rowid) << 1) ^ static_cast<std::uint64_t>(rowid >> 63);
+  while (v >= 0x80) {
+    out += static_cast<char>((v & 0x7F) | 0x80);
+    v >>= 7;
+  }
+  out += static_cast<char>(v);
+}
+
+std::int64_t GetRowid(const char* p) {
+  std::uint64_t v = 0;
+  int shift = 0;
+  while (static_cast<unsigned char>(*p) & 0x80) {
+    v |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p) & 0x7F) << shift;
+    shift += 7;
+    ++p;
+  }
+  v |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << shift;
+  return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
+}
+
 // The bytes of a field of the row that starts at p; null tells an SQL NULL.
 std::string_view FieldBytes(const char* p, std::size_t field, bool* null) {
   for (std::size_t f = 0;; ++f) {
@@ -98,7 +121,7 @@ constexpr std::size_t kBlock = 1u << 20;
 
 }  // namespace
 
-void RowStore::Add(const Statement& st) {
+void RowStore::Add(const Statement& st, std::int64_t rowid) {
   std::string& out = row_;
   out.clear();
   for (std::size_t f = 0; f < types_.size(); ++f) {
@@ -132,6 +155,7 @@ void RowStore::Add(const Statement& st) {
       case FieldType::Integer: PutNumber(out, static_cast<double>(st.Int64(col))); break;
     }
   }
+  PutRowid(out, rowid);
   if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < row_.size()) {
     blocks_.emplace_back();
     blocks_.back().reserve(std::max(kBlock, row_.size()));
@@ -168,22 +192,23 @@ void RowStore::ReadRow(std::size_t row, std::vector<Cell>& out) const {
   }
 }
 
-void RowStore::SortByKey(const std::vector<std::size_t>& keyFields, const std::vector<std::int64_t>& rowids) {
-  struct Item {
-    const char* start;
-    std::int64_t rowid;
+void RowStore::SortByKey(const std::vector<std::size_t>& keyFields) {
+  const std::size_t fields = types_.size();
+  // The key cells are read from the packed bytes at each comparison; the
+  // rowid (after the last cell) only for equal keys.
+  const auto rowid = [&](const char* row) {
+    const char* p = row;
+    for (std::size_t f = 0; f < fields; ++f) {
+      const std::size_t stored = GetLength(p);
+      if (stored) p += stored - 1;
+    }
+    return GetRowid(p);
   };
-  std::vector<Item> items(starts_.size());
-  for (std::size_t i = 0; i < items.size(); ++i) items[i] = {starts_[i], rowids.at(i)};
-  // The key cells are read from the packed bytes at each comparison.
-  const auto cell = [&](const char* start, std::size_t field, bool* null) {
-    return FieldBytes(start, field, null);
-  };
-  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+  std::sort(starts_.begin(), starts_.end(), [&](const char* a, const char* b) {
     for (std::size_t field : keyFields) {
       bool nullA = false, nullB = false;
-      const std::string_view x = cell(a.start, field, &nullA);
-      const std::string_view y = cell(b.start, field, &nullB);
+      const std::string_view x = FieldBytes(a, field, &nullA);
+      const std::string_view y = FieldBytes(b, field, &nullB);
       if (nullA != nullB) return nullA;
       if (nullA) continue;
       const FieldType type = types_[field];
@@ -198,9 +223,8 @@ void RowStore::SortByKey(const std::vector<std::size_t>& keyFields, const std::v
       }
       if (c) return c < 0;
     }
-    return a.rowid < b.rowid;
+    return rowid(a) < rowid(b);
   });
-  for (std::size_t i = 0; i < items.size(); ++i) starts_[i] = items[i].start;
 }
 
 void RowStore::Clear() {

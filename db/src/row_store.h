@@ -27,8 +27,9 @@ class RowStore {
   RowStore(const RowStore&) = delete;
   RowStore& operator=(const RowStore&) = delete;
 
-  // Appends the row at the statement's current step: column i holds field i.
-  void Add(const Statement& st);
+  // Appends the row at the statement's current step (column i holds field
+  // i) and its rowid, which breaks ties of the key order.
+  void Add(const Statement& st, std::int64_t rowid);
   std::size_t Size() const { return starts_.size(); }
   std::size_t FieldCount() const { return types_.size(); }
 
@@ -37,9 +38,9 @@ class RowStore {
 
   // Puts the rows in the order of the key fields (as the table's key order
   // has it: text by the key collation, an empty (NULL) value first), rows of
-  // equal keys in the order of `rowids` (given in the order the rows were
-  // added).
-  void SortByKey(const std::vector<std::size_t>& keyFields, const std::vector<std::int64_t>& rowids);
+  // equal keys in the order of their rowids. Sorts in place: no memory
+  // beyond the rows'.
+  void SortByKey(const std::vector<std::size_t>& keyFields);
 
   void Clear();
 

@@ -1011,6 +1011,17 @@ TEST_F(TableTest, ATableWithoutKeyKeepsTheOrderOfAddition) {
   for (t->First(); !t->Eof(); t->Next()) ids.push_back(t->FieldByName("Identificacao").AsString());
   EXPECT_EQ(ids, (std::vector<std::string>{"LM741", "CD4011", "LM741", "NE555"}));
   EXPECT_EQ(QueryOrder("select * from Integrados.db", "Identificacao"), ids);
+  // Rowids another program gave, far from the layer's own, keep their order.
+  t->Close();
+  RawSql(dir / "Integrados.db",
+         "INSERT INTO Integrados(rowid, Identificacao) VALUES(-5, 'antes'), (1099511627776, 'depois'), "
+         "(-1099511627776, 'primeiro')");
+  t->Open();
+  ids = {"primeiro", "antes", "LM741", "CD4011", "LM741", "NE555", "depois"};
+  EXPECT_EQ(QueryOrder("select * from Integrados.db", "Identificacao"), ids);
+  std::vector<std::string> read;
+  for (t->First(); !t->Eof(); t->Next()) read.push_back(t->FieldByName("Identificacao").AsString());
+  EXPECT_EQ(read, ids);
 }
 
 }  // namespace
