@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <type_traits>
 #include <unordered_set>
 
 #include "files.h"
@@ -117,9 +118,14 @@ struct Table::Impl {
     if (db->InTransaction()) return read();
     db->Exec("BEGIN");
     try {
-      auto result = read();
-      db->Exec("COMMIT");
-      return result;
+      if constexpr (std::is_void_v<decltype(read())>) {
+        read();
+        db->Exec("COMMIT");
+      } else {
+        auto result = read();
+        db->Exec("COMMIT");
+        return result;
+      }
     } catch (...) {
       try {
         db->Exec("ROLLBACK");
@@ -132,7 +138,7 @@ struct Table::Impl {
   // The version first: a write by another connection while the rows are
   // read shows as a change at the next look.
   void Load(bool lazy) {
-    if (lazy) OneRead([&] { return LoadIn(true), 0; });
+    if (lazy) OneRead([&] { LoadIn(true); });
     else LoadIn(false);
   }
 
