@@ -70,6 +70,14 @@ Editor::Editor(Form& form, TabSheet& aba) : form_(form) {
   SendMessageA(Texto->Handle(), EM_EMPTYUNDOBUFFER, 0, 0);  // nothing typed yet to undo
 }
 
+Editor::~Editor() {
+  // Freeing the form's controls after the editor can still move the text's
+  // selection or size the ruler (focus passing on, windows destroyed).
+  Texto->OnChange = nullptr;
+  Texto->OnSelectionChange = nullptr;
+  Ruler->OnResize = nullptr;
+}
+
 void Editor::CriaBarra(Form& form, TabSheet& aba) {
   BarraDeFerramentas = new ToolBar(&form, &aba);
   BarraDeFerramentas->SetName("BarraDeFerramentas");

@@ -10,6 +10,11 @@
 class Editor {
  public:
   Editor(velk::ui::Form& form, velk::ui::TabSheet& aba);
+  // The controls belong to the form and outlive the editor: their handlers
+  // into it are taken off first.
+  ~Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
 
   // ---- components ----
   velk::ui::ToolBar* BarraDeFerramentas;

@@ -44,11 +44,12 @@ TFormulario::TFormulario(Component* owner) : Form(owner) {
 // OnDestroy runs while this window is still whole.
 TFormulario::~TFormulario() {
   DoDestroy();
-  // The areas die with the members, before the window does (the base's
-  // destructor takes the menu off, which resizes it): its last messages
-  // must not reach them.
+  // The areas are freed before the window's controls: nothing the window
+  // does while it is taken apart (sizing, painting, changing the page) may
+  // reach them.
   OnResize = nullptr;
   OnPaint = nullptr;
+  PageControl1->OnChange = nullptr;
   // The data module may outlive the window: its data sets call no handler of a freed window.
   if (dados_) {
     RemoveRolagens(*dados_);

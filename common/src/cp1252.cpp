@@ -44,30 +44,34 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
+Utf8Char NextUtf8Char(std::string_view text, std::size_t i) {
+  const size_t n = text.size();
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  char32_t cp;
+  size_t len;
+  if (c < 0x80) return {c, 1, false};
+  if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
+  else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
+  else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
+  else return {'?', 1, false};
+  bool ok = i + len <= n;
+  for (size_t k = 1; ok && k < len; ++k) {
+    unsigned char cc = static_cast<unsigned char>(text[i + k]);
+    if ((cc & 0xC0) != 0x80) ok = false;
+    else cp = (cp << 6) | (cc & 0x3F);
+  }
+  if (!ok) return {'?', 1, true};
+  int b = ByteOf(cp);
+  return {b < 0 ? static_cast<unsigned char>('?') : static_cast<unsigned char>(b), len, false};
+}
+
 std::string Utf8ToCp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  size_t i = 0;
-  const size_t n = text.size();
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    char32_t cp;
-    size_t len;
-    if (c < 0x80) { cp = c; len = 1; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-    else { out += '?'; ++i; continue; }
-    bool ok = i + len <= n;
-    for (size_t k = 1; ok && k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!ok) { out += '?'; ++i; continue; }
-    int b = ByteOf(cp);
-    out += b < 0 ? '?' : static_cast<char>(b);
-    i += len;
+  for (size_t i = 0; i < text.size();) {
+    const Utf8Char c = NextUtf8Char(text, i);
+    out += static_cast<char>(c.byte);
+    i += c.length;
   }
   return out;
 }

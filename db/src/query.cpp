@@ -89,17 +89,13 @@ std::vector<FieldDef> Query::DoOpen() {
     std::vector<FieldType> types;
     for (const FieldDef& f : def.fields) types.push_back(f.type);
     rows = detail::RowStore(std::move(types));
-    std::vector<std::int64_t> rowids;
     const int rowidColumn = static_cast<int>(def.fields.size());
-    while (st.Step()) {
-      rows.Add(st);
-      rowids.push_back(st.Int64(rowidColumn));
-    }
+    while (st.Step()) rows.Add(st, st.Int64(rowidColumn));
     std::vector<std::size_t> keyFields;
     for (const std::string& k : def.key)
       for (std::size_t f = 0; f < def.fields.size(); ++f)
         if (EqualNoCase(def.fields[f].name, k)) keyFields.push_back(f);
-    rows.SortByKey(keyFields, rowids);
+    rows.SortByKey(keyFields);
   } catch (const SqliteError& e) {
     FailOp(kOpen, "tabela \"" + fileName + "\": " + detail::Cause(e, folder_));
   }

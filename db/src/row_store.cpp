@@ -78,6 +78,29 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
+// After the cells, the row's rowid: a varint of its zigzag form (small
+// negative and positive rowids both short).
+void PutRowid(std::string& out, std::int64_t rowid) {
+  std::uint64_t v = (static_cast<std::uint64_t>(rowid) << 1) ^ static_cast<std::uint64_t>(rowid >> 63);
+  while (v >= 0x80) {
+    out += static_cast<char>((v & 0x7F) | 0x80);
+    v >>= 7;
+  }
+  out += static_cast<char>(v);
+}
+
+std::int64_t GetRowid(const char* p) {
+  std::uint64_t v = 0;
+  int shift = 0;
+  while (static_cast<unsigned char>(*p) & 0x80) {
+    v |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p) & 0x7F) << shift;
+    shift += 7;
+    ++p;
+  }
+  v |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << shift;
+  return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
+}
+
 // The bytes of a field of the row that starts at p; null tells an SQL NULL.
 std::string_view FieldBytes(const char* p, std::size_t field, bool* null) {
   for (std::size_t f = 0;; ++f) {
@@ -92,14 +115,19 @@ std::string_view FieldBytes(const char* p, std::size_t field, bool* null) {
 
 }  // namespace
 
-void RowStore::Add(const Statement& st) {
-  if (bytes_.size() > std::numeric_limits<std::uint32_t>::max() - (1u << 24))
-    throw std::length_error("the result is too large");
-  starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+namespace {
+
+constexpr std::size_t kBlock = 1u << 20;
+
+}  // namespace
+
+void RowStore::Add(const Statement& st, std::int64_t rowid) {
+  std::string& out = row_;
+  out.clear();
   for (std::size_t f = 0; f < types_.size(); ++f) {
     const int col = static_cast<int>(f);
     if (st.IsNull(col)) {
-      bytes_ += '\0';
+      out += '\0';
       continue;
     }
     switch (types_[f]) {
@@ -107,30 +135,39 @@ void RowStore::Add(const Statement& st) {
       case FieldType::Memo: {
         const std::string_view utf8 = st.Text(col);
         if (IsAscii(utf8)) {  // the same bytes in Windows-1252
-          PutLength(bytes_, utf8.size() + 1);
-          bytes_ += utf8;
+          PutLength(out, utf8.size() + 1);
+          out += utf8;
         } else {
           const std::string text = Utf8ToCp1252(utf8);
-          PutLength(bytes_, text.size() + 1);
-          bytes_ += text;
+          PutLength(out, text.size() + 1);
+          out += text;
         }
         break;
       }
       case FieldType::Blob: {
         const std::string_view blob = st.Blob(col);
-        PutLength(bytes_, blob.size() + 1);
-        bytes_ += blob;
+        PutLength(out, blob.size() + 1);
+        out += blob;
         break;
       }
       case FieldType::Number:
-      case FieldType::Money: PutNumber(bytes_, st.Double(col)); break;
-      case FieldType::Integer: PutNumber(bytes_, static_cast<double>(st.Int64(col))); break;
+      case FieldType::Money: PutNumber(out, st.Double(col)); break;
+      case FieldType::Integer: PutNumber(out, static_cast<double>(st.Int64(col))); break;
     }
   }
+  PutRowid(out, rowid);
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < row_.size()) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(std::max(kBlock, row_.size()));
+  }
+  std::string& block = blocks_.back();
+  const std::size_t at = block.size();
+  block += row_;  // within the capacity: the block's bytes stay where they are
+  starts_.push_back(block.data() + at);
 }
 
 std::string_view RowStore::Raw(std::size_t row, std::size_t field, bool* null) const {
-  return FieldBytes(bytes_.data() + starts_[row], field, null);
+  return FieldBytes(starts_[row], field, null);
 }
 
 Cell RowStore::Decode(std::string_view raw, FieldType type) const {
@@ -146,7 +183,7 @@ Cell RowStore::CellAt(std::size_t row, std::size_t field) const {
 
 void RowStore::ReadRow(std::size_t row, std::vector<Cell>& out) const {
   out.resize(types_.size());
-  const char* p = bytes_.data() + starts_[row];
+  const char* p = starts_[row];
   for (std::size_t f = 0; f < types_.size(); ++f) {
     const std::size_t stored = GetLength(p);
     const std::string_view raw = stored == 0 ? std::string_view() : std::string_view(p, stored - 1);
@@ -155,22 +192,23 @@ void RowStore::ReadRow(std::size_t row, std::vector<Cell>& out) const {
   }
 }
 
-void RowStore::SortByKey(const std::vector<std::size_t>& keyFields, const std::vector<std::int64_t>& rowids) {
-  struct Item {
-    std::uint32_t start;
-    std::int64_t rowid;
+void RowStore::SortByKey(const std::vector<std::size_t>& keyFields) {
+  const std::size_t fields = types_.size();
+  // The key cells are read from the packed bytes at each comparison; the
+  // rowid (after the last cell) only for equal keys.
+  const auto rowid = [&](const char* row) {
+    const char* p = row;
+    for (std::size_t f = 0; f < fields; ++f) {
+      const std::size_t stored = GetLength(p);
+      if (stored) p += stored - 1;
+    }
+    return GetRowid(p);
   };
-  std::vector<Item> items(starts_.size());
-  for (std::size_t i = 0; i < items.size(); ++i) items[i] = {starts_[i], rowids.at(i)};
-  // The key cells are read from the packed bytes at each comparison.
-  const auto cell = [&](std::uint32_t start, std::size_t field, bool* null) {
-    return FieldBytes(bytes_.data() + start, field, null);
-  };
-  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+  std::sort(starts_.begin(), starts_.end(), [&](const char* a, const char* b) {
     for (std::size_t field : keyFields) {
       bool nullA = false, nullB = false;
-      const std::string_view x = cell(a.start, field, &nullA);
-      const std::string_view y = cell(b.start, field, &nullB);
+      const std::string_view x = FieldBytes(a, field, &nullA);
+      const std::string_view y = FieldBytes(b, field, &nullB);
       if (nullA != nullB) return nullA;
       if (nullA) continue;
       const FieldType type = types_[field];
@@ -185,14 +223,14 @@ void RowStore::SortByKey(const std::vector<std::size_t>& keyFields, const std::v
       }
       if (c) return c < 0;
     }
-    return a.rowid < b.rowid;
+    return rowid(a) < rowid(b);
   });
-  for (std::size_t i = 0; i < items.size(); ++i) starts_[i] = items[i].start;
 }
 
 void RowStore::Clear() {
-  std::string().swap(bytes_);
-  std::vector<std::uint32_t>().swap(starts_);
+  std::vector<std::string>().swap(blocks_);
+  std::string().swap(row_);
+  std::vector<const char*>().swap(starts_);
 }
 
 }  // namespace velk::db::detail

@@ -1,8 +1,10 @@
 #pragma once
-// The rows of a query result, packed: every row is one run of bytes in a
-// single buffer, each cell a length and its bytes (text in Windows-1252,
-// numbers in the fewest bytes that keep the value), so a result costs about
-// the bytes of its text and no allocation per row or cell.
+// The rows of a query result, packed: every row is one run of bytes, each
+// cell a length and its bytes (text in Windows-1252, numbers in the fewest
+// bytes that keep the value), so a result costs about the bytes of its text
+// and no allocation per row or cell. Rows fill blocks of a fixed size, never
+// moved once written: a growing result is never copied whole, so reading it
+// never holds it twice.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,9 +21,15 @@ class RowStore {
  public:
   RowStore() = default;
   explicit RowStore(std::vector<FieldType> types) : types_(std::move(types)) {}
+  // Rows point into the blocks: moved, never copied.
+  RowStore(RowStore&&) = default;
+  RowStore& operator=(RowStore&&) = default;
+  RowStore(const RowStore&) = delete;
+  RowStore& operator=(const RowStore&) = delete;
 
-  // Appends the row at the statement's current step: column i holds field i.
-  void Add(const Statement& st);
+  // Appends the row at the statement's current step (column i holds field
+  // i) and its rowid, which breaks ties of the key order.
+  void Add(const Statement& st, std::int64_t rowid);
   std::size_t Size() const { return starts_.size(); }
   std::size_t FieldCount() const { return types_.size(); }
 
@@ -30,9 +38,9 @@ class RowStore {
 
   // Puts the rows in the order of the key fields (as the table's key order
   // has it: text by the key collation, an empty (NULL) value first), rows of
-  // equal keys in the order of `rowids` (given in the order the rows were
-  // added).
-  void SortByKey(const std::vector<std::size_t>& keyFields, const std::vector<std::int64_t>& rowids);
+  // equal keys in the order of their rowids. Sorts in place: no memory
+  // beyond the rows'.
+  void SortByKey(const std::vector<std::size_t>& keyFields);
 
   void Clear();
 
@@ -42,8 +50,9 @@ class RowStore {
   Cell Decode(std::string_view raw, FieldType type) const;
 
   std::vector<FieldType> types_;
-  std::string bytes_;
-  std::vector<std::uint32_t> starts_;  // where each row begins in bytes_, in result order
+  std::vector<std::string> blocks_;  // each filled up to its capacity, never beyond
+  std::string row_;                  // the row being packed
+  std::vector<const char*> starts_;  // where each row begins, in result order
 };
 
 }  // namespace velk::db::detail

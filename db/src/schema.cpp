@@ -108,6 +108,16 @@ std::string CheckDefinition(const TableDef& def) {
     for (std::size_t j = 0; j < k; ++j)
       if (EqualNoCase(def.key[j], def.key[k])) return "o campo de chave \"" + def.key[k] + "\" aparece duas vezes";
   }
+  for (const std::vector<std::string>& index : def.indexes) {
+    if (index.empty()) return "um índice não tem campos";
+    for (const std::string& name : index) {
+      const FieldDef* found = nullptr;
+      for (const FieldDef& f : def.fields)
+        if (EqualNoCase(f.name, name)) found = &f;
+      if (!found) return "o campo de índice \"" + name + "\" não é um campo da tabela";
+      if (found->type == FieldType::Blob) return "o campo de índice \"" + name + "\" é um campo binário";
+    }
+  }
   return {};
 }
 
@@ -174,6 +184,13 @@ void CreateSchema(Connection& db, const std::string& table, const TableDef& def,
       cols += QuoteName(k);
     }
     db.Exec("CREATE UNIQUE INDEX " + QuotedTable(table + "_key") + " ON " + QuotedTable(table) + "(" +
+            cols + ")");
+  }
+  // Plain columns with their own collation (binary), which every SQLite tool knows.
+  for (std::size_t i = 0; i < def.indexes.size(); ++i) {
+    std::string cols;
+    for (const std::string& f : def.indexes[i]) cols += (cols.empty() ? "" : ",") + QuoteName(f);
+    db.Exec("CREATE INDEX " + QuotedTable(table + "_" + std::to_string(i + 1)) + " ON " + QuotedTable(table) + "(" +
             cols + ")");
   }
   db.Exec("COMMIT");

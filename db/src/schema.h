@@ -4,7 +4,8 @@
 //                            "password" = "sha256:<salt>:<digest>" when protected
 //   velk_fields(position, name, type, size, key_position)
 // Data columns: A and M as UTF-8 TEXT, N and $ as REAL, I as INTEGER, B as
-// BLOB, none NULL; a unique index on the key columns.
+// BLOB, none NULL; a unique index on the key columns and the layout's other
+// indexes, all on plain columns (binary order), so any SQLite tool can write.
 #include <filesystem>
 #include <optional>
 #include <string>

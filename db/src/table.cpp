@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <type_traits>
 #include <unordered_set>
 
 #include "files.h"
+#include "key_order.h"
 #include "messages.h"
 #include "schema.h"
 #include "sqlite.h"
@@ -70,63 +72,18 @@ std::string KeyText(const std::vector<Cell>& key, const std::vector<FieldType>& 
   return out;
 }
 
-// The key of one row. Most keys have one field: it is kept inline, so
-// holding the key order of a large table costs no allocation per row.
-class RowKey {
- public:
-  RowKey() = default;
-  explicit RowKey(std::vector<Cell> cells) {
-    for (Cell& c : cells) push_back(std::move(c));
-  }
-  void push_back(Cell c) {
-    if (size_ == 0) first_ = std::move(c);
-    else rest_.push_back(std::move(c));
-    ++size_;
-  }
-  const Cell& operator[](std::size_t i) const { return i == 0 ? first_ : rest_[i - 1]; }
-  std::size_t size() const { return size_; }
-
- private:
-  Cell first_;
-  std::vector<Cell> rest_;
-  std::size_t size_ = 0;
-};
-
-template <class KeyA, class KeyB>
-int ComparePrefix(const KeyA& a, const KeyB& b, std::size_t n, const std::vector<FieldType>& types, bool foldOnly) {
-  for (std::size_t i = 0; i < n; ++i) {
-    const int c = foldOnly && IsText(types[i]) ? CompareNoCase(a[i].bytes, b[i].bytes)
-                                               : detail::CompareCells(a[i], b[i], types[i]);
-    if (c) return c;
-  }
-  return 0;
-}
-
 }  // namespace
 
 struct Table::Impl {
-  struct Entry {
-    std::int64_t rowid;
-    RowKey key;
-  };
-
-  // Key order, rowid breaking ties.
-  void SortByKey(std::vector<Entry>& entries) const {
-    const std::size_t n = keyTypes.size();
-    const auto before = [&](const Entry& a, const Entry& b) {
-      const int c = ComparePrefix(a.key, b.key, n, keyTypes, false);
-      return c ? c < 0 : a.rowid < b.rowid;
-    };
-    // Rows usually come in key order already (read along the key's index).
-    if (!std::is_sorted(entries.begin(), entries.end(), before)) std::sort(entries.begin(), entries.end(), before);
-  }
-
   std::unique_ptr<Connection> db;  // first member: destroyed after the statements
-  std::string table;               // quoted name of the data table, for SQL text
+  detail::KeyColumns key;          // the data table and its key columns, quoted
   std::vector<std::size_t> keyFields;
-  std::vector<FieldType> keyTypes;
-  std::vector<std::string> keyColumns;  // quoted, for SQL text
-  std::vector<Entry> order;  // rows in key order (in rowid order without a key)
+  // Rowids in key order (in rowid order without a key): every row's when
+  // `whole`, otherwise only the first rows' (as found at open), until a
+  // navigation reaches past them. Keys are read from the file when compared.
+  std::vector<std::int64_t> order;
+  bool whole = true;
+  std::size_t rows = 0;  // every row, while the order is not whole
   std::int64_t dataVersion = 0;
   bool reload = false;
   // Records appended inside a transaction go to the end of `order` and are
@@ -134,7 +91,9 @@ struct Table::Impl {
   // otherwise move the whole order for every record).
   bool unsorted = false;
   bool readHeld = false;  // between BeginRead and EndRead
-  std::unique_ptr<Statement> readRow, insert, update, remove, version;
+  std::unique_ptr<Statement> readRow, readKey, insert, update, remove, version;
+
+  std::size_t Count() const { return whole ? order.size() : rows; }
 
   // Rows are addressed by rowid, which another connection may have changed
   // (a pack renumbers them): writing to a record read before such a change
@@ -152,38 +111,107 @@ struct Table::Impl {
     return v;
   }
 
-  // Reads the keys in storage order and sorts them here: sorting with the
-  // key collation inside SQLite spills to temporary files on large tables.
-  void LoadOrder() {
-    std::string sql = "SELECT rowid";
-    for (const std::string& column : keyColumns) sql += ", " + column;
-    sql += " FROM " + table;
-    std::vector<Entry> fresh;
-    {
-      // Room for every row at once: the largest rowid bounds their number,
-      // unless rowids were given sparsely (then the vector just grows).
-      Statement last(*db, "SELECT max(rowid) FROM " + table);
-      const std::int64_t rows = last.Step() ? last.Int64(0) : 0;
-      last.Reset();
-      if (rows > 0 && rows <= 4'000'000) {
-        try {
-          fresh.reserve(static_cast<std::size_t>(rows));
-        } catch (const std::bad_alloc&) {
-        }
+  // Runs the reads of `read` in one transaction (unless one is open): one
+  // view of the file, and one lock of it rather than one per statement
+  // (under Wine each lock is a round trip to the server).
+  template <class Read>
+  auto OneRead(Read read) {
+    if (db->InTransaction()) return read();
+    db->Exec("BEGIN");
+    try {
+      if constexpr (std::is_void_v<decltype(read())>) {
+        read();
+        db->Exec("COMMIT");
+      } else {
+        auto result = read();
+        db->Exec("COMMIT");
+        return result;
       }
+    } catch (...) {
+      try {
+        db->Exec("ROLLBACK");
+      } catch (...) {
+      }
+      throw;
     }
-    Statement st(*db, sql);
-    while (st.Step()) {
-      Entry e{st.Int64(0), {}};
-      for (std::size_t k = 0; k < keyFields.size(); ++k)
-        e.key.push_back(ReadCell(st, static_cast<int>(k + 1), keyTypes[k]));
-      fresh.push_back(std::move(e));
-    }
-    SortByKey(fresh);
-    order = std::move(fresh);
+  }
+
+  // The version first: a write by another connection while the rows are
+  // read shows as a change at the next look.
+  void Load(bool lazy) {
+    if (lazy) OneRead([&] { LoadIn(true); });
+    else LoadIn(false);
+  }
+
+  void LoadIn(bool lazy) {
     dataVersion = ReadVersion();
     reload = false;
     unsorted = false;
+    whole = true;
+    if (lazy) {
+      Statement count(*db, "SELECT count(*) FROM " + key.table);
+      rows = count.Step() ? static_cast<std::size_t>(count.Int64(0)) : 0;
+      count.Reset();
+      if (rows > detail::FirstRowsAtOpen()) {
+        if (auto first = detail::FirstInOrder(*db, key, detail::FirstRowsAtOpen())) {
+          order = std::move(*first);
+          order.shrink_to_fit();
+          whole = order.size() >= rows;
+          return;
+        }
+      }
+    }
+    order = detail::WholeOrder(*db, key);
+  }
+
+  void MakeWhole() {
+    if (!whole) Load(false);
+  }
+
+  std::int64_t RowidAt(std::size_t pos) {
+    if (pos >= order.size()) MakeWhole();
+    return order.at(pos);
+  }
+
+  // The key of a row, read from the file (an empty key for a row gone).
+  std::vector<Cell> KeyOf(std::int64_t rowid) {
+    std::vector<Cell> cells(key.types.size());
+    readKey->BindInt64(1, rowid);
+    if (readKey->Step()) {
+      for (std::size_t k = 0; k < key.types.size(); ++k)
+        cells[k] = detail::ReadCell(*readKey, static_cast<int>(k), key.types[k]);
+    }
+    readKey->Reset();
+    return cells;
+  }
+
+  int Compare(std::int64_t rowid, const std::vector<Cell>& value, std::size_t fields, bool foldOnly) {
+    return detail::CompareKeys(KeyOf(rowid), value, fields, key.types, foldOnly);
+  }
+
+  // Position of the first row whose key is not before `value` on its first
+  // fields; the rows past the first ones are found when it lies beyond them.
+  std::size_t Bound(const std::vector<Cell>& value, std::size_t fields, bool foldOnly) {
+    const auto search = [&] {
+      return static_cast<std::size_t>(
+          std::partition_point(order.begin(), order.end(),
+                               [&](std::int64_t rowid) { return Compare(rowid, value, fields, foldOnly) < 0; }) -
+          order.begin());
+    };
+    return OneRead([&] {
+      std::size_t at = search();
+      if (at == order.size() && !whole) {
+        MakeWhole();
+        at = search();
+      }
+      return at;
+    });
+  }
+
+  // Where the row now stands; -1 when it is not there.
+  int Find(std::int64_t rowid) const {
+    const auto it = std::find(order.begin(), order.end(), rowid);
+    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
   }
 };
 
@@ -257,16 +285,19 @@ std::vector<FieldDef> Table::DoOpen() {
       GetSession().Unlock(kOpen, Describe(),
                           [&](std::string_view pw) { return detail::PasswordMatches(s.password, pw); });
     def_ = std::move(s.def);
-    impl->table = detail::QuotedTable(s.table);
+    impl->key.table = detail::QuotedTable(s.table);
+    std::string keyColumns;
     for (const std::string& k : def_.key) {
       for (std::size_t i = 0; i < def_.fields.size(); ++i) {
         if (EqualNoCase(def_.fields[i].name, k)) {
           impl->keyFields.push_back(i);
-          impl->keyTypes.push_back(def_.fields[i].type);
-          impl->keyColumns.push_back(detail::QuoteName(def_.fields[i].name));
+          impl->key.types.push_back(def_.fields[i].type);
+          impl->key.columns.push_back(detail::QuoteName(def_.fields[i].name));
+          keyColumns += (keyColumns.empty() ? "" : ", ") + impl->key.columns.back();
         }
       }
     }
+    const std::string& table = impl->key.table;
     const std::string cols = detail::ColumnList(def_);
     std::string params, sets;
     for (std::size_t i = 0; i < def_.fields.size(); ++i) {
@@ -275,12 +306,17 @@ std::vector<FieldDef> Table::DoOpen() {
       sets += (i ? ", " : "") + detail::QuoteName(def_.fields[i].name) + " = ?" + n;
     }
     const std::string last = std::to_string(def_.fields.size() + 1);
-    impl->readRow = std::make_unique<Statement>(*impl->db, "SELECT " + cols + " FROM " + impl->table + " WHERE rowid = ?1");
-    impl->insert = std::make_unique<Statement>(*impl->db, "INSERT INTO " + impl->table + "(" + cols + ") VALUES(" + params + ")");
-    impl->update = std::make_unique<Statement>(*impl->db, "UPDATE " + impl->table + " SET " + sets + " WHERE rowid = ?" + last);
-    impl->remove = std::make_unique<Statement>(*impl->db, "DELETE FROM " + impl->table + " WHERE rowid = ?1");
+    impl->readRow = std::make_unique<Statement>(*impl->db, "SELECT " + cols + " FROM " + table + " WHERE rowid = ?1");
+    if (!keyColumns.empty())
+      impl->readKey = std::make_unique<Statement>(*impl->db, "SELECT " + keyColumns + " FROM " + table + " WHERE rowid = ?1");
+    impl->insert = std::make_unique<Statement>(*impl->db, "INSERT INTO " + table + "(" + cols + ") VALUES(" + params + ")");
+    impl->update = std::make_unique<Statement>(*impl->db, "UPDATE " + table + " SET " + sets + " WHERE rowid = ?" + last);
+    impl->remove = std::make_unique<Statement>(*impl->db, "DELETE FROM " + table + " WHERE rowid = ?1");
     impl->version = std::make_unique<Statement>(*impl->db, "PRAGMA data_version");
-    impl->LoadOrder();
+    // Only the first rows in key order: a navigation that reaches past them
+    // reads the whole order then, so a large table opens at the cost of a
+    // small one.
+    impl->Load(true);
   } catch (const SqliteError& e) {
     FailOp(kOpen, Cause(e, folder_));
   }
@@ -290,13 +326,13 @@ std::vector<FieldDef> Table::DoOpen() {
 
 void Table::DoClose() { impl_.reset(); }
 
-int Table::DoRowCount() const { return impl_ ? static_cast<int>(impl_->order.size()) : 0; }
+int Table::DoRowCount() const { return impl_ ? static_cast<int>(impl_->Count()) : 0; }
 
 void Table::DoReadRow(int pos, std::vector<Cell>& out) {
   out.assign(def_.fields.size(), Cell{});
   try {
     Statement& st = *impl_->readRow;
-    st.BindInt64(1, impl_->order.at(static_cast<std::size_t>(pos)).rowid);
+    st.BindInt64(1, impl_->RowidAt(static_cast<std::size_t>(pos)));
     if (st.Step()) {
       for (std::size_t i = 0; i < def_.fields.size(); ++i)
         out[i] = ReadCell(st, static_cast<int>(i), def_.fields[i].type);
@@ -316,11 +352,11 @@ int Table::DoLocate(std::size_t field, std::string_view value) {
     if (IsNumeric(f.type)) {
       auto v = detail::ParseNumber(value);
       if (!v) FailOp(kSearch, detail::NotANumber(f.name, value));
-      Statement st(*impl_->db, "SELECT rowid FROM " + impl_->table + " WHERE " + col + " = ?1");
+      Statement st(*impl_->db, "SELECT rowid FROM " + impl_->key.table + " WHERE " + col + " = ?1");
       st.BindDouble(1, *v);
       while (st.Step()) hits.insert(st.Int64(0));
     } else {
-      Statement st(*impl_->db, "SELECT rowid FROM " + impl_->table + " WHERE " + col + " = ?1 COLLATE VELK_NOCASE");
+      Statement st(*impl_->db, "SELECT rowid FROM " + impl_->key.table + " WHERE " + col + " = ?1 COLLATE VELK_NOCASE");
       st.BindText(1, Cp1252ToUtf8(value));
       while (st.Step()) hits.insert(st.Int64(0));
     }
@@ -328,46 +364,38 @@ int Table::DoLocate(std::size_t field, std::string_view value) {
     FailOp(kSearch, Cause(e, folder_));
   }
   if (hits.empty()) return -1;
-  for (std::size_t i = 0; i < impl_->order.size(); ++i)
-    if (hits.count(impl_->order[i].rowid)) return static_cast<int>(i);
-  return -1;
+  try {
+    for (;;) {
+      for (std::size_t i = 0; i < impl_->order.size(); ++i)
+        if (hits.count(impl_->order[i])) return static_cast<int>(i);
+      if (impl_->whole) return -1;
+      impl_->MakeWhole();
+    }
+  } catch (const SqliteError& e) {
+    FailOp(kSearch, Cause(e, folder_));
+  }
 }
 
 bool Table::DoSync(int& pos) {
-  if (impl_->unsorted && !impl_->reload) {
-    const std::int64_t current = pos >= 0 && pos < static_cast<int>(impl_->order.size())
-                                     ? impl_->order[static_cast<std::size_t>(pos)].rowid
-                                     : -1;
-    const auto& types = impl_->keyTypes;
-    std::stable_sort(impl_->order.begin(), impl_->order.end(), [&](const Impl::Entry& a, const Impl::Entry& b) {
-      return ComparePrefix(a.key, b.key, types.size(), types, false) < 0;
-    });
-    impl_->unsorted = false;
-    for (std::size_t i = 0; i < impl_->order.size(); ++i)
-      if (impl_->order[i].rowid == current) pos = static_cast<int>(i);
-    return true;
-  }
   try {
-    if (!impl_->reload && impl_->ReadVersion() == impl_->dataVersion) return false;
-    const std::int64_t current = pos >= 0 && pos < static_cast<int>(impl_->order.size())
-                                     ? impl_->order[static_cast<std::size_t>(pos)].rowid
-                                     : -1;
-    impl_->LoadOrder();
-    for (std::size_t i = 0; i < impl_->order.size(); ++i)
-      if (impl_->order[i].rowid == current) pos = static_cast<int>(i);
+    const bool unsorted = impl_->unsorted && !impl_->reload;
+    if (!unsorted && !impl_->reload && impl_->ReadVersion() == impl_->dataVersion) return false;
+    const std::int64_t current =
+        pos >= 0 && pos < static_cast<int>(impl_->order.size()) ? impl_->order[static_cast<std::size_t>(pos)] : -1;
+    // Appended records are put in place by reading the whole order again;
+    // rows changed elsewhere, by finding the first rows again (and the
+    // whole order only when the current record is not among them).
+    impl_->Load(!unsorted);
+    int at = impl_->Find(current);
+    if (at < 0 && current >= 0 && !impl_->whole) {
+      impl_->MakeWhole();
+      at = impl_->Find(current);
+    }
+    if (at >= 0) pos = at;
   } catch (const SqliteError& e) {
     FailOp(kRead, Cause(e, folder_));
   }
   return true;
-}
-
-
-int Table::LowerBound(const std::vector<Cell>& key, std::size_t fields) const {
-  // Used for FindKey (exact) and to place records: the full key order.
-  auto it = std::partition_point(impl_->order.begin(), impl_->order.end(), [&](const Impl::Entry& e) {
-    return ComparePrefix(e.key, key, fields, impl_->keyTypes, false) < 0;
-  });
-  return static_cast<int>(it - impl_->order.begin());
 }
 
 namespace {
@@ -401,32 +429,37 @@ std::vector<Cell> Table::SearchKey(const std::vector<std::string>& values) {
   CheckBrowseMode();
   Sync();
   std::string problem;
-  const std::vector<Cell> key = KeyCells(values, impl_->keyTypes, &problem);
+  const std::vector<Cell> key = KeyCells(values, impl_->key.types, &problem);
   if (!problem.empty()) FailOp(kSearch, problem);
   return key;
 }
 
 bool Table::FindKey(const std::vector<std::string>& values) {
   const std::vector<Cell> key = SearchKey(values);
-  const int at = LowerBound(key, key.size());
-  if (at < static_cast<int>(impl_->order.size()) &&
-      ComparePrefix(impl_->order[static_cast<std::size_t>(at)].key, key, key.size(), impl_->keyTypes, false) == 0) {
-    GoTo(at);
-    return true;
+  try {
+    const std::size_t at = impl_->Bound(key, key.size(), false);
+    if (at < impl_->order.size() && impl_->Compare(impl_->order[at], key, key.size(), false) == 0) {
+      GoTo(static_cast<int>(at));
+      return true;
+    }
+  } catch (const SqliteError& e) {
+    FailOp(kSearch, Cause(e, folder_));
   }
   return false;
 }
 
 void Table::FindNearest(const std::vector<std::string>& values) {
   const std::vector<Cell> key = SearchKey(values);
-  if (impl_->order.empty()) return;
-  // Letter case ignored: "bc547" finds "BC547", the first of the keys that
-  // differ from it only in case.
-  auto it = std::partition_point(impl_->order.begin(), impl_->order.end(), [&](const Impl::Entry& e) {
-    return ComparePrefix(e.key, key, key.size(), impl_->keyTypes, true) < 0;
-  });
-  int at = static_cast<int>(it - impl_->order.begin());
-  if (at == static_cast<int>(impl_->order.size())) --at;
+  if (impl_->Count() == 0) return;
+  int at = 0;
+  try {
+    // Letter case ignored: "bc547" finds "BC547", the first of the keys that
+    // differ from it only in case.
+    at = static_cast<int>(impl_->Bound(key, key.size(), true));
+  } catch (const SqliteError& e) {
+    FailOp(kSearch, Cause(e, folder_));
+  }
+  if (at == static_cast<int>(impl_->Count())) --at;
   GoTo(at);
 }
 
@@ -436,20 +469,23 @@ int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
   for (std::size_t k : impl_->keyFields) key.push_back(record[k]);
   // A bulk append inside a transaction leaves the key check to the unique index.
   const bool bulk = inserting && !key.empty() && impl_->db->InTransaction();
-  if (!key.empty() && !bulk) {
-    if (impl_->unsorted) {
-      int p = pos;
-      DoSync(p);
-      pos = p;
-    }
-    const int at = LowerBound(key, key.size());
-    if (at < static_cast<int>(impl_->order.size()) && (inserting || at != pos) &&
-        ComparePrefix(impl_->order[static_cast<std::size_t>(at)].key, key, key.size(), impl_->keyTypes, false) == 0)
-      FailOp(kPost, "já existe um registro com a chave " + KeyText(key, impl_->keyTypes) +
-                        ". Use outra chave ou cancele a alteração");
-  }
-  std::int64_t rowid = inserting ? 0 : impl_->order.at(static_cast<std::size_t>(pos)).rowid;
+  std::int64_t rowid = 0;
   try {
+    // Records are placed in the whole order.
+    impl_->MakeWhole();
+    if (!key.empty() && !bulk) {
+      if (impl_->unsorted) {
+        int p = pos;
+        DoSync(p);
+        pos = p;
+      }
+      const std::size_t at = impl_->Bound(key, key.size(), false);
+      if (at < impl_->order.size() && (inserting || static_cast<int>(at) != pos) &&
+          impl_->Compare(impl_->order[at], key, key.size(), false) == 0)
+        FailOp(kPost, "já existe um registro com a chave " + KeyText(key, impl_->key.types) +
+                          ". Use outra chave ou cancele a alteração");
+    }
+    if (!inserting) rowid = impl_->order.at(static_cast<std::size_t>(pos));
     if (!inserting && impl_->Stale())
       FailOp(kPost, "outro programa ou outra janela mudou a tabela enquanto o registro era alterado, e ele "
                     "não foi gravado. Leia o registro de novo e repita a alteração");
@@ -465,27 +501,28 @@ int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
                           SQLITE_NOTFOUND, true);
       if (inserting) rowid = impl_->db->LastInsertRowid();
     });
+    // The order in memory follows the write.
+    auto& order = impl_->order;
+    if (bulk) {
+      order.push_back(rowid);
+      impl_->unsorted = true;
+      return static_cast<int>(order.size()) - 1;
+    }
+    if (!inserting) order.erase(order.begin() + pos);
+    std::size_t at;
+    if (!key.empty()) at = impl_->Bound(key, key.size(), false);
+    else at = inserting ? order.size() : static_cast<std::size_t>(pos);
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), rowid);
+    return static_cast<int>(at);
   } catch (const SqliteError& e) {
     FailOp(kPost, Cause(e, folder_));
   }
-  // The order in memory follows the write.
-  auto& order = impl_->order;
-  if (bulk) {
-    order.push_back(Impl::Entry{rowid, RowKey(std::move(key))});
-    impl_->unsorted = true;
-    return static_cast<int>(order.size()) - 1;
-  }
-  if (!inserting) order.erase(order.begin() + pos);
-  int at;
-  if (!key.empty()) at = LowerBound(key, key.size());
-  else at = inserting ? static_cast<int>(order.size()) : pos;
-  order.insert(order.begin() + at, Impl::Entry{rowid, RowKey(std::move(key))});
-  return at;
 }
 
 void Table::DoDelete(int pos) {
-  const std::int64_t rowid = impl_->order.at(static_cast<std::size_t>(pos)).rowid;
   try {
+    impl_->MakeWhole();
+    const std::int64_t rowid = impl_->order.at(static_cast<std::size_t>(pos));
     if (impl_->Stale())
       FailOp(kDelete, "outro programa ou outra janela mudou a tabela, e nada foi excluído. Leia os registros de "
                       "novo e repita a exclusão");

@@ -6,6 +6,7 @@
 #endif
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "files.h"
+#include "key_order.h"
 #include "sqlite.h"
 #include "velk/db/datasource.h"
 #include "velk/db/error.h"
@@ -31,6 +33,15 @@ namespace {
 
 namespace db = velk::db;
 using db::FieldType;
+
+// The table tests run a second time with VELK_DB_FIRST_ROWS set small (see
+// CMakeLists.txt): every table then opens knowing only its first rows in key
+// order, and every test takes the paths of a large table.
+const bool kFirstRowsSet = [] {
+  if (const char* rows = std::getenv("VELK_DB_FIRST_ROWS"))
+    velk::db::detail::FirstRowsAtOpen() = static_cast<std::size_t>(std::strtoul(rows, nullptr, 10));
+  return true;
+}();
 
 // Runs SQL straight on a table file, past the layer.
 std::vector<std::vector<std::string>> RawSql(const std::filesystem::path& file, const std::string& sql) {
@@ -879,6 +890,10 @@ TEST_F(TableTest, CreateTableChecksTheLayoutAndReplacesAnOldFile) {
       {{{"A", FieldType::Alpha, 5}}, {"B"}},
       {{{"A", FieldType::Blob, 0}}, {"A"}},
       {{{"Dois nomes", FieldType::Number, 0}}, {}},
+      // Other indexes: on fields of the table, none binary, never empty.
+      {{{"A", FieldType::Alpha, 5}}, {}, {{"B"}}},
+      {{{"A", FieldType::Alpha, 5}, {"F", FieldType::Blob, 0}}, {}, {{"A", "F"}}},
+      {{{"A", FieldType::Alpha, 5}}, {}, {{}}},
   };
   for (const auto& d : bad) EXPECT_THROW(t->CreateTable(d), db::Error);
   EXPECT_FALSE(std::filesystem::exists(dir / "Novo.db"));
@@ -891,6 +906,32 @@ TEST_F(TableTest, CreateTableChecksTheLayoutAndReplacesAnOldFile) {
   t->Open();
   EXPECT_EQ(t->RecordCount(), 0);
   EXPECT_TRUE(RawSql(dir / "Novo.db", "PRAGMA journal_mode") == (std::vector<std::vector<std::string>>{{"delete"}}));
+}
+
+TEST_F(TableTest, OtherIndexesAreOnPlainColumnsAndChangeNoResult) {
+  const std::vector<std::pair<std::string, double>> rows = {{"b", 2}, {"A", 3}, {"c", 1}, {"a", 2}, {"D", 2.5}};
+  const std::string search = "select * from Parts.db where Valor >= 2 and Valor <= 2.5 and Nome = \"\"";
+  std::vector<std::vector<std::string>> results;
+  for (const bool indexed : {false, true}) {
+    db::TableDef def = parts;
+    if (indexed) def.indexes = {{"Valor", "qtd"}, {"Nome"}};
+    auto t = Make();
+    t->CreateTable(def);
+    t->Open();
+    for (const auto& [code, valor] : rows) Add(*t, code, valor);
+    t->Close();
+    results.push_back(QueryOrder(search, "Codigo"));
+  }
+  EXPECT_EQ(results[0], (std::vector<std::string>{"a", "b", "D"}));
+  EXPECT_EQ(results[1], results[0]);
+  // The indexes name plain columns; a program that knows none of the
+  // layer's collations writes to the file, and the layer reads what it wrote.
+  EXPECT_EQ(RawSql(dir / "Parts.db", "SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%COLLATE%'"),
+            (std::vector<std::vector<std::string>>{}));
+  EXPECT_EQ(RawSql(dir / "Parts.db", "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Parts'"),
+            (std::vector<std::vector<std::string>>{{"3"}}));
+  RawSql(dir / "Parts.db", "INSERT INTO Parts(Codigo, Valor) VALUES('B2', 2.25)");
+  EXPECT_EQ(QueryOrder(search, "Codigo"), (std::vector<std::string>{"a", "b", "B2", "D"}));
 }
 
 TEST_F(TableTest, ReadOnlyTablesRefuseChanges) {
@@ -993,6 +1034,17 @@ TEST_F(TableTest, ATableWithoutKeyKeepsTheOrderOfAddition) {
   for (t->First(); !t->Eof(); t->Next()) ids.push_back(t->FieldByName("Identificacao").AsString());
   EXPECT_EQ(ids, (std::vector<std::string>{"LM741", "CD4011", "LM741", "NE555"}));
   EXPECT_EQ(QueryOrder("select * from Integrados.db", "Identificacao"), ids);
+  // Rowids another program gave, far from the layer's own, keep their order.
+  t->Close();
+  RawSql(dir / "Integrados.db",
+         "INSERT INTO Integrados(rowid, Identificacao) VALUES(-5, 'antes'), (1099511627776, 'depois'), "
+         "(-1099511627776, 'primeiro')");
+  t->Open();
+  ids = {"primeiro", "antes", "LM741", "CD4011", "LM741", "NE555", "depois"};
+  EXPECT_EQ(QueryOrder("select * from Integrados.db", "Identificacao"), ids);
+  std::vector<std::string> read;
+  for (t->First(); !t->Eof(); t->Next()) read.push_back(t->FieldByName("Identificacao").AsString());
+  EXPECT_EQ(read, ids);
 }
 
 }  // namespace

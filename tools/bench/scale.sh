@@ -2,13 +2,24 @@
 # Measures how the workbench's costs grow with the shop's data: for the
 # shipped tables and the synthetic sets of 50,000 and 500,000 transistors (the
 # other tables from the shipped set), in one run, each a median of RUNS:
-#   cold start      process start -> end of start-up (trace "inicio InicializaSistema fim"), one launch per run
+#   cold start      process start -> end of start-up (trace "inicio InicializaSistema fim"), one launch per
+#                   run, the launches of the three sets interleaved (shipped, 50k, 500k, shipped, ...) so
+#                   that a busy machine weighs on each alike
 #   table open      Transistores.db opened at start-up (trace "abre"/"abre-fim")
 #   keystroke       one change of the transistor quick search (its own time, in the trace)
 #   selective       equivalence search, every criterion at 0 %, a part with 2 equivalents: click -> filled grid
 #   broad           only "Pesquisar Pd até" at 500 %, the part whose result is nearest a third of the table
-#   memory          velkapp's peak resident memory (VmHWM) before and after the broad searches, and its
-#                   private memory (RssAnon) sampled before and during them
+#   memory          velkapp's peak resident memory (VmHWM) before and after the broad searches; its
+#                   private memory (RssAnon: anonymous pages, neither code nor mapped files) sampled
+#                   from the end of start-up through the keystrokes and the searches; and the same
+#                   private memory of a minimal Win32 program (velk-bench-minimal: one window and its
+#                   message loop) under the same Wine, measured in the same run: velkapp's own memory
+#                   is its private memory less that baseline (Wine's own heaps and tables); and the
+#                   same less a minimal program that also sets up the system parts velkapp's window
+#                   uses (common controls, rich edit, a font; velk-bench-minimal --parts)
+# The programs run as shipped: stripped copies (a build with debug information
+# has Wine read its 40-odd MB of debugging sections into private memory at
+# every start).
 # and then the ratios asked for: cold start and keystroke against the shipped
 # tables, the layer against SQLite called directly (velk-bench-equiv, native
 # and under Wine), and memory against the bytes of the broad result's text.
@@ -23,22 +34,34 @@ bench_build velk-tablegen velk-bench-equiv
 tablegen=$bench/tools/tablegen/velk-tablegen
 equiv=$bench/tools/bench/velk-bench-equiv
 equiv_win=$win/tools/bench/velk-bench-equiv.exe
-[[ -e $equiv_win ]] || { echo "missing $equiv_win: build win first" >&2; exit 1; }
+minimal=$win/tools/bench/velk-bench-minimal.exe
+for f in "$equiv_win" "$minimal"; do [[ -e $f ]] || { echo "missing $f: build win first" >&2; exit 1; }; done
+
+# Stripped copies of the programs measured, as they ship.
+mkdir -p "$work/bin"
+i686-w64-mingw32-strip -o "$work/bin/velkapp.exe" "$app"
+i686-w64-mingw32-strip -o "$work/bin/velk-bench-minimal.exe" "$minimal"
+app=$work/bin/velkapp.exe
+minimal=$work/bin/velk-bench-minimal.exe
 
 probe_() { "$wine" "$probe" velkapp.exe "$@" >/dev/null; }
 median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "nan"; else print v[int((NR + 1) / 2)]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
 # trace_ms LINE: the milliseconds a trace line starts with.
 ms_of() { cut -d' ' -f1; }
+mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 
-# velkapp's process (a Linux process under Wine), known by its trace file.
-app_pid() {
+# The process (a Linux process under Wine) of PROGRAM started with the
+# environment variable VAR=VALUE.
+pid_of() {
   local p
-  for p in $(pgrep -f velkapp.exe); do
-    if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "VELK_TRACE=$1"; then echo "$p"; return; fi
+  for p in $(pgrep -f "$1"); do
+    if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "$2"; then echo "$p"; return; fi
   done
   return 1
 }
+# velkapp's process, known by its trace file.
+app_pid() { pid_of velkapp.exe "VELK_TRACE=$1"; }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 # sample_private PID FILE: writes the largest private (anonymous) resident
 # memory seen, sampling every 20 ms while the process lives; for the peak of
@@ -49,6 +72,21 @@ sample_private() {
     ((v > max)) && max=$v && echo "$max" >"$2"
     sleep 0.02
   done
+}
+
+# minimal_private [--parts]: the peak private memory (KB) of
+# velk-bench-minimal, which ends by itself after 3 s.
+minimal_private() {
+  local mark=$work/minimal.$RANDOM pid="" waited
+  (VELK_BENCH_MARK=$mark "$wine" "$minimal" "$@" 3000 >/dev/null 2>&1 &)
+  for waited in $(seq 200); do
+    pid=$(pid_of velk-bench-minimal.exe "VELK_BENCH_MARK=$mark") && break
+    sleep 0.05
+  done
+  [[ -n $pid ]] || { echo "velk-bench-minimal did not start" >&2; exit 1; }
+  echo 0 >"$work/minimal"
+  sample_private "$pid" "$work/minimal"
+  cat "$work/minimal"
 }
 
 # start FOLDER TRACE: launches velkapp in FOLDER and waits for the end of its start-up.
@@ -94,23 +132,33 @@ search() {
   done
 }
 
-declare -A result
-# measure NAME FOLDER: every figure of one set of tables.
+declare -A result starts opens
+# cold_start NAME FOLDER: one launch to the end of start-up and back.
+cold_start() {
+  local trace=$2/trace.txt
+  start "$2" "$trace"
+  starts[$1]+="$(grep -a " inicio InicializaSistema fim" "$trace" | ms_of) "
+  opens[$1]+="$(($(grep -a " abre-fim Transistores.db" "$trace" | ms_of) - $(grep -a " abre Transistores.db" "$trace" | ms_of))) "
+  stop "$trace"
+}
+
+# measure NAME FOLDER: every other figure of one set of tables, in one launch.
 measure() {
   local name=$1 folder=$2 trace=$2/trace.txt
   local refs sel sel_rows broad broad_rows text_bytes
   refs=$("$equiv" --dir "$folder/dados" --references)
   read -r _ sel sel_rows <<<"$(grep '^selective ' <<<"$refs")"
   read -r _ broad broad_rows text_bytes <<<"$(grep '^broad ' <<<"$refs")"
-  local starts=() opens=()
-  for r in $(seq "$runs"); do
-    start "$folder" "$trace"
-    starts+=("$(grep -a " inicio InicializaSistema fim" "$trace" | ms_of)")
-    opens+=($(($(grep -a " abre-fim Transistores.db" "$trace" | ms_of) - $(grep -a " abre Transistores.db" "$trace" | ms_of))))
-    if ((r < runs)); then stop "$trace"; fi
-  done
-  # The last launch stays for the searches. Keystrokes: the quick search jumps
-  # between the two reference parts and their prefixes.
+  start "$folder" "$trace"
+  # Its private memory is sampled from here on. Keystrokes: the quick search
+  # jumps between the two reference parts and their prefixes.
+  local pid private_start private_before private_after
+  pid=$(app_pid "$trace") || { echo "velkapp's process not found" >&2; exit 1; }
+  echo 0 >"$work/private"
+  sample_private "$pid" "$work/private" &
+  local sampler=$!
+  sleep 0.2
+  private_start=$(cat "$work/private")
   local texts=() i
   for i in $(seq "$runs"); do texts+=("${sel:0:$((${#sel} - i % 3))}" "${broad:0:$((${#broad} - i % 3))}"); done
   for t in "${texts[@]}"; do probe_ settext TBBuscaRapida "$t"; done
@@ -121,22 +169,23 @@ measure() {
   probe_ settext TBBuscaRapida "$broad"
   for box in CBPesquisarTBIc CBPesquisarTBIcm TBMesmaPolaridade TBMesmoTipoDeUso CBPesquisarTBVce; do probe_ click "$box"; done
   probe_ select PesquisarTBPd 500
-  local pid before after private_before private_after
-  pid=$(app_pid "$trace") || { echo "velkapp's process not found" >&2; exit 1; }
+  local before after
   before=$(peak_kb "$pid")
-  echo 0 >"$work/private"
-  sample_private "$pid" "$work/private" &
-  local sampler=$!
-  sleep 0.2
+  sleep 0.1
   private_before=$(cat "$work/private")
   local broad_ms; broad_ms=$(search "$trace" "$broad_rows")
   after=$(peak_kb "$pid")
   private_after=$(cat "$work/private")
   stop "$trace"
   wait "$sampler" || true
+  local minimal_kb parts_kb
+  minimal_kb=$(minimal_private)
+  parts_kb=$(minimal_private --parts)
 
-  result[$name.start]=$(printf '%s\n' "${starts[@]}" | median)
-  result[$name.open]=$(printf '%s\n' "${opens[@]}" | median)
+  local cold=(${starts[$name]}) open=(${opens[$name]})
+  result[$name.start]=$(printf '%s\n' "${cold[@]}" | median)
+  result[$name.best]=$(printf '%s\n' "${cold[@]}" | sort -n | head -1)
+  result[$name.open]=$(printf '%s\n' "${open[@]}" | median)
   result[$name.key]=$(median <<<"$keys")
   result[$name.selective]=$(median <<<"$selective")
   result[$name.broad]=$(median <<<"$broad_ms")
@@ -145,13 +194,16 @@ measure() {
   result[$name.text]=$text_bytes
   result[$name.private_before]=$private_before
   result[$name.private_after]=$private_after
+  result[$name.minimal]=$minimal_kb
+  result[$name.parts]=$parts_kb
   printf '%-8s cold start %6s ms | Transistores.db open %5s ms | keystroke %8s ms | selective (%d rows) %5s ms | broad (%d rows) %6s ms | peak resident memory %d MB before the broad search, %d MB after; the result'"'"'s text %.1f MB\n' \
     "$name" "${result[$name.start]}" "${result[$name.open]}" "${result[$name.key]}" "$sel_rows" "${result[$name.selective]}" \
     "$broad_rows" "${result[$name.broad]}" $((before / 1024)) $((after / 1024)) "$(awk -v b="$text_bytes" 'BEGIN {print b / 1048576}')"
-  printf '%-8s   private memory (RssAnon, sampled): %d MB before the broad search, peak %d MB during it\n' "" \
-    $((private_before / 1024)) $((private_after / 1024))
+  printf '%-8s   private memory (RssAnon, sampled every 20 ms): velkapp %.1f MB at the end of start-up, peak %.1f MB before the broad search, peak %.1f MB through it; a minimal Win32 program %.1f MB, one with the system parts %.1f MB; velkapp'"'"'s own peak: less the minimal program %.1f MB, less the one with the parts %.1f MB\n' "" \
+    "$(mb "$private_start")" "$(mb "$private_before")" "$(mb "$private_after")" "$(mb "$minimal_kb")" "$(mb "$parts_kb")" \
+    "$(mb $((private_after - minimal_kb)))" "$(mb $((private_after - parts_kb)))"
   printf '%-8s   sorted runs: cold start %s| open %s| keystrokes %s| selective %s| broad %s\n' "" \
-    "$(printf '%s\n' "${starts[@]}" | sort -n | tr '\n' ' ')" "$(printf '%s\n' "${opens[@]}" | sort -n | tr '\n' ' ')" \
+    "$(printf '%s\n' "${cold[@]}" | sort -n | tr '\n' ' ')" "$(printf '%s\n' "${open[@]}" | sort -n | tr '\n' ' ')" \
     "$(sort -n <<<"$keys" | tr '\n' ' ')" "$(sort -n <<<"$selective" | tr '\n' ' ')" "$(sort -n <<<"$broad_ms" | tr '\n' ' ')"
 }
 
@@ -165,6 +217,11 @@ for n in 50000 500000; do
 done
 
 echo "velkapp under Wine, medians of $runs:"
+for r in $(seq "$runs"); do
+  cold_start shipped "$work/shipped"
+  cold_start 50k "$work/50000"
+  cold_start 500k "$work/500000"
+done
 measure shipped "$work/shipped"
 measure 50k "$work/50000"
 measure 500k "$work/500000"
@@ -180,9 +237,12 @@ done
 
 echo
 echo "ratios:"
-echo "  cold start, 500k / shipped:        $(ratio "${result[500k.start]}" "${result[shipped.start]}") (at most 1.3)"
+echo "  cold start, 500k / shipped:        $(ratio "${result[500k.start]}" "${result[shipped.start]}") (at most 1.3; medians; the best runs: $(ratio "${result[500k.best]}" "${result[shipped.best]}"))"
 echo "  keystroke, 500k / shipped:         $(ratio "${result[500k.key]}" "${result[shipped.key]}") (at most 2)"
-echo "  memory after the broad search at 500k / the bytes of the result's text (at most 2):"
-echo "    peak resident (VmHWM, with Wine, the program's code and mapped table files): $(ratio $((result[500k.after] * 1024)) "${result[500k.text]}")"
-echo "    peak private (RssAnon):                                                        $(ratio $((result[500k.private_after] * 1024)) "${result[500k.text]}")"
-echo "    growth of the private peak during the broad search:                            $(ratio $(((result[500k.private_after] - result[500k.private_before]) * 1024)) "${result[500k.text]}")"
+echo "  memory after the broad search at 500k / the bytes of the result's text, $(mb $((result[500k.text] / 1024))) MB:"
+echo "    velkapp's own peak private memory (its RssAnon less a minimal Win32 program's, $(mb "${result[500k.private_after]}") - $(mb "${result[500k.minimal]}") MB): $(ratio $(((result[500k.private_after] - result[500k.minimal]) * 1024)) "${result[500k.text]}") (at most 2)"
+echo "    the same less a minimal program with the system parts velkapp uses ($(mb "${result[500k.private_after]}") - $(mb "${result[500k.parts]}") MB):   $(ratio $(((result[500k.private_after] - result[500k.parts]) * 1024)) "${result[500k.text]}")"
+echo "    what the data adds: velkapp's peak at 500k less its peak with the shipped tables ($(mb "${result[500k.private_after]}") - $(mb "${result[shipped.private_after]}") MB): $(ratio $(((result[500k.private_after] - result[shipped.private_after]) * 1024)) "${result[500k.text]}")"
+echo "    whole-process peak private (RssAnon, Wine's own heaps included):                  $(ratio $((result[500k.private_after] * 1024)) "${result[500k.text]}")"
+echo "    whole-process peak resident (VmHWM, with Wine, code and mapped table files):     $(ratio $((result[500k.after] * 1024)) "${result[500k.text]}")"
+echo "    growth of the private peak during the broad search:                              $(ratio $(((result[500k.private_after] - result[500k.private_before]) * 1024)) "${result[500k.text]}")"

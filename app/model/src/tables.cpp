@@ -28,7 +28,9 @@ std::vector<TableLayout> Build() {
                  A("Ichfe2", 15), A("Vcesat", 15), A("Icibvce", 15), A("Vbesat", 15), A("Icibvbe", 15),
                  A("Toff", 15), A("Ictoff", 15), A("Ft", 15), A("Ftip", 15), A("Fftip", 15),
                  A("Encapsulamento", 20), A("Observacoes", 250)},
-                {"Identificacao"}},
+                {"Identificacao"},
+                // The equivalence search's first criteria, in its order.
+                {{"Pd", "Ic", "Icm"}}},
                true, false});
   t.push_back({"DiodosR.db",
                {{A("Identificacao", 20), A("Uso", 26), A("Vrm", 6), N("Vr"), N("Io"), A("Ifsm", 6), N("Pd"),

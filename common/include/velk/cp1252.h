@@ -1,6 +1,7 @@
 #pragma once
 // Conversion between the programs' 8-bit Windows-1252 text and UTF-8
 // (used where text leaves the program: SQLite, files meant for other tools).
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,17 @@ std::string Cp1252ToUtf8(std::string_view text);
 
 // Code points outside Windows-1252 and malformed UTF-8 become '?'.
 std::string Utf8ToCp1252(std::string_view text);
+
+// One character of Utf8ToCp1252's reading of `text` at byte i (i < size):
+// its Windows-1252 byte and the bytes of UTF-8 it took. `truncated` tells a
+// '?' for a sequence cut short, which is read so only because of the bytes
+// after it (a longer text with the same start may read otherwise there).
+struct Utf8Char {
+  unsigned char byte;
+  std::size_t length;
+  bool truncated;
+};
+Utf8Char NextUtf8Char(std::string_view text, std::size_t i);
 
 // Letter case folding of Windows-1252 (ASCII and the accented Latin-1 letters,
 // plus the letters at 0x8A/0x8C/0x8E/0x9F); used for case-insensitive order.

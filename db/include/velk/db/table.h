@@ -81,7 +81,6 @@ class Table : public DataSet {
  private:
   struct Impl;
   void RequireClosed(std::string_view action) const;
-  int LowerBound(const std::vector<Cell>& key, std::size_t fields) const;
   // The checks every key search makes, then `values` as key cells.
   std::vector<Cell> SearchKey(const std::vector<std::string>& values);
 

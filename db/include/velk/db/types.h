@@ -28,6 +28,11 @@ struct FieldDef {
 struct TableDef {
   std::vector<FieldDef> fields;
   std::vector<std::string> key;  // field names, most significant first; empty = no key
+  // Other indexes, each on plain fields (field names), made with the file so
+  // that searches on their first field read only the rows in range. They
+  // change no order and no result, and any SQLite tool can still write to
+  // the file.
+  std::vector<std::vector<std::string>> indexes = {};
 };
 
 }  // namespace velk::db

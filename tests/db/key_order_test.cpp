@@ -1,0 +1,311 @@
+// A table opens knowing only its first rows in key order, found through the
+// file's index (plain UTF-8 bytes) a character at a time; the whole order is
+// read when a navigation reaches past them. Both must give exactly the order
+// and the results of a table that read its whole order at open.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "key_order.h"
+#include "sqlite.h"
+#include "text.h"
+#include "velk/cp1252.h"
+#include "velk/db/error.h"
+#include "velk/db/session.h"
+#include "velk/db/table.h"
+#include "velk/test/temp_folder.h"
+
+namespace {
+
+namespace db = velk::db;
+namespace detail = velk::db::detail;
+using db::FieldType;
+
+// Keys where letter case, the characters between Z and a, accented letters,
+// the Windows-1252 letters at 0x8A-0x9F, prefixes of other keys and a key
+// with a character outside Windows-1252 (read as '?') make the index's order
+// differ from the key order.
+const std::vector<std::string> kKeys = {
+    "",     "a",    "A",     "ab",    "AB",    "aB",   "Ab",    "b",     "_x",   "[",      "Z",     "z",
+    "é",    "É",    "e",     "E1",    "€",     "Š",    "š",     "ÿ",     "Ÿ",    "a_",     "aZ",    "a[",
+    "0",    "9",    "BC1",   "BC10",  "bc100", "BC1000", "bc10a", "Bc10B", "?",   "a?",     "BC547", "bc547",
+    "2N3055", "2n3055a", "ÁRVORE", "árvore", "zz", "Zz", "zZ", "ZZ"};
+
+struct FirstRowsAtOpen {
+  explicit FirstRowsAtOpen(std::size_t rows) : saved(detail::FirstRowsAtOpen()) { detail::FirstRowsAtOpen() = rows; }
+  ~FirstRowsAtOpen() { detail::FirstRowsAtOpen() = saved; }
+  std::size_t saved;
+};
+
+class KeyOrderTest : public ::testing::Test {
+ protected:
+  velk::test::TempFolder dir;
+  db::Session session;
+  db::TableDef parts{{{"Codigo", FieldType::Alpha, 10}, {"Nome", FieldType::Alpha, 20}}, {"Codigo"}};
+  db::TableDef repairs{{{"Fabricante", FieldType::Alpha, 15}, {"Modelo", FieldType::Alpha, 15}},
+                       {"Fabricante", "Modelo"}};
+
+  std::unique_ptr<db::Table> Make(const std::string& name) {
+    auto t = std::make_unique<db::Table>(session);
+    t->SetDatabaseFolder(dir.text());
+    t->SetTableName(name);
+    return t;
+  }
+
+  // Parts.db with the keys, written in the order given; and, past the
+  // layer, one key of UTF-8 text that Windows-1252 has no letter for.
+  void WriteParts(const std::vector<std::string>& keys) {
+    auto t = Make("Parts.db");
+    t->CreateTable(parts);
+    t->Open();
+    t->StartTransaction();
+    for (const std::string& k : keys) {
+      t->Append();
+      t->FieldByName("Codigo").SetAsString(k);
+      t->FieldByName("Nome").SetAsString("n" + k);
+      t->Post();
+    }
+    t->Commit();
+    t->Close();
+    Sql("Parts.db", "INSERT INTO Parts(Codigo, Nome) VALUES('a\xCE\xB1', 'alpha')");
+  }
+
+  void Sql(const std::string& file, const std::string& sql) {
+    sqlite3* h = nullptr;
+    const std::string path = detail::PathToUtf8(detail::ToPath(dir.text()) / file);
+    ASSERT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(h);
+  }
+
+  // The keys of a table from First to Eof.
+  static std::vector<std::string> Forward(db::Table& t) {
+    std::vector<std::string> out;
+    for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldAt(0).AsString() + "|" + t.FieldAt(1).AsString());
+    return out;
+  }
+
+  static std::string Where(db::Table& t) {
+    return std::to_string(t.RecNo()) + ":" + (t.RecNo() ? t.FieldAt(0).AsString() : "") + (t.Eof() ? " eof" : "") +
+           (t.Bof() ? " bof" : "");
+  }
+};
+
+// The walk's rows against the whole order, for every number of rows asked.
+TEST_F(KeyOrderTest, TheFirstRowsAreTheStartOfTheWholeOrder) {
+  WriteParts(kKeys);
+  // Several fields: many rows share a first field, in all its letter cases.
+  {
+    auto t = Make("Reparos.db");
+    t->CreateTable(repairs);
+    t->Open();
+    for (const char* f : {"Sony", "sony", "SONY", "Philco", "philips", "Sonyx", ""})
+      for (const char* m : {"KV20", "kv14", "A", "b", "ÁRVORE"}) {
+        t->Append();
+        t->FieldByName("Fabricante").SetAsString(f);
+        t->FieldByName("Modelo").SetAsString(m);
+        t->Post();
+      }
+  }
+  struct Case {
+    const char* file;
+    detail::KeyColumns key;
+  } cases[] = {
+      {"Parts.db", {"\"Parts\"", {"\"Codigo\""}, {FieldType::Alpha}}},
+      {"Reparos.db", {"\"Reparos\"", {"\"Fabricante\"", "\"Modelo\""}, {FieldType::Alpha, FieldType::Alpha}}},
+      {"Parts.db", {"\"Parts\"", {}, {}}},  // rowid order
+  };
+  for (const Case& c : cases) {
+    detail::Connection conn(detail::PathToUtf8(detail::ToPath(dir.text()) / c.file), detail::Connection::Mode::ReadOnly);
+    const std::vector<std::int64_t> whole = detail::WholeOrder(conn, c.key);
+    ASSERT_GT(whole.size(), 30u) << c.file;
+    for (std::size_t rows = 0; rows <= whole.size() + 1; ++rows) {
+      const auto first = detail::FirstInOrder(conn, c.key, rows);
+      ASSERT_TRUE(first.has_value()) << c.file << " " << rows;
+      EXPECT_GE(first->size(), std::min(rows, whole.size())) << c.file << " " << rows;
+      ASSERT_LE(first->size(), whole.size());
+      EXPECT_TRUE(std::equal(first->begin(), first->end(), whole.begin())) << c.file << " " << rows;
+    }
+  }
+}
+
+TEST_F(KeyOrderTest, TheWholeOrderIsTheKeyOrderWhateverTheIndexGives) {
+  // Written shuffled; the expected order sorted here with the key rule.
+  std::vector<std::string> keys = kKeys;
+  std::reverse(keys.begin(), keys.end());
+  WriteParts(keys);
+  std::vector<std::string> expected;
+  for (const std::string& k : kKeys) expected.push_back(k);
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const std::string& a, const std::string& b) { return detail::CompareKeyText(a, b) < 0; });
+  std::vector<std::string> got;
+  auto t = Make("Parts.db");
+  t->Open();
+  for (t->First(); !t->Eof(); t->Next())
+    if (t->FieldAt(1).AsString() != "alpha") got.push_back(t->FieldAt(0).AsString());
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(KeyOrderTest, MalformedTextInTheKeyLeavesTheWalkForTheWholeOrder) {
+  WriteParts({"b", "c"});
+  // A sequence cut short reads as '?' only because of the byte after it.
+  Sql("Parts.db", "INSERT INTO Parts(Codigo) VALUES(CAST(x'41E2' AS TEXT)), (CAST(x'41E282AC' AS TEXT))");
+  detail::Connection conn(detail::PathToUtf8(detail::ToPath(dir.text()) / "Parts.db"),
+                          detail::Connection::Mode::ReadOnly);
+  const detail::KeyColumns key{"\"Parts\"", {"\"Codigo\""}, {FieldType::Alpha}};
+  // Read whole, such a group sorts right; walked into, it is not walked.
+  EXPECT_TRUE(detail::FirstInOrder(conn, key, 5).has_value());
+  EXPECT_FALSE(detail::FirstInOrder(conn, key, 1).has_value());
+  const FirstRowsAtOpen small(1);
+  auto t = Make("Parts.db");
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 5);
+  EXPECT_EQ(Forward(*t), (std::vector<std::string>{"A?|", "a?|alpha", "A€|", "b|nb", "c|nc"}));
+}
+
+// Every operation, begun on a table just opened (never navigated), gives
+// what it gives on a table that read its whole order at open.
+TEST_F(KeyOrderTest, ATableOpenedWithItsFirstRowsOnlyBehavesAsOneWithTheWholeOrder) {
+  using Step = std::function<std::string(db::Table&)>;
+  const auto nearest = [](const char* text) {
+    return Step([text](db::Table& t) {
+      t.FindNearest({text});
+      return Where(t);
+    });
+  };
+  const auto key = [](const char* text) {
+    return Step([text](db::Table& t) { return (t.FindKey({text}) ? "found " : "absent ") + Where(t); });
+  };
+  const std::vector<std::pair<const char*, Step>> steps = {
+      {"first rows", [](db::Table& t) { return Where(t) + " of " + std::to_string(t.RecordCount()); }},
+      {"nearest a", nearest("a")},
+      {"nearest bc10", nearest("bc10")},
+      {"nearest past the last", nearest("\xFE\xFE")},
+      {"nearest z", nearest("z")},
+      {"key É", key("É")},
+      {"key bc10a", key("bc10a")},
+      {"key absent", key("bc10c")},
+      {"key of the first", key("")},
+      {"locate", [](db::Table& t) { return (t.Locate("Nome", "NZZ") ? "found " : "absent ") + Where(t); }},
+      {"locate absent", [](db::Table& t) { return (t.Locate("Nome", "none") ? "found " : "absent ") + Where(t); }},
+      {"last", [](db::Table& t) {
+         t.Last();
+         return Where(t);
+       }},
+      {"next", [](db::Table& t) {
+         std::string out;
+         for (int i = 0; i < 4; ++i) {
+           t.Next();
+           out += Where(t) + ";";
+         }
+         return out;
+       }},
+      {"move to", [](db::Table& t) {
+         t.MoveTo(20);
+         return Where(t);
+       }},
+      {"value of a far row", [](db::Table& t) { return t.ValueAt(30, 0) + " " + Where(t); }},
+      {"edit the key", [](db::Table& t) {
+         t.Edit();
+         t.FieldByName("Codigo").SetAsString("zzz");
+         t.Post();
+         return Where(t) + " " + std::to_string(Forward(t).size());
+       }},
+      {"edit to a key that exists", [](db::Table& t) {
+         t.Edit();
+         t.FieldByName("Codigo").SetAsString("BC547");
+         std::string out;
+         try {
+           t.Post();
+         } catch (const db::Error&) {
+           out = "refused ";
+         }
+         t.Cancel();
+         return out + Where(t);
+       }},
+      {"append", [](db::Table& t) {
+         t.Append();
+         t.FieldByName("Codigo").SetAsString("Aa");
+         t.Post();
+         return Where(t) + " of " + std::to_string(t.RecordCount());
+       }},
+      {"append a key that exists", [](db::Table& t) {
+         t.Append();
+         t.FieldByName("Codigo").SetAsString("zz");
+         std::string out = "posted";
+         try {
+           t.Post();
+         } catch (const db::Error&) {
+           out = "refused";
+         }
+         t.Cancel();
+         return out + " " + std::to_string(t.RecordCount());
+       }},
+      {"delete", [](db::Table& t) {
+         t.Delete();
+         return Where(t) + " of " + std::to_string(t.RecordCount());
+       }},
+      {"appends in a transaction", [](db::Table& t) {
+         t.StartTransaction();
+         for (const char* k : {"m2", "M1", "m0"}) {
+           t.Append();
+           t.FieldByName("Codigo").SetAsString(k);
+           t.Post();
+         }
+         t.Commit();
+         t.FindNearest({"m"});
+         return Where(t);
+       }},
+      {"written elsewhere", [this](db::Table& t) {
+         auto other = Make("Parts.db");
+         other->Open();
+         other->FindKey({"a"});
+         other->Delete();
+         t.Refresh();
+         return Where(t) + " of " + std::to_string(t.RecordCount());
+       }},
+  };
+  namespace fs = std::filesystem;
+  WriteParts(kKeys);
+  const fs::path file = detail::ToPath(dir.text()) / "Parts.db", saved = detail::ToPath(dir.text()) / "saved";
+  fs::create_directory(saved);
+  fs::copy_file(file, saved / "Parts.db");
+  // Removed first: MinGW's copy_file does not overwrite.
+  const auto restore = [&] {
+    fs::remove(file);
+    fs::copy_file(saved / "Parts.db", file);
+  };
+  for (const std::size_t rows : {0u, 1u, 2u, 3u, 7u, 20u}) {
+    for (const auto& [name, step] : steps) {
+      restore();
+      std::string whole, first, wholeOrder, firstOrder;
+      {
+        const FirstRowsAtOpen all(1000);
+        auto t = Make("Parts.db");
+        t->Open();
+        whole = step(*t);
+        wholeOrder = testing::PrintToString(Forward(*t));
+      }
+      restore();
+      {
+        const FirstRowsAtOpen few(rows);
+        auto t = Make("Parts.db");
+        t->Open();
+        first = step(*t);
+        firstOrder = testing::PrintToString(Forward(*t));
+      }
+      EXPECT_EQ(first, whole) << name << ", " << rows << " first rows";
+      EXPECT_EQ(firstOrder, wholeOrder) << name << ", " << rows << " first rows";
+    }
+  }
+}
+
+}  // namespace
