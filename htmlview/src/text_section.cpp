@@ -50,6 +50,7 @@ void TSection::AppendRaw(std::string_view text) {
   // std::string grows geometrically: text arrives in short tokens.
   Buff.append(text);
   Length = static_cast<int>(Buff.size());
+  Forget();
 }
 
 void TSection::AppendText(std::string_view text) {
@@ -59,6 +60,7 @@ void TSection::AppendText(std::string_view text) {
 }
 
 void TSection::SetCurrentFont(const TMyFont& font) {
+  Forget();
   TFontObj* run = &Fonts.back();
   if (run->Pos == Length) {
     run->SetFont(font);
@@ -156,6 +158,7 @@ const CachedFont& TSection::UseRun(Canvas& canvas, std::size_t run) {
 }
 
 void TSection::RefreshFonts() {
+  Forget();
   for (TFontObj& run : Fonts) {
     run.Font.Refresh(*document_, !run.Url.Url.empty());
     run.FontChanged();
