@@ -27,9 +27,10 @@ TSection::TSection(TSectionList& document, int level, const TUrlTarget& link, co
     : ListLevel(level), LevelIndent(level * kLevelIndent), BaseFont(font), Alignment(alignment),
       document_(&document) {
   ParentSectionList = &document;
-  TMyFont first = font;
-  first.Style |= document.ForcedStyles;
-  Fonts.emplace_back(0, first, link);
+  // Room for a second run at once: a font tag inside the text is common,
+  // and growing the vector would move the first run.
+  Fonts.reserve(2);
+  Fonts.emplace_back(0, font, link).Font.Style |= document.ForcedStyles;
   document.SubSupState = 0;
 }
 

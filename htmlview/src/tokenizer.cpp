@@ -204,10 +204,8 @@ void Tokenizer::ReadTag() {
   }
   const bool collecting = IsAttributeCollecting(sy_);
   if (collecting) attributes_.Clear();
-  TAttribute attribute;
-  std::string attributeName;
-  while (ReadAttribute(attribute, attributeName))
-    if (collecting) attributes_.Add(attribute);
+  while (ReadAttribute(attribute_, attributeName_))
+    if (collecting) attributes_.Add(attribute_);
   while (ch_ != '>' && ch_ != kEndOfInput) NextCh();
   if (ch_ == '>') NextCh();
 }

@@ -1,5 +1,6 @@
 #include "velk/htmlview/gdi_canvas.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <tuple>
@@ -113,7 +114,7 @@ void GdiCanvas::SetFont(const FontDesc& font) {
   if (font_) Release(font_);
   font_ = selected_ = made;
   fontDesc_ = font;
-  measured_ = &ownExtents_[font];
+  measured_ = &ExtentsOf(ownExtents_, font);
 }
 
 void GdiCanvas::SelectFont(const CachedFont& font) {
@@ -121,7 +122,7 @@ void GdiCanvas::SelectFont(const CachedFont& font) {
   if (!cached || cached == selected_) return;
   Select(cached, originalFont_);
   selected_ = cached;
-  measured_ = &sharedExtents_[font.Desc()];
+  measured_ = &ExtentsOf(sharedExtents_, font.Desc());
 }
 
 FontMetrics GdiCanvas::GetMetrics() { return ReadMetrics(dc_); }
@@ -149,8 +150,16 @@ Size GdiCanvas::TextExtent(std::string_view text) {
   SIZE size{};
   GetTextExtentPoint32A(dc_, text.data(), Length(text), &size);
   const Size extent{size.cx, size.cy};
-  measured_->emplace(std::string(text), extent);
+  char* kept = static_cast<char*>(arena_.allocate(std::max<std::size_t>(text.size(), 1), 1));
+  std::memcpy(kept, text.data(), text.size());
+  measured_->emplace(std::string_view(kept, text.size()), extent);
   return extent;
+}
+
+GdiCanvas::Extents& GdiCanvas::ExtentsOf(std::map<FontDesc, Extents, DescBefore>& byFont, const FontDesc& font) {
+  auto found = byFont.find(font);
+  if (found == byFont.end()) found = byFont.emplace(font, Extents(&arena_)).first;
+  return found->second;
 }
 
 bool GdiCanvas::DescBefore::operator()(const FontDesc& a, const FontDesc& b) const {

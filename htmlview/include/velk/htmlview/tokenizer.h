@@ -128,6 +128,9 @@ class Tokenizer {
   std::string text_;
   int level_ = 0;
   TAttributeList attributes_;
+  // The attribute being read, kept from tag to tag for its storage.
+  TAttribute attribute_;
+  std::string attributeName_;
 };
 
 }  // namespace velk::htmlview
