@@ -71,7 +71,9 @@ class GdiCanvas : public Canvas {
   HDC dc_;
   FontDesc fontDesc_;
   HFONT font_ = nullptr;     // made by SetFont, owned
-  HFONT selected_ = nullptr;  // the font selected now (own or the cache's)
+  HFONT selected_ = nullptr;  // the font selected in the context now (own or the cache's)
+  HFONT wanted_ = nullptr;    // the font last asked for; selected when text needs it
+  void RealizeFont();
   HPEN pen_ = nullptr;
   HBRUSH brush_ = nullptr;  // null while the clear (stock) brush is selected
   HGDIOBJ originalFont_ = nullptr, originalPen_ = nullptr, originalBrush_ = nullptr;
