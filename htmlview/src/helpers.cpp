@@ -23,6 +23,14 @@ std::string TrimBlanks(std::string_view text) {
   return std::string(text.substr(first, last - first));
 }
 
+void TrimBlanksInPlace(std::string& text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
+  text.erase(last);
+  text.erase(0, first);
+}
+
 int MulDivRound(int a, int b, int c) {
   if (c == 0) return -1;
   std::int64_t product = static_cast<std::int64_t>(a) * b;

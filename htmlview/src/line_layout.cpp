@@ -75,9 +75,37 @@ int TSection::ClearSpace(const IndentManager& indent, int y) const {
   return std::max(0, bottom - y - 1);
 }
 
+// A table lays each cell out twice in one layout of the document (for the
+// row heights, then in place) at the same width. A section that no float,
+// list indent, clear mode, image or control can touch breaks into the same
+// lines each time, so the second layout keeps them and only moves.
+bool TSection::Untouched(const IndentManager& indent) const {
+  return Length > 0 && ListLevel == 0 && ClearMode == 0 && Images.Items.empty() && FormControls.Items.empty() &&
+         indent.CurrentLevel == 0 && indent.LeftList.empty() && indent.RightList.empty();
+}
+
+bool TSection::LinesStillFit(const IndentManager& indent) const {
+  return linesGeneration_ >= 0 && linesGeneration_ == document_->LayoutGeneration && Untouched(indent) &&
+         linesLeft_ == indent.LeftEdge && linesRight_ == indent.RightEdge && linesWidth_ == indent.Width;
+}
+
 int TSection::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidth, IndentManager& indent) {
   Top = layoutY_ = y;
   StartIndex = startIndex;
+  if (LinesStillFit(indent)) {
+    FirstLineLeft = indent.LeftEdge;
+    maxWidth = indent.Width;
+    SectionHeight = 0;
+    for (LineRec& line : Lines_) {
+      line.DrawX = line.LineLeftX;
+      SectionHeight += line.Height();
+    }
+    startIndex = StartIndex + Length;
+    DrawHeight = std::max(SectionHeight, indent.FloatsBottom() - layoutY_);
+    return SectionHeight;
+  }
+  Forget();
+  const bool untouched = Untouched(indent);
   SectionHeight = 0;
   Lines_.clear();
   indent.SetListLevel(y, ListLevel);
@@ -133,6 +161,11 @@ int TSection::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidt
   startIndex = StartIndex + Length;
   if (ListLevel > 0) SectionHeight = std::max(SectionHeight, indent.ListBottom() - layoutY_);
   DrawHeight = std::max(SectionHeight, indent.FloatsBottom() - layoutY_);
+  if (!untouched) return SectionHeight;
+  linesGeneration_ = document_->LayoutGeneration;
+  linesLeft_ = indent.LeftEdge;
+  linesRight_ = indent.RightEdge;
+  linesWidth_ = indent.Width;
   return SectionHeight;
 }
 

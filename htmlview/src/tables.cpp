@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "velk/htmlview/colour.h"
@@ -194,6 +195,15 @@ std::vector<std::size_t> SortedIndexes(const Table& table) {
   return order;
 }
 
+// The table's entries by name; of two equal names ("VALUE") the first in
+// table order.
+template <class Table>
+std::unordered_map<std::string_view, const typename Table::value_type*> ByName(const Table& table) {
+  std::unordered_map<std::string_view, const typename Table::value_type*> map;
+  for (const auto& entry : table) map.emplace(entry.name, &entry);
+  return map;
+}
+
 template <class Table>
 const typename Table::value_type* Search(const Table& table, const std::vector<std::size_t>& order,
                                          std::string_view name) {
@@ -218,14 +228,16 @@ const std::array<std::string_view, 20> kHighRoman = {"I",  "II",  "III",  "IV", 
                                                      "XV", "XVI", "XVII", "XVIII", "XIX", "XX"};
 
 const TagEntry* FindTag(std::string_view name) {
-  static const std::vector<std::size_t> order = SortedIndexes(kTags);
-  return Search(kTags, order, name);
+  // Every tag of a page comes through here: hashed, not searched.
+  static const auto byName = ByName(kTags);
+  const auto it = byName.find(name);
+  return it == byName.end() ? nullptr : it->second;
 }
 
 Symbol FindAttributeSymbol(std::string_view name) {
-  static const std::vector<std::size_t> order = SortedIndexes(kAttributes);
-  const AttributeEntry* entry = Search(kAttributes, order, name);
-  return entry ? entry->symbol : OtherAttributeSy;
+  static const auto byName = ByName(kAttributes);
+  const auto it = byName.find(name);
+  return it == byName.end() ? OtherAttributeSy : it->second->symbol;
 }
 
 std::optional<unsigned char> FindEntity(std::string_view name) {

@@ -27,9 +27,10 @@ TSection::TSection(TSectionList& document, int level, const TUrlTarget& link, co
     : ListLevel(level), LevelIndent(level * kLevelIndent), BaseFont(font), Alignment(alignment),
       document_(&document) {
   ParentSectionList = &document;
-  TMyFont first = font;
-  first.Style |= document.ForcedStyles;
-  Fonts.emplace_back(0, first, link);
+  // Room for a second run at once: a font tag inside the text is common,
+  // and growing the vector would move the first run.
+  Fonts.reserve(2);
+  Fonts.emplace_back(0, font, link).Font.Style |= document.ForcedStyles;
   document.SubSupState = 0;
 }
 
@@ -50,6 +51,7 @@ void TSection::AppendRaw(std::string_view text) {
   // std::string grows geometrically: text arrives in short tokens.
   Buff.append(text);
   Length = static_cast<int>(Buff.size());
+  Forget();
 }
 
 void TSection::AppendText(std::string_view text) {
@@ -59,6 +61,7 @@ void TSection::AppendText(std::string_view text) {
 }
 
 void TSection::SetCurrentFont(const TMyFont& font) {
+  Forget();
   TFontObj* run = &Fonts.back();
   if (run->Pos == Length) {
     run->SetFont(font);
@@ -156,6 +159,7 @@ const CachedFont& TSection::UseRun(Canvas& canvas, std::size_t run) {
 }
 
 void TSection::RefreshFonts() {
+  Forget();
   for (TFontObj& run : Fonts) {
     run.Font.Refresh(*document_, !run.Url.Url.empty());
     run.FontChanged();

@@ -81,7 +81,7 @@ void Tokenizer::GetChInComment() {
   if (ch_ == kEndOfInput) throw EParseError(kOpenCommentMessage);
 }
 
-void Tokenizer::NextCh() {
+void Tokenizer::NextChSlow() {
   for (;;) {
     GetCh();
     if (InScript || ch_ != '<') return;
@@ -204,10 +204,8 @@ void Tokenizer::ReadTag() {
   }
   const bool collecting = IsAttributeCollecting(sy_);
   if (collecting) attributes_.Clear();
-  TAttribute attribute;
-  std::string attributeName;
-  while (ReadAttribute(attribute, attributeName))
-    if (collecting) attributes_.Add(attribute);
+  while (ReadAttribute(attribute_, attributeName_))
+    if (collecting) attributes_.Add(attribute_);
   while (ch_ != '>' && ch_ != kEndOfInput) NextCh();
   if (ch_ == '>') NextCh();
 }
@@ -236,11 +234,22 @@ bool Tokenizer::ReadAttribute(TAttribute& attribute, std::string& name) {
         text += ReadEntity();
       } else {
         if (ch_ != '\r') text += static_cast<char>(ch_);
+        // The plain characters after it (no quote, entity, line break, tab
+        // or '<'), which NextCh would give one by one unchanged, are taken
+        // from the chunk at once.
+        if (pushed_ == kNone) {
+          const char* run = p_;
+          while (run < end_ && *run != quote && *run != '&' && *run != '\r' && *run != '\n' && *run != '\t' &&
+                 *run != '<')
+            ++run;
+          text.append(p_, run);
+          p_ = run;
+        }
         NextCh();
       }
     }
     if (ch_ == quote) NextCh();
-    text = TrimBlanks(text);
+    TrimBlanksInPlace(text);
     std::string_view number = text;
     if (!number.empty() && number.back() == '%') number.remove_suffix(1);
     attribute.Value = IntOrZero(number);

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "velk/htmlview/block_sections.h"
 #include "velk/htmlview/builder.h"
+#include "velk/htmlview/document_dump.h"
 #include "velk/htmlview/errors.h"
 #include "velk/htmlview/fake_canvas.h"
 #include "velk/htmlview/fakes.h"
@@ -248,6 +250,37 @@ TEST_F(Build, AnExceptionFromAHandlerPassesAndLeavesNothingDangling) {
   EXPECT_EQ(Kinds(table->Rows.at(0)->Cells.at(0)->Cell), (std::vector<std::string>{"text:a"}));
   Parse("next");  // and the next parse runs
   EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:next"}));
+}
+
+// What a layout keeps for the rest of itself (cells' heights, lines laid
+// out twice in the same space) never reaches the next one: laid out again at
+// other widths, a page of tables, nested tables, lists and centred text
+// equals a fresh copy laid out once at that width.
+TEST_F(Build, ALayoutAtAnotherWidthEqualsAFreshOne) {
+  const std::string html =
+      "<p>Antes da tabela, um texto comprido que quebra em linhas.</p>"
+      "<table border=1 width=90%><tr><td width=30%>um dois tres quatro cinco seis</td>"
+      "<td><div align=center>centro do texto que quebra</div><table border=1><tr><td>dentro um dois</td>"
+      "<td>tres quatro cinco seis sete</td></tr></table></td></tr>"
+      "<tr><td rowspan=2>linha alta com muitas palavras para quebrar</td><td><ul><li>item um<li>item dois</ul></td></tr>"
+      "<tr><td valign=bottom>fim</td></tr></table><p>Depois.</p>";
+  Parse(html);
+  FakeCanvas canvas;
+  const auto dump = [&](TSectionList& d, int width) {
+    int index = 0, widest = 0;
+    const int height = d.LayoutCell(canvas, 0, index, widest, width);
+    std::ostringstream out;
+    DumpCell(out, d);
+    return std::to_string(height) + " " + std::to_string(widest) + "\n" + out.str();
+  };
+  for (int width : {700, 260, 700, 120, 430}) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    TSectionList fresh{nullptr, platform};
+    fresh.SetDefaults("Times New Roman", "Courier New", 12, clBlack, 0xFF0000, clWhite);
+    AnchorList freshAnchors;
+    ParseHtmlStrings({html}, fresh, freshAnchors);
+    EXPECT_EQ(dump(document, width), dump(fresh, width));
+  }
 }
 
 TEST_F(Build, PlainTextKeepsEveryCharacter) {

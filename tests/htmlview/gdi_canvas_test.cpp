@@ -95,12 +95,24 @@ TEST_F(GdiCanvasTest, MeasurementsAnswerForTheFontSelectedNow) {
         for (const char* text : {"Amplificador", "74LS00", "Amplificador"})
           EXPECT_EQ(canvas.TextExtent(text).Width, device(text)) << points << " " << text;
       }
+    // A cache's font reaches the context when text is measured in it (the
+    // canvas's answer is taken first, then the device's).
     const FontRef shared = GdiFontCache().Acquire({"Courier New", 9});
     canvas.SelectFont(*shared);
-    EXPECT_EQ(canvas.TextExtent("Amplificador").Width, device("Amplificador"));
+    const int amplificador = canvas.TextExtent("Amplificador").Width;
+    EXPECT_EQ(amplificador, device("Amplificador"));
     canvas.SetFont({"Arial", 10});
     canvas.SelectFont(*shared);
-    EXPECT_EQ(canvas.TextExtent("74LS00").Width, device("74LS00"));
+    const int courier = canvas.TextExtent("74LS00").Width;
+    EXPECT_EQ(courier, device("74LS00"));
+    // A text measured before needs no trip to the context, but whatever
+    // reads the context after it finds the font asked for last.
+    canvas.SetFont({"Arial", 20});
+    canvas.SelectFont(*shared);
+    EXPECT_EQ(canvas.TextExtent("74LS00").Width, courier);
+    EXPECT_EQ(canvas.GetMetrics().Height, shared->Metrics().Height);
+    canvas.SetFont({"Arial", 20});
+    EXPECT_NE(canvas.GetMetrics().Height, shared->Metrics().Height);
   }
   SelectObject(dc, previous);
   DeleteObject(own);

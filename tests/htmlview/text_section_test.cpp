@@ -283,6 +283,69 @@ TEST_F(TextSectionTest, PreformattedLinesBreakOnlyAtTheEndAndAreClipped) {
   EXPECT_EQ(Logged("PushClip").size(), 1u);
 }
 
+// A table lays a cell out twice in one layout of the document: the second
+// time in the same space the section keeps its lines and only moves (no text
+// measured again); in a space of another width, or with a float in it, the
+// lines are broken again. Each result must equal that of a section laid out
+// there for the first time.
+TEST_F(TextSectionTest, ALayoutInTheSameSpaceKeepsTheLinesAnyOtherSpaceBreaksThemAgain) {
+  const std::string text = "aaaa bbbb cccc dddd eeeeeeeeeeee ff";
+  TSection* s = Text(text, 2);
+  Layout();
+  struct Space {
+    int width, y, index;
+    bool leftFloat;
+  };
+  const auto layOut = [&](TSection& section, const Space& space, int& height, int& index, int& maxWidth) {
+    IndentManager indent;
+    indent.SetEdges(0, space.width);
+    indent.Width = space.width;
+    if (space.leftFloat) indent.AddFloat(space.y, 20, 1, 40);
+    index = space.index;
+    height = section.LayoutSection(canvas, space.y, index, maxWidth, indent);
+  };
+  const auto lines = [](const TSection& section) {
+    std::vector<std::vector<int>> all;
+    for (const LineRec& l : section.Lines())
+      all.push_back({l.Start, l.Ln, l.LineHt, l.SpaceBefore, l.SpaceAfter, l.LineLeftX, l.DrawX, l.DrawHeight});
+    return all;
+  };
+  const Space spaces[] = {{90, 0, 0, false},   {90, 300, 57, false}, {60, 300, 57, false},
+                          {60, 20, 3, false},  {60, 20, 3, true},    {60, 20, 3, false}};
+  for (const Space& space : spaces) {
+    SCOPED_TRACE("width " + std::to_string(space.width) + " y " + std::to_string(space.y) +
+                 (space.leftFloat ? " beside a float" : ""));
+    const int callsBefore = canvas.ExtentCalls();
+    int height = 0, index = 0, maxWidth = 0;
+    layOut(*s, space, height, index, maxWidth);
+    const int calls = canvas.ExtentCalls() - callsBefore;
+    TSection* fresh = Text(text, 2);
+    int freshHeight = 0, freshIndex = 0, freshMax = 0;
+    layOut(*fresh, space, freshHeight, freshIndex, freshMax);
+    EXPECT_EQ(lines(*s), lines(*fresh));
+    EXPECT_EQ(height, freshHeight);
+    EXPECT_EQ(index, freshIndex);
+    EXPECT_EQ(maxWidth, freshMax);
+    EXPECT_EQ(s->DrawHeight, fresh->DrawHeight);
+    EXPECT_EQ(s->Top, space.y);
+    EXPECT_EQ(s->StartIndex, space.index);
+    EXPECT_EQ(s->FirstLineLeft, fresh->FirstLineLeft);
+    // Only the same space as the layout before it measures nothing.
+    const bool same = &space != spaces && space.width == (&space - 1)->width && !space.leftFloat &&
+                      !(&space - 1)->leftFloat;
+    if (same)
+      EXPECT_EQ(calls, 0);
+    else
+      EXPECT_GT(calls, 0);
+  }
+  // A new layout of the document measures again.
+  Layout();
+  const int callsBefore = canvas.ExtentCalls();
+  int height = 0, index = 0, maxWidth = 0;
+  layOut(*s, spaces[5], height, index, maxWidth);
+  EXPECT_GT(canvas.ExtentCalls(), callsBefore);
+}
+
 TEST_F(TextSectionTest, WidthRangeCountsWordsFloatsAndTheLevelIndent) {
   auto section = std::make_unique<TSection>(document, 2, TUrlTarget{}, Font(), 1);
   section->AddImage(Attrs({Attr(AlignSy, "left"), Attr(WidthSy, "50"), Attr(HeightSy, "20"), Attr(HSpaceSy, "5")}),

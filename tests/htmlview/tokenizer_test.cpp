@@ -142,6 +142,9 @@ TEST(Tokenizer, AttributeValuesQuotedNumberAndBare) {
       {"<input value=a value=b>", "<INPUT> 0 \"\" VALUE=0,\"a\" VALUE=0,\"b\""},
       {"<option selected>", "<OPTION> 0 \"\" SELECTED=0,\"\""},
       {"<img src=\"unclosed>", "<IMG> 0 \"\" SRC=0,\"unclosed>\""},
+      // Long values: a tab is a blank, a comment inside vanishes, an entity decodes.
+      {"<font face=\"Verdana,\tArial<!-- x -->, Helvetica &amp; sans-serif\">",
+       "<FONT> 0 \"\" FACE=0,\"Verdana, Arial, Helvetica & sans-serif\""},
   };
   for (const Case& c : cases) EXPECT_EQ(Tokens(c.html)[0], c.line) << c.html;
 }
@@ -252,6 +255,10 @@ TEST(Tokenizer, SourcesEndApartFromTheirData) {
   const std::vector<std::string> lines = {"a", "", "b\x1a" "c"};
   LinesSource fromLines(lines);
   EXPECT_EQ(Lines(fromLines), (V{"text 0 \"a b\"", "char 0 \"\\x1A\"", "text 0 \"c \"", "eof 0 \"\""}));
+  // A quoted value runs on across lines, the line breaks left out.
+  const std::vector<std::string> valueLines = {"<a href=\"http://a.example/", "b c\">"};
+  LinesSource valueSource(valueLines);
+  EXPECT_EQ(Lines(valueSource)[0], "<A> 0 \"\" HREF=0,\"http://a.example/b c\"");
   // Memory: the same.
   EXPECT_EQ(Tokens(std::string_view("a\x1a" "b", 3)),
             (V{"text 0 \"a\"", "char 0 \"\\x1A\"", "text 0 \"b\"", "eof 0 \"\""}));

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <stdexcept>
 #include <vector>
 
@@ -242,6 +243,29 @@ TEST_F(Controls, AHiddenMemoKeepsItsTextAndItsWindowGetsItWhenShown) {
   EXPECT_EQ(changes, 3);
   memo->SetText("depois");
   EXPECT_EQ(memo->Text(), "depois");
+}
+
+// A memo keeps its lines as one text: reading them all (the probe's
+// "lines", Text, IndexOf) must split it once, not once per line, or a page
+// of 20,000 lines takes minutes.
+TEST_F(Controls, AMemosLinesAreReadInOnePassOverItsText) {
+  auto* memo = new Memo(form, form);
+  memo->Hide();
+  constexpr int kLines = 20000;
+  std::string grande;
+  for (int i = 0; i < kLines; ++i) grande += "<td>linha " + std::to_string(i) + " de uma página</td>\r\n";
+  memo->SetText(grande);
+  const auto start = std::chrono::steady_clock::now();
+  PropertyRows rows;
+  ASSERT_TRUE(memo->ReadPropertyRows("lines", rows));
+  EXPECT_EQ(memo->Lines().Text(), grande);
+  EXPECT_EQ(memo->Lines().IndexOf("<TD>LINHA 19999 DE UMA página</TD>"), kLines - 1);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kLines));
+  EXPECT_EQ(rows.front(), (std::vector<std::string>{"<td>linha 0 de uma página</td>"}));
+  EXPECT_EQ(rows.back(), (std::vector<std::string>{"<td>linha 19999 de uma página</td>"}));
+  // One pass is some milliseconds; one split per line, minutes.
+  EXPECT_LT(took, std::chrono::seconds(10));
 }
 
 TEST_F(Controls, ComboBoxesKeepItemsAndFireOnChangeOnlyForTheUsersChoice) {

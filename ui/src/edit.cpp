@@ -90,6 +90,7 @@ class MemoLines : public Strings {
     Store(lines);
   }
   void Clear() override { memo_.SetText(""); }
+  std::vector<std::string> ToVector() const override { return SplitLines(memo_.Text()); }
 
  private:
   void Store(const std::vector<std::string>& lines) {

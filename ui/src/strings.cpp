@@ -12,14 +12,15 @@ void Strings::CheckIndex(int index, int limit) const {
 }
 
 int Strings::IndexOf(std::string_view line) const {
-  for (int i = 0, n = Count(); i < n; ++i)
-    if (SameName(Get(i), line)) return i;
+  const std::vector<std::string> lines = ToVector();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (SameName(lines[i], line)) return static_cast<int>(i);
   return -1;
 }
 
 std::string Strings::Text() const {
   std::string text;
-  for (int i = 0, n = Count(); i < n; ++i) text += Get(i) + "\r\n";
+  for (const std::string& line : ToVector()) text.append(line).append("\r\n");
   return text;
 }
 
@@ -32,7 +33,7 @@ void Strings::Assign(const std::vector<std::string>& lines) {
 
 std::vector<std::vector<std::string>> Strings::Rows() const {
   std::vector<std::vector<std::string>> rows;
-  for (int i = 0, n = Count(); i < n; ++i) rows.push_back({Get(i)});
+  for (std::string& line : ToVector()) rows.push_back({std::move(line)});
   return rows;
 }
 

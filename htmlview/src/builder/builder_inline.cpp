@@ -190,8 +190,8 @@ void Builder::DoFont(bool baseFont) {
         break;
       case FaceSy: {
         if (baseFont) break;
-        std::string face = a.Text.substr(0, 50);
-        face = TrimBlanks(face.substr(0, face.find(',')));
+        std::string_view first = std::string_view(a.Text).substr(0, 50);
+        const std::string face = TrimBlanks(first.substr(0, first.find(',')));
         if (!face.empty()) {
           font.Name = face;
           font.FaceSet = true;

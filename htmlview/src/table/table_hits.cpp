@@ -88,9 +88,11 @@ bool ThtmlTable::CharAtPos(int index, char& character, TSectionBase*& section) {
 
 void ThtmlTable::RefreshFonts() {
   rangeGeneration_ = -1;
-  heights_.clear();
   for (auto& row : Rows)
-    for (auto& cell : row->Cells) cell->Cell.RefreshFonts();
+    for (auto& cell : row->Cells) {
+      cell->Measured.Generation = -1;
+      cell->Cell.RefreshFonts();
+    }
   Caption.Cell.RefreshFonts();
 }
 

@@ -68,7 +68,7 @@ int ThtmlTable::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWi
         cell.Width = ColumnsWidth(Widths, i, cell.ColSpan);
         if (std::max(cell.RowSpan, 1) != s) continue;
         const int contentWidth = std::max(0, cell.Width - inner);
-        HeightMemo& memo = heights_[&cell];
+        TCellObj::HeightMemo& memo = cell.Measured;
         if (memo.Generation < 0 || memo.Generation != Generation() || memo.Width != contentWidth) {
           int scratch = startIndex, cellMax = 0;
           memo = {Generation(), contentWidth, cell.Cell.LayoutCell(canvas, y, scratch, cellMax, contentWidth)};

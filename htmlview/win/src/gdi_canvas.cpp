@@ -1,5 +1,6 @@
 #include "velk/htmlview/gdi_canvas.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <tuple>
@@ -105,26 +106,37 @@ LOGFONTA LogFontAt(const FontDesc& font, int pixelsPerInch) {
 }
 
 void GdiCanvas::SetFont(const FontDesc& font) {
-  if (font_ && selected_ == font_ && font == fontDesc_) return;
+  if (font_ && wanted_ == font_ && font == fontDesc_) return;
   const LOGFONTA lf = LogFontFor(font);
   HFONT made = Counted(CreateFontIndirectA(&lf));
   if (!made) return;
   Select(made, originalFont_);
   if (font_) Release(font_);
-  font_ = selected_ = made;
+  font_ = selected_ = wanted_ = made;
   fontDesc_ = font;
-  measured_ = &ownExtents_[font];
+  measured_ = &ExtentsOf(ownExtents_, font);
 }
 
+// The cache's font goes into the context only when something needs it
+// there: a layout mostly measures texts it measured before, and each
+// selection is a trip through the system's font matching.
 void GdiCanvas::SelectFont(const CachedFont& font) {
   HFONT cached = reinterpret_cast<HFONT>(font.Handle());
-  if (!cached || cached == selected_) return;
-  Select(cached, originalFont_);
-  selected_ = cached;
-  measured_ = &sharedExtents_[font.Desc()];
+  if (!cached || cached == wanted_) return;
+  wanted_ = cached;
+  measured_ = &ExtentsOf(sharedExtents_, font.Desc());
 }
 
-FontMetrics GdiCanvas::GetMetrics() { return ReadMetrics(dc_); }
+void GdiCanvas::RealizeFont() {
+  if (!wanted_ || wanted_ == selected_) return;
+  Select(wanted_, originalFont_);
+  selected_ = wanted_;
+}
+
+FontMetrics GdiCanvas::GetMetrics() {
+  RealizeFont();
+  return ReadMetrics(dc_);
+}
 
 namespace {
 
@@ -146,11 +158,20 @@ FontMetrics ReadMetrics(HDC dc) {
 Size GdiCanvas::TextExtent(std::string_view text) {
   ++extentCalls_;
   if (auto found = measured_->find(text); found != measured_->end()) return found->second;
+  RealizeFont();
   SIZE size{};
   GetTextExtentPoint32A(dc_, text.data(), Length(text), &size);
   const Size extent{size.cx, size.cy};
-  measured_->emplace(std::string(text), extent);
+  char* kept = static_cast<char*>(arena_.allocate(std::max<std::size_t>(text.size(), 1), 1));
+  std::memcpy(kept, text.data(), text.size());
+  measured_->emplace(std::string_view(kept, text.size()), extent);
   return extent;
+}
+
+GdiCanvas::Extents& GdiCanvas::ExtentsOf(std::map<FontDesc, Extents, DescBefore>& byFont, const FontDesc& font) {
+  auto found = byFont.find(font);
+  if (found == byFont.end()) found = byFont.emplace(font, Extents(&arena_)).first;
+  return found->second;
 }
 
 bool GdiCanvas::DescBefore::operator()(const FontDesc& a, const FontDesc& b) const {
@@ -174,11 +195,13 @@ void GdiCanvas::SetTextAlign(TextAlign align) {
 void GdiCanvas::SetBackColor(TColor colour) { ::SetBkColor(dc_, ColorRef(colour)); }
 
 void GdiCanvas::TextOut(int x, int y, std::string_view text) {
+  RealizeFont();
   SetBkMode(dc_, TRANSPARENT);
   ::TextOutA(dc_, x, y, text.data(), Length(text));
 }
 
 void GdiCanvas::ExtTextOut(int x, int y, unsigned options, const Rect& rect, std::string_view text) {
+  RealizeFont();
   SetBkMode(dc_, TRANSPARENT);
   RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
   UINT flags = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // One parsed attribute of a tag, the list of them, and a link target.
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "velk/htmlview/symbols.h"
@@ -16,21 +18,57 @@ struct TAttribute {
 
 class TAttributeList {
  public:
+  TAttributeList() = default;
+  TAttributeList(const TAttributeList& other) : items_(other.begin(), other.end()), count_(other.count_) {}
+  TAttributeList& operator=(const TAttributeList& other) {
+    if (this != &other) {
+      items_.assign(other.begin(), other.end());
+      count_ = other.count_;
+    }
+    return *this;
+  }
+  TAttributeList(TAttributeList&& other) noexcept : items_(std::move(other.items_)), count_(other.count_) {
+    other.items_.clear();
+    other.count_ = 0;
+  }
+  TAttributeList& operator=(TAttributeList&& other) noexcept {
+    if (this != &other) {
+      items_ = std::move(other.items_);
+      count_ = other.count_;
+      other.items_.clear();
+      other.count_ = 0;
+    }
+    return *this;
+  }
+
   // The first attribute with `code`, or none.
   const TAttribute* FindAttribute(Symbol code) const {
-    for (const TAttribute& a : items_)
-      if (a.Code == code) return &a;
+    for (std::size_t i = 0; i < count_; ++i)
+      if (items_[i].Code == code) return &items_[i];
     return nullptr;
   }
-  void Add(TAttribute attribute) { items_.push_back(std::move(attribute)); }
-  void Clear() { items_.clear(); }
-  std::size_t Count() const { return items_.size(); }
+  // Copies into a slot left by Clear when there is one: the tokenizer fills
+  // one list tag after tag, and the values' storage is used again.
+  void Add(const TAttribute& attribute) {
+    if (count_ < items_.size()) {
+      TAttribute& slot = items_[count_];
+      slot.Code = attribute.Code;
+      slot.Value = attribute.Value;
+      slot.Text.assign(attribute.Text);
+    } else {
+      items_.push_back(attribute);
+    }
+    ++count_;
+  }
+  void Clear() { count_ = 0; }
+  std::size_t Count() const { return count_; }
   const TAttribute& operator[](std::size_t i) const { return items_[i]; }
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
+  std::vector<TAttribute>::const_iterator begin() const { return items_.begin(); }
+  std::vector<TAttribute>::const_iterator end() const { return items_.begin() + static_cast<std::ptrdiff_t>(count_); }
 
  private:
-  std::vector<TAttribute> items_;
+  std::vector<TAttribute> items_;  // the first count_ are the list
+  std::size_t count_ = 0;
 };
 
 // A link: the address and the frame it targets, both empty at first.

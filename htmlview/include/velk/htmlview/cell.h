@@ -94,6 +94,14 @@ class TCellObj {
   int VAlign = 0;   // 0 top, 1 middle, 2 bottom
   int SpecWidth = 0;
   bool AsPercent = false;
+  // The content height the table measured at a width during one layout of
+  // the document (its generation; -1 none), kept here with the cell rather
+  // than in a map of thousands of entries.
+  struct HeightMemo {
+    int Generation = -1;
+    int Width = 0;
+    int Height = 0;
+  } Measured;
   TCell Cell;
 };
 

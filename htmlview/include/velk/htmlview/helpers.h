@@ -7,6 +7,8 @@ namespace velk::htmlview {
 
 // Without leading and trailing characters of codes 0 to 32.
 std::string TrimBlanks(std::string_view text);
+// The same on the string itself, without a copy.
+void TrimBlanksInPlace(std::string& text);
 
 // a x b / c with a 64-bit intermediate, rounded to nearest (halves away
 // from zero); -1 when c is 0. Every scaling by font size or percentage

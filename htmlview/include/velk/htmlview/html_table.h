@@ -10,7 +10,6 @@
 // column, so that index i of every row is column i.
 #include <array>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "velk/htmlview/attributes.h"
@@ -115,16 +114,10 @@ class ThtmlTable : public TSectionBase {
   // Nested tables would double their work at every level: each layout lays
   // a cell out twice (for the row heights, then in place). What a layout
   // measured is kept for the rest of the document's layout: the width range
-  // and each cell's content height at its width.
+  // and each cell's content height at its width (TCellObj::Measured).
   int Generation() const;
   int rangeGeneration_ = -1;
   int rangeMin_ = 0, rangeMax_ = 0;
-  struct HeightMemo {
-    int Generation = -1;
-    int Width = 0;
-    int Height = 0;
-  };
-  std::unordered_map<const TCellObj*, HeightMemo> heights_;
   bool columnsFailed_ = false;
   int LayoutTop_ = 0;
   // The cell (caption or body) whose box holds (x, y), y relative to the

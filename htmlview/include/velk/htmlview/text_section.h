@@ -142,8 +142,20 @@ class TSection : public TSectionBase {
   bool OnlyFloatsSoFar() const;
   int LineAtY(int y, int& lineTop) const;
 
+  // Whether nothing but the edges can shape the lines in `indent`: no
+  // float, list indent, clear mode, image or control.
+  bool Untouched(const IndentManager& indent) const;
+  // Whether the lines of the last layout hold for a layout into `indent`
+  // now; Forget drops them (the text, its fonts or objects changed).
+  bool LinesStillFit(const IndentManager& indent) const;
+  void Forget() { linesGeneration_ = -1; }
+
   TSectionList* document_;
   int layoutY_ = 0;  // document Y of the last layout
+  // What the last layout's lines were broken for: the document's layout
+  // generation (-1: nothing kept) and the indent's edges and width.
+  int linesGeneration_ = -1;
+  int linesLeft_ = 0, linesRight_ = 0, linesWidth_ = 0;
 };
 
 }  // namespace velk::htmlview

@@ -62,7 +62,19 @@ class Tokenizer {
   int Ch() const { return ch_; }  // a byte 0-255, or kEndOfInput
   int UpCh() const { return ch_ >= 'a' && ch_ <= 'z' ? ch_ - 'a' + 'A' : ch_; }
   void GetCh();
-  void NextCh();
+  // Most characters are none of CR, LF, TAB or a '<' that may open a
+  // comment: they are taken straight from the chunk.
+  void NextCh() {
+    if (pushed_ == kNone && p_ < end_) {
+      const unsigned char c = static_cast<unsigned char>(*p_);
+      if (c != '\r' && c != '\n' && c != '\t' && (c != '<' || InScript)) {
+        ++p_;
+        ch_ = c;
+        return;
+      }
+    }
+    NextChSlow();
+  }
   void SkipWhiteSpace();  // spaces and CRs
 
   // Token level.
@@ -82,6 +94,7 @@ class Tokenizer {
   bool ParagraphSpace = false;  // cleared by tokens of real content
 
  private:
+  void NextChSlow();
   bool StartBodyToken();
   int RawRead();
   void GetChInComment();
@@ -115,6 +128,9 @@ class Tokenizer {
   std::string text_;
   int level_ = 0;
   TAttributeList attributes_;
+  // The attribute being read, kept from tag to tag for its storage.
+  TAttribute attribute_;
+  std::string attributeName_;
 };
 
 }  // namespace velk::htmlview

@@ -28,7 +28,9 @@ class Strings {
   // Replaces the lines by those of `text` (split at CR LF, LF or CR).
   void SetText(std::string_view text);
   void Assign(const std::vector<std::string>& lines);
-  std::vector<std::string> ToVector() const;
+  // Every line; a list kept as one text (a memo's) splits it once here,
+  // and Text and Rows read through this, so reading all lines stays linear.
+  virtual std::vector<std::string> ToVector() const;
   // One row a line, as the test probe reads a list.
   std::vector<std::vector<std::string>> Rows() const;
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -70,7 +71,9 @@ class GdiCanvas : public Canvas {
   HDC dc_;
   FontDesc fontDesc_;
   HFONT font_ = nullptr;     // made by SetFont, owned
-  HFONT selected_ = nullptr;  // the font selected now (own or the cache's)
+  HFONT selected_ = nullptr;  // the font selected in the context now (own or the cache's)
+  HFONT wanted_ = nullptr;    // the font last asked for; selected when text needs it
+  void RealizeFont();
   HPEN pen_ = nullptr;
   HBRUSH brush_ = nullptr;  // null while the clear (stock) brush is selected
   HGDIOBJ originalFont_ = nullptr, originalPen_ = nullptr, originalBrush_ = nullptr;
@@ -83,16 +86,19 @@ class GdiCanvas : public Canvas {
   // another font. The canvas's own fonts (made for this context) and the
   // shared cache's (made for the screen) are apart; before the canvas
   // selects any, the context's own font is measured.
+  // The texts and the tables' entries live in one arena that goes with the
+  // canvas: thousands of short strings, each a heap block otherwise.
   struct TextHash {
-    using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  using Extents = std::unordered_map<std::string, Size, TextHash, std::equal_to<>>;
+  using Extents = std::pmr::unordered_map<std::string_view, Size, TextHash>;
   struct DescBefore {
     bool operator()(const FontDesc& a, const FontDesc& b) const;
   };
+  Extents& ExtentsOf(std::map<FontDesc, Extents, DescBefore>& byFont, const FontDesc& font);
+  std::pmr::monotonic_buffer_resource arena_{64 * 1024};
   std::map<FontDesc, Extents, DescBefore> ownExtents_, sharedExtents_;
-  Extents contextExtents_;
+  Extents contextExtents_{&arena_};
   Extents* measured_ = &contextExtents_;  // those of the font selected now
 };
 
