@@ -13,10 +13,15 @@ inline std::string NewTempFolder() {
   static int count = 0;
   char base[MAX_PATH] = {};
   GetTempPathA(MAX_PATH, base);
-  std::string folder = std::string(base) + "velk-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
-                       std::to_string(++count);
-  CreateDirectoryA(folder.c_str(), nullptr);
-  return folder;
+  // Wine gives a later process the id of one that has ended, whose folder
+  // may still be there (a file its program held open when it was killed):
+  // only a folder made now is new.
+  for (;;) {
+    std::string folder = std::string(base) + "velk-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
+                         std::to_string(++count);
+    if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return folder;
+  }
 }
 
 inline bool CopyTree(const std::string& from, const std::string& to) {
