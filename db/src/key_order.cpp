@@ -76,7 +76,7 @@ int ComparePacked(const char* a, const char* b, const std::vector<FieldType>& ty
   return 0;
 }
 
-void ReserveRows(const Connection& db, const KeyColumns& key, std::vector<std::int64_t>& order) {
+void ReserveRows(const Connection& db, const KeyColumns& key, RowidList& order) {
   // The largest rowid bounds the number of rows, unless rowids were given
   // sparsely (then the vector just grows).
   Statement last(db, "SELECT max(rowid) FROM " + key.table);
@@ -122,7 +122,7 @@ class Walk {
         exact_(db, "SELECT rowid" + ColumnsText(key) + " FROM " + key.table + " WHERE " + key.columns[0] + " = ?1") {}
 
   bool Run() { return Visit({std::string()}); }
-  std::vector<std::int64_t>& Rows() { return out_; }
+  RowidList& Rows() { return out_; }
 
  private:
   struct Row {
@@ -220,7 +220,7 @@ class Walk {
   const std::vector<FieldType>& types_;
   const std::size_t want_;
   Statement next_, count_, range_, exact_;
-  std::vector<std::int64_t> out_;
+  RowidList out_;
   int queries_ = 0;
 };
 
@@ -236,8 +236,8 @@ int CompareKeys(const std::vector<Cell>& a, const std::vector<Cell>& b, std::siz
   return 0;
 }
 
-std::vector<std::int64_t> WholeOrder(const Connection& db, const KeyColumns& key) {
-  std::vector<std::int64_t> order;
+RowidList WholeOrder(const Connection& db, const KeyColumns& key) {
+  RowidList order;
   ReserveRows(db, key, order);
   if (key.columns.empty()) {
     Statement st(db, "SELECT rowid FROM " + key.table + " ORDER BY rowid");
@@ -277,7 +277,7 @@ std::vector<std::int64_t> WholeOrder(const Connection& db, const KeyColumns& key
   };
   std::vector<Item> items;
   items.reserve(order.capacity());
-  std::vector<std::int64_t>().swap(order);
+  order.clear();
   std::string keys;
   {
     Statement st(db, "SELECT rowid, " + columns + " FROM " + key.table);
@@ -298,11 +298,11 @@ std::vector<std::int64_t> WholeOrder(const Connection& db, const KeyColumns& key
   return order;
 }
 
-std::optional<std::vector<std::int64_t>> FirstInOrder(const Connection& db, const KeyColumns& key, std::size_t rows) {
+std::optional<RowidList> FirstInOrder(const Connection& db, const KeyColumns& key, std::size_t rows) {
   if (key.columns.empty()) {
     Statement st(db, "SELECT rowid FROM " + key.table + " ORDER BY rowid LIMIT ?1");
     st.BindInt64(1, static_cast<std::int64_t>(rows));
-    std::vector<std::int64_t> order;
+    RowidList order;
     while (st.Step()) order.push_back(st.Int64(0));
     return order;
   }

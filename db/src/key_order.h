@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "rowid_list.h"
 #include "velk/db/field.h"
 #include "velk/db/types.h"
 
@@ -31,13 +32,13 @@ int CompareKeys(const std::vector<Cell>& a, const std::vector<Cell>& b, std::siz
                 const std::vector<FieldType>& types, bool foldOnly);
 
 // Every row's rowid in key order (in rowid order without a key).
-std::vector<std::int64_t> WholeOrder(const Connection& db, const KeyColumns& key);
+RowidList WholeOrder(const Connection& db, const KeyColumns& key);
 
 // At least the first `rows` rowids in key order (all of them when the table
 // has no more), found through the key's index; nullopt when the keys cannot
 // be walked so (a key whose first field is not text, malformed UTF-8, a
 // group of equal first fields too large): then only the whole order will do.
-std::optional<std::vector<std::int64_t>> FirstInOrder(const Connection& db, const KeyColumns& key, std::size_t rows);
+std::optional<RowidList> FirstInOrder(const Connection& db, const KeyColumns& key, std::size_t rows);
 
 // How many first rows a table finds at open, before any navigation needs
 // the whole order. Tests make it small to take the paths of a large table.

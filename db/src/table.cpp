@@ -81,7 +81,7 @@ struct Table::Impl {
   // Rowids in key order (in rowid order without a key): every row's when
   // `whole`, otherwise only the first rows' (as found at open), until a
   // navigation reaches past them. Keys are read from the file when compared.
-  std::vector<std::int64_t> order;
+  detail::RowidList order;
   bool whole = true;
   std::size_t rows = 0;  // every row, while the order is not whole
   std::int64_t dataVersion = 0;
@@ -193,10 +193,13 @@ struct Table::Impl {
   // fields; the rows past the first ones are found when it lies beyond them.
   std::size_t Bound(const std::vector<Cell>& value, std::size_t fields, bool foldOnly) {
     const auto search = [&] {
-      return static_cast<std::size_t>(
-          std::partition_point(order.begin(), order.end(),
-                               [&](std::int64_t rowid) { return Compare(rowid, value, fields, foldOnly) < 0; }) -
-          order.begin());
+      std::size_t lo = 0, hi = order.size();
+      while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (Compare(order[mid], value, fields, foldOnly) < 0) lo = mid + 1;
+        else hi = mid;
+      }
+      return lo;
     };
     return OneRead([&] {
       std::size_t at = search();
@@ -210,8 +213,8 @@ struct Table::Impl {
 
   // Where the row now stands; -1 when it is not there.
   int Find(std::int64_t rowid) const {
-    const auto it = std::find(order.begin(), order.end(), rowid);
-    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+    const std::size_t at = order.find(rowid);
+    return at == detail::RowidList::npos ? -1 : static_cast<int>(at);
   }
 };
 
@@ -508,11 +511,11 @@ int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
       impl_->unsorted = true;
       return static_cast<int>(order.size()) - 1;
     }
-    if (!inserting) order.erase(order.begin() + pos);
+    if (!inserting) order.erase(static_cast<std::size_t>(pos));
     std::size_t at;
     if (!key.empty()) at = impl_->Bound(key, key.size(), false);
     else at = inserting ? order.size() : static_cast<std::size_t>(pos);
-    order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), rowid);
+    order.insert(at, rowid);
     return static_cast<int>(at);
   } catch (const SqliteError& e) {
     FailOp(kPost, Cause(e, folder_));
@@ -533,7 +536,7 @@ void Table::DoDelete(int pos) {
   } catch (const SqliteError& e) {
     FailOp(kDelete, Cause(e, folder_));
   }
-  impl_->order.erase(impl_->order.begin() + pos);
+  impl_->order.erase(static_cast<std::size_t>(pos));
 }
 
 void Table::Refresh() {

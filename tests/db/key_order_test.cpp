@@ -125,14 +125,14 @@ TEST_F(KeyOrderTest, TheFirstRowsAreTheStartOfTheWholeOrder) {
   };
   for (const Case& c : cases) {
     detail::Connection conn(detail::PathToUtf8(detail::ToPath(dir.text()) / c.file), detail::Connection::Mode::ReadOnly);
-    const std::vector<std::int64_t> whole = detail::WholeOrder(conn, c.key);
+    const detail::RowidList whole = detail::WholeOrder(conn, c.key);
     ASSERT_GT(whole.size(), 30u) << c.file;
     for (std::size_t rows = 0; rows <= whole.size() + 1; ++rows) {
       const auto first = detail::FirstInOrder(conn, c.key, rows);
       ASSERT_TRUE(first.has_value()) << c.file << " " << rows;
       EXPECT_GE(first->size(), std::min(rows, whole.size())) << c.file << " " << rows;
       ASSERT_LE(first->size(), whole.size());
-      EXPECT_TRUE(std::equal(first->begin(), first->end(), whole.begin())) << c.file << " " << rows;
+      for (std::size_t i = 0; i < first->size(); ++i) ASSERT_EQ((*first)[i], whole[i]) << c.file << " " << rows;
     }
   }
 }
@@ -305,6 +305,67 @@ TEST_F(KeyOrderTest, ATableOpenedWithItsFirstRowsOnlyBehavesAsOneWithTheWholeOrd
       EXPECT_EQ(first, whole) << name << ", " << rows << " first rows";
       EXPECT_EQ(firstOrder, wholeOrder) << name << ", " << rows << " first rows";
     }
+  }
+}
+
+// Rowids are kept in 32 bits while they fit; any other rowid SQLite allows
+// (given explicitly by another program) widens the list, never truncated.
+TEST_F(KeyOrderTest, RowidsBeyond32BitsAreKeptWhole) {
+  const std::int64_t big = 2147483648LL, negative = -2147483649LL, huge = 1LL << 40;
+  {
+    // The list against a plain vector through pushes, inserts and erases
+    // on both sides of the widening.
+    detail::RowidList list;
+    std::vector<std::int64_t> model;
+    const auto same = [&](const char* step) {
+      ASSERT_EQ(list.size(), model.size()) << step;
+      for (std::size_t i = 0; i < model.size(); ++i) ASSERT_EQ(list[i], model[i]) << step << " " << i;
+      for (std::size_t i = 0; i < model.size(); ++i) EXPECT_EQ(list.find(model[i]), i) << step;
+    };
+    for (std::int64_t r : {1LL, 2147483647LL, -2147483648LL}) list.push_back(r), model.push_back(r);
+    same("narrow");
+    EXPECT_FALSE(list.wide());
+    EXPECT_EQ(list.find(big), detail::RowidList::npos);
+    EXPECT_EQ(list.find(1LL + (1LL << 32)), detail::RowidList::npos);  // 1 in its low 32 bits
+    list.insert(1, big), model.insert(model.begin() + 1, big);
+    EXPECT_TRUE(list.wide());
+    same("widened by an insert");
+    list.push_back(negative), model.push_back(negative);
+    list.erase(0), model.erase(model.begin());
+    same("wide");
+    EXPECT_THROW(list.at(model.size()), std::out_of_range);
+  }
+  WriteParts({"a", "b", "c"});
+  Sql("Parts.db", "INSERT INTO Parts(rowid, Codigo, Nome) VALUES(" + std::to_string(big) + ", 'm', 'big'), (" +
+                      std::to_string(negative) + ", 'n', 'negative'), (" + std::to_string(huge) + ", 'o', 'huge')");
+  namespace fs = std::filesystem;
+  const fs::path file = detail::ToPath(dir.text()) / "Parts.db", saved = detail::ToPath(dir.text()) / "saved.db";
+  fs::copy_file(file, saved);
+  for (const std::size_t rows : {1u, 1000u}) {
+    SCOPED_TRACE(rows);
+    fs::remove(file);
+    fs::copy_file(saved, file);
+    const FirstRowsAtOpen first(rows);
+    auto t = Make("Parts.db");
+    t->Open();
+    EXPECT_EQ(Forward(*t), (std::vector<std::string>{"a|na", "a?|alpha", "b|nb", "c|nc", "m|big",
+                                                     "n|negative", "o|huge"}));
+    ASSERT_TRUE(t->FindKey({"o"}));
+    t->Edit();
+    t->FieldByName("Nome").SetAsString("huge" + std::to_string(rows));
+    t->Post();
+    ASSERT_TRUE(t->FindKey({"m"}));
+    t->Delete();
+    ASSERT_TRUE(t->FindKey({"n"}));
+    EXPECT_EQ(t->FieldByName("Nome").AsString(), "negative");
+    t->Append();
+    t->FieldByName("Codigo").SetAsString("m");
+    t->FieldByName("Nome").SetAsString("again");
+    t->Post();
+    t->Close();
+    t->Open();
+    EXPECT_EQ(Forward(*t), (std::vector<std::string>{"a|na", "a?|alpha", "b|nb", "c|nc", "m|again",
+                                                     "n|negative", "o|huge" + std::to_string(rows)}));
   }
 }
 
