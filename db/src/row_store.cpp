@@ -14,7 +14,8 @@ namespace velk::db::detail {
 
 namespace {
 
-// A cell is a varint of (length + 1), 0 for NULL, then the bytes.
+// A cell is a varint: 0 for NULL; 2 * length + 1 followed by the bytes; or
+// 2 * number + 2 for the field's shared text of that number.
 void PutLength(std::string& out, std::size_t value) {
   while (value >= 0x80) {
     out += static_cast<char>((value & 0x7F) | 0x80);
@@ -40,7 +41,7 @@ template <class T>
 void PutRaw(std::string& out, T value) {
   char raw[sizeof(T)];
   std::memcpy(raw, &value, sizeof(T));
-  PutLength(out, sizeof(T) + 1);
+  PutLength(out, 2 * sizeof(T) + 1);
   out.append(raw, sizeof(T));
 }
 
@@ -101,25 +102,54 @@ std::int64_t GetRowid(const char* p) {
   return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
 }
 
-// The bytes of a field of the row that starts at p; null tells an SQL NULL.
-std::string_view FieldBytes(const char* p, std::size_t field, bool* null) {
-  for (std::size_t f = 0;; ++f) {
-    const std::size_t stored = GetLength(p);
-    if (f == field) {
-      if (null) *null = stored == 0;
-      return stored == 0 ? std::string_view() : std::string_view(p, stored - 1);
-    }
-    if (stored) p += stored - 1;
-  }
+void PutInline(std::string& out, std::string_view bytes) {
+  PutLength(out, 2 * bytes.size() + 1);
+  out += bytes;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::size_t kBlock = 1u << 20;
+// Texts shared: up to this long, and this many per field (a field of
+// unique values stops being looked up once that many are kept and most
+// were not found again).
+constexpr std::size_t kSharedLength = 32;
+constexpr std::size_t kSharedTexts = 256;
 
 }  // namespace
+
+std::string_view RowStore::Next(const char*& p, std::size_t field, bool* null) const {
+  const std::size_t stored = GetLength(p);
+  if (null) *null = stored == 0;
+  if (stored == 0) return {};
+  if (stored & 1) {
+    const std::string_view bytes(p, (stored - 1) / 2);
+    p += bytes.size();
+    return bytes;
+  }
+  return *shared_[field].texts[(stored - 2) / 2];
+}
+
+std::string_view RowStore::FieldBytes(const char* p, std::size_t field, bool* null) const {
+  for (std::size_t f = 0; f < field; ++f) Next(p, f, nullptr);
+  return Next(p, field, null);
+}
+
+void RowStore::PutText(std::string& out, std::size_t field, std::string_view text) {
+  Shared& s = shared_[field];
+  const bool full = s.texts.size() >= kSharedTexts;
+  if (text.empty() || text.size() > kSharedLength || (full && s.found * 2 < s.looked)) return PutInline(out, text);
+  ++s.looked;
+  const auto it = s.numbers.find(text);
+  if (it != s.numbers.end()) {
+    ++s.found;
+    return PutLength(out, 2 * static_cast<std::size_t>(it->second) + 2);
+  }
+  if (full) return PutInline(out, text);
+  const std::uint32_t number = static_cast<std::uint32_t>(s.texts.size());
+  const std::string& kept = texts_.emplace_back(text);
+  s.texts.push_back(&kept);
+  s.numbers.emplace(kept, number);
+  PutLength(out, 2 * static_cast<std::size_t>(number) + 2);
+}
 
 void RowStore::Add(const Statement& st, std::int64_t rowid) {
   std::string& out = row_;
@@ -134,20 +164,12 @@ void RowStore::Add(const Statement& st, std::int64_t rowid) {
       case FieldType::Alpha:
       case FieldType::Memo: {
         const std::string_view utf8 = st.Text(col);
-        if (IsAscii(utf8)) {  // the same bytes in Windows-1252
-          PutLength(out, utf8.size() + 1);
-          out += utf8;
-        } else {
-          const std::string text = Utf8ToCp1252(utf8);
-          PutLength(out, text.size() + 1);
-          out += text;
-        }
+        if (IsAscii(utf8)) PutText(out, f, utf8);  // the same bytes in Windows-1252
+        else PutText(out, f, Utf8ToCp1252(utf8));
         break;
       }
       case FieldType::Blob: {
-        const std::string_view blob = st.Blob(col);
-        PutLength(out, blob.size() + 1);
-        out += blob;
+        PutInline(out, st.Blob(col));
         break;
       }
       case FieldType::Number:
@@ -166,10 +188,6 @@ void RowStore::Add(const Statement& st, std::int64_t rowid) {
   starts_.push_back(block.data() + at);
 }
 
-std::string_view RowStore::Raw(std::size_t row, std::size_t field, bool* null) const {
-  return FieldBytes(starts_[row], field, null);
-}
-
 Cell RowStore::Decode(std::string_view raw, FieldType type) const {
   Cell c;
   if (IsNumeric(type)) c.number = GetNumber(raw);
@@ -178,18 +196,13 @@ Cell RowStore::Decode(std::string_view raw, FieldType type) const {
 }
 
 Cell RowStore::CellAt(std::size_t row, std::size_t field) const {
-  return Decode(Raw(row, field, nullptr), types_[field]);
+  return Decode(FieldBytes(starts_[row], field, nullptr), types_[field]);
 }
 
 void RowStore::ReadRow(std::size_t row, std::vector<Cell>& out) const {
   out.resize(types_.size());
   const char* p = starts_[row];
-  for (std::size_t f = 0; f < types_.size(); ++f) {
-    const std::size_t stored = GetLength(p);
-    const std::string_view raw = stored == 0 ? std::string_view() : std::string_view(p, stored - 1);
-    if (stored) p += stored - 1;
-    out[f] = Decode(raw, types_[f]);
-  }
+  for (std::size_t f = 0; f < types_.size(); ++f) out[f] = Decode(Next(p, f, nullptr), types_[f]);
 }
 
 void RowStore::SortByKey(const std::vector<std::size_t>& keyFields) {
@@ -198,10 +211,7 @@ void RowStore::SortByKey(const std::vector<std::size_t>& keyFields) {
   // rowid (after the last cell) only for equal keys.
   const auto rowid = [&](const char* row) {
     const char* p = row;
-    for (std::size_t f = 0; f < fields; ++f) {
-      const std::size_t stored = GetLength(p);
-      if (stored) p += stored - 1;
-    }
+    for (std::size_t f = 0; f < fields; ++f) Next(p, f, nullptr);
     return GetRowid(p);
   };
   std::sort(starts_.begin(), starts_.end(), [&](const char* a, const char* b) {
@@ -231,6 +241,8 @@ void RowStore::Clear() {
   std::vector<std::string>().swap(blocks_);
   std::string().swap(row_);
   std::vector<const char*>().swap(starts_);
+  std::vector<Shared>(types_.size()).swap(shared_);
+  std::deque<std::string>().swap(texts_);
 }
 
 }  // namespace velk::db::detail

@@ -4,10 +4,14 @@
 // bytes that keep the value), so a result costs about the bytes of its text
 // and no allocation per row or cell. Rows fill blocks of a fixed size, never
 // moved once written: a growing result is never copied whole, so reading it
-// never holds it twice.
+// never holds it twice. A short text that comes again in the same field
+// (a maker, a package, a use) is kept once, and its rows refer to it by a
+// number of a byte or two.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "velk/db/field.h"
@@ -20,7 +24,7 @@ class Statement;
 class RowStore {
  public:
   RowStore() = default;
-  explicit RowStore(std::vector<FieldType> types) : types_(std::move(types)) {}
+  explicit RowStore(std::vector<FieldType> types) : types_(std::move(types)), shared_(types_.size()) {}
   // Rows point into the blocks: moved, never copied.
   RowStore(RowStore&&) = default;
   RowStore& operator=(RowStore&&) = default;
@@ -45,14 +49,27 @@ class RowStore {
   void Clear();
 
  private:
-  // The cell's bytes; null tells an SQL NULL.
-  std::string_view Raw(std::size_t row, std::size_t field, bool* null) const;
+  // The texts kept once for a field: their numbers in the rows are their
+  // places in `texts`.
+  struct Shared {
+    std::vector<const std::string*> texts;
+    std::unordered_map<std::string_view, std::uint32_t> numbers;
+    std::size_t looked = 0, found = 0;
+  };
+
+  // The bytes of a field of the row that starts at p; null tells an SQL NULL.
+  std::string_view FieldBytes(const char* p, std::size_t field, bool* null) const;
+  // Reads the cell at p (of the given field) and moves p past it.
+  std::string_view Next(const char*& p, std::size_t field, bool* null) const;
   Cell Decode(std::string_view raw, FieldType type) const;
+  void PutText(std::string& out, std::size_t field, std::string_view text);
 
   std::vector<FieldType> types_;
   std::vector<std::string> blocks_;  // each filled up to its capacity, never beyond
   std::string row_;                  // the row being packed
   std::vector<const char*> starts_;  // where each row begins, in result order
+  std::vector<Shared> shared_;       // by field
+  std::deque<std::string> texts_;    // the shared texts; a deque never moves them
 };
 
 }  // namespace velk::db::detail

@@ -249,4 +249,39 @@ TEST_F(QueryTest, AQueryOnAProtectedTableRaisesThePasswordRequest) {
   EXPECT_EQ(requests, 1);
 }
 
+// A result keeps a text that comes again in a field once: whatever the mix
+// of repeated, unique, long, empty and accented texts, past the number of
+// texts a field keeps, every cell reads back as the table has it, in the
+// table's order.
+TEST_F(QueryTest, RepeatedTextsKeptOnceReadBackAsWritten) {
+  std::filesystem::remove(std::filesystem::path(dir.text()) / "Transistores.db");
+  const char* const makers[] = {"Philips", "", "Motorola", "Áudio e vídeo", "Sanyo"};
+  std::vector<Row> rows;
+  for (int i = 0; i < 700; ++i) {
+    const int n = i * 3 % 700;  // the keys written out of order
+    rows.push_back({{"Identificacao", "T" + std::to_string(1000 + n)},
+                    {"Fabricante", makers[n % 5]},
+                    // 300 different texts, each again and again: more than a field keeps.
+                    {"Encapsulamento", "P" + std::to_string(n % 300)},
+                    {"Tpd", std::to_string(n)},  // every one different
+                    {"Observacoes", n % 2 ? std::string(40, static_cast<char>('a' + n % 3))
+                                          : "Complementar disponível " + std::to_string(n)},
+                    {"Pd", std::to_string(n % 4) + ".5"}});
+  }
+  Fill("Transistores.db", rows);
+  db::Table t(session);
+  t.SetDatabaseFolder(dir.text());
+  t.SetTableName("Transistores.db");
+  t.Open();
+  db::Query q(session);
+  q.SetDatabaseFolder(dir.text());
+  q.SetSql("select * from transistores.db");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 700);
+  ASSERT_EQ(q.FieldCount(), t.FieldCount());
+  for (int r = 1; r <= 700; ++r)
+    for (std::size_t f = 0; f < q.FieldCount(); ++f) ASSERT_EQ(q.ValueAt(r, f), t.ValueAt(r, f)) << r << " " << f;
+  EXPECT_EQ(q.ValueAt(700, 0), "T1699");
+}
+
 }  // namespace
