@@ -61,9 +61,9 @@ size_t AbaIntegrados::PesquisaIntegrados() {
         CIPesquisa->Text(),
         [&](velk::app::Integrado& r) {
           if (tabela.Eof()) return false;
-          r.identificacao = identificacao.AsString();
-          r.descricao = descricao.AsString();
-          r.fabricante = fabricante.AsString();
+          identificacao.AsString(r.identificacao);
+          descricao.AsString(r.descricao);
+          fabricante.AsString(r.fabricante);
           tabela.Next();
           return true;
         },
@@ -74,7 +74,13 @@ size_t AbaIntegrados::PesquisaIntegrados() {
   }();
   velk::Trace("integrados", "pesquisa linhas");
   std::string texto;
-  for (const std::string& linha : linhas) texto += linha + "\r\n";
+  std::size_t tamanho = 0;
+  for (const std::string& linha : linhas) tamanho += linha.size() + 2;
+  texto.reserve(tamanho);
+  for (const std::string& linha : linhas) {
+    texto += linha;
+    texto += "\r\n";
+  }
   CodigoFonte->SetText(texto);
   velk::Trace("integrados", "pesquisa memo");
   if (visualizador_) visualizador_->CarregaLinhas(linhas);

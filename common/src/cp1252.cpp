@@ -65,14 +65,27 @@ Utf8Char NextUtf8Char(std::string_view text, std::size_t i) {
   return {b < 0 ? static_cast<unsigned char>('?') : static_cast<unsigned char>(b), len, false};
 }
 
-std::string Utf8ToCp1252(std::string_view text) {
-  std::string out;
+void Utf8ToCp1252(std::string_view text, std::string& out) {
+  out.clear();
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
+    // Runs of ASCII, the bulk of most text, are the same bytes in both.
+    size_t ascii = i;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    if (ascii > i) {
+      out.append(text.substr(i, ascii - i));
+      i = ascii;
+      continue;
+    }
     const Utf8Char c = NextUtf8Char(text, i);
     out += static_cast<char>(c.byte);
     i += c.length;
   }
+}
+
+std::string Utf8ToCp1252(std::string_view text) {
+  std::string out;
+  Utf8ToCp1252(text, out);
   return out;
 }
 

@@ -34,6 +34,14 @@ const Cell& Field::Value() const {
 
 std::string Field::AsString() const { return detail::CellToString(Value(), def_.type); }
 
+void Field::AsString(std::string& out) const {
+  const Cell& c = Value();
+  if (IsNumeric(def_.type))
+    out = detail::CellToString(c, def_.type);
+  else
+    out.assign(c.bytes);
+}
+
 double Field::AsFloat() const {
   const Cell& c = Value();
   if (IsNumeric(def_.type)) return c.number;

@@ -306,17 +306,23 @@ std::string Cause(const SqliteError& e, std::string_view folder) {
   }
 }
 
-Cell ReadCell(const Statement& st, int col, FieldType type) {
-  Cell c;
-  if (st.IsNull(col)) return c;
+void ReadCell(const Statement& st, int col, FieldType type, Cell& c) {
+  c.bytes.clear();
+  c.number = 0;
+  if (st.IsNull(col)) return;
   switch (type) {
     case FieldType::Alpha:
-    case FieldType::Memo: c.bytes = Utf8ToCp1252(st.Text(col)); break;
+    case FieldType::Memo: Utf8ToCp1252(st.Text(col), c.bytes); break;
     case FieldType::Blob: c.bytes.assign(st.Blob(col)); break;
     case FieldType::Number:
     case FieldType::Money: c.number = st.Double(col); break;
     case FieldType::Integer: c.number = static_cast<double>(st.Int64(col)); break;
   }
+}
+
+Cell ReadCell(const Statement& st, int col, FieldType type) {
+  Cell c;
+  ReadCell(st, col, type, c);
   return c;
 }
 

@@ -41,6 +41,8 @@ bool PasswordMatches(std::string_view record, std::string_view password);
 
 // Values of a record between SQLite's columns and the layer's cells.
 Cell ReadCell(const Statement& st, int col, FieldType type);
+// The same into `cell`, whose text keeps its storage.
+void ReadCell(const Statement& st, int col, FieldType type, Cell& cell);
 void BindCell(Statement& st, int i, const Cell& c, FieldType type);
 
 // SQLite's message turned into the cause of a layer error (Windows-1252,

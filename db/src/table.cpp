@@ -332,16 +332,21 @@ void Table::DoClose() { impl_.reset(); }
 int Table::DoRowCount() const { return impl_ ? static_cast<int>(impl_->Count()) : 0; }
 
 void Table::DoReadRow(int pos, std::vector<Cell>& out) {
-  out.assign(def_.fields.size(), Cell{});
+  // The cells are read over the previous record's, whose strings keep their
+  // storage: a scan allocates nothing per record for text that fits.
+  out.resize(def_.fields.size());
   try {
     Statement& st = *impl_->readRow;
     st.BindInt64(1, impl_->RowidAt(static_cast<std::size_t>(pos)));
     if (st.Step()) {
       for (std::size_t i = 0; i < def_.fields.size(); ++i)
-        out[i] = ReadCell(st, static_cast<int>(i), def_.fields[i].type);
+        ReadCell(st, static_cast<int>(i), def_.fields[i].type, out[i]);
+    } else {
+      out.assign(def_.fields.size(), Cell{});
     }
     st.Reset();
   } catch (const SqliteError& e) {
+    out.assign(def_.fields.size(), Cell{});
     FailOp(kRead, Cause(e, folder_));
   }
 }

@@ -27,8 +27,17 @@ TEST(Cp1252, MalformedOrForeignUtf8BecomesQuestionMark) {
       {"\xFF", "?"},                 // invalid lead byte
       {"\xE4\xB8\xAD", "?"},         // a code point without a 1252 byte
       {"\xC3\xA7x", "\xE7x"},
+      {"ab\xC3\xA7" "cd\xE2\x82\xAC", "ab\xE7" "cd\x80"},  // ASCII runs around two letters
+      {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(velk::Utf8ToCp1252(c.in), c.out) << c.in;
+  // Converted into one reused string (as a scan does), each result replaces
+  // the one before, whatever their lengths.
+  std::string reused = "a text longer than any of the cases";
+  for (const auto& c : cases) {
+    EXPECT_EQ(velk::Utf8ToCp1252(c.in), c.out) << c.in;
+    velk::Utf8ToCp1252(c.in, reused);
+    EXPECT_EQ(reused, c.out) << c.in;
+  }
 }
 
 TEST(Cp1252, CaseFoldingCoversAccentedLetters) {

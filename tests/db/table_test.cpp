@@ -398,6 +398,44 @@ TEST_F(TableTest, ValuesOfEveryTypeRoundTripThroughTheFile) {
   EXPECT_EQ(out.str(), bytes);
 }
 
+// A scan reads each record over the one before (its strings keep their
+// storage): long text after short, empty and unset after long, numbers of
+// every field type read as text into reused strings, all as read alone.
+TEST_F(TableTest, AScanReadsEveryRecordWholeOverThePreviousOne) {
+  auto t = CreateOpen();
+  const std::string longNote = std::string(200, 'x') + "é";
+  Add(*t, "a1", 1.5, longNote);
+  Add(*t, "a2", 0, "");
+  Add(*t, "a3", -2.25, "curta");
+  t->Append();
+  t->FieldByName("Codigo").SetAsString("a4");
+  t->FieldByName("Nome").SetAsString("Eletrônica Ágil Ltda");
+  t->FieldByName("Qtd").SetAsInteger(42);
+  t->Post();
+  Add(*t, "a5");
+  t->Close();
+  t->Open();
+  std::vector<std::string> reused(parts.fields.size(), std::string(300, '?'));
+  std::vector<std::string> scanned, alone;
+  for (t->First(); !t->Eof(); t->Next()) {
+    std::string row, fresh;
+    for (std::size_t i = 0; i + 1 < parts.fields.size(); ++i) {  // the blob is read as bytes
+      t->FieldAt(i).AsString(reused[i]);
+      row += reused[i] + "|";
+      fresh += t->FieldAt(i).AsString() + "|";
+    }
+    scanned.push_back(row);
+    alone.push_back(fresh);
+  }
+  EXPECT_EQ(scanned, alone);
+  ASSERT_EQ(scanned.size(), 5u);
+  EXPECT_EQ(scanned[0], "a1||1.5|0|0|" + longNote + "|");
+  EXPECT_EQ(scanned[1], "a2||0|0|0||");
+  EXPECT_EQ(scanned[2], "a3||-2.25|0|0|curta|");
+  EXPECT_EQ(scanned[3], "a4|Eletrônica Ágil Ltda|0|0|42||");
+  EXPECT_EQ(scanned[4], "a5||0|0|0||");
+}
+
 TEST_F(TableTest, WrongValuesAreRefusedNamingTableAndField) {
   auto t = CreateOpen({"a"});
   t->First();

@@ -166,6 +166,36 @@ TEST_F(Build, TextBeforeTheFirstCellGoesToTheEnclosingCell) {
   EXPECT_EQ(Kinds(table->Rows[0]->Cells[1]->Cell), (std::vector<std::string>{"text:b"}));
 }
 
+// Blanks between a table's own tags (rows and cells written one per line)
+// add nothing to the enclosing cell: the page lays out and dumps as the one
+// without them. A blank before text outside the cells still opens its
+// section, styles included.
+TEST_F(Build, BlanksBetweenTableTagsAddNoSections) {
+  const auto laidOut = [&](const std::string& html) {
+    TSectionList d{nullptr, platform};
+    d.SetDefaults("Times New Roman", "Courier New", 12, clBlack, 0xFF0000, clWhite);
+    AnchorList a;
+    ParseHtmlStrings({html}, d, a);
+    FakeCanvas canvas;
+    int index = 0, widest = 0;
+    const int height = d.LayoutCell(canvas, 0, index, widest, 500);
+    std::ostringstream out;
+    DumpCell(out, d);
+    return std::to_string(d.Sections.size()) + " " + std::to_string(height) + " " + std::to_string(widest) + "\n" +
+           out.str();
+  };
+  EXPECT_EQ(laidOut("<p>antes<table border=1>\r\n <tr>\r\n  <th>a</th> <th>b</th>\r\n </tr>\r\n <tr> <td>c</td>"
+                    " <td>d</td> </tr>\r\n <caption>t</caption> </table> depois"),
+            laidOut("<p>antes<table border=1><tr><th>a</th><th>b</th></tr><tr><td>c</td><td>d</td></tr>"
+                    "<caption>t</caption></table> depois"));
+
+  Parse("<table> <b>x</b> <tr> <td>a</td> </tr> </table>");
+  EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:x", "table"}));
+  const TSection* x = TextSection(document, "x");
+  ASSERT_NE(x, nullptr);
+  EXPECT_TRUE(RunAt(*x, 0).Font.Style.Bold);
+}
+
 TEST_F(Build, OpenCommentAtTheEnd) {
   EXPECT_THROW(
       try { Parse("a<!-- b"); } catch (const EParseError& e) {

@@ -22,7 +22,12 @@ const std::string& Linha(const std::vector<std::string>& lista, std::size_t i, c
 
 std::string TextoHTML(std::string_view texto) {
   std::string out;
-  out.reserve(texto.size());
+  AcrescentaTextoHTML(out, texto);
+  return out;
+}
+
+void AcrescentaTextoHTML(std::string& out, std::string_view texto) {
+  out.reserve(out.size() + texto.size());
   for (char c : texto) {
     switch (c) {
       case '<': out += "&lt;"; break;
@@ -32,7 +37,6 @@ std::string TextoHTML(std::string_view texto) {
       default: out += c;
     }
   }
-  return out;
 }
 
 long long QuantidadeInteira(std::string_view texto) {

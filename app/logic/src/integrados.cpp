@@ -66,13 +66,28 @@ void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos
       for (const char* l : kCabecalho) linha(l);
     auto modelo = lidos.find(r.fabricante);
     if (modelo == lidos.end()) modelo = lidos.emplace(r.fabricante, modelos(r.fabricante)).first;
-    const std::string endereco = modelo->second.antes + r.identificacao + modelo->second.depois;
+    const ModelosDeLink& m = modelo->second;
+    // Each cell's line is built in one string; the address is written as its
+    // three parts, each with its entities (the same as the whole's).
+    const auto celula = [&](const auto& conteudo) {
+      std::string l(kCelula);
+      conteudo(l);
+      l += kFimDaCelula;
+      linha(std::move(l));
+    };
     linha("<tr>");
-    linha(kCelula + std::to_string(itens) + kFimDaCelula);
-    linha(kCelula + std::string("<a href=\"") + TextoHTML(endereco) + "\">" + TextoHTML(r.identificacao) + "</a>" +
-          kFimDaCelula);
-    linha(kCelula + TextoHTML(r.descricao) + kFimDaCelula);
-    linha(kCelula + TextoHTML(r.fabricante) + kFimDaCelula);
+    celula([&](std::string& l) { l += std::to_string(itens); });
+    celula([&](std::string& l) {
+      l += "<a href=\"";
+      AcrescentaTextoHTML(l, m.antes);
+      AcrescentaTextoHTML(l, r.identificacao);
+      AcrescentaTextoHTML(l, m.depois);
+      l += "\">";
+      AcrescentaTextoHTML(l, r.identificacao);
+      l += "</a>";
+    });
+    celula([&](std::string& l) { AcrescentaTextoHTML(l, r.descricao); });
+    celula([&](std::string& l) { AcrescentaTextoHTML(l, r.fabricante); });
     linha("</tr>");
   }
   if (itens == 0) {

@@ -14,6 +14,9 @@ std::string Cp1252ToUtf8(std::string_view text);
 
 // Code points outside Windows-1252 and malformed UTF-8 become '?'.
 std::string Utf8ToCp1252(std::string_view text);
+// The same into `out`, replacing its content and keeping its storage (a
+// scan of many records converts into the same strings).
+void Utf8ToCp1252(std::string_view text, std::string& out);
 
 // One character of Utf8ToCp1252's reading of `text` at byte i (i < size):
 // its Windows-1252 byte and the bytes of UTF-8 it took. `truncated` tells a

@@ -296,6 +296,26 @@ void Builder::DoTable(int level) {
         }
         case TextSy:
           if (!cell) {  // text outside the cells belongs to the enclosing cell
+            if (level == 0 && !section_ && tok_.TokenText() == " ") {
+              // A blank between the table's own tags would open a section
+              // there that holds nothing (its leading blank is dropped):
+              // one per gap between rows and cells. Such a section lays
+              // out to no height at level 0, where the table itself sets
+              // the list level next, so it is not made; only the styles
+              // it would have synced are.
+              Next();
+              if (cellSet[Sy()] || Sy() == EofSy || Sy() == BodyEndSy) {
+                SyncStyles();
+                doc_.SubSupState = 0;
+                break;
+              }
+              cell_ = enclosing;
+              OpenSection(0);
+              BodyLoop(0, cellSet);
+              EndSection();
+              cell_ = nullptr;
+              break;
+            }
             cell_ = enclosing;
             BodyLoop(0, cellSet);
             EndSection();

@@ -35,6 +35,8 @@ class Field {
   // Reading. Numbers as text use the shortest form that reads back the same
   // value ("1.25", "12"); text that is not a number read as one is an error.
   std::string AsString() const;
+  // The same into `out`, which keeps its storage (a scan reads many records).
+  void AsString(std::string& out) const;
   double AsFloat() const;
   std::int32_t AsInteger() const;
   // The stored bytes of a text or blob field (numbers: AsString()).

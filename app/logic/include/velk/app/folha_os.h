@@ -28,6 +28,8 @@ std::vector<std::string> LinhasDaFolhaOS(const OrdemDeServico& ordem, NumberSepa
 
 // `<`, `>`, `&` and `"` as entities.
 std::string TextoHTML(std::string_view texto);
+// The same appended to `out` (a line built in one string).
+void AcrescentaTextoHTML(std::string& out, std::string_view texto);
 
 // A whole quantity as the lists hold it: the leading digits after blanks
 // (0 when there are none).
