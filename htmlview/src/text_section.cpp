@@ -60,24 +60,28 @@ void TSection::AppendText(std::string_view text) {
   AppendRaw(text);
 }
 
-void TSection::SetCurrentFont(const TMyFont& font) {
+void TSection::SetCurrentFont(const TMyFont& font) { StartRun(font, true); }
+
+TFontObj& TSection::StartRun(const TMyFont& font, bool keepLink) {
   Forget();
   TFontObj* run = &Fonts.back();
   if (run->Pos == Length) {
     run->SetFont(font);
   } else {
-    const TUrlTarget link = run->Url;
-    run = &Fonts.emplace_back(Length, font, link);
+    // The link is copied once the run is in place: growing the vector
+    // moves the previous run.
+    run = &Fonts.emplace_back(Length, font, TUrlTarget{});
+    if (keepLink) run->Url = Fonts[Fonts.size() - 2].Url;
   }
   run->Font.Style |= document_->ForcedStyles;
   run->SScript = document_->SubSupState;
   if (run->SScript != 0) run->Font.SetRelativeSize(run->Font.RelativeSize * 3 / 4, document_->FontSize);
   run->FontChanged();
+  return *run;
 }
 
 void TSection::SetCurrentFontAndLink(Symbol tag, const TMyFont& font, const TUrlTarget& link) {
-  SetCurrentFont(font);
-  TFontObj& run = Fonts.back();
+  TFontObj& run = StartRun(font, false);
   run.Url.Clear();
   if (tag == HrefSy) run.Url = link;
 }

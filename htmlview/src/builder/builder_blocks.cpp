@@ -200,8 +200,13 @@ void Builder::DoTable(int level) {
     row->Cells.push_back(std::move(cell));
     cell_ = nullptr;
   };
+  // Rows of a table mostly have as many cells as the one before: room for
+  // that many at once spares the vector's growth steps.
+  std::size_t lastRowCells = 0;
   const auto addRow = [&] {
-    if (row) table->AddRow(std::move(row));
+    if (!row) return;
+    lastRowCells = row->Cells.size();
+    table->AddRow(std::move(row));
   };
   const auto resetStyles = [&] {
     CloseLink();
@@ -266,6 +271,7 @@ void Builder::DoTable(int level) {
             addRow();
           }
           row = std::make_unique<TCellList>(Attributes());
+          row->Cells.reserve(lastRowCells);
           rowAlign = AlignValue(Attributes(), 0);
           rowVAlign = 1;
           if (const TAttribute* v = Attributes().FindAttribute(VAlignSy)) {

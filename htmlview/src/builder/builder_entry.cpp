@@ -210,7 +210,8 @@ void Builder::OpenSection(int level) {
 void Builder::NewSection(int level, int justify) {
   EndSection();
   SyncStyles();
-  section_ = std::make_unique<TSection>(doc_, level, linkOpen_ ? link_ : TUrlTarget{}, Top(), justify);
+  const TUrlTarget none;
+  section_ = std::make_unique<TSection>(doc_, level, linkOpen_ ? link_ : none, Top(), justify);
 }
 
 bool Builder::PushFont(const TMyFont& font) {

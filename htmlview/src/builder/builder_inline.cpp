@@ -230,7 +230,9 @@ void Builder::DoAnchor(int level) {
       if (linkOpen_) CloseLink();
       link_.Clear();
       const TAttribute* target = Attributes().FindAttribute(TargetSy);
-      link_.Assign(a.Text, target ? std::optional<std::string>(target->Text) : std::nullopt);
+      // Assigned in place: link_ keeps its storage from link to link.
+      link_.Url.assign(a.Text);
+      if (target) link_.Target.assign(target->Text);
       linkOpen_ = true;
       TMyFont font = Top();
       font.Style.Underline = true;

@@ -149,6 +149,9 @@ class TSection : public TSectionBase {
   // now; Forget drops them (the text, its fonts or objects changed).
   bool LinesStillFit(const IndentManager& indent) const;
   void Forget() { linesGeneration_ = -1; }
+  // The run that starts at the text's end with `font` (a new one unless the
+  // last starts there); a new run keeps the previous one's link if `keepLink`.
+  TFontObj& StartRun(const TMyFont& font, bool keepLink);
 
   TSectionList* document_;
   int layoutY_ = 0;  // document Y of the last layout
