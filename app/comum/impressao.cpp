@@ -33,14 +33,14 @@ class Impressora : public SaidaDePaginas {
     EndDoc(dc_);
     DeleteDC(dc_);
   }
-  HDC ComecaPagina() override {
-    if (StartPage(dc_) <= 0) throw std::runtime_error("A impressão falhou.");
+  HDC BeginPage() override {
+    if (::StartPage(dc_) <= 0) throw std::runtime_error("A impressão falhou.");
     return dc_;
   }
-  void TerminaPagina() override {
-    if (EndPage(dc_) <= 0) throw std::runtime_error("A impressão falhou.");
+  void EndPage() override {
+    if (::EndPage(dc_) <= 0) throw std::runtime_error("A impressão falhou.");
   }
-  RECT Area() const override { return {0, 0, GetDeviceCaps(dc_, HORZRES), GetDeviceCaps(dc_, VERTRES)}; }
+  RECT PrintableArea() const override { return {0, 0, GetDeviceCaps(dc_, HORZRES), GetDeviceCaps(dc_, VERTRES)}; }
 
  private:
   HDC dc_;
@@ -59,7 +59,7 @@ class Sumidouro : public SaidaDePaginas {
   ~Sumidouro() override {
     if (dc_) DeleteEnhMetaFile(CloseEnhMetaFile(dc_));
   }
-  HDC ComecaPagina() override {
+  HDC BeginPage() override {
     char nome[32];
     std::snprintf(nome, sizeof nome, "\\page-%03d.emf", ++paginas_);
     const RECT folha{0, 0, 21000, 29700};  // 0.01 mm
@@ -67,11 +67,11 @@ class Sumidouro : public SaidaDePaginas {
     if (!dc_) throw std::runtime_error("A página " + std::to_string(paginas_) + " não pôde ser gravada.");
     return dc_;
   }
-  void TerminaPagina() override {
+  void EndPage() override {
     DeleteEnhMetaFile(CloseEnhMetaFile(dc_));
     dc_ = nullptr;
   }
-  RECT Area() const override {
+  RECT PrintableArea() const override {
     const int margem = ppp_ / 4;
     return {margem, margem, MulDiv(21000, ppp_, 2540) - margem, MulDiv(29700, ppp_, 2540) - margem};
   }
@@ -113,14 +113,14 @@ std::unique_ptr<SaidaDePaginas> AbreImpressao(int& copias, const char* documento
 
 void ImprimeTabela(SaidaDePaginas& saida, const std::string& titulo, const std::vector<ColunaImpressa>& colunas,
                    const std::vector<std::vector<std::string>>& linhas, int copias) {
-  const RECT area = saida.Area();
+  const RECT area = saida.PrintableArea();
   int pesos = 0;
   for (const ColunaImpressa& c : colunas) pesos += c.peso;
   if (pesos <= 0) pesos = 1;
   for (int copia = 0; copia < copias; ++copia) {
     std::vector<velk::app::PaginaDeLinhas> paginas;
     for (size_t p = 0;; ++p) {
-      HDC dc = saida.ComecaPagina();
+      HDC dc = saida.BeginPage();
       const int ppp = GetDeviceCaps(dc, LOGPIXELSY);
       HFONT fonte = CreateFontA(-MulDiv(9, ppp, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
       HFONT negrito = CreateFontA(-MulDiv(9, ppp, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
@@ -158,7 +158,7 @@ void ImprimeTabela(SaidaDePaginas& saida, const std::string& titulo, const std::
       for (size_t i = paginas[p].primeira; i < paginas[p].primeira + paginas[p].quantas; ++i, y += altura)
         colunasDaLinha(y, [&](size_t c) { return c < linhas[i].size() ? linhas[i][c] : std::string(); });
       SelectObject(dc, antiga);
-      saida.TerminaPagina();
+      saida.EndPage();
       if (p + 1 == paginas.size()) break;
     }
   }

@@ -10,17 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "velk/htmlview/html_print.h"
+
 namespace comum {
 
-// Where the pages go: a printer's document, or metafiles in a folder.
-class SaidaDePaginas {
- public:
-  virtual ~SaidaDePaginas() = default;
-  virtual HDC ComecaPagina() = 0;
-  virtual void TerminaPagina() = 0;
-  // The printable area in the device's units.
-  virtual RECT Area() const = 0;
-};
+// Where the pages go: a printer's document, or metafiles in a folder. The
+// viewer prints to the same kind of target.
+using SaidaDePaginas = velk::htmlview::PageTarget;
 
 inline constexpr char kSemImpressora[] =
     "Não há impressora instalada. Instale uma impressora no Windows para imprimir.";

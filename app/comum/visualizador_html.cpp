@@ -4,22 +4,6 @@
 
 namespace comum {
 
-namespace {
-
-// The pages of the print dialog's printer or of the sink, for the viewer.
-class PaginasDoVisualizador : public velk::htmlview::PageTarget {
- public:
-  explicit PaginasDoVisualizador(SaidaDePaginas& saida) : saida_(saida) {}
-  HDC BeginPage() override { return saida_.ComecaPagina(); }
-  void EndPage() override { saida_.TerminaPagina(); }
-  RECT PrintableArea() const override { return saida_.Area(); }
-
- private:
-  SaidaDePaginas& saida_;
-};
-
-}  // namespace
-
 velk::htmlview::THtmlDisplay* NovoVisualizador(Form& form, Control& pai, const char* nome) {
   using namespace velk::htmlview;
   auto* visualizador = new THtmlDisplay(&form, &pai);
@@ -36,8 +20,7 @@ velk::htmlview::THtmlDisplay* NovoVisualizador(Form& form, Control& pai, const c
 }
 
 int ImprimeVisualizador(velk::htmlview::THtmlDisplay& visualizador, SaidaDePaginas& saida, int copias) {
-  PaginasDoVisualizador paginas(saida);
-  return visualizador.Print(paginas, copias);
+  return visualizador.Print(saida, copias);
 }
 
 }  // namespace comum

@@ -38,9 +38,9 @@ void Editor::ImprimeTextoClick() {
   for (int copia = 0; copia < copias; ++copia) {
     int inicio = 0;
     do {
-      HDC dc = saida->ComecaPagina();
-      const int proximo = Texto->FormatRange(dc, EmTwips(dc, saida->Area()), inicio, true);
-      saida->TerminaPagina();
+      HDC dc = saida->BeginPage();
+      const int proximo = Texto->FormatRange(dc, EmTwips(dc, saida->PrintableArea()), inicio, true);
+      saida->EndPage();
       // A page that took nothing would repeat for ever; a blank printout
       // must not pass for a printed text.
       if (proximo <= inicio) throw std::runtime_error("O texto não pôde ser paginado para impressão.");
