@@ -128,6 +128,17 @@ TEST_F(HtmlDisplayTest, ParseErrorStillShowsThePage) {
   EXPECT_EQ(viewer->VScrollBarPosition(), 0);
 }
 
+// A page loaded over one scrolled down is shown from its top (a second
+// search in the workbench replaces its result page this way).
+TEST_F(HtmlDisplayTest, ANewPageIsShownFromItsTop) {
+  viewer->LoadHtmlFromStrings(Rows(500));
+  viewer->SetVScrollBarPosition(800);
+  ASSERT_GT(viewer->VScrollBarPosition(), 0);
+  viewer->LoadHtmlFromStrings(Rows(400));
+  EXPECT_EQ(viewer->VScrollBarPosition(), 0);
+  EXPECT_EQ(viewer->Position(), 0);
+}
+
 TEST_F(HtmlDisplayTest, ProbeReadsTheDumpAndPositions) {
   viewer->LoadHtmlFromStrings({"<p><a name=top>first</a></p><table><tr><td>cell</table>"});
   ui::PropertyRows rows;
