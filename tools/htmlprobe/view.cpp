@@ -165,7 +165,14 @@ class Runner {
 
  private:
   void Post(UINT message, WPARAM wParam, int x, int y) {
-    PostMessageA(viewer_.PaintPanel().Handle(), message, wParam, MAKELPARAM(x, y));
+    const HWND panel = viewer_.PaintPanel().Handle();
+    // The system cursor goes to the same point: a mouse move the system
+    // makes up itself (after a scroll, say) then carries the gesture's point,
+    // not wherever the cursor happened to be.
+    POINT screen{x, y};
+    ClientToScreen(panel, &screen);
+    SetCursorPos(screen.x, screen.y);
+    PostMessageA(panel, message, wParam, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
   }
   int Int(const Action& a, std::size_t i) const { return std::atoi(a.args.at(i).c_str()); }
   void Load(const std::function<void()>& load) {
