@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
-#include <type_traits>
 #include <unordered_set>
 
 #include "files.h"
@@ -16,6 +15,7 @@
 #include "sqlite.h"
 #include "text.h"
 #include "velk/cp1252.h"
+#include "velk/scope_guard.h"
 #include "velk/db/error.h"
 #include "velk/db/session.h"
 
@@ -111,29 +111,37 @@ struct Table::Impl {
     return v;
   }
 
-  // Runs the reads of `read` in one transaction (unless one is open): one
-  // view of the file, and one lock of it rather than one per statement
-  // (under Wine each lock is a round trip to the server).
+  // A read transaction: one view of the file, and one lock of it rather
+  // than one per statement (under Wine each lock is a round trip to the
+  // server). Deferred, so the first read takes the shared lock.
+  void HoldRead() {
+    db->Exec("BEGIN");
+    readHeld = true;
+  }
+  // Nothing was written, so ending it cannot lose anything.
+  void ReleaseRead() noexcept {
+    if (!readHeld) return;
+    readHeld = false;
+    try {
+      db->Exec("COMMIT");
+    } catch (const SqliteError&) {
+      try {
+        db->Exec("ROLLBACK");
+      } catch (const SqliteError&) {
+      }
+    }
+  }
+  // A write never joins a held read: it would be kept only until the read
+  // ends, and lost if that end fails.
+  bool Writing() const { return db->InTransaction() && !readHeld; }
+
+  // Runs the reads of `read` in one read transaction (unless one is open).
   template <class Read>
   auto OneRead(Read read) {
     if (db->InTransaction()) return read();
-    db->Exec("BEGIN");
-    try {
-      if constexpr (std::is_void_v<decltype(read())>) {
-        read();
-        db->Exec("COMMIT");
-      } else {
-        auto result = read();
-        db->Exec("COMMIT");
-        return result;
-      }
-    } catch (...) {
-      try {
-        db->Exec("ROLLBACK");
-      } catch (...) {
-      }
-      throw;
-    }
+    HoldRead();
+    const auto release = velk::OnScopeExit([this] { ReleaseRead(); });
+    return read();
   }
 
   // The version first: a write by another connection while the rows are
@@ -473,10 +481,11 @@ void Table::FindNearest(const std::vector<std::string>& values) {
 
 int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
   if (readOnly_) FailOp(kPost, kReadOnly);
+  impl_->ReleaseRead();
   std::vector<Cell> key;
   for (std::size_t k : impl_->keyFields) key.push_back(record[k]);
   // A bulk append inside a transaction leaves the key check to the unique index.
-  const bool bulk = inserting && !key.empty() && impl_->db->InTransaction();
+  const bool bulk = inserting && !key.empty() && impl_->Writing();
   std::int64_t rowid = 0;
   try {
     // Records are placed in the whole order.
@@ -528,6 +537,7 @@ int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
 }
 
 void Table::DoDelete(int pos) {
+  impl_->ReleaseRead();
   try {
     impl_->MakeWhole();
     const std::int64_t rowid = impl_->order.at(static_cast<std::size_t>(pos));
@@ -553,6 +563,7 @@ void Table::Refresh() {
 
 void Table::StartTransaction() {
   RequireActive(kBegin);
+  impl_->ReleaseRead();
   if (impl_->db->InTransaction()) FailOp(kBegin, "já há uma transação em andamento");
   try {
     impl_->db->Exec("BEGIN IMMEDIATE");
@@ -564,7 +575,7 @@ void Table::StartTransaction() {
 void Table::Commit() {
   RequireActive(kCommit);
   CheckBrowseMode();
-  if (!impl_->db->InTransaction()) FailOp(kCommit, kNoTransaction);
+  if (!impl_->Writing()) FailOp(kCommit, kNoTransaction);
   try {
     impl_->db->Exec("COMMIT");
   } catch (const SqliteError& e) {
@@ -576,7 +587,7 @@ void Table::Commit() {
 void Table::Rollback() {
   RequireActive(kRollback);
   Cancel();
-  if (!impl_->db->InTransaction()) FailOp(kRollback, kNoTransaction);
+  if (!impl_->Writing()) FailOp(kRollback, kNoTransaction);
   try {
     impl_->db->Exec("ROLLBACK");
   } catch (const SqliteError& e) {
@@ -586,31 +597,20 @@ void Table::Rollback() {
   Sync();
 }
 
-bool Table::InTransaction() const { return impl_ && impl_->db->InTransaction(); }
+bool Table::InTransaction() const { return impl_ && impl_->Writing(); }
 
 void Table::BeginRead() {
   RequireActive(kRead);
-  if (impl_->readHeld || impl_->db->InTransaction()) return;
+  if (impl_->db->InTransaction()) return;
   try {
-    // Deferred: the first read takes the shared lock, kept until EndRead.
-    impl_->db->Exec("BEGIN");
+    impl_->HoldRead();
   } catch (const SqliteError& e) {
     FailOp(kRead, Cause(e, folder_));
   }
-  impl_->readHeld = true;
 }
 
 void Table::EndRead() noexcept {
-  if (!impl_ || !impl_->readHeld) return;
-  impl_->readHeld = false;
-  try {
-    impl_->db->Exec("COMMIT");
-  } catch (const SqliteError&) {
-    try {
-      impl_->db->Exec("ROLLBACK");
-    } catch (const SqliteError&) {
-    }
-  }
+  if (impl_) impl_->ReleaseRead();
 }
 
 void PackTable(Session& session, const std::string& folder, const std::string& fileName) {

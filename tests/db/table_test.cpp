@@ -558,6 +558,19 @@ TEST_F(TableTest, AHeldReadScansAndThenLetsWritersOnWithoutEndingATransaction) {
   EXPECT_EQ(Forward(*a), (std::vector<std::string>{"a", "b", "c", "d"}));
   a->EndRead();  // nothing held: nothing happens
 
+  // A post while a read is held is no part of it: it is stored at once, and
+  // the table is in no transaction.
+  a->BeginRead();
+  EXPECT_FALSE(a->InTransaction());
+  Add(*a, "f");
+  EXPECT_EQ(Forward(*b), (std::vector<std::string>{"a", "b", "c", "d", "f"}));
+  a->EndRead();
+  a->BeginRead();
+  a->First();
+  a->Delete();
+  EXPECT_EQ(Forward(*b), (std::vector<std::string>{"b", "c", "d", "f"}));
+  a->EndRead();
+
   // Inside a transaction the held read neither begins nor ends anything.
   a->StartTransaction();
   a->BeginRead();
@@ -565,7 +578,7 @@ TEST_F(TableTest, AHeldReadScansAndThenLetsWritersOnWithoutEndingATransaction) {
   a->EndRead();
   EXPECT_TRUE(a->InTransaction());
   a->Rollback();
-  EXPECT_EQ(Forward(*a), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(Forward(*a), (std::vector<std::string>{"b", "c", "d", "f"}));
 }
 
 // ---- events ------------------------------------------------------------------

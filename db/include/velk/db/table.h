@@ -58,7 +58,8 @@ class Table : public DataSet {
 
   // A scan of many records: from BeginRead to EndRead the file's read lock
   // is taken once, instead of once for every record read (and no other
-  // connection writes in between). Nothing happens inside a transaction.
+  // connection writes in between). Nothing happens inside a transaction; a
+  // post, a delete or a transaction started in between ends the read first.
   // EndRead does not throw: releasing a lock that only read has nothing to
   // report.
   void BeginRead();
