@@ -166,14 +166,23 @@ class Runner {
  private:
   void Post(UINT message, WPARAM wParam, int x, int y) {
     const HWND panel = viewer_.PaintPanel().Handle();
-    // The system cursor goes to the same point: a mouse move the system
-    // makes up itself (after a scroll, say) then carries the gesture's point,
-    // not wherever the cursor happened to be.
-    POINT screen{x, y};
-    ClientToScreen(panel, &screen);
-    SetCursorPos(screen.x, screen.y);
-    PostMessageA(panel, message, wParam, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+    scriptedPanel_ = panel;
+    scriptedPoint_ = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    PostMessageA(panel, message, wParam, scriptedPoint_);
   }
+  // A mouse move the system makes up itself (after a scroll, say) carries
+  // the real cursor's place, which the script never moves (other programs of
+  // the test run share it): the viewer sees the script's last point instead.
+  static inline HWND scriptedPanel_ = nullptr;
+  static inline LPARAM scriptedPoint_ = 0;
+  static LRESULT CALLBACK KeepScriptedPoint(int code, WPARAM wParam, LPARAM lParam) {
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && message->message == WM_MOUSEMOVE &&
+        scriptedPanel_ && message->hwnd == scriptedPanel_)
+      message->lParam = scriptedPoint_;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  const HHOOK keepPoint_ = SetWindowsHookExA(WH_GETMESSAGE, &KeepScriptedPoint, nullptr, GetCurrentThreadId());
   int Int(const Action& a, std::size_t i) const { return std::atoi(a.args.at(i).c_str()); }
   void Load(const std::function<void()>& load) {
     try {
