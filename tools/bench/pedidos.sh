@@ -17,7 +17,7 @@ done
 work=$(mktemp -d /tmp/velk-pedidos.XXXXXX)
 cleanup() {
   WINEPREFIX=$work/wine wineserver -k >/dev/null 2>&1 || true
-  if [[ -n ${VELK_KEEP:-} ]]; then cp "$work/server.log" "$VELK_KEEP"; fi
+  if [[ -n ${VELK_KEEP:-} && -e $work/startup.log ]]; then cp "$work/startup.log" "$VELK_KEEP"; fi
   rm -rf "$work"
 }
 trap cleanup EXIT

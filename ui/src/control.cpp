@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "velk/scope_guard.h"
 #include "velk/ui/application.h"
@@ -21,9 +23,55 @@ std::unordered_map<HWND, Control*>& Attached() {
   return *map;
 }
 
-// The control whose system-class window CreateHandle is making now, until
-// the creation hook has attached it (one user-interface thread).
+// The control whose window CreateHandle is making now, until that window's
+// first message has attached it (one user-interface thread).
 Control* creating = nullptr;
+
+// System classes are used through local classes of the same name whose
+// procedure is the framework's (superclasses): a control is attached at its
+// window's first message, where a creation hook and a later subclassing cost
+// requests to the window server for every window made. The class name stays
+// the system's, so the window is what it was to everything that looks.
+struct SystemClass {
+  ATOM atom;
+  WNDPROC proc;  // the system class's own procedure
+};
+
+std::vector<SystemClass>& SystemClasses() {
+  static auto* classes = new std::vector<SystemClass>();  // never freed, like the windows' map
+  return *classes;
+}
+
+// The system procedure of a window of one of the superclasses; nullptr for
+// any other window.
+WNDPROC SystemProc(HWND window) {
+  const ATOM atom = static_cast<ATOM>(GetClassWord(window, GCW_ATOM));
+  for (const SystemClass& c : SystemClasses())
+    if (c.atom == atom) return c.proc;
+  return nullptr;
+}
+
+// Registers the superclass of a system class once; false when the system
+// class is unknown (its library not loaded) or cannot be superclassed.
+bool EnsureSuperclass(const char* name, WNDPROC ours) {
+  WNDCLASSEXA own{};
+  own.cbSize = sizeof(own);
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (GetClassInfoExA(instance, name, &own) && own.lpfnWndProc == ours)
+    return true;
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  if (!GetClassInfoExA(nullptr, name, &wc)) return false;
+  const WNDPROC system = wc.lpfnWndProc;
+  wc.lpfnWndProc = ours;
+  wc.hInstance = instance;
+  wc.style &= ~CS_GLOBALCLASS;
+  wc.lpszClassName = name;
+  const ATOM atom = RegisterClassExA(&wc);
+  if (!atom) return false;
+  SystemClasses().push_back({atom, system});
+  return true;
+}
 
 // The bounds PlaceNextControl gives the next control made on this thread.
 struct Placement {
@@ -100,24 +148,22 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
     id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextChildId()));
   }
   // The framework's own classes find this control in the creation parameters
-  // at WM_NCCREATE (StaticWndProc). A system class's procedure is not ours and
-  // never hands them to us, so for those a hook on the window's creation
-  // subclasses the window before its first message.
-  const bool subclass = std::strcmp(params.windowClass, kFormClass) != 0 &&
-                        std::strcmp(params.windowClass, kPanelClass) != 0;
-  // The hook stays for the life of the thread: setting and removing it for
-  // every window cost two requests to the Wine server each.
-  thread_local const HHOOK hook = SetWindowsHookExA(WH_CBT, &Control::CreationHook, nullptr, GetCurrentThreadId());
-  if (subclass && hook) creating = this;
+  // at WM_NCCREATE (StaticWndProc); a system class's window is made through
+  // its superclass and attached at its first message. Should the superclass
+  // be refused, the window is subclassed once made.
+  const bool own = std::strcmp(params.windowClass, kFormClass) == 0 ||
+                   std::strcmp(params.windowClass, kPanelClass) == 0;
+  const bool superclass = !own && EnsureSuperclass(params.windowClass, &Control::StaticWndProc);
+  if (superclass) creating = this;
   HWND window = CreateWindowExA(params.exStyle, params.windowClass, params.text ? params.text : "", style, placed.left,
                                 placed.top, placed.width, placed.height, parentWindow, id, GetModuleHandleA(nullptr),
-                                subclass ? nullptr : this);
+                                own ? this : nullptr);
   creating = nullptr;
   if (!window) {
     throw std::runtime_error(std::string("Could not create a window of class ") +
                              params.windowClass + " (error " + std::to_string(GetLastError()) + ")");
   }
-  if (!handle_) Attach(window, subclass);  // only if the hook could not be set
+  if (!handle_) Attach(window, !own && !superclass);
   if (parent) {
     parent_ = parent;
     parent->controls_.push_back(this);
@@ -129,30 +175,18 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
 void Control::Attach(HWND window, bool subclass) {
   handle_ = window;
   Attached()[window] = this;
+  subclassed_ = subclass;
   if (subclass) {
     oldProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::StaticWndProc)));
   }
 }
 
-LRESULT CALLBACK Control::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND && creating) {
-    // The first window made is the control's own; windows that it makes
-    // itself (a combo box's edit and list) come after and stay as they are.
-    Control* control = creating;
-    creating = nullptr;
-    Guarded<int>(0, [&] {
-      control->Attach(reinterpret_cast<HWND>(wParam), true);
-      return 0;
-    });
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 void Control::Detach() {
   if (!handle_) return;
   Attached().erase(handle_);
-  if (oldProc_) SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc_));
+  if (subclassed_) SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc_));
+  subclassed_ = false;
   oldProc_ = nullptr;
   handle_ = nullptr;
 }
@@ -166,10 +200,20 @@ Control* Control::FromHandle(HWND window) {
 
 LRESULT CALLBACK Control::StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Control* control = FromHandle(window);
-  if (!control && message == WM_NCCREATE) {
-    // A window of the framework's own classes: CreateHandle passed its control.
-    control = static_cast<Control*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
-    if (control) control->Attach(window, false);
+  if (!control) {
+    if (const WNDPROC system = SystemProc(window)) {
+      // A window of a superclass: the control being made takes its first
+      // message; any other (one a system control makes itself, or one left
+      // after its control) is the system class's alone.
+      if (!creating) return CallWindowProcA(system, window, message, wParam, lParam);
+      control = std::exchange(creating, nullptr);
+      control->Attach(window, false);
+      control->oldProc_ = system;
+    } else if (message == WM_NCCREATE) {
+      // A window of the framework's own classes: CreateHandle passed its control.
+      control = static_cast<Control*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
+      if (control) control->Attach(window, false);
+    }
   }
   if (!control) return DefWindowProcA(window, message, wParam, lParam);
   return Guarded<LRESULT>(0, [&] { return control->WndProc(message, wParam, lParam); });

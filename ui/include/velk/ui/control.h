@@ -1,10 +1,10 @@
 #pragma once
-// Control: a component with a real window. Standard Windows controls are
-// subclassed; the framework's own windows (forms, panels, tab sheets) use
-// classes registered by the framework. Either way the control is attached to
-// its window before the window's first message, so its window procedure sees
-// WM_NCCREATE, WM_CREATE and the first WM_SIZE. Notifications that Windows
-// sends to a parent (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*) are handed back to
+// Control: a component with a real window. Standard Windows controls are made
+// through superclasses of the same name; the framework's own windows (forms,
+// panels, tab sheets) use classes registered by the framework. Either way the
+// control is attached to its window before the window's first message, so
+// its window procedure sees WM_NCCREATE, WM_CREATE and the first WM_SIZE.
+// Notifications that Windows sends to a parent (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*) are handed back to
 // the child control that sent them, so each control class handles its own.
 #include <windows.h>
 
@@ -111,8 +111,9 @@ class Control : public Component {
     const char* text = "";  // the window's text from the start
   };
   // Makes the window; a control without a parent becomes a top-level window.
-  // Windows of system classes are subclassed; those of the framework's own
-  // classes (kFormClass, kPanelClass) already run its window procedure.
+  // Windows of system classes are made through superclasses that run the
+  // framework's window procedure, as those of its own classes (kFormClass,
+  // kPanelClass) do.
   void CreateHandle(Control* parent, const CreateParams& params);
 
   virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -135,7 +136,6 @@ class Control : public Component {
  private:
   friend class Form;
   static LRESULT CALLBACK StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam);
   void Attach(HWND window, bool subclass);
   void Detach();
   RECT ClientRect() const;
@@ -143,7 +143,8 @@ class Control : public Component {
   void ChildFontChanged();
 
   HWND handle_ = nullptr;
-  WNDPROC oldProc_ = nullptr;
+  WNDPROC oldProc_ = nullptr;  // the system class's procedure
+  bool subclassed_ = false;     // oldProc_ was replaced in the window itself
   Control* parent_ = nullptr;
   std::vector<Control*> controls_;
   Align align_ = Align::None;
