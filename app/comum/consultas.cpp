@@ -6,6 +6,10 @@ namespace comum {
 
 namespace {
 
+// The grids go to 110 pixels and back to 112 around a reopen, so that they
+// lay their rows out again. Their windows are moved once, at the end, to
+// where they end up: a grid back at its height moves nothing, and a list
+// view resized lays out its hidden header over and over.
 class AlturaDasGrades {
  public:
   explicit AlturaDasGrades(const std::vector<velk::ui::DBGrid*>& grades) : grades_(grades) {
@@ -16,6 +20,7 @@ class AlturaDasGrades {
   }
 
  private:
+  velk::ui::DeferBounds adiadas_;
   const std::vector<velk::ui::DBGrid*>& grades_;
 };
 

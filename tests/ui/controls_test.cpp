@@ -115,7 +115,7 @@ class CreationRecorder : public Control {
 };
 
 TEST_F(Controls, SeeTheirWindowsCreationAndFirstSize) {
-  // The framework's own classes and subclassed system classes alike.
+  // The framework's own classes and system classes alike.
   for (const char* windowClass : {kPanelClass, "EDIT", "BUTTON", "STATIC", "COMBOBOX"}) {
     SCOPED_TRACE(windowClass);
     auto* control = new CreationRecorder(form, form, windowClass);
@@ -129,6 +129,76 @@ TEST_F(Controls, SeeTheirWindowsCreationAndFirstSize) {
     EXPECT_EQ(control->firstSize, MAKELPARAM(client.right, client.bottom));
     EXPECT_EQ(Control::FromHandle(control->Handle()), control);
   }
+}
+
+// Windows of a system class that no control made (one a system control makes
+// itself, or one made directly with the program's instance once controls of
+// that class exist) are no control's and work as the system made them.
+TEST_F(Controls, WindowsThatNoControlMadeStayTheSystems) {
+  auto* combo = new CreationRecorder(form, form, "COMBOBOX");  // a simple combo box: an edit and a list
+  auto* edit = new CreationRecorder(form, form, "EDIT");
+  HWND inner = FindWindowExA(combo->Handle(), nullptr, "Edit", nullptr);
+  ASSERT_NE(inner, nullptr);
+  HWND direct = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, form->Handle(), nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(direct, nullptr);
+  for (HWND window : {inner, direct}) {
+    EXPECT_EQ(Control::FromHandle(window), nullptr);
+    EXPECT_EQ(_stricmp(ClassOf(window).c_str(), ClassOf(edit->Handle()).c_str()), 0);
+    SetWindowTextA(window, "inner");
+    SendMessageA(window, EM_SETSEL, 5, 5);
+    SendMessageA(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(" text"));  // an edit's own message
+    EXPECT_EQ(TextOf(window), "inner text");
+  }
+  EXPECT_EQ(TextOf(combo->Handle()), "inner text");
+  DestroyWindow(direct);
+}
+
+// Bounds set while a DeferBounds lives are read back at once and reach the
+// window once, at its end; a size set and set back moves nothing.
+TEST_F(Controls, DeferredBoundsMoveEachWindowOnceAtTheEnd) {
+  struct MoveCounter : CreationRecorder {
+    using CreationRecorder::CreationRecorder;
+    int moves = 0;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_WINDOWPOSCHANGED) ++moves;
+      return CreationRecorder::WndProc(message, wParam, lParam);
+    }
+  };
+  auto* back = new MoveCounter(form, form, "EDIT");
+  auto* moved = new MoveCounter(form, form, "BUTTON");
+  auto* freed = new MoveCounter(form, form, "STATIC");
+  back->SetBounds(10, 10, 100, 112);
+  moved->SetBounds(10, 130, 80, 20);
+  back->moves = moved->moves = 0;
+  {
+    DeferBounds outer;
+    back->SetHeight(110);
+    EXPECT_EQ(back->Height(), 110);
+    {
+      DeferBounds inner;
+      moved->SetBounds(20, 140, 90, 30);
+      moved->SetLeft(25);
+    }
+    EXPECT_EQ(moved->Left(), 25);
+    EXPECT_EQ(moved->Width(), 90);
+    RECT r{};
+    GetWindowRect(moved->Handle(), &r);
+    EXPECT_EQ(r.right - r.left, 80) << "moved before the outermost one ended";
+    freed->SetBounds(0, 0, 5, 5);
+    delete freed;
+    back->SetHeight(112);
+  }
+  EXPECT_EQ(back->moves, 0);
+  EXPECT_EQ(back->Height(), 112);
+  EXPECT_EQ(moved->moves, 1);
+  RECT r{};
+  GetWindowRect(moved->Handle(), &r);
+  MapWindowPoints(nullptr, form->Handle(), reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.left, 25);
+  EXPECT_EQ(r.top, 140);
+  EXPECT_EQ(r.right - r.left, 90);
+  EXPECT_EQ(r.bottom - r.top, 30);
 }
 
 // What the test probe reads of a class's own properties: each class answers

@@ -88,7 +88,30 @@ int NextChildId() {
   return id;
 }
 
+// The bounds SetBounds recorded while a DeferBounds lives (one user-interface
+// thread).
+struct DeferredBounds {
+  Control* control;
+  int left, top, width, height;
+};
+int deferDepth = 0;
+std::vector<DeferredBounds> deferred;
+
+DeferredBounds* FindDeferred(const Control* control) {
+  for (DeferredBounds& d : deferred)
+    if (d.control == control) return &d;
+  return nullptr;
+}
+
 }  // namespace
+
+DeferBounds::DeferBounds() { ++deferDepth; }
+
+DeferBounds::~DeferBounds() {
+  if (--deferDepth > 0) return;
+  const std::vector<DeferredBounds> pending = std::exchange(deferred, {});
+  for (const DeferredBounds& d : pending) d.control->SetBounds(d.left, d.top, d.width, d.height);
+}
 
 PlaceNextControl::PlaceNextControl(int left, int top, int width, int height) {
   nextPlacement = {true, left, top, std::max(width, 0), std::max(height, 0)};
@@ -99,6 +122,7 @@ PlaceNextControl::~PlaceNextControl() { nextPlacement.pending = false; }
 Control::Control(Component* owner) : Component(owner) {}
 
 Control::~Control() {
+  std::erase_if(deferred, [this](const DeferredBounds& d) { return d.control == this; });
   // Each child removes itself from controls_ as it is freed.
   while (!controls_.empty()) delete controls_.back();
   if (parent_) {
@@ -352,14 +376,19 @@ bool MoveWindowIfMoved(HWND window, const Control* parent, int left, int top, in
   return true;
 }
 
-int Control::Left() const { return WindowBounds(handle_, parent_).left; }
-int Control::Top() const { return WindowBounds(handle_, parent_).top; }
+RECT Control::Bounds() const {
+  if (const DeferredBounds* d = FindDeferred(this)) return {d->left, d->top, d->left + d->width, d->top + d->height};
+  return WindowBounds(handle_, parent_);
+}
+
+int Control::Left() const { return Bounds().left; }
+int Control::Top() const { return Bounds().top; }
 int Control::Width() const {
-  RECT r = WindowBounds(handle_, parent_);
+  const RECT r = Bounds();
   return r.right - r.left;
 }
 int Control::Height() const {
-  RECT r = WindowBounds(handle_, parent_);
+  const RECT r = Bounds();
   return r.bottom - r.top;
 }
 
@@ -381,6 +410,13 @@ int Control::ClientHeight() const {
 
 void Control::SetBounds(int left, int top, int width, int height) {
   if (!handle_) return;
+  if (deferDepth > 0) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (DeferredBounds* d = FindDeferred(this)) *d = {this, left, top, width, height};
+    else deferred.push_back({this, left, top, width, height});
+    return;
+  }
   MoveWindowIfMoved(handle_, parent_, left, top, width, height);
   if (align_ != Align::None && parent_) parent_->Realign();
 }

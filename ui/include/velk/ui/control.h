@@ -139,6 +139,7 @@ class Control : public Component {
   void Attach(HWND window, bool subclass);
   void Detach();
   RECT ClientRect() const;
+  RECT Bounds() const;  // relative to the parent; the deferred ones while a DeferBounds lives
   void ApplyFont(const Font& font, bool redraw = true);
   void ChildFontChanged();
 
@@ -166,6 +167,18 @@ class PlaceNextControl {
   ~PlaceNextControl();
   PlaceNextControl(const PlaceNextControl&) = delete;
   PlaceNextControl& operator=(const PlaceNextControl&) = delete;
+};
+
+// While one is alive, SetBounds records a control's bounds (Left, Top, Width
+// and Height give them back) and moves no window; when the outermost one
+// ends, each control is moved once to the last bounds it was given. A size
+// set and set back while it lives moves nothing.
+class DeferBounds {
+ public:
+  DeferBounds();
+  ~DeferBounds();
+  DeferBounds(const DeferBounds&) = delete;
+  DeferBounds& operator=(const DeferBounds&) = delete;
 };
 
 // Moves the window to the bounds (relative to the parent's client area) unless
