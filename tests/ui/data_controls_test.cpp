@@ -109,6 +109,34 @@ TEST_F(DataControls, GridIsAVirtualListThatFollowsAndMovesItsDataSet) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A grid filled and moved while its page is hidden lays itself out when it is
+// first painted, with the data set's row in view; after that it scrolls to the
+// data set's row at once.
+TEST_F(DataControls, GridMovedBeforeItsFirstPaintShowsTheCurrentRowOnceShown) {
+  const auto rowInView = [](HWND list, int row) {
+    const int top = static_cast<int>(SendMessageA(list, LVM_GETTOPINDEX, 0, 0));
+    const int shown = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    return shown > 0 && row >= top && row < top + shown;
+  };
+  auto* page = new Panel(form, form);
+  page->SetBounds(0, 0, 400, 300);
+  ShowWindow(page->Handle(), SW_HIDE);
+  auto* grid = new DBGrid(form, page);
+  grid->AddColumn("Codigo", 80);
+  grid->SetBounds(8, 8, 200, 112);
+  grid->SetDataSource(source);
+  table->MoveTo(1500);
+  EXPECT_EQ(grid->SelectedRow(), 1499);
+  ShowWindow(form->Handle(), SW_SHOWNA);
+  ShowWindow(page->Handle(), SW_SHOWNA);
+  UpdateWindow(form->Handle());
+  RedrawWindow(page->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_TRUE(rowInView(grid->Handle(), 1499));
+  table->MoveTo(2900);
+  EXPECT_TRUE(rowInView(grid->Handle(), 2899));
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(DataControls, GridWithTitlesShowsThemAndAnErrorInTheScrollHandlerReachesTheApplication) {
   auto* grid = new DBGrid(form, form, true);
   grid->AddColumn("Codigo", 80, "Código");

@@ -76,13 +76,38 @@ void DBGrid::AddColumn(std::string field, int width, std::string title) {
 }
 
 void DBGrid::BeginUpdate() {
-  if (updating_++ == 0) SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+  if (updating_++ == 0 && started_) SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
 }
 
 void DBGrid::EndUpdate() {
   if (updating_ == 0 || --updating_ > 0) return;
+  if (started_) Redraw();
+}
+
+void DBGrid::Redraw() {
   SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
   InvalidateRect(Handle(), nullptr, TRUE);
+  // A scroll asked for while the list was not laid out went nowhere.
+  if (selected_ >= 0) SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(selected_), FALSE);
+}
+
+LRESULT DBGrid::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      // Before its font, columns, bounds and rows: the list lays itself out
+      // (and moves its header) again for each of them otherwise.
+      const LRESULT result = Control::WndProc(message, wParam, lParam);
+      if (result != -1) SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+      return result;
+    }
+    case WM_PAINT:
+      if (!started_) {
+        started_ = true;
+        if (updating_ == 0) Redraw();
+      }
+      break;
+  }
+  return Control::WndProc(message, wParam, lParam);
 }
 
 db::DataSet* DBGrid::ActiveDataSet() const {

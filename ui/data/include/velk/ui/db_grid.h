@@ -32,7 +32,9 @@ class DBGrid : public Control, public CellView, private db::DataObserver {
   void AddColumn(std::string field, int width, std::string title = {});
   // Between these the list neither lays itself out nor paints: setting up
   // its columns and bounds then costs one layout instead of one per change.
-  // They nest.
+  // They nest. A new grid is in the same state until it is first painted: a
+  // grid built, filled and refilled on a page not shown yet lays itself out
+  // once, when the page is first shown.
   void BeginUpdate();
   void EndUpdate();
   int ColumnCount() const override { return static_cast<int>(columns_.size()); }
@@ -52,6 +54,7 @@ class DBGrid : public Control, public CellView, private db::DataObserver {
   const char* ClassName() const override { return "DBGrid"; }
 
  protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool NotifyReflected(const NMHDR& header, LRESULT& result) override;
   void Notification(Component* component, Operation operation) override;
 
@@ -64,6 +67,8 @@ class DBGrid : public Control, public CellView, private db::DataObserver {
   // Takes the selection and the focus off the rows that have them.
   void ClearSelection();
   void SelectRow(int row);
+  // Turns the list's layout and painting back on, with the selected row in view.
+  void Redraw();
   db::DataSet* ActiveDataSet() const;
   std::string ValueText(int row, int column);
 
@@ -77,6 +82,7 @@ class DBGrid : public Control, public CellView, private db::DataObserver {
   int selected_ = -1;
   int focused_ = -1;  // the same for the focused row
   int updating_ = 0;
+  bool started_ = false;  // past the state a new grid starts in
 };
 
 }  // namespace velk::ui
