@@ -29,7 +29,7 @@ std::vector<Criterio> NovosCriterios(Form& form, Control& pai, velk::app::TipoBu
     if (c->percentual) {
       criterio.percentual = new ComboBox(&form, &pai, ComboStyle::DropDownList);
       criterio.percentual->SetName(c->percentual);
-      for (const std::string& item : velk::app::ItensPercentuais()) criterio.percentual->Items().Add(item);
+      criterio.percentual->Items().Assign(velk::app::ItensPercentuais());
       criterio.percentual->SetBounds(lugar.x + 134, lugar.y, 52, 21);
       NovoRotulo(form, pai, "% acima do original", lugar.x + 190, lugar.y + 4);
     }

@@ -264,10 +264,16 @@ TEST_F(Controls, EditsFireOnChangeOnceForEveryChangeOfTheText) {
   edit->SetText("BC547");
   EXPECT_EQ(editChanges, 1);
   EXPECT_EQ(edit->Text(), "BC547");
+  // The text it already has: nothing changes, nothing fires.
+  edit->SetText("BC547");
+  EXPECT_EQ(editChanges, 1);
+  edit->SetText("bc547");  // a change of letter case is a change
+  EXPECT_EQ(editChanges, 2);
+  edit->SetText("BC547");
   // Typing reaches OnChange too.
   edit->SetSelStart(5);
   SendMessageA(edit->Handle(), WM_CHAR, 'B', 0);
-  EXPECT_EQ(editChanges, 2);
+  EXPECT_EQ(editChanges, 4);
   EXPECT_EQ(edit->Text(), "BC547B");
 
   memo->SetText("a\r\nb");
@@ -346,7 +352,10 @@ TEST_F(Controls, ComboBoxesKeepItemsAndFireOnChangeOnlyForTheUsersChoice) {
     ++changes;
     textSeen = list->Text();
   };
-  for (const char* item : {"0", "5", "10"}) list->Items().Add(item);
+  list->Items().Assign({"x", "y"});
+  list->Items().Assign({"0", "5"});  // replaces them
+  list->Items().Add("10");
+  EXPECT_EQ(list->Items().ToVector(), (std::vector<std::string>{"0", "5", "10"}));
   EXPECT_EQ(list->ItemIndex(), -1);
   list->SetItemIndex(0);
   EXPECT_EQ(changes, 0);

@@ -477,8 +477,10 @@ std::string Control::Text() const {
   return text;
 }
 
+// The text a window already has is not set again: nothing changes, so no
+// change notification, and no repaint (a request to the window server).
 void Control::SetText(std::string_view text) {
-  if (handle_) SetWindowTextA(handle_, std::string(text).c_str());
+  if (handle_ && Text() != text) SetWindowTextA(handle_, std::string(text).c_str());
 }
 
 void Control::ApplyFont(const Font& font, bool redraw) {

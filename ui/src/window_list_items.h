@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "velk/scope_guard.h"
 #include "velk/ui/control.h"
 #include "velk/ui/strings.h"
 
@@ -48,6 +49,12 @@ class WindowListItems : public Strings {
     Send(m_.deleteString, static_cast<WPARAM>(index), 0);
   }
   void Clear() override { Send(m_.resetContent, 0, 0); }
+  // The list lays itself out and repaints once, not once per item.
+  void Assign(const std::vector<std::string>& lines) override {
+    Send(WM_SETREDRAW, FALSE, 0);
+    const auto redraw = OnScopeExit([this] { Send(WM_SETREDRAW, TRUE, 0); });
+    Strings::Assign(lines);
+  }
 
  private:
   LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const {

@@ -27,7 +27,7 @@ class Strings {
   std::string Text() const;
   // Replaces the lines by those of `text` (split at CR LF, LF or CR).
   void SetText(std::string_view text);
-  void Assign(const std::vector<std::string>& lines);
+  virtual void Assign(const std::vector<std::string>& lines);
   // Every line; a list kept as one text (a memo's) splits it once here,
   // and Text and Rows read through this, so reading all lines stays linear.
   virtual std::vector<std::string> ToVector() const;
