@@ -182,10 +182,12 @@ void AbaOS::PreencheComponentes(TModuloDeDados& dados) {
   estoque.SetTableName(dados.TabelaEstoque.TableName());
   estoque.Open();
   std::vector<std::string> codigos;
-  for (estoque.First(); !estoque.Eof(); estoque.Next()) codigos.push_back(estoque.FieldByName("Codigo").AsString());
-  Strings& itens = CBComponenteOS->Items();
-  itens.Clear();
-  for (const std::string& codigo : codigos) itens.Add(codigo);
+  {
+    estoque.BeginRead();  // one read of the file for the whole walk
+    const auto leitura = velk::OnScopeExit([&estoque] { estoque.EndRead(); });
+    for (estoque.First(); !estoque.Eof(); estoque.Next()) codigos.push_back(estoque.FieldByName("Codigo").AsString());
+  }
+  CBComponenteOS->Items().Assign(codigos);
 }
 
 std::vector<std::string> AbaOS::Lista(Memo& memo) const { return velk::SplitLines(memo.Text()); }
