@@ -5,6 +5,8 @@
 # request (WINEDEBUG=+server), in a copy of the prefix. Prints the total and
 # the most frequent requests. Not a test.
 #   tools/bench/pedidos.sh [VELKAPP.EXE]     (needs tools/build.sh host and win)
+#   VELK_KEEP=FILE keeps the counted part of the server's log; VELK_TOP=N lists
+#   the N most frequent requests (15).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 source "$here/tools/env.sh"
