@@ -14,9 +14,9 @@ namespace velk::db::detail {
 
 namespace {
 
-// A cell is a varint: 0 for NULL; 2 * length + 1 followed by the bytes; or
-// 2 * number + 2 for the field's shared text of that number.
-void PutLength(std::string& out, std::size_t value) {
+// Unsigned numbers of 7 bits a byte, low bits first, the high bit set on
+// every byte but the last.
+void PutVarint(std::string& out, std::uint64_t value) {
   while (value >= 0x80) {
     out += static_cast<char>((value & 0x7F) | 0x80);
     value >>= 7;
@@ -24,18 +24,24 @@ void PutLength(std::string& out, std::size_t value) {
   out += static_cast<char>(value);
 }
 
-std::size_t GetLength(const char*& p) {
-  std::size_t value = 0;
+std::uint64_t GetVarint(const char*& p) {
+  std::uint64_t value = 0;
   int shift = 0;
   while (static_cast<unsigned char>(*p) & 0x80) {
-    value |= static_cast<std::size_t>(static_cast<unsigned char>(*p) & 0x7F) << shift;
+    value |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p) & 0x7F) << shift;
     shift += 7;
     ++p;
   }
-  value |= static_cast<std::size_t>(static_cast<unsigned char>(*p)) << shift;
+  value |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << shift;
   ++p;
   return value;
 }
+
+// A cell is a varint: 0 for NULL; 2 * length + 1 followed by the bytes; or
+// 2 * number + 2 for the field's shared text of that number.
+void PutLength(std::string& out, std::size_t value) { PutVarint(out, value); }
+
+std::size_t GetLength(const char*& p) { return static_cast<std::size_t>(GetVarint(p)); }
 
 template <class T>
 void PutRaw(std::string& out, T value) {
@@ -82,23 +88,11 @@ bool IsAscii(std::string_view s) {
 // After the cells, the row's rowid: a varint of its zigzag form (small
 // negative and positive rowids both short).
 void PutRowid(std::string& out, std::int64_t rowid) {
-  std::uint64_t v = (static_cast<std::uint64_t>(rowid) << 1) ^ static_cast<std::uint64_t>(rowid >> 63);
-  while (v >= 0x80) {
-    out += static_cast<char>((v & 0x7F) | 0x80);
-    v >>= 7;
-  }
-  out += static_cast<char>(v);
+  PutVarint(out, (static_cast<std::uint64_t>(rowid) << 1) ^ static_cast<std::uint64_t>(rowid >> 63));
 }
 
 std::int64_t GetRowid(const char* p) {
-  std::uint64_t v = 0;
-  int shift = 0;
-  while (static_cast<unsigned char>(*p) & 0x80) {
-    v |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p) & 0x7F) << shift;
-    shift += 7;
-    ++p;
-  }
-  v |= static_cast<std::uint64_t>(static_cast<unsigned char>(*p)) << shift;
+  const std::uint64_t v = GetVarint(p);
   return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
 }
 
