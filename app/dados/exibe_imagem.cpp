@@ -4,14 +4,12 @@
 #include "dados/modulo_de_dados.h"
 #include "main/globais.h"
 #include "velk/imaging/jpeg.h"
-#include "velk/scope_guard.h"
 
 void TModuloDeDados::ExibeImagem(const std::string& nome, velk::ui::PictureBox* imagem, SemImagem semImagem) {
   std::string motivo;
   try {
     // The key search and the picture's bytes in one read of the file.
-    TabelaGraficos.BeginRead();
-    const auto leitura = velk::OnScopeExit([this] { TabelaGraficos.EndRead(); });
+    const velk::db::ScopedRead leitura(TabelaGraficos);
     if (!TabelaGraficos.FindKey({nome})) {
       if (semImagem == SemImagem::Limpa) imagem->Clear();
       return;

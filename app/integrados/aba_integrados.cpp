@@ -5,7 +5,6 @@
 #include "dados/modulo_de_dados.h"
 #include "velk/app/integrados.h"
 #include "velk/htmlview/html_display.h"
-#include "velk/scope_guard.h"
 #include "velk/trace.h"
 #include "velk/ui/shell.h"
 
@@ -50,8 +49,7 @@ size_t AbaIntegrados::PesquisaIntegrados() {
   velk::db::Table& tabela = dados_->TabelaIntegrados;
   const std::vector<std::string> linhas = [&] {
     // The file's lock taken once for the whole scan, not once per record.
-    tabela.BeginRead();
-    const auto leitura = velk::OnScopeExit([&tabela] { tabela.EndRead(); });
+    const velk::db::ScopedRead leitura(tabela);
     tabela.First();
     // The fields are the table's for as long as it is open: found once.
     const velk::db::Field& identificacao = tabela.FieldByName("Identificacao");

@@ -183,8 +183,7 @@ void AbaOS::PreencheComponentes(TModuloDeDados& dados) {
   estoque.Open();
   std::vector<std::string> codigos;
   {
-    estoque.BeginRead();  // one read of the file for the whole walk
-    const auto leitura = velk::OnScopeExit([&estoque] { estoque.EndRead(); });
+    const velk::db::ScopedRead leitura(estoque);  // one read of the file for the whole walk
     for (estoque.First(); !estoque.Eof(); estoque.Next()) codigos.push_back(estoque.FieldByName("Codigo").AsString());
   }
   CBComponenteOS->Items().Assign(codigos);

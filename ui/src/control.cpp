@@ -33,6 +33,7 @@ Control* creating = nullptr;
 // requests to the window server for every window made. The class name stays
 // the system's, so the window is what it was to everything that looks.
 struct SystemClass {
+  std::string name;
   ATOM atom;
   WNDPROC proc;  // the system class's own procedure
 };
@@ -54,11 +55,9 @@ WNDPROC SystemProc(HWND window) {
 // Registers the superclass of a system class once; false when the system
 // class is unknown (its library not loaded) or cannot be superclassed.
 bool EnsureSuperclass(const char* name, WNDPROC ours) {
-  WNDCLASSEXA own{};
-  own.cbSize = sizeof(own);
+  for (const SystemClass& c : SystemClasses())
+    if (_stricmp(c.name.c_str(), name) == 0) return true;  // class names ignore case
   const HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (GetClassInfoExA(instance, name, &own) && own.lpfnWndProc == ours)
-    return true;
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof(wc);
   if (!GetClassInfoExA(nullptr, name, &wc)) return false;
@@ -69,7 +68,7 @@ bool EnsureSuperclass(const char* name, WNDPROC ours) {
   wc.lpszClassName = name;
   const ATOM atom = RegisterClassExA(&wc);
   if (!atom) return false;
-  SystemClasses().push_back({atom, system});
+  SystemClasses().push_back({name, atom, system});
   return true;
 }
 

@@ -93,6 +93,19 @@ class Table : public DataSet {
   std::unique_ptr<Impl> impl_;
 };
 
+// A table's BeginRead for the life of a scope: EndRead when it ends, however
+// it ends.
+class ScopedRead {
+ public:
+  explicit ScopedRead(Table& table) : table_(table) { table_.BeginRead(); }
+  ~ScopedRead() { table_.EndRead(); }
+  ScopedRead(const ScopedRead&) = delete;
+  ScopedRead& operator=(const ScopedRead&) = delete;
+
+ private:
+  Table& table_;
+};
+
 // Rebuilds the table file without the space of deleted records. The table
 // must not be open anywhere; a protected table needs its password in the
 // session (the password request is raised as for Open).

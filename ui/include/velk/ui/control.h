@@ -4,8 +4,9 @@
 // panels, tab sheets) use classes registered by the framework. Either way the
 // control is attached to its window before the window's first message, so
 // its window procedure sees WM_NCCREATE, WM_CREATE and the first WM_SIZE.
-// Notifications that Windows sends to a parent (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*) are handed back to
-// the child control that sent them, so each control class handles its own.
+// Notifications that Windows sends to a parent (WM_COMMAND, WM_NOTIFY,
+// WM_CTLCOLOR*) are handed back to the child control that sent them, so each
+// control class handles its own.
 #include <windows.h>
 
 #include <string>
