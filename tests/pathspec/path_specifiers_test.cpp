@@ -163,10 +163,17 @@ TEST_F(PathSpecifiers, MachineFoldersWithoutTrailingBackslashButTheEnginesAsRead
     EXPECT_EQ(s->GetCaptionFor(form.get()), c.description) << c.cls.name;
   }
   TCustomPathSpecifier* bde = FindSpecifier(ClassOf<TpsBDEDLL>());
-  folders.dll_path = "C:\\BDEX;C:\\BDEY";
-  EXPECT_EQ(bde->Resolve(nullptr), "C:\\BDEX");
-  folders.dll_path = "C:\\BDE\\";
-  EXPECT_EQ(bde->Resolve(nullptr), "C:\\BDE\\");
+  const std::pair<const char*, const char*> dll_paths[] = {
+      {"C:\\BDEX;C:\\BDEY", "C:\\BDEX"},
+      {"C:\\BDE\\", "C:\\BDE\\"},
+      {";C:\\BDEY", "C:\\BDEY"},        // an empty first field is no folder
+      {" ;;C:\\BDEY;", "C:\\BDEY"},
+      {";", "C:\\Arquivos de programas\\Borland\\Common Files\\BDE"},
+  };
+  for (const auto& [value, folder] : dll_paths) {
+    folders.dll_path = value;
+    EXPECT_EQ(bde->Resolve(nullptr), folder) << value;
+  }
 }
 
 TEST_F(PathSpecifiers, MainArchiveFileWithAndWithoutTheLoader) {

@@ -60,9 +60,13 @@ VELK_TEXTS(TpsWindow, "Path of the Windows directory", "Windows dir")
 // ---- machine folders -----------------------------------------------------------------
 std::string TpsBDEDLL::Resolve(ui::Component*) {
   PathFolders& folders = CurrentPathFolders();
-  std::string value = folders.BDEDLLPathValue();
-  if (value.empty()) value = AddTrailingBackslash(folders.ProgramFilesDir()) + "Borland\\Common Files\\BDE";
-  return value.substr(0, value.find(';'));  // as read: a trailing "\" stays
+  // The value may list several folders; the first one given counts (a value
+  // such as ";C:\BDE" starts with an empty field, which is no folder).
+  for (const std::string& field : SplitDelimitedText(folders.BDEDLLPathValue(), ';')) {
+    const std::string folder = Trim(field);
+    if (!folder.empty()) return folder;  // as read: a trailing "\" stays
+  }
+  return AddTrailingBackslash(folders.ProgramFilesDir()) + "Borland\\Common Files\\BDE";
 }
 std::string TpsCommonFiles::Resolve(ui::Component*) { return RemoveTrailingBackslash(CurrentPathFolders().CommonFilesDir()); }
 std::string TpsDesktopMenu::Resolve(ui::Component*) { return RemoveTrailingBackslash(CurrentPathFolders().DesktopDir()); }
