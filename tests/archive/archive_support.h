@@ -2,7 +2,9 @@
 // Helpers of the archive tests: files written and read through the
 // component's own file system (so Windows-1252 names work the same natively
 // and under Wine), pseudo-random contents and the archive checker.
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,6 +47,25 @@ inline std::string Content(std::size_t size, std::uint32_t seed) {
   }
   out.resize(size);
   return out;
+}
+
+// Bytes that deflate barely shrinks, so an archive of them spreads over
+// several small disks.
+inline std::string Noise(std::size_t size, std::uint32_t seed) {
+  std::string noise = Content(size, seed);
+  for (std::size_t k = 0; k < noise.size(); ++k) noise[k] = static_cast<char>(noise[k] ^ (k * 7919 % 253));
+  return noise;
+}
+
+// The names in a folder, sorted: what an operation left behind.
+inline std::vector<std::string> Names(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    const std::u8string u8 = entry.path().filename().u8string();
+    names.push_back(Utf8ToCp1252(std::string(u8.begin(), u8.end())));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // The folder as the component takes it, with the platform's separator.

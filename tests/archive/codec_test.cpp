@@ -86,6 +86,22 @@ TEST(ArchiveCodec, FileNamePartAndUsableNames) {
   EXPECT_FALSE(IsUsableFileName(FileNamePart("C:\\dir\\")));
 }
 
+TEST(ArchiveCodec, DeviceNamesInAnyCaseAndWithAnyExtension) {
+  const std::pair<const char*, bool> names[] = {
+      {"NUL", true},        {"nul", true},         {"Con.txt", true},     {"aux.tar.gz", true},
+      {"PRN", true},        {"com1", true},        {"COM9.log", true},    {"lpt1", true},
+      {"LPT9.txt", true},   {"nul ", true},        {"NUL .txt", true},    {"NUL.", true},
+      {"com\xB9", true},    {"LPT\xB3.txt", true},
+      {"COM0", false},      {"com10", false},      {"LPT", false},        {"console", false},
+      {"nul_x.txt", false}, {"xnul", false},       {"CONx.txt", false},   {"com1x", false},
+      {".nul", false},      {"auxiliar1.db", false}, {"com\xB4", false},
+  };
+  for (const auto& [name, device] : names) {
+    EXPECT_EQ(IsDeviceName(name), device) << name;
+    EXPECT_EQ(IsUsableFileName(name), !device) << name;
+  }
+}
+
 TEST(ArchiveCodec, TailCountsOnlyWithItsMarkerAndOrderedOffsets) {
   const std::int64_t file = 10000;
   const SelfExtractTail good{4000, 5999, 6000, file - 57};

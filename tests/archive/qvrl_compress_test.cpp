@@ -46,8 +46,7 @@ std::string ExpectThrows(const std::function<void()>& f) {
 // alone into `archive_path`, so that the archive spreads over several capped
 // disks; the bytes written.
 std::string PackNoise(const std::string& src, const std::string& archive_path, std::size_t size, std::uint32_t seed) {
-  std::string noise = Content(size, seed);
-  for (std::size_t k = 0; k < noise.size(); ++k) noise[k] = static_cast<char>(noise[k] ^ (k * 7919 % 253));
+  std::string noise = velk::test::Noise(size, seed);
   Write(src, noise);
   Pack(archive_path, {src});
   return noise;
@@ -436,13 +435,16 @@ TEST(QvrlCompress, AShortWriteWhileExtractingGoesToDiskFull) {
   x.SetFilesToProcess({src});
   EXPECT_EQ(ExpectThrows([&] { x.ExtractFiles(); }), "The disk is full");
   EXPECT_FALSE(Files().Exists(Path(out, "big.bin")));
+  // A handler that frees space lets the rest be written.
   int full = 0;
-  x.OnFullDisk = [&](TQvrlCompress&) { ++full; };
+  x.OnFullDisk = [&](TQvrlCompress&) {
+    ++full;
+    capped.SetCap(1 << 20);
+  };
   x.SetFilesToProcess({src});
-  EXPECT_EQ(ExpectThrows([&] { x.ExtractFiles(); }),
-            "The decompressed file's size does not match with the actual size of the file.  The file is " + src);
-  EXPECT_GT(full, 0);
-  EXPECT_FALSE(Files().Exists(Path(out, "big.bin")));
+  x.ExtractFiles();
+  EXPECT_EQ(full, 1);
+  EXPECT_EQ(Bytes(Path(out, "big.bin")), Bytes(src));
 }
 
 TEST(QvrlCompress, AbortFromOnStatusLeavesNoTarget) {

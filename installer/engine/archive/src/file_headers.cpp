@@ -55,6 +55,11 @@ void TFileHeader::FillFromFile(const std::string& line, FileSystem& files,
   if (path.size() > archive::kMaxSourcePath)
     throw EQvrlCompress(Format("The path %s is longer than 100 characters and cannot be stored in the archive",
                                 {path}));
+  // Such an entry could never be extracted on Windows (and "reading" it
+  // there reads a device).
+  const std::string name = archive::FileNamePart(path);
+  if (archive::IsDeviceName(name))
+    throw EQvrlCompress(Format("Cannot add <%s>: %s is the name of a device, not of a file", {path, name}));
   auto file = files.OpenRead(path);
   if (!file) throw EQvrlCompress(Format("Cannot open the file %s", {path}));
   const std::int64_t size = file->Size();

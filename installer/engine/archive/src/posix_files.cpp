@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
@@ -68,6 +69,17 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<ArchiveFile> OpenReadWrite(const std::string& path) override { return Open(path, O_RDWR); }
   std::unique_ptr<ArchiveFile> Create(const std::string& path) override {
     return Open(path, O_RDWR | O_CREAT | O_TRUNC);
+  }
+  std::unique_ptr<ArchiveFile> CreateNew(const std::string& path) override {
+    return Open(path, O_RDWR | O_CREAT | O_EXCL);
+  }
+  bool Replace(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+  }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
   }
   bool Exists(const std::string& path) override {
     struct stat st;

@@ -17,6 +17,8 @@ namespace {
 
 constexpr char kCorrupt[] =
     "Could not read the file headers for the compressed file. The Archive file could possible be corrupt";
+constexpr char kSizeMismatch[] =
+    "The decompressed file's size does not match with the actual size of the file.  The file is %s";
 constexpr std::size_t kInflateChunk = 65536, kInflateBlock = 4096, kCopyBlock = 8192, kReadBlock = 65536;
 
 
@@ -205,6 +207,12 @@ void TQvrlCompress::CompressFiles(bool append, std::int32_t id) {
       h.Record.list_index = static_cast<std::int32_t>(i + 1);
       added.push_back(std::move(h));
     }
+    // The archive among its own sources would be read while it is written
+    // (and, created anew, read back empty or growing without end).
+    if (files_.Exists(compressed_file_))
+      for (const TFileHeader& h : added)
+        if (files_.SameFile(h.Record.source_path, compressed_file_))
+          throw EQvrlCompress(Format("Cannot add the archive %s to itself", {compressed_file_}));
     if (append && files_.Exists(compressed_file_)) {
       archive_ = files_.OpenReadWrite(compressed_file_);
       if (!archive_) throw EQvrlCompress(Format("Cannot create the file %s", {compressed_file_}));
@@ -321,9 +329,18 @@ void TQvrlCompress::AddStatus(ArchiveFile* source, std::int64_t data_start) {
 
 // ---- extracting ------------------------------------------------------------------
 
-std::string TQvrlCompress::TargetPath() const {
-  const std::string name = archive::FileNamePart(TargetName);
+// A device name is refused by name (it would not make a file on Windows);
+// any other unusable name can only come from a damaged header.
+void TQvrlCompress::CheckTargetName(const std::string& entry, const std::string& name) const {
+  if (archive::IsDeviceName(name))
+    throw EQvrlCompress(
+        Format("Cannot write <%s> as %s: that is the name of a device, not of a file", {entry, name}));
   if (!archive::IsUsableFileName(name)) throw EQvrlCompress(kCorrupt);
+}
+
+std::string TQvrlCompress::TargetPath(const std::string& entry) const {
+  const std::string name = archive::FileNamePart(TargetName);
+  CheckTargetName(entry, name);
   return Join(ExtractDirectory, files_.Separator(), name);
 }
 
@@ -333,7 +350,7 @@ bool TQvrlCompress::DecideReplace(int answer, std::string& target, TlzhFileStats
     case orTakeSource:
       if (OnReplace) {
         OnReplace(*this, stats);
-        target = TargetPath();
+        target = TargetPath(stats.EntryName);
       }
       return true;
     case orSame:
@@ -360,7 +377,7 @@ void TQvrlCompress::ExtractFiles() {
       Stats.FillFromHeader(header);
       if (Trim(TargetName).empty()) TargetName = archive::FileNamePart(header.source_path);
       if (OnBeforeExtracting) OnBeforeExtracting(*this, Stats);
-      std::string target = TargetPath();
+      std::string target = TargetPath(header.source_path);
       bool extract = true;
       if (files_.Exists(target)) {
         const int answer =
@@ -382,34 +399,54 @@ void TQvrlCompress::ExtractFiles() {
   });
 }
 
-void TQvrlCompress::ExtractEntry(const archive::HeaderRecord& header, std::string target) {
+void TQvrlCompress::ExtractEntry(const archive::HeaderRecord& header, const std::string& target) {
   std::string path = compressed_file_;
   archive_ = OpenDiskFile(header.first_disk == 0 ? 1 : header.first_disk, false, path);
   disk_path_ = path;
   current_disk_ = header.first_disk;
   const std::string folder = FolderOf(target);
   if (!folder.empty()) files_.ForceDirectories(folder);
-  auto out = files_.Create(target);
+  // The entry goes to a file beside the target and replaces it only once it
+  // is whole and checked: a damaged entry, a missing disk, a full disk or a
+  // cancel leaves the old target as it was and nothing else behind.
+  auto out = StagedFile::Create(files_, target);
   if (!out) throw EQvrlCompress(Format("Cannot create the file %s", {target}));
-  // Whatever stops the extraction, no partial target stays behind.
-  try {
-    if (!archive_->Seek(std::int64_t{Offset} + header.data_start)) throw EQvrlCompress(kCorrupt);
-    InflateCurrent(header, *out);
-    Stats.Finished = true;
-    Status(Stats);
-    if (out->Size() != header.file_size)
-      throw EQvrlCompress(Format(
-          "The decompressed file's size does not match with the actual size of the file.  The file is %s",
-          {header.source_path}));
-    out.reset();
-    if (!files_.SetFileDate(target, header.file_date))
-      throw EQvrlCompress("Cannot set the date of the file just extracted.");
-  } catch (...) {
-    out.reset();
-    files_.Remove(target);
-    throw;
-  }
+  if (!archive_->Seek(std::int64_t{Offset} + header.data_start)) throw EQvrlCompress(kCorrupt);
+  InflateCurrent(header, out->File());
+  PutInPlace(*out, header.file_size, header.file_date, target, header.source_path);
   archive_.reset();
+  Stats.Finished = true;
+  Status(Stats);
+}
+
+// Moves a complete file into place or says why it was not.
+void TQvrlCompress::PutInPlace(StagedFile& staged, std::int64_t size, std::optional<double> date,
+                               const std::string& target, const std::string& entry) {
+  switch (staged.Commit(size, date)) {
+    case StagedFile::Result::kInPlace:
+      return;
+    case StagedFile::Result::kWrongSize:
+      throw EQvrlCompress(Format(kSizeMismatch, {entry}));
+    case StagedFile::Result::kDateNotSet:
+      throw EQvrlCompress("Cannot set the date of the file just extracted.");
+    case StagedFile::Result::kNotMoved:
+      break;
+  }
+  throw EQvrlCompress(Format("Cannot create the file %s", {target}));
+}
+
+// Writes the whole block or raises. A short write goes to DiskFull; when
+// that returns (its handler freed space) the rest is written again, and a
+// retry that writes nothing at all is a full disk, so a handler that frees
+// nothing ends the operation instead of looping or losing the bytes.
+void TQvrlCompress::WriteAll(ArchiveFile& file, const std::uint8_t* data, std::size_t size) {
+  std::size_t done = file.Write(data, size);
+  while (done < size) {
+    DiskFull();
+    const std::size_t more = file.Write(data + done, size - done);
+    if (more == 0) throw EqcDiskFull(kQcDiskFull);
+    done += more;
+  }
 }
 
 // Inflating one entry, across the disks of a disk set:
@@ -457,10 +494,9 @@ void TQvrlCompress::InflateCurrent(const archive::HeaderRecord& header, ArchiveF
         }
         break;
       }
-      const std::size_t written = target.Write(block, n);
-      if (written < n) DiskFull();
-      Stats.FileDone += static_cast<std::int32_t>(written);
-      Stats.TotalDone += static_cast<std::int32_t>(written);
+      WriteAll(target, block, n);
+      Stats.FileDone += static_cast<std::int32_t>(n);
+      Stats.TotalDone += static_cast<std::int32_t>(n);
       Stats.FilePercent = Percent(Stats.FileDone, Stats.UnpackedSize);
       Stats.TotalPercent = Percent(Stats.TotalDone, Stats.TotalSize);
       Status(Stats);
@@ -573,6 +609,7 @@ void TQvrlCompress::CopyOneFile(const std::string& source_path, const std::strin
   Offset = 0;
   ExtractDirectory = FolderOf(target_path);
   TargetName = archive::FileNamePart(target_path);
+  CheckTargetName(source_path, TargetName);
   TlzhFileStats stats;
   stats.EntryName = source_path;
   std::string target = target_path;
@@ -586,32 +623,34 @@ void TQvrlCompress::CopyOneFile(const std::string& source_path, const std::strin
   }
   auto source = files_.OpenRead(source_path);
   if (!source) throw EQvrlCompress(Format("Cannot open the file %s", {source_path}));
-  stats.UnpackedSize = static_cast<std::int32_t>(std::min<std::int64_t>(source->Size(), std::numeric_limits<std::int32_t>::max()));
+  const std::int64_t size = source->Size();
+  if (size < 0) throw EQvrlCompress(Format("Cannot open the file %s", {source_path}));
+  stats.UnpackedSize = static_cast<std::int32_t>(std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
   const auto date = files_.FileDate(source_path);
-  auto out = files_.Create(target);
+  // As in extraction: the copy replaces the target only when it is whole.
+  auto out = StagedFile::Create(files_, target);
   if (!out) throw EQvrlCompress(Format("Cannot create the file %s", {target}));
   std::vector<std::uint8_t> buffer(kCopyBlock);
+  std::int64_t copied = 0;
   for (;;) {
     const std::size_t got = source->Read(buffer.data(), buffer.size());
     if (got > 0) {
-      if (out->Write(buffer.data(), got) < got) DiskFull();
+      WriteAll(out->File(), buffer.data(), got);
+      copied += static_cast<std::int64_t>(got);
       stats.FileDone += static_cast<std::int32_t>(got);
       stats.TotalDone += static_cast<std::int32_t>(got);
       stats.FilePercent = Percent(stats.FileDone, stats.UnpackedSize);
       stats.TotalPercent = stats.FilePercent;
       Status(stats);
       Pump();
-      if (Abort) {
-        // The caller sees Abort; a truncated copy must not look like the file.
-        out.reset();
-        files_.Remove(target);
-        return;
-      }
+      if (Abort) return;  // the caller sees Abort; the old target stays
     }
     if (got < buffer.size()) break;
   }
-  out.reset();
-  if (date) files_.SetFileDate(target, *date);
+  // A read that stopped early (a read error, a file cut while copied) must
+  // not pass for the whole file.
+  if (copied != size) throw EQvrlCompress(Format("Could not read the whole file %s", {source_path}));
+  PutInPlace(*out, size, date, target, source_path);
   stats.Finished = true;
   Status(stats);
 }

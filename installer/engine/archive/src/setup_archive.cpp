@@ -110,8 +110,23 @@ std::string FileNamePart(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+bool IsDeviceName(const std::string& name) {
+  // Windows takes the part before the first "." with its trailing blanks
+  // dropped; letter case does not matter.
+  std::string base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& c : base)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0)) return false;
+  // The digits 1-9 and the superscripts one, two and three (Windows-1252
+  // B9, B2, B3), which Windows also reads as port numbers.
+  const auto digit = static_cast<unsigned char>(base[3]);
+  return (digit >= '1' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+}
+
 bool IsUsableFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != "..";
+  return !name.empty() && name != "." && name != ".." && !IsDeviceName(name);
 }
 
 std::array<std::uint8_t, kTailSize> EncodeTail(const SelfExtractTail& tail) {

@@ -63,6 +63,16 @@ std::unique_ptr<ArchiveFile> Open(const std::string& path, DWORD access, DWORD d
   return std::make_unique<Win32File>(h);
 }
 
+// The volume and index that name one file whatever path leads to it.
+bool Identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+  HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const BOOL ok = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  return ok != 0;
+}
+
 class Win32FileSystem : public FileSystem {
  public:
   std::unique_ptr<ArchiveFile> OpenRead(const std::string& path) override {
@@ -73,6 +83,17 @@ class Win32FileSystem : public FileSystem {
   }
   std::unique_ptr<ArchiveFile> Create(const std::string& path) override {
     return Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+  }
+  std::unique_ptr<ArchiveFile> CreateNew(const std::string& path) override {
+    return Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
+  }
+  bool Replace(const std::string& from, const std::string& to) override {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+  bool SameFile(const std::string& a, const std::string& b) override {
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    return Identity(a, ia) && Identity(b, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
   }
   bool Exists(const std::string& path) override {
     const DWORD a = GetFileAttributesA(path.c_str());

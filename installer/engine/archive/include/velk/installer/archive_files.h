@@ -34,6 +34,15 @@ class FileSystem {
   virtual std::unique_ptr<ArchiveFile> OpenReadWrite(const std::string& path) = 0;
   // Creates or truncates.
   virtual std::unique_ptr<ArchiveFile> Create(const std::string& path) = 0;
+  // Creates a file that must not exist yet; nullptr when it does (or the
+  // file can't be made), so two writers never share a temporary name.
+  virtual std::unique_ptr<ArchiveFile> CreateNew(const std::string& path) = 0;
+  // Moves `from` over `to` in one step, replacing `to` when it exists (both
+  // in one folder): `to` is the old file or the new one, never a mix.
+  virtual bool Replace(const std::string& from, const std::string& to) = 0;
+  // Both names lead to one existing file (another case, a "." in the path,
+  // a link): false when either can't be found.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
   virtual bool Exists(const std::string& path) = 0;
   virtual bool ForceDirectories(const std::string& folder) = 0;
   virtual bool Remove(const std::string& path) = 0;
@@ -53,13 +62,18 @@ std::function<std::string(const std::string&)> NativeFileVersion();
 
 // Forwards to another file system, but every file it creates takes at most
 // `cap` bytes: a write past that is short, as on a full floppy. Lets tests
-// split disk sets without a floppy drive.
+// split disk sets without a floppy drive. The cap may be raised while files
+// are open, as when a user frees space on a full disk.
 class CappedFileSystem : public FileSystem {
  public:
-  CappedFileSystem(FileSystem& inner, std::int64_t cap) : inner_(inner), cap_(cap) {}
+  CappedFileSystem(FileSystem& inner, std::int64_t cap) : inner_(inner), cap_(std::make_shared<std::int64_t>(cap)) {}
+  void SetCap(std::int64_t cap) { *cap_ = cap; }
   std::unique_ptr<ArchiveFile> OpenRead(const std::string& path) override { return inner_.OpenRead(path); }
   std::unique_ptr<ArchiveFile> OpenReadWrite(const std::string& path) override;
   std::unique_ptr<ArchiveFile> Create(const std::string& path) override;
+  std::unique_ptr<ArchiveFile> CreateNew(const std::string& path) override;
+  bool Replace(const std::string& from, const std::string& to) override { return inner_.Replace(from, to); }
+  bool SameFile(const std::string& a, const std::string& b) override { return inner_.SameFile(a, b); }
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
   bool ForceDirectories(const std::string& folder) override { return inner_.ForceDirectories(folder); }
   bool Remove(const std::string& path) override { return inner_.Remove(path); }
@@ -69,7 +83,7 @@ class CappedFileSystem : public FileSystem {
 
  private:
   FileSystem& inner_;
-  std::int64_t cap_;
+  std::shared_ptr<std::int64_t> cap_;  // shared with the files it made
 };
 
 }  // namespace velk::installer

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "velk/installer/archive_files.h"
 #include "velk/installer/compress_errors.h"
 #include "velk/installer/setup_archive.h"
+#include "velk/installer/staged_file.h"
 #include "velk/installer/version_compare.h"
 
 namespace velk::installer {
@@ -166,6 +168,9 @@ class TQvrlCompress {
   void CopyToDisks(const std::string& target_folder, const std::string& file_name);
   void CopyOneFile(const std::string& source, const std::string& target);
   std::int32_t IndexOfID(std::int32_t id);
+  // A write came back short. Calls OnFullDisk when assigned (its handler
+  // frees space and returns, and the rest is written again; it raises to
+  // give up); otherwise raises EqcDiskFull.
   virtual void DiskFull();
 
  private:
@@ -173,13 +178,17 @@ class TQvrlCompress {
   void ReadHeaders();
   void AddStatus(ArchiveFile* source, std::int64_t data_start);
   void DeflateCurrent(ArchiveFile& source, TFileHeader& header);
-  void ExtractEntry(const archive::HeaderRecord& header, std::string target);
+  void ExtractEntry(const archive::HeaderRecord& header, const std::string& target);
   void InflateCurrent(const archive::HeaderRecord& header, ArchiveFile& target);
+  void WriteAll(ArchiveFile& file, const std::uint8_t* data, std::size_t size);
+  void PutInPlace(StagedFile& staged, std::int64_t size, std::optional<double> date, const std::string& target,
+                  const std::string& entry);
   std::unique_ptr<ArchiveFile> OpenDiskFile(int disk, bool read_write, std::string& path);
   std::int64_t CopyBlock(ArchiveFile& source, std::int64_t source_end, std::unique_ptr<ArchiveFile>& target,
                          std::string& folder, const std::string& file_name);
   bool DecideReplace(int answer, std::string& target, TlzhFileStats& stats);
-  std::string TargetPath() const;
+  void CheckTargetName(const std::string& entry, const std::string& name) const;
+  std::string TargetPath(const std::string& entry) const;
   void Pump();
   void Status(TlzhFileStats& stats);
 

@@ -74,8 +74,13 @@ std::int32_t GetInt32(const std::uint8_t* at);
 // The file-name part of a stored path: the text after the last "\", "/" or
 // ":". Readers use it as the name of the extracted file.
 std::string FileNamePart(const std::string& path);
-// False for an empty name, "." and "..": such a name would write outside
-// the target folder or onto it.
+// A name that Windows opens as a device in every folder: CON, PRN, AUX,
+// NUL, COM1-9 and LPT1-9, in any letter case, with or without an
+// extension. Written to, it would print, dial or vanish instead of making
+// a file.
+bool IsDeviceName(const std::string& name);
+// False for an empty name, "." and ".." (such a name would write outside
+// the target folder or onto it) and for a device name.
 bool IsUsableFileName(const std::string& name);
 
 // ---- the tail of a self-extracting file ------------------------------------
