@@ -17,10 +17,14 @@ import argparse
 import os
 import struct
 import sys
+import tempfile
 import zlib
 
 HEADER = 172
 TAIL = 56
+STEP = 65536  # bytes inflated at a time
+# Names Windows opens as devices whatever the folder or extension.
+DEVICES = {"CON", "PRN", "AUX", "NUL"} | {f"{p}{d}" for p in ("COM", "LPT") for d in "123456789\xb9\xb2\xb3"}
 MARKER = b"\x0eSELFEXTRACTING\x00"
 
 
@@ -83,7 +87,7 @@ def headers(data, path):
         h = header(data[pos:pos + HEADER], pos)
         if h["list_index"] < 1:
             raise Bad(f"header {i}: ListIndex {h['list_index']}")
-        if file_name_part(h["source_path"]) in ("", ".", ".."):
+        if not usable(file_name_part(h["source_path"])):
             raise Bad(f"header {i}: unusable file name in {h['source_path']!r}")
         if h["file_size"] < 0:
             raise Bad(f"header {i}: FileSize {h['file_size']}")
@@ -137,22 +141,53 @@ def packed(data, flag, h, first_path):
     return b"".join(parts)
 
 
-def inflate(stream, h, level9):
-    name = h["source_path"]
+def inflate(stream, h, level9, sink=None):
+    """Inflates one entry STEP bytes at a time, handing each piece to `sink`;
+    never inflates more than one byte past the size the header declares, so a
+    small stream that would unpack to gigabytes costs no memory."""
+    name, size = h["source_path"], h["file_size"]
     if level9 and stream[:2] != b"\x78\xda":
         raise Bad(f"{name}: stream starts {stream[:2].hex()}, not 78da")
     d = zlib.decompressobj()
+    done, rest = 0, stream
     try:
-        out = d.decompress(stream) + d.flush()
+        while not d.eof:
+            piece = d.decompress(rest, min(STEP, size - done + 1))
+            rest = d.unconsumed_tail
+            done += len(piece)
+            if done > size:
+                raise Bad(f"{name}: inflates past the {size} bytes the header says")
+            if sink:
+                sink(piece)
+            if not piece and not rest:
+                break
     except zlib.error as e:
         raise Bad(f"{name}: {e}")
     if not d.eof:
         raise Bad(f"{name}: stream does not end")
     if d.unused_data:
         raise Bad(f"{name}: {len(d.unused_data)} bytes after the stream's end")
-    if len(out) != h["file_size"]:
-        raise Bad(f"{name}: {len(out)} bytes, header says {h['file_size']}")
-    return out
+    if done != size:
+        raise Bad(f"{name}: {done} bytes, header says {size}")
+    return done
+
+
+def extract(stream, h, level9, folder):
+    """Writes the entry beside its target and moves it into place only when
+    it is whole, so a bad entry never replaces a good file."""
+    name = file_name_part(h["source_path"])
+    if not usable(name):
+        raise Bad(f"unusable name {h['source_path']!r}")
+    os.makedirs(folder, exist_ok=True)
+    target = os.path.join(os.fsencode(folder), name.encode("cp1252"))
+    fd, temporary = tempfile.mkstemp(dir=os.fsencode(folder), prefix=b"~arc", suffix=b".tmp")
+    try:
+        with os.fdopen(fd, "wb") as f:
+            inflate(stream, h, level9, f.write)
+        os.replace(temporary, target)
+    except BaseException:
+        os.unlink(temporary)
+        raise
 
 
 def archives(path, offset):
@@ -172,6 +207,12 @@ def file_name_part(path):
     for sep in "\\/:":
         path = path.rsplit(sep, 1)[-1]
     return path
+
+
+def usable(name):
+    """Not empty, "." or "..", nor a device name (the part before the first
+    ".", trailing blanks dropped, in any case)."""
+    return name not in ("", ".", "..") and name.split(".", 1)[0].rstrip(" ").upper() not in DEVICES
 
 
 def main(argv):
@@ -202,14 +243,10 @@ def main(argv):
                     print(f"{label}\t{h['entry_id']}\t{h['file_size']}\t{len(stream)}\t"
                           f"{h['first_disk']}-{h['last_disk']}\t{h['file_version']}\t{h['source_path']}")
                     continue
-                out = inflate(stream, h, a.level9)
                 if cmd == "extract":
-                    name = file_name_part(h["source_path"])
-                    if name in ("", ".", ".."):
-                        raise Bad(f"unusable name {h['source_path']!r}")
-                    os.makedirs(a.dir, exist_ok=True)
-                    with open(os.path.join(os.fsencode(a.dir), name.encode("cp1252")), "wb") as f:
-                        f.write(out)
+                    extract(stream, h, a.level9, a.dir)
+                else:
+                    inflate(stream, h, a.level9)
             if cmd == "check":
                 print(f"{label}: {len(hs)} entries, HeadersTogether {flag}: ok")
     except (Bad, OSError) as e:
