@@ -38,7 +38,7 @@ void Fail(std::string_view action, std::string_view subject, std::string_view ca
 void FailRecordChanged(std::string_view subject) {
   throw RecordChanged(Message(detail::action::kPost, subject,
                               "outro usuário alterou ou excluiu o registro depois que ele foi lido, e nada foi "
-                              "gravado. Leia o registro de novo e aplique a alteração outra vez"));
+                              "gravado. Recarregue o registro e aplique a alteração de novo"));
 }
 
 }  // namespace velk::db

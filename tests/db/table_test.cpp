@@ -1032,8 +1032,8 @@ TEST_F(TableTest, APostToARecordChangedSinceItWasReadIsRefusedAndWritesNothing) 
     ADD_FAILURE() << "posted over another connection's change";
   } catch (const db::RecordChanged& e) {
     EXPECT_STREQ(e.what(), "Não foi possível gravar o registro na tabela \"Parts.db\": outro usuário alterou ou "
-                           "excluiu o registro depois que ele foi lido, e nada foi gravado. Leia o registro de novo "
-                           "e aplique a alteração outra vez.");
+                           "excluiu o registro depois que ele foi lido, e nada foi gravado. Recarregue o registro "
+                           "e aplique a alteração de novo.");
   }
   EXPECT_EQ(stored(), before);
   EXPECT_EQ(a->GetState(), db::DataSet::State::Edit);  // the caller decides
