@@ -160,8 +160,10 @@ def check_shop(tables, bad):
             bad("Estoque", i, "negative quantity")
         codes.add(r["Codigo"].upper())
     for i, r in tables["OS"]:
-        if not re.match(r"^\d{4}/\d{1,5}$", r["Serie"]):
-            bad("OS", i, f"Serie {r['Serie']!r} is not year/number")
+        if not re.match(r"^\d{4}/\d{5}$", r["Serie"]):
+            # the program records year "/" five digits; another form would be
+            # a second order once the program records it
+            bad("OS", i, f"Serie {r['Serie']!r} is not year/number of five digits")
         m = re.match(r"^(\d{2})/(\d{2})/(\d{4})$", r["Data"])
         if not m or not (1 <= int(m[1]) <= 31 and 1 <= int(m[2]) <= 12):
             bad("OS", i, f"Data {r['Data']!r} is not dd/mm/aaaa")

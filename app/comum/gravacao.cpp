@@ -8,14 +8,16 @@ namespace comum {
 
 namespace {
 
-velk::db::Table& Abre(velk::db::Table& tabela, const ArquivoDeTabela& arquivo) {
+const char kRecarregado[] = "\r\n\r\nO registro foi recarregado: a tela o mostra como está gravado agora.";
+
+}  // namespace
+
+velk::db::Table& AbreArquivo(velk::db::Table& tabela, const ArquivoDeTabela& arquivo) {
   tabela.SetDatabaseFolder(arquivo.pasta);
   tabela.SetTableName(arquivo.nome);
   tabela.Open();
   return tabela;
 }
-
-}  // namespace
 
 bool ChavePreenchida(const std::vector<std::string>& chave, const char* mensagem) {
   for (const std::string& campo : chave) {
@@ -27,20 +29,48 @@ bool ChavePreenchida(const std::vector<std::string>& chave, const char* mensagem
   return true;
 }
 
-void GravaRegistro(const ArquivoDeTabela& arquivo, const std::vector<std::string>& chave,
-                   const std::function<void(velk::db::Table&)>& preenche) {
+std::optional<RegistroLido> LeRegistroAtual(velk::db::Table& tabela) {
+  if (!tabela.Active() || tabela.RecNo() == 0) return std::nullopt;
+  RegistroLido lido;
+  for (const std::string& campo : tabela.Definition().key) lido.chave.push_back(tabela.FieldByName(campo).AsString());
+  lido.valores = tabela.CurrentValues();
+  return lido;
+}
+
+const RegistroLido* SeForOMesmo(const std::optional<RegistroLido>& lido, const std::vector<std::string>& chave) {
+  return lido && lido->chave == chave ? &*lido : nullptr;
+}
+
+std::optional<RegistroLido> GravaRegistro(const ArquivoDeTabela& arquivo, const RegistroLido* lido,
+                                          const std::vector<std::string>& chave,
+                                          const std::function<void(velk::db::Table&)>& preenche,
+                                          const std::function<void()>& reexibe) {
   velk::db::Table escrita(arquivo.sessao);
-  Abre(escrita, arquivo);
-  if (escrita.FindKey(chave)) escrita.Edit();
-  else escrita.Append();
-  preenche(escrita);
-  escrita.Post();
+  AbreArquivo(escrita, arquivo);
+  try {
+    if (lido) {
+      // Gone since it was read: as refused as a change.
+      if (!escrita.FindKey(lido->chave)) velk::db::FailRecordChanged(escrita.Describe());
+      escrita.EditFrom(lido->valores);
+    } else if (escrita.FindKey(chave)) {
+      escrita.Edit();
+    } else {
+      escrita.Append();
+    }
+    preenche(escrita);
+    escrita.Post();
+  } catch (const velk::db::RecordChanged& e) {
+    reexibe();
+    ShowMessageBox(std::string(e.what()) + kRecarregado, MessageKind::Warning);
+    return std::nullopt;
+  }
+  return LeRegistroAtual(escrita);
 }
 
 int ApagaRegistro(const ArquivoDeTabela& arquivo, const std::vector<std::string>& chave,
                   const std::string& naoConsta, const std::string& pergunta) {
   velk::db::Table escrita(arquivo.sessao);
-  Abre(escrita, arquivo);
+  AbreArquivo(escrita, arquivo);
   if (!escrita.FindKey(chave)) {
     ShowMessageBox(naoConsta, MessageKind::Information);
     return 0;

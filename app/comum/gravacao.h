@@ -1,13 +1,15 @@
 #pragma once
 // Recording and deleting one record from a tab's edits, the way the editing
-// tabs (cross-reference, repair cases) do it. Each write opens the table
-// file on its own: the data set that the tab's grid shows moves only once
-// the write is done, so a write that fails leaves the edits and the grid as
-// they were.
+// tabs (cross-reference, repair cases, stock, service orders) do it. Each
+// write opens the table file on its own: the data set that the tab's grid
+// shows moves only once the write is done, so a write that fails leaves the
+// edits and the grid as they were.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "velk/db/field.h"
 #include "velk/db/session.h"
 #include "velk/db/table.h"
 
@@ -20,14 +22,41 @@ struct ArquivoDeTabela {
   std::string nome;
 };
 
+// Opens the table file in `tabela` (closed, of the file's session).
+velk::db::Table& AbreArquivo(velk::db::Table& tabela, const ArquivoDeTabela& arquivo);
+
+// A record as a tab's edits were filled from it: its key as stored and
+// every value as read. Recording the edits again replaces that record, found
+// by this key whatever form the edits give it now, and only while it still
+// holds these values (another workbench on the same folder may have
+// changed it since).
+struct RegistroLido {
+  std::vector<std::string> chave;
+  std::vector<velk::db::Cell> valores;
+};
+
+// The current record of an open table; nothing when it has none.
+std::optional<RegistroLido> LeRegistroAtual(velk::db::Table& tabela);
+
+// `lido` when it is the record with key `chave` (the edits still name the
+// record they were filled from), else null: a new record.
+const RegistroLido* SeForOMesmo(const std::optional<RegistroLido>& lido, const std::vector<std::string>& chave);
+
 // True when no field of the key is empty; otherwise `mensagem` is shown
 // (information icon) and the command stops there.
 bool ChavePreenchida(const std::vector<std::string>& chave, const char* mensagem);
 
-// The record with key `chave` is replaced, or a new one appended; `preenche`
-// writes its fields; one post.
-void GravaRegistro(const ArquivoDeTabela& arquivo, const std::vector<std::string>& chave,
-                   const std::function<void(velk::db::Table&)>& preenche);
+// Records the edits in one post: with `lido` that record is replaced;
+// without, the record with key `chave` is replaced or a new one appended.
+// `preenche` writes the fields. Returns the record as written (what the
+// edits hold now).
+// When the record read was changed or deleted since, nothing is written:
+// `reexibe` shows the record as it now is, then a message says what
+// happened and to apply the change again; the result is empty.
+std::optional<RegistroLido> GravaRegistro(const ArquivoDeTabela& arquivo, const RegistroLido* lido,
+                                          const std::vector<std::string>& chave,
+                                          const std::function<void(velk::db::Table&)>& preenche,
+                                          const std::function<void()>& reexibe);
 
 // Deletes the record with key `chave` once the user answers Yes to
 // `pergunta`; `naoConsta` is shown instead when there is no such record.

@@ -192,6 +192,7 @@ void AbaEstoque::PreencheDoRegistroAtual(TModuloDeDados& dados) {
   EstEstoque->SetText(std::to_string(t.FieldByName("Estoque").AsInteger()));
   EstRetirar->SetText("0");
   EstAcrescentar->SetText("0");
+  lido_ = comum::LeRegistroAtual(t);
 }
 
 void AbaEstoque::ExibeEstoque() {
@@ -206,6 +207,7 @@ void AbaEstoque::LimpaDados() {
   EstCusto->SetText(FormataDinheiro(0));
   EstVenda->SetText(FormataDinheiro(0));
   for (Edit* e : {EstEstoque, EstRetirar, EstAcrescentar}) e->SetText("0");
+  lido_.reset();
 }
 
 void AbaEstoque::LimpaEstoque() {
@@ -291,7 +293,10 @@ void AbaEstoque::GravaEstoque() {
   const double custo = velk::ReadDecimal(EstCusto->Text(), separadores).value;
   const double venda = velk::ReadDecimal(EstVenda->Text(), separadores).value;
   velk::db::Table& tabela = ModuloDeDados->TabelaEstoque;
-  comum::GravaRegistro(Arquivo(tabela), {ordem}, [&](velk::db::Table& t) {
+  // The quantity is the one shown plus the change: it is written only while
+  // the stored item is still the one shown.
+  const auto gravado = comum::GravaRegistro(Arquivo(tabela), comum::SeForOMesmo(lido_, {ordem}), {ordem},
+                                            [&](velk::db::Table& t) {
     t.FieldByName("Ordem").SetAsString(ordem);
     t.FieldByName("Ordem1").SetAsString(ordem.substr(0, 2));
     t.FieldByName("Ordem2").SetAsString(ordem.substr(3));
@@ -302,7 +307,11 @@ void AbaEstoque::GravaEstoque() {
     t.FieldByName("Custo").SetAsFloat(custo);
     t.FieldByName("Venda").SetAsFloat(venda);
     t.FieldByName("Estoque").SetAsInteger(static_cast<std::int32_t>(estoque));
-  });
+  }, [&] { ExibeComoGravado(ordem); });
+  if (!gravado) {
+    velk::Trace("estoque", "recusado " + ordem);
+    return;
+  }
   velk::Trace("estoque", "gravado " + ordem);
   {
     const auto escrevendo = velk::Temporarily(EscrevendoEstoque, true);
@@ -311,6 +320,19 @@ void AbaEstoque::GravaEstoque() {
   }
   EstoqueMudou();
   ExibeEstoque();
+}
+
+void AbaEstoque::ExibeComoGravado(const std::string& ordem) {
+  velk::db::Table& tabela = ModuloDeDados->TabelaEstoque;
+  bool existe;
+  {
+    const auto escrevendo = velk::Temporarily(EscrevendoEstoque, true);
+    tabela.Refresh();
+    existe = tabela.FindKey({ordem});
+  }
+  EstoqueMudou();
+  if (existe) ExibeEstoque();
+  else LimpaDados();
 }
 
 void AbaEstoque::ApagaEstoque() {

@@ -3,9 +3,11 @@
 // the search by quantity, the quick search by order number and printing;
 // on "Editar" the edits of the current item with recording, clearing and
 // deleting.
+#include <optional>
 #include <string>
 
 #include "comum/controles.h"
+#include "comum/gravacao.h"
 
 class TModuloDeDados;
 
@@ -81,4 +83,10 @@ class AbaEstoque {
   void EstoqueMudou();
   // Empties every edit but the order number.
   void LimpaDados();
+  // After a refused write: the item `ordem` as it is stored now, or the
+  // edits of a new item when it is gone.
+  void ExibeComoGravado(const std::string& ordem);
+
+  // The item the edits were filled from; nothing for a new item.
+  std::optional<comum::RegistroLido> lido_;
 };

@@ -56,6 +56,12 @@ std::string Completa5(const std::string& numero) {
   return numero.size() >= 5 ? numero : std::string(5 - numero.size(), '0') + numero;
 }
 
+// A stored Serie in the form GravaOS writes ("2024/3" -> "2024/00003").
+std::string SerieCompleta(const std::string& serie) {
+  const size_t barra = serie.find('/');
+  return barra == std::string::npos ? serie : serie.substr(0, barra + 1) + Completa5(serie.substr(barra + 1));
+}
+
 comum::ArquivoDeTabela Arquivo(velk::db::Table& tabela) {
   return {tabela.GetSession(), tabela.DatabaseFolder(), tabela.TableName()};
 }
@@ -232,7 +238,7 @@ void AbaOS::ExibeOS() {
   QuantidadeOS->SetText("0");
   PrecoOS->SetText("0,00");
   RetirarItemOS->SetText("0");
-  serieCarregada_ = serie;
+  carregada_ = comum::LeRegistroAtual(os);
   DefineOSGravada(true);
   GeraHTMLOS();
 }
@@ -245,7 +251,7 @@ void AbaOS::LimpaOS() {
   AnoOS->SetText("2000");
   QuantidadeOS->SetText("0");
   RetirarItemOS->SetText("0");
-  serieCarregada_.clear();
+  carregada_.reset();
   DefineOSGravada(true);
 }
 
@@ -398,7 +404,11 @@ void AbaOS::GravaOS() {
     return;
   }
   velk::db::Table& tabela = ModuloDeDados->TabelaOS;
-  if (serie != serieCarregada_) {
+  // The loaded order keeps its identity: it is found by its number as
+  // stored, and written back with the number padded.
+  const comum::RegistroLido* carregada =
+      carregada_ && SerieCompleta(carregada_->chave.at(0)) == serie ? &*carregada_ : nullptr;
+  if (!carregada) {
     velk::db::Table leitura(tabela.GetSession());
     leitura.SetDatabaseFolder(tabela.DatabaseFolder());
     leitura.SetTableName(tabela.TableName());
@@ -410,7 +420,7 @@ void AbaOS::GravaOS() {
   }
   const std::string pecas = velk::CrLfLines(ComponentesOS->Text()), quantidades = velk::CrLfLines(QuantidadesOS->Text()),
                     precos = velk::CrLfLines(PrecosOS->Text());
-  comum::GravaRegistro(Arquivo(tabela), {serie}, [&](velk::db::Table& t) {
+  const auto gravada = comum::GravaRegistro(Arquivo(tabela), carregada, {serie}, [&](velk::db::Table& t) {
     t.FieldByName("Serie").SetAsString(serie);
     t.FieldByName("Cliente").SetAsString(ClienteOS->Text());
     t.FieldByName("Endereco").SetAsString(EnderecoOS->Text());
@@ -422,12 +432,27 @@ void AbaOS::GravaOS() {
     t.FieldByName("Peca").SetBytes(pecas);
     t.FieldByName("Quantidade").SetBytes(quantidades);
     t.FieldByName("Valor").SetBytes(precos);
-  });
+  }, [this] { ExibeComoGravada(); });
+  if (!gravada) {
+    velk::Trace("os", "recusada " + serie);
+    return;
+  }
   velk::Trace("os", "gravada " + serie);
-  serieCarregada_ = serie;
+  carregada_ = gravada;
   tabela.Refresh();
   tabela.FindKey({serie});
   DefineOSGravada(true);
+}
+
+void AbaOS::ExibeComoGravada() {
+  velk::db::Table& tabela = ModuloDeDados->TabelaOS;
+  tabela.Refresh();
+  if (carregada_ && tabela.FindKey(carregada_->chave)) {
+    ExibeOS();
+    return;
+  }
+  carregada_.reset();
+  DefineOSGravada(false);
 }
 
 void AbaOS::ApagaOS() {

@@ -5,10 +5,12 @@
 // quantities, prices: line k of each is item k); the order sheet built from
 // them, shown in the viewer above the inner tabs and printed as it shows it.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "comum/controles.h"
+#include "comum/gravacao.h"
 #include "comum/visualizador.h"
 
 class TModuloDeDados;
@@ -87,8 +89,10 @@ class AbaOS {
   void InsereItemOS();
   void RetiraItemOS();
   // Records the order of the edits (Serie = year "/" number padded to five
-  // digits) in one post, after the checks; asks before replacing another
-  // stored order.
+  // digits) in one post, after the checks. The order loaded into the edits
+  // is replaced, whatever form its stored number had ("2024/3" becomes
+  // "2024/00003", never a second order), and only while it is stored as it
+  // was loaded; asks before replacing another stored order.
   void GravaOS();
   // Deletes the order table's current order once the user confirms.
   void ApagaOS();
@@ -109,6 +113,10 @@ class AbaOS {
   velk::ui::TabSheet& pesquisa_;
   std::unique_ptr<VisualizadorDaFolha> folha_;
   VisualizadorDaFolha* visualizador_ = nullptr;
-  // The Serie of the order loaded into the edits ("" for a new order).
-  std::string serieCarregada_;
+  // After a refused write: the loaded order as it is stored now; when it is
+  // gone, the edits stay and record a new order.
+  void ExibeComoGravada();
+
+  // The order loaded into the edits; nothing for a new order.
+  std::optional<comum::RegistroLido> carregada_;
 };

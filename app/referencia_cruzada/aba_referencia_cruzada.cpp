@@ -117,6 +117,7 @@ void AbaReferenciaCruzada::LimpaXRef() {
   for (Edit* edit : {OriginalXR, FabricanteXR, DescricaoXR}) edit->SetText("");
   SimilarXR->SetText("");
   EquivalenteXR->SetText("");
+  lido_.reset();
 }
 
 bool AbaReferenciaCruzada::PosicionaEm(const std::string& original, const std::string& fabricante) {
@@ -149,13 +150,18 @@ void AbaReferenciaCruzada::GravaXRef() {
   const std::string descricao = velk::app::SemBrancos(DescricaoXR->Text());
   const std::string similar = velk::app::ListaDeNomes(SimilarXR->Text());
   const std::string equivalente = velk::app::ListaDeNomes(EquivalenteXR->Text());
-  comum::GravaRegistro(Arquivo(), {original, fabricante}, [&](velk::db::Table& escrita) {
-    escrita.FieldByName("Original").SetAsString(original);
-    escrita.FieldByName("Fabricante").SetAsString(fabricante);
-    escrita.FieldByName("Descricao").SetAsString(descricao);
-    escrita.FieldByName("Similar").SetAsString(similar);
-    escrita.FieldByName("Equivalente").SetAsString(equivalente);
-  });
+  const auto gravado = comum::GravaRegistro(
+      Arquivo(), comum::SeForOMesmo(lido_, {original, fabricante}), {original, fabricante},
+      [&](velk::db::Table& escrita) {
+        escrita.FieldByName("Original").SetAsString(original);
+        escrita.FieldByName("Fabricante").SetAsString(fabricante);
+        escrita.FieldByName("Descricao").SetAsString(descricao);
+        escrita.FieldByName("Similar").SetAsString(similar);
+        escrita.FieldByName("Equivalente").SetAsString(equivalente);
+      },
+      [this] { ExibeComoGravado(); });
+  if (!gravado) return;
+  lido_ = gravado;
   velk::Trace("referencia-cruzada", "gravado " + NomeDoComponente(original, fabricante));
   // The edits hold what was stored.
   OriginalXR->SetText(original);
@@ -165,6 +171,27 @@ void AbaReferenciaCruzada::GravaXRef() {
   EquivalenteXR->SetText(equivalente);
   ExibeTodosXRef();
   PosicionaEm(original, fabricante);
+}
+
+void AbaReferenciaCruzada::EscreveEdicoes(velk::db::Table& registro) {
+  OriginalXR->SetText(registro.FieldByName("Original").AsString());
+  FabricanteXR->SetText(registro.FieldByName("Fabricante").AsString());
+  DescricaoXR->SetText(registro.FieldByName("Descricao").AsString());
+  SimilarXR->SetText(registro.FieldByName("Similar").AsString());
+  EquivalenteXR->SetText(registro.FieldByName("Equivalente").AsString());
+}
+
+void AbaReferenciaCruzada::ExibeComoGravado() {
+  velk::db::Table leitura(ModuloDeDados->Session1);
+  comum::AbreArquivo(leitura, Arquivo());
+  if (lido_ && leitura.FindKey(lido_->chave)) {
+    EscreveEdicoes(leitura);
+    lido_ = comum::LeRegistroAtual(leitura);
+  } else {
+    lido_.reset();
+  }
+  ExibeTodosXRef();
+  if (lido_) PosicionaEm(lido_->chave.at(0), lido_->chave.at(1));
 }
 
 void AbaReferenciaCruzada::ApagaXRef() {

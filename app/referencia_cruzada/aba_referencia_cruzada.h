@@ -3,6 +3,7 @@
 // table through the data module's query, showing every entry, and, on the
 // inner tab "Editar banco de dados", recording and deleting entries. The
 // grid and the two lists of the current entry stand under both inner tabs.
+#include <optional>
 #include <string>
 
 #include "comum/controles.h"
@@ -42,8 +43,9 @@ class AbaReferenciaCruzada {
   void ExibeTodosXRef();
   void LimpaXRef();
   // Records the entry of the five edits: the entry with the same Original
-  // and Fabricante is replaced, or a new one appended; then every entry is
-  // shown, the recorded one current.
+  // and Fabricante is replaced (the one the edits hold only while it is
+  // stored as they last showed it), or a new one appended; then every entry
+  // is shown, the recorded one current.
   void GravaXRef();
   // Deletes the entry named by Original and Fabricante after the user
   // confirms; then every entry is shown.
@@ -65,6 +67,15 @@ class AbaReferenciaCruzada {
   bool PosicionaEm(const std::string& original, const std::string& fabricante);
   // Makes row `linha` (1-based, kept within the rows) the current one.
   void PosicionaNaLinha(int linha);
+  // The entry current in `registro` into the five edits.
+  void EscreveEdicoes(velk::db::Table& registro);
+  // After a refused write: the entry as it is stored now; when it is gone,
+  // the edits stay and record a new entry.
+  void ExibeComoGravado();
+
+  // The entry the edits hold as last recorded or shown; nothing after a
+  // clear.
+  std::optional<comum::RegistroLido> lido_;
 };
 
 // "Type an item to be search."

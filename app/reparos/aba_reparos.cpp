@@ -122,6 +122,7 @@ void AbaReparos::CopiaRegistroAtual() {
   std::array<std::string, 4> chave;
   for (int i = 0; i < 4; ++i) chave[i] = t.FieldByName(kCamposDaChave[i]).AsString();
   EscreveEdicoes(chave, velk::app::QuebrasCRLF(t.FieldByName("Descricao").AsBytes()));
+  lido_ = comum::LeRegistroAtual(t);
 }
 
 void AbaReparos::EdicaoChange(Component*) {
@@ -171,6 +172,7 @@ void AbaReparos::DBGridBDR1CellClick(Component*) {
 
 void AbaReparos::LimpaReparo() {
   EscreveEdicoes({}, "");
+  lido_.reset();
   DefineReparoGravado(true);
 }
 
@@ -179,16 +181,32 @@ void AbaReparos::GravaReparo() {
   if (!comum::ChavePreenchida(Valores(chave), kChaveVaziaGravar)) return;
   const std::string descricao = velk::app::QuebrasCRLF(BDRDescricao->Text());
   velk::db::Table& tabela = ModuloDeDados->TabelaBDR;
-  comum::GravaRegistro(Arquivo(tabela), Valores(chave), [&](velk::db::Table& escrita) {
-    for (int i = 0; i < 4; ++i) escrita.FieldByName(kCamposDaChave[i]).SetAsString(chave[i]);
-    escrita.FieldByName("Descricao").SetBytes(descricao);
-  });
+  const auto gravado = comum::GravaRegistro(
+      Arquivo(tabela), comum::SeForOMesmo(lido_, Valores(chave)), Valores(chave),
+      [&](velk::db::Table& escrita) {
+        for (int i = 0; i < 4; ++i) escrita.FieldByName(kCamposDaChave[i]).SetAsString(chave[i]);
+        escrita.FieldByName("Descricao").SetBytes(descricao);
+      },
+      [this] { ExibeComoGravado(); });
+  if (!gravado) return;
   velk::Trace("reparo", "gravado " + NomeDoReparo(chave));
   // The grid shows the table again, on the recorded case.
   tabela.Refresh();
   tabela.FindKey(Valores(chave));
   CopiaRegistroAtual();
   DefineReparoGravado(true);
+}
+
+void AbaReparos::ExibeComoGravado() {
+  velk::db::Table& tabela = ModuloDeDados->TabelaBDR;
+  tabela.Refresh();
+  if (lido_ && tabela.FindKey(lido_->chave)) {
+    CopiaRegistroAtual();
+    DefineReparoGravado(true);
+    return;
+  }
+  lido_.reset();
+  DefineReparoGravado(false);
 }
 
 void AbaReparos::ApagaReparo() {

@@ -4,9 +4,11 @@
 // bound edits through which the current record's texts are read, and the
 // commands that record, clear and delete a case.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "comum/controles.h"
+#include "comum/gravacao.h"
 
 class TModuloDeDados;
 
@@ -45,7 +47,8 @@ class AbaReparos {
   void ExibeReparo();
   void LimpaReparo();
   // Records the case of the edits: the case with the same four key fields
-  // is replaced, or a new one appended; then it is the current record.
+  // is replaced (the case shown only while it is stored as it was read), or
+  // a new one appended; then it is the current record.
   void GravaReparo();
   // Deletes the case named by the four key edits after the user confirms.
   void ApagaReparo();
@@ -68,8 +71,14 @@ class AbaReparos {
   // Any of the five edits changed by the user.
   void EdicaoChange(velk::ui::Component* Sender);
 
+  // After a refused write: the case as it is stored now; when it is gone,
+  // the edits stay and record a new case.
+  void ExibeComoGravado();
+
   // Clear while the program itself writes the edits.
   bool acompanhaEdicoes_ = true;
+  // The case the edits were filled from; nothing after a clear.
+  std::optional<comum::RegistroLido> lido_;
 };
 
 // Sets ReparoGravado (and traces its changes for the tests).

@@ -44,6 +44,7 @@ void DataSet::Close() {
   fields_.clear();
   buffer_.clear();
   saved_.clear();
+  asRead_.clear();
   pos_ = -1;
   eof_ = bof_ = true;
   modified_ = false;
@@ -212,8 +213,19 @@ void DataSet::Edit() {
   Sync();
   if (pos_ < 0) FailOp(kEdit, "não há registro para alterar");
   saved_ = buffer_;
+  asRead_ = buffer_;
   modified_ = false;
   SetState(State::Edit);
+}
+
+void DataSet::EditFrom(std::vector<Cell> asRead) {
+  RequireActive(kEdit);
+  if (asRead.size() != fields_.size())
+    FailOp(kEdit, "o registro lido tem " + std::to_string(asRead.size()) + " campos, e a tabela tem " +
+                      std::to_string(fields_.size()));
+  if (state_ == State::Insert) FailOp(kEdit, "há uma inclusão em andamento");
+  Edit();
+  asRead_ = std::move(asRead);
 }
 
 void DataSet::Append() {
@@ -233,8 +245,10 @@ void DataSet::Post() {
   if (state_ != State::Edit && state_ != State::Insert) FailOp(kPost, kNotEditing);
   // On failure the state, the buffer and the storage stay as they were, so
   // the caller can correct the record or cancel.
-  pos_ = DoPost(state_ == State::Insert, pos_, buffer_);
+  const bool inserting = state_ == State::Insert;
+  pos_ = DoPost(inserting, pos_, buffer_, inserting ? std::vector<Cell>{} : asRead_);
   saved_.clear();
+  asRead_.clear();
   modified_ = false;
   bof_ = eof_ = false;
   state_ = State::Browse;
@@ -248,6 +262,7 @@ void DataSet::Cancel() {
   const bool wasInsert = state_ == State::Insert;
   buffer_ = saved_;
   saved_.clear();
+  asRead_.clear();
   modified_ = false;
   SetState(State::Browse);
   NotifyDataChanged();
@@ -273,7 +288,7 @@ void DataSet::Delete() {
   FireAfterScroll();
 }
 
-int DataSet::DoPost(bool, int, const std::vector<Cell>&) { FailOp(kPost, kReadOnly); }
+int DataSet::DoPost(bool, int, const std::vector<Cell>&, const std::vector<Cell>&) { FailOp(kPost, kReadOnly); }
 
 void DataSet::DoDelete(int) { FailOp(kDelete, kReadOnly); }
 

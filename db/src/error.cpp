@@ -1,5 +1,7 @@
 #include "velk/db/error.h"
 
+#include "messages.h"
+
 namespace velk::db {
 namespace {
 
@@ -12,13 +14,7 @@ std::string Quoted(std::string_view text) {
   return out;
 }
 
-}  // namespace
-
-std::string TableSubject(std::string_view fileName) { return "tabela " + Quoted(fileName); }
-
-std::string QuerySubject(std::string_view sql) { return "consulta " + Quoted(sql); }
-
-void Fail(std::string_view action, std::string_view subject, std::string_view cause) {
+std::string Message(std::string_view action, std::string_view subject, std::string_view cause) {
   std::string msg = "Não foi possível ";
   msg += action;
   msg += ' ';
@@ -26,7 +22,23 @@ void Fail(std::string_view action, std::string_view subject, std::string_view ca
   msg += ": ";
   msg += cause;
   if (msg.back() != '.') msg += '.';
-  throw Error(msg);
+  return msg;
+}
+
+}  // namespace
+
+std::string TableSubject(std::string_view fileName) { return "tabela " + Quoted(fileName); }
+
+std::string QuerySubject(std::string_view sql) { return "consulta " + Quoted(sql); }
+
+void Fail(std::string_view action, std::string_view subject, std::string_view cause) {
+  throw Error(Message(action, subject, cause));
+}
+
+void FailRecordChanged(std::string_view subject) {
+  throw RecordChanged(Message(detail::action::kPost, subject,
+                              "outro usuário alterou ou excluiu o registro depois que ele foi lido, e nada foi "
+                              "gravado. Recarregue o registro e aplique a alteração de novo"));
 }
 
 }  // namespace velk::db

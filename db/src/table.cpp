@@ -63,6 +63,30 @@ void Atomically(Connection& db, Write write) {
   }
 }
 
+// A write that first reads what it writes over. Outside a transaction of
+// the caller the write lock is taken before that read (BEGIN IMMEDIATE): no
+// other connection writes between the read and the write, and two such
+// writes never meet halfway, each holding a read lock the other waits on.
+// Inside one, the caller's transaction holds the lock already.
+template <class Write>
+void WithWriteLock(Connection& db, Write write) {
+  if (db.InTransaction()) {
+    Atomically(db, write);
+    return;
+  }
+  db.Exec("BEGIN IMMEDIATE");
+  try {
+    write();
+    db.Exec("COMMIT");
+  } catch (...) {
+    try {
+      db.Exec("ROLLBACK");
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
 std::string KeyText(const std::vector<Cell>& key, const std::vector<FieldType>& types) {
   std::string out;
   for (std::size_t i = 0; i < key.size(); ++i) {
@@ -219,6 +243,18 @@ struct Table::Impl {
     });
   }
 
+  // The row's cells into `out`; false when there is no such row. The cells
+  // are read over the previous record's, whose strings keep their storage:
+  // a scan allocates nothing per record for text that fits.
+  bool ReadRow(std::int64_t rowid, const std::vector<FieldDef>& fields, std::vector<Cell>& out) {
+    out.resize(fields.size());
+    readRow->BindInt64(1, rowid);
+    const auto reset = velk::OnScopeExit([this] { readRow->Reset(); });  // no read lock left behind
+    if (!readRow->Step()) return false;
+    for (std::size_t i = 0; i < fields.size(); ++i) ReadCell(*readRow, static_cast<int>(i), fields[i].type, out[i]);
+    return true;
+  }
+
   // Where the row now stands; -1 when it is not there.
   int Find(std::int64_t rowid) const {
     const std::size_t at = order.find(rowid);
@@ -340,19 +376,9 @@ void Table::DoClose() { impl_.reset(); }
 int Table::DoRowCount() const { return impl_ ? static_cast<int>(impl_->Count()) : 0; }
 
 void Table::DoReadRow(int pos, std::vector<Cell>& out) {
-  // The cells are read over the previous record's, whose strings keep their
-  // storage: a scan allocates nothing per record for text that fits.
-  out.resize(def_.fields.size());
   try {
-    Statement& st = *impl_->readRow;
-    st.BindInt64(1, impl_->RowidAt(static_cast<std::size_t>(pos)));
-    if (st.Step()) {
-      for (std::size_t i = 0; i < def_.fields.size(); ++i)
-        ReadCell(st, static_cast<int>(i), def_.fields[i].type, out[i]);
-    } else {
+    if (!impl_->ReadRow(impl_->RowidAt(static_cast<std::size_t>(pos)), def_.fields, out))
       out.assign(def_.fields.size(), Cell{});
-    }
-    st.Reset();
   } catch (const SqliteError& e) {
     out.assign(def_.fields.size(), Cell{});
     FailOp(kRead, Cause(e, folder_));
@@ -479,7 +505,7 @@ void Table::FindNearest(const std::vector<std::string>& values) {
   GoTo(at);
 }
 
-int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
+int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record, const std::vector<Cell>& asRead) {
   if (readOnly_) FailOp(kPost, kReadOnly);
   impl_->ReleaseRead();
   std::vector<Cell> key;
@@ -502,22 +528,32 @@ int Table::DoPost(bool inserting, int pos, const std::vector<Cell>& record) {
         FailOp(kPost, "já existe um registro com a chave " + KeyText(key, impl_->key.types) +
                           ". Use outra chave ou cancele a alteração");
     }
+    // Another connection may have written since the rows were read; the
+    // order is left as it is until the next move brings it up to date (the
+    // data set's position refers to it). A record whose row was renumbered
+    // or deleted meanwhile no longer holds what the edit read, so the check
+    // below refuses it rather than writing over another record; a key taken
+    // meanwhile is refused by the file's unique index.
     if (!inserting) rowid = impl_->order.at(static_cast<std::size_t>(pos));
-    if (!inserting && impl_->Stale())
-      FailOp(kPost, "outro programa ou outra janela mudou a tabela enquanto o registro era alterado, e ele "
-                    "não foi gravado. Leia o registro de novo e repita a alteração");
-    Atomically(*impl_->db, [&] {
+    const auto write = [&] {
       Statement& st = inserting ? *impl_->insert : *impl_->update;
       for (std::size_t i = 0; i < def_.fields.size(); ++i)
         BindCell(st, static_cast<int>(i + 1), record[i], def_.fields[i].type);
       if (!inserting) st.BindInt64(static_cast<int>(def_.fields.size() + 1), rowid);
       st.Run();
-      if (!inserting && impl_->db->Changes() == 0)
-        throw SqliteError("outro programa ou outra janela excluiu o registro enquanto ele era alterado, e ele "
-                          "não foi gravado. Leia os registros de novo",
-                          SQLITE_NOTFOUND, true);
       if (inserting) rowid = impl_->db->LastInsertRowid();
-    });
+    };
+    if (inserting) {
+      Atomically(*impl_->db, write);
+    } else {
+      // The row is read back under the write lock: nothing can change it
+      // between the comparison and the write.
+      WithWriteLock(*impl_->db, [&] {
+        std::vector<Cell> stored;
+        if (!impl_->ReadRow(rowid, def_.fields, stored) || stored != asRead) FailRecordChanged(Describe());
+        write();
+      });
+    }
     // The order in memory follows the write.
     auto& order = impl_->order;
     if (bulk) {

@@ -56,6 +56,10 @@ def comma_in_stock_cost(rows):
     rows[1][column(rows, "Custo")] = "1,5"
 
 
+def order_number_without_zeros(rows):
+    rows[1][column(rows, "Serie")] = "2024/1"
+
+
 # (what, table, change, expected status, texts the output must hold)
 CASES = [
     ("an IC name from two makers is allowed", "Integrados", same_ic_other_maker, 0, ["tables ok"]),
@@ -66,6 +70,8 @@ CASES = [
     ("a repair case twice", "Reparos", repeated_repair_case, 1, ["Reparos.csv row", "duplicate key"]),
     ("a cost with a decimal comma", "Estoque", comma_in_stock_cost, 1,
      ["Estoque.csv row 2: Custo: '1,5' is not a number"]),
+    ("an order number not padded as the program records it", "OS", order_number_without_zeros, 1,
+     ["OS.csv row 2: Serie '2024/1' is not year/number of five digits"]),
 ]
 
 

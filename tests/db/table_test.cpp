@@ -1011,28 +1011,131 @@ TEST_F(TableTest, ATableSeesWhatAnotherTableObjectWroteToTheSameFile) {
   EXPECT_EQ(reader->RecordCount(), 2);
 }
 
-TEST_F(TableTest, AWriteToARecordChangedElsewhereIsRefusedNotMisplaced) {
+// Two table objects on one file stand for two workbenches on one folder.
+TEST_F(TableTest, APostToARecordChangedSinceItWasReadIsRefusedAndWritesNothing) {
   auto a = CreateOpen({"a", "b", "c"});
   auto b = Make();
   b->Open();
-  a->FindKey({"c"});
+  const auto stored = [&] { return RawSql(dir / "Parts.db", "SELECT Codigo, Nome, Qtd FROM Parts ORDER BY Codigo"); };
+
+  // Both read c; b records first; a's edit started from what b overwrote.
+  ASSERT_TRUE(a->FindKey({"c"}));
+  ASSERT_TRUE(b->FindKey({"c"}));
+  a->Edit();
+  b->Edit();
+  b->FieldByName("Qtd").SetAsInteger(155);
+  b->Post();
+  a->FieldByName("Qtd").SetAsInteger(153);
+  const auto before = stored();
+  try {
+    a->Post();
+    ADD_FAILURE() << "posted over another connection's change";
+  } catch (const db::RecordChanged& e) {
+    EXPECT_STREQ(e.what(), "Não foi possível gravar o registro na tabela \"Parts.db\": outro usuário alterou ou "
+                           "excluiu o registro depois que ele foi lido, e nada foi gravado. Recarregue o registro "
+                           "e aplique a alteração de novo.");
+  }
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(a->GetState(), db::DataSet::State::Edit);  // the caller decides
+  a->Cancel();
+  // Read again, the record takes the change.
+  ASSERT_TRUE(a->FindKey({"c"}));
+  EXPECT_EQ(a->FieldByName("Qtd").AsInteger(), 155);
+  a->Edit();
+  a->FieldByName("Qtd").SetAsInteger(158);
+  a->Post();
+  EXPECT_EQ(stored()[2], (std::vector<std::string>{"c", "", "158"}));
+
+  // Changes to other records do not stand in the way, and the post lands on
+  // its own record.
+  a->FindKey({"b"});
+  a->Edit();
+  b->FindKey({"a"});
+  b->Delete();  // the record before it
+  Add(*b, "aa");
+  a->FieldByName("Nome").SetAsString("de a");
+  a->Post();
+  EXPECT_EQ(Current(*a), "b");
+  EXPECT_EQ(RawSql(dir / "Parts.db", "SELECT Codigo, Nome FROM Parts ORDER BY Codigo"),
+            (std::vector<std::vector<std::string>>{{"aa", ""}, {"b", "de a"}, {"c", ""}}));
+  EXPECT_EQ(Forward(*a), (std::vector<std::string>{"aa", "b", "c"}));
+}
+
+TEST_F(TableTest, APostToARecordDeletedOrRenumberedSinceItWasReadIsRefused) {
+  auto a = CreateOpen({"a", "b", "c"});
+  auto b = Make();
+  b->Open();
+  a->FindKey({"b"});
   a->Edit();
   a->FieldByName("Nome").SetAsString("de a");
-  b->FindKey({"a"});
+  b->FindKey({"b"});
   b->Delete();
-  EXPECT_THROW(a->Post(), db::Error);
+  EXPECT_THROW(a->Post(), db::RecordChanged);
   a->Cancel();
-  EXPECT_EQ(Forward(*a), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(RawSql(dir / "Parts.db", "SELECT Codigo, Nome FROM Parts ORDER BY Codigo"),
+            (std::vector<std::vector<std::string>>{{"a", ""}, {"c", ""}}));
+  EXPECT_EQ(Forward(*a), (std::vector<std::string>{"a", "c"}));
+
+  // A pack renumbers the rows under an open table: the row the edit was
+  // read from now holds another record, which is not written over.
   b->Close();
-  // A pack renumbers the rows under an open table; the next edit still
-  // writes the record that is shown.
+  a->FindKey({"a"});
+  a->Edit();
+  RawSql(dir / "Parts.db", "DELETE FROM Parts WHERE Codigo = 'a'");
   db::PackTable(session, dir.text(), "Parts.db");
-  a->FindKey({"c"});
+  a->FieldByName("Nome").SetAsString("depois");
+  EXPECT_THROW(a->Post(), db::RecordChanged);
+  a->Cancel();
+  EXPECT_EQ(RawSql(dir / "Parts.db", "SELECT Codigo, Nome FROM Parts ORDER BY Codigo"),
+            (std::vector<std::vector<std::string>>{{"c", ""}}));
+  // The next edit reads the rows again and writes the record that is shown.
+  ASSERT_TRUE(a->FindKey({"c"}));
   a->Edit();
   a->FieldByName("Nome").SetAsString("depois");
   a->Post();
   EXPECT_EQ(RawSql(dir / "Parts.db", "SELECT Codigo, Nome FROM Parts ORDER BY Codigo"),
-            (std::vector<std::vector<std::string>>{{"b", ""}, {"c", "depois"}}));
+            (std::vector<std::vector<std::string>>{{"c", "depois"}}));
+}
+
+// A form filled from a record earlier: the post compares the stored record
+// with what the form was filled from, not with what a fresh read finds.
+TEST_F(TableTest, EditFromComparesWithTheValuesReadEarlier) {
+  auto t = CreateOpen({"a"});
+  Add(*t, "m", 1.5, "nota");
+  ASSERT_TRUE(t->FindKey({"m"}));
+  const std::vector<db::Cell> lido = t->CurrentValues();
+  t->Close();
+
+  {
+    auto w = Make();  // unchanged since: the edit goes through
+    w->Open();
+    ASSERT_TRUE(w->FindKey({"m"}));
+    w->EditFrom(lido);
+    w->FieldByName("Nome").SetAsString("primeira");
+    w->Post();
+  }
+  {
+    auto w = Make();  // the first write changed it: refused
+    w->Open();
+    ASSERT_TRUE(w->FindKey({"m"}));
+    w->EditFrom(lido);
+    w->FieldByName("Nome").SetAsString("segunda");
+    EXPECT_THROW(w->Post(), db::RecordChanged);
+    w->Cancel();
+    // A change in a memo alone is a change.
+    const std::vector<db::Cell> agora = w->CurrentValues();
+    w->Close();
+    RawSql(dir / "Parts.db", "UPDATE Parts SET Nota = 'outra nota' WHERE Codigo = 'm'");
+    w->Open();
+    ASSERT_TRUE(w->FindKey({"m"}));
+    w->EditFrom(agora);
+    w->FieldByName("Nome").SetAsString("terceira");
+    EXPECT_THROW(w->Post(), db::RecordChanged);
+    w->Cancel();
+    EXPECT_THROW(w->EditFrom({}), db::Error);  // not a record of this table
+  }
+  EXPECT_EQ(RawSql(dir / "Parts.db", "SELECT Nome, Nota FROM Parts WHERE Codigo = 'm'"),
+            (std::vector<std::vector<std::string>>{{"primeira", "outra nota"}}));
 }
 
 TEST_F(TableTest, PackKeepsTheRecordsAndGivesBackTheSpaceOfDeletedOnes) {

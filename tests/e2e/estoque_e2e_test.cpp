@@ -350,8 +350,8 @@ TEST_F(Estoque, ServiceOrderItemsSheetRecordingAndLookup) {
 TEST_F(Estoque, RecordingAnOrderChecksItsNumberLabourAndReplacement) {
   StartAndWait();
   AbreAba("Ordens de Serviço", "Nova OS", "PageControl9");
-  // An existing order (shipped "2024/1") is not replaced without asking.
-  const std::string cliente = OS("2024/1", "Cliente");
+  // An existing order (shipped "2024/00001") is not replaced without asking.
+  const std::string cliente = OS("2024/00001", "Cliente");
   ASSERT_NE(cliente, "ausente");
   Digita("AnoOS", "2024");
   Digita("NumeroOS", "");
@@ -367,6 +367,194 @@ TEST_F(Estoque, RecordingAnOrderChecksItsNumberLabourAndReplacement) {
   Clica("BGravarOS");
   ASSERT_TRUE(app.Command({"mark"}));
   EXPECT_EQ(OS("2024/00077", "Maodeobra"), "1500,00");
+}
+
+TEST_F(Estoque, RecordingALoadedOrderReplacesItWhateverFormItsNumberHad) {
+  // Stored by an older version: the number without its zeros.
+  GravaOrdem("2023/7", {"R1"}, {"1"}, {"1,00"}, "5,00");
+  std::vector<std::string> series;
+  {
+    auto t = Tabelas(Dados()).Abre("OS.db");
+    for (t->First(); !t->Eof(); t->Next()) series.push_back(t->FieldByName("Serie").AsString());
+  }
+  ASSERT_GE(series.size(), 6u);
+  StartAndWait();
+  AbreAba("Ordens de Serviço", "Nova OS", "PageControl9");
+  // Each order as a user reaches it: year and number typed, "Editar", a
+  // new phone, recorded.
+  const auto telefone = [](const std::string& serie) {
+    return "(11) " + serie.substr(0, 4) + "-" + std::to_string(std::stoi(serie.substr(5)));
+  };
+  for (const std::string& serie : series) {
+    SCOPED_TRACE(serie);
+    const std::string numero = std::to_string(std::stoi(serie.substr(5)));
+    const std::string cliente = OS(serie, "Cliente");
+    Digita("AnoOS", serie.substr(0, 4));
+    Digita("NumeroOS", numero);
+    Clica("EditarOS");
+    ASSERT_EQ(Get("ClienteOS", "text"), cliente);
+    Digita("TelefoneOS", telefone(serie));
+    Clica("BGravarOS");
+    ASSERT_TRUE(app.Command({"mark"}));
+    EXPECT_EQ(Caixas(), "0");  // its own order: no question
+  }
+  // One record per order, under the number as recorded, with the change.
+  std::vector<std::string> depois;
+  {
+    auto t = Tabelas(Dados()).Abre("OS.db");
+    for (t->First(); !t->Eof(); t->Next()) {
+      const std::string serie = t->FieldByName("Serie").AsString();
+      depois.push_back(serie);
+      EXPECT_EQ(t->FieldByName("Telefone").AsString(), telefone(serie)) << serie;
+    }
+  }
+  std::vector<std::string> esperadas;
+  for (const std::string& serie : series)
+    esperadas.push_back(serie == "2023/7" ? "2023/00007" : serie);
+  std::sort(esperadas.begin(), esperadas.end());
+  EXPECT_EQ(depois, esperadas);
+  // Opened again, the old order shows the change.
+  Digita("AnoOS", "2023");
+  Digita("NumeroOS", "7");
+  Clica("EditarOS");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Get("TelefoneOS", "text"), telefone("2023/00007"));
+  EXPECT_EQ(Get("NumeroOS", "text"), "00007");
+  EXPECT_EQ(Get("ComponentesOS", "text"), "R1");
+  EXPECT_EQ(Caixas(), "0");
+}
+
+// A second workbench started from the same program folder: a shop with two
+// counters sharing the folder.
+class DoisBalcoes : public Estoque {
+ protected:
+  void TearDown() override {
+    if (outro.Send({"ping"})) {
+      outro.Send({"close"});
+      outro.WaitExit(5000);
+    }
+    outro.Kill();
+    Estoque::TearDown();
+  }
+  void StartOutro() {
+    ASSERT_TRUE(outro.Start(velk::probe::WindowsPath(VELKAPP_EXE), folder_)) << GetLastError();
+    ASSERT_TRUE(outro.WaitReady()) << "no probe window";
+    ASSERT_TRUE(outro.WaitUntil([&] { return No("Aviso", "visible") == "1"; }, 30000));
+  }
+  // The second workbench's controls, as the helpers above drive the first's.
+  std::string No(const std::string& nome, const std::string& propriedade) {
+    return outro.Send({"get", nome, propriedade}).Value();
+  }
+  void NoOutro(const Row& comando) { ASSERT_TRUE(outro.Command(comando)) << comando.at(1); }
+  // The second workbench's open box (caption, kind, text, buttons), answered OK.
+  Row CaixaDoOutro() {
+    Row caixa;
+    EXPECT_TRUE(outro.WaitUntil(
+        [&] {
+          Reply r = outro.Send({"box"});
+          if (r.rows.empty() || r.rows[0].size() != 5) return false;
+          caixa.assign(r.rows[0].begin() + 1, r.rows[0].end());
+          return true;
+        },
+        30000));
+    EXPECT_TRUE(outro.Send({"boxpress", "ok"}));
+    EXPECT_TRUE(outro.WaitUntil([&] { return outro.Send({"box"}).Value() == "none"; }));
+    return caixa;
+  }
+
+  Client outro;
+};
+
+TEST_F(DoisBalcoes, AStockChangeOverAnotherCountersChangeIsRefusedAndTheItemShownAgain) {
+  StartAndWait();
+  StartOutro();
+  AbreAba("Estoque", "Editar", "PageControl8");
+  NoOutro({"select", "PageControl1", "Estoque"});
+  NoOutro({"select", "PageControl8", "Editar"});
+  // Both show item TR.00001, at 150.
+  ASSERT_EQ(Estocado("TR.00001", "Estoque"), "150");
+  Digita("EstOrdem2", "00001");
+  Digita("EstOrdem1", "TR");
+  NoOutro({"settext", "EstOrdem2", "00001"});
+  NoOutro({"settext", "EstOrdem1", "TR"});
+  ASSERT_EQ(Get("EstEstoque", "text"), "150");
+  ASSERT_EQ(No("EstEstoque", "text"), "150");
+
+  Digita("EstAcrescentar", "5");
+  Clica("GravarEstoque");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Estocado("TR.00001", "Estoque"), "155");
+
+  // The second counter still shows 150: adding 3 to it is refused, nothing
+  // is written, and the item is shown as stored.
+  ASSERT_EQ(No("EstEstoque", "text"), "150");
+  NoOutro({"settext", "EstAcrescentar", "3"});
+  NoOutro({"click", "GravarEstoque"});
+  const Row caixa = CaixaDoOutro();
+  ASSERT_EQ(caixa.size(), 4u);
+  EXPECT_EQ(caixa[0], kTitle);
+  EXPECT_EQ(caixa[1], "warning");
+  EXPECT_NE(caixa[2].find("tabela \"Estoque.db\": outro usuário alterou ou excluiu o registro"), std::string::npos)
+      << caixa[2];
+  EXPECT_NE(caixa[2].find("Recarregue o registro e aplique a alteração de novo."), std::string::npos) << caixa[2];
+  EXPECT_EQ(Estocado("TR.00001", "Estoque"), "155");
+  NoOutro({"mark"});
+  EXPECT_EQ(No("EstEstoque", "text"), "155");
+  EXPECT_EQ(No("EstAcrescentar", "text"), "0");
+
+  // Applied again, the change counts from what is stored.
+  NoOutro({"settext", "EstAcrescentar", "3"});
+  NoOutro({"click", "GravarEstoque"});
+  NoOutro({"mark"});
+  EXPECT_EQ(Estocado("TR.00001", "Estoque"), "158");
+  EXPECT_EQ(No("EstEstoque", "text"), "158");
+  EXPECT_EQ(outro.Send({"boxcount"}).Value(), "1");
+  EXPECT_EQ(Caixas(), "0");
+}
+
+TEST_F(DoisBalcoes, AnOrderChangedByAnotherCounterIsNotWrittenOverAndIsShownAsStored) {
+  StartAndWait();
+  StartOutro();
+  const int ordens = Tabelas(Dados()).Contagem("OS.db");
+  const std::string cliente = OS("2024/00003", "Cliente");
+  AbreAba("Ordens de Serviço", "Nova OS", "PageControl9");
+  NoOutro({"select", "PageControl1", "Ordens de Serviço"});
+  NoOutro({"select", "PageControl9", "Nova OS"});
+  for (const char* edit : {"AnoOS", "NumeroOS"}) {
+    const std::string texto = edit == std::string("AnoOS") ? "2024" : "3";
+    Digita(edit, texto);
+    NoOutro({"settext", edit, texto});
+  }
+  Clica("EditarOS");
+  NoOutro({"click", "EditarOS"});
+  ASSERT_EQ(Get("ClienteOS", "text"), cliente);
+  ASSERT_EQ(No("ClienteOS", "text"), cliente);
+
+  Digita("TelefoneOS", "(11) 1111-1111");
+  Clica("BGravarOS");
+  ASSERT_TRUE(app.Command({"mark"}));
+  ASSERT_EQ(OS("2024/00003", "Telefone"), "(11) 1111-1111");
+
+  // The second counter's change would write its stale phone back.
+  NoOutro({"settext", "DefeitoOS", "Não liga"});
+  NoOutro({"click", "BGravarOS"});
+  const Row caixa = CaixaDoOutro();
+  ASSERT_EQ(caixa.size(), 4u);
+  EXPECT_NE(caixa[2].find("tabela \"OS.db\": outro usuário alterou ou excluiu o registro"), std::string::npos)
+      << caixa[2];
+  EXPECT_EQ(OS("2024/00003", "Telefone"), "(11) 1111-1111");
+  EXPECT_NE(OS("2024/00003", "Defeito"), "Não liga");
+  NoOutro({"mark"});
+  EXPECT_EQ(No("TelefoneOS", "text"), "(11) 1111-1111");
+
+  // Applied again, both changes are kept, in the one order.
+  NoOutro({"settext", "DefeitoOS", "Não liga"});
+  NoOutro({"click", "BGravarOS"});
+  NoOutro({"mark"});
+  EXPECT_EQ(OS("2024/00003", "Telefone"), "(11) 1111-1111");
+  EXPECT_EQ(OS("2024/00003", "Defeito"), "Não liga");
+  EXPECT_EQ(Tabelas(Dados()).Contagem("OS.db"), ordens);
+  EXPECT_EQ(outro.Send({"boxcount"}).Value(), "1");
 }
 
 TEST_F(Estoque, TheSheetShowsInTheViewerAboveTheInnerTabs) {

@@ -9,6 +9,12 @@
 // Moving to another record while in Edit or Insert posts the changes first
 // when a field was assigned, and cancels otherwise.
 //
+// Edit remembers the record as read; Post writes it only while the stored
+// record still holds those values, checked inside the write's transaction.
+// Another connection (another workbench on the same folder) may have changed
+// or deleted it in between: the post is then refused with RecordChanged
+// (velk/db/error.h), nothing is written and the data set stays in Edit.
+//
 // AfterScroll runs after Open, First, Last, Append, Delete, a cancelled
 // Append, a successful key search or Locate, and after Next, Prior and MoveTo
 // when they changed the current record. An exception thrown by the handler
@@ -64,11 +70,17 @@ class DataSet {
   std::string ValueAt(int recNo, std::size_t fieldIndex);
 
   void Edit();
+  // Edit for a record read earlier, e.g. into a form: `asRead` holds its
+  // values then (CurrentValues), and Post compares the stored record with
+  // them rather than with the record as it reads now.
+  void EditFrom(std::vector<Cell> asRead);
   void Append();
   void Post();
   void Cancel();
   void Delete();
   bool Modified() const { return modified_; }
+  // The current record's values (while editing, as edited so far).
+  const std::vector<Cell>& CurrentValues() const { return buffer_; }
 
   void SetAfterScroll(ScrollHandler handler) { afterScroll_ = std::move(handler); }
   Session& GetSession() const { return *session_; }
@@ -93,8 +105,9 @@ class DataSet {
   // the current record now stands and returns true.
   virtual bool DoSync(int& pos) { return false; }
   // Writes the record in one transaction and returns its position; on
-  // failure nothing is written and the exception passes on.
-  virtual int DoPost(bool inserting, int pos, const std::vector<Cell>& record);
+  // failure nothing is written and the exception passes on. An edit writes
+  // only while the stored row equals `asRead` (empty when inserting).
+  virtual int DoPost(bool inserting, int pos, const std::vector<Cell>& record, const std::vector<Cell>& asRead);
   // Deletes the row at pos in one transaction.
   virtual void DoDelete(int pos);
   virtual bool DoReadOnly() const { return true; }
@@ -125,6 +138,7 @@ class DataSet {
   std::vector<Field> fields_;
   std::vector<Cell> buffer_;  // the current record (or the one being edited)
   std::vector<Cell> saved_;   // the record before Edit/Append, for Cancel
+  std::vector<Cell> asRead_;  // what the edit started from, for Post's check
   int pos_ = -1;              // 0-based current row; -1 when there is none
   bool eof_ = true;
   bool bof_ = true;

@@ -16,6 +16,15 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A post refused because the record is no longer as the edit read it:
+// another connection changed or deleted it since. Nothing was written; the
+// caller shows the record as it now is, so the user can apply the change
+// again.
+class RecordChanged : public Error {
+ public:
+  using Error::Error;
+};
+
 // What messages name: `tabela "Estoque.db"`, `consulta "select ..."`.
 std::string TableSubject(std::string_view fileName);
 std::string QuerySubject(std::string_view sql);
@@ -24,5 +33,9 @@ std::string QuerySubject(std::string_view sql);
 // ends with the word the subject follows ("gravar o registro na", "abrir a");
 // both subjects are feminine nouns, so one action serves tables and queries.
 [[noreturn]] void Fail(std::string_view action, std::string_view subject, std::string_view cause);
+
+// Throws RecordChanged for a post to the table or query `subject`, saying
+// what happened and to reload.
+[[noreturn]] void FailRecordChanged(std::string_view subject);
 
 }  // namespace velk::db
