@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,18 @@ class GdiTextTest : public MemoryBitmap {
     document.LayoutCell(canvas, 0, index, maxWidth, kWidth);
     document.DrawCell(canvas, {0, 0, kWidth, kHeight}, 0, 0, kWidth);
     return measured ? measured->TextWidth(canvas, 0, measured->Length, true) : 0;
+  }
+
+  void ClearPage() {
+    document.ClearSections();
+    RECT all{0, 0, kWidth, kHeight};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+  // The rightmost column left of `right` holding the colour in rows [top, bottom), or -1.
+  int LastColumnOf(TColor colour, int top, int bottom, int right = kWidth) {
+    for (int x = right - 1; x >= 0; --x)
+      if (CountIn(x, top, x + 1, bottom, colour) > 0) return x;
+    return -1;
   }
 
   WinViewerPlatform platform;
@@ -106,6 +119,74 @@ TEST_F(GdiTextTest, ALinkRunIsBlueAndUnderlined) {
   for (int y = line.LineHt - line.Descent; y < line.LineHt && underline < 0; ++y)
     if (CountIn(0, y, width, y + 1, kBlue) >= width * 9 / 10) underline = y;
   EXPECT_GE(underline, 0) << "no blue row under the text";
+}
+
+// The glyphs GDI draws sit where the text was measured: a piece's ink fills
+// its measured width, so that a link's underline ends with its last letter
+// and the blank before a change of font is one blank wide.
+TEST_F(GdiTextTest, ALinksUnderlineEndsWithItsLastLetter) {
+  for (const char* face : {"Times New Roman", "Arial"}) {
+    for (const char* after : {" ", " here"}) {
+      SCOPED_TRACE(std::string(face) + ", then \"" + after + "\"");
+      ClearPage();
+      document.SetDefaults(face, "Courier New", 12, clBlack, kBlue, clWhite);
+      auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+      TUrlTarget link;
+      link.Assign("x");
+      TMyFont underlined = Font();
+      underlined.Style.Underline = true;
+      section->SetCurrentFontAndLink(HrefSy, underlined, link);
+      section->AppendText("Examples");
+      section->SetCurrentFontAndLink(AEndSy, Font(), TUrlTarget{});
+      section->AppendText(after);
+      TSection* s = Add(std::move(section));
+      document.SetDefaults(face, "Courier New", 12, clBlack, kBlue, clWhite);  // the link's colour
+      LayoutAndPaint();
+      GdiCanvas canvas(dc);
+      const int linkWidth = s->TextWidth(canvas, 0, 8, false);
+      const LineRec& line = s->Lines().at(0);
+      const int baseline = line.LineHt - line.Descent;
+      const int letters = LastColumnOf(kBlue, 0, baseline);
+      const int underline = LastColumnOf(kBlue, baseline, line.LineHt);
+      ASSERT_GE(underline, linkWidth / 2) << "no underline";
+      EXPECT_LT(underline, linkWidth);
+      EXPECT_LE(underline, letters + 2) << "the letters end at " << letters << " of " << linkWidth;
+    }
+  }
+}
+
+TEST_F(GdiTextTest, TheBlankBeforeAChangeOfFontIsOneBlankWide) {
+  struct Case {
+    const char* face;
+    bool bold;
+    const char* changedFace;  // or null
+  } cases[] = {{"Arial", true, nullptr}, {"Times New Roman", true, nullptr}, {"Times New Roman", false, "Courier New"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + (c.bold ? ", then bold" : ", then ") + (c.changedFace ? c.changedFace : ""));
+    ClearPage();
+    document.SetDefaults(c.face, "Courier New", 12, clBlack, kBlue, clWhite);
+    auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+    section->AppendText("called ");
+    TMyFont changed = Font();
+    changed.Style.Bold = c.bold;
+    if (c.changedFace) changed.Name = c.changedFace;
+    section->SetCurrentFont(changed);
+    section->AppendText("match");
+    section->SetCurrentFont(Font());
+    section->AppendText(" that");
+    TSection* s = Add(std::move(section));
+    LayoutAndPaint();
+    GdiCanvas canvas(dc);
+    const int word = s->TextWidth(canvas, 0, 6, false), blank = s->TextWidth(canvas, 0, 7, false) - word;
+    ASSERT_GT(blank, 2);
+    const LineRec& line = s->Lines().at(0);
+    const int calledEnds = LastColumnOf(clBlack, 0, line.LineHt, word + 2);
+    int matchStarts = word + 2;
+    while (matchStarts < kWidth && InkIn(matchStarts, 0, matchStarts + 1, line.LineHt) == 0) ++matchStarts;
+    const int gap = matchStarts - calledEnds - 1;
+    EXPECT_GE(gap, blank - 2) << "a blank is " << blank;
+    EXPECT_LE(gap, blank + 2) << "a blank is " << blank;
+  }
 }
 
 TEST_F(GdiTextTest, ThousandsOfRunsUseAHandfulOfFontsFreedWithTheDocument) {

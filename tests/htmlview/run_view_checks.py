@@ -167,6 +167,24 @@ w, h, pixel = read_bmp("end.bmp")
 dark_rows = [y for y in range(h - 40, h - 1) if any(sum(pixel(x, y)) < 300 for x in range(12, 40))]
 check(dark_rows, "the shot at the end shows the last row")
 
+# Key names in any case; an unknown one is refused by name, never sent as key 0.
+out = run("--lines", "rows.htm", "--key", "End", "--state", "--key", "home", "--state")
+s = states(out)
+check(len(s) == 2 and state_int(s[0], "pos") == state_int(s[0], "height") - state_int(s[0], "panel") > 0
+      and state_int(s[1], "pos") == 0,
+      f"End and home by any case: {s}")
+for bad in ("Fim", "ctrl+", "999"):
+    # Into files, not pipes: a wineserver this quick run happens to start
+    # would hold a pipe open long after the probe is gone.
+    with tempfile.TemporaryFile() as out_file, tempfile.TemporaryFile() as err_file:
+        status = subprocess.run(emulator + [probe, "view", "--events", "--lines", "rows.htm", "--key", bad, "--state"],
+                                cwd=work, stdout=out_file, stderr=err_file, timeout=120).returncode
+        out_file.seek(0)
+        err_file.seek(0)
+        printed, message = out_file.read().decode("cp1252"), err_file.read().decode("cp1252")
+    check(status == 2 and f'"{bad}"' in message and "END" in message and "STATE" not in printed,
+          f"--key {bad} is refused: status {status}, {message!r}")
+
 out = run("--lines", "wide.htm", "--key", "RIGHT", "--state", "--key", "LEFT", "--state")
 s = states(out)
 check([st["h"] for st in s] == ["15", "0"], f"Right and Left move 15: {s}")

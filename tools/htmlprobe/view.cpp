@@ -10,8 +10,11 @@
 //             prints "NESTED name changed|unchanged"
 //   Mouse:    --click X Y, --dblclick X Y, --down X Y, --move X Y, --up X Y,
 //             --drag X1 Y1 X2 Y2 [--hold MS]  (panel coordinates)
-//   Keys:     --key VK  (a number, or a name: PRIOR NEXT END HOME UP DOWN
-//             LEFT RIGHT, or ctrl+C, ctrl+INSERT)
+//   Keys:     --key VK  (a number 1-254, one character (a digit too: "5"
+//             is the 5 key), or a name in any case: PRIOR NEXT END HOME UP
+//             DOWN LEFT RIGHT INSERT; ctrl+ before it holds Ctrl: ctrl+C,
+//             ctrl+INSERT). Any other key is refused with the arguments
+//             (status 2).
 //   Bars:     --vbar line|page|top|bottom|track:POS  (a scroll notification;
 //             track reads the bar's tracking position set to POS)
 //   Other:    --set NAME=VALUE (also between actions), --get NAME,
@@ -33,6 +36,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,20 +89,52 @@ std::vector<std::string> ReadLines(const std::string& path) {
 
 bool ParseSize(const std::string& text, int& w, int& h) { return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2; }
 
-int KeyCode(std::string name, bool& ctrl) {
-  ctrl = false;
-  if (name.rfind("ctrl+", 0) == 0) {
-    ctrl = true;
+struct KeyPress {
+  int code = 0;
+  bool ctrl = false;
+};
+
+constexpr std::pair<const char*, int> kKeyNames[] = {
+    {"PRIOR", VK_PRIOR}, {"NEXT", VK_NEXT}, {"END", VK_END},     {"HOME", VK_HOME},     {"UP", VK_UP},
+    {"DOWN", VK_DOWN},   {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT}, {"INSERT", VK_INSERT},
+};
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// A key as the command line names it: a name of the table (any case), one
+// character (a letter is its upper-case key), or a virtual-key number 1-254,
+// after "ctrl+" for the key with Ctrl held. Anything else is refused: an
+// unknown name must not quietly become some other key.
+std::optional<KeyPress> ParseKey(const std::string& text) {
+  KeyPress key;
+  std::string name = Upper(text);
+  if (name.rfind("CTRL+", 0) == 0) {
+    key.ctrl = true;
     name = name.substr(5);
   }
-  static const std::pair<const char*, int> names[] = {
-      {"PRIOR", VK_PRIOR}, {"NEXT", VK_NEXT}, {"END", VK_END},     {"HOME", VK_HOME},     {"UP", VK_UP},
-      {"DOWN", VK_DOWN},   {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT}, {"INSERT", VK_INSERT},
-  };
-  for (const auto& [n, code] : names)
-    if (name == n) return code;
-  if (name.size() == 1) return static_cast<unsigned char>(name[0]);
-  return std::atoi(name.c_str());
+  for (const auto& [n, code] : kKeyNames)
+    if (name == n) {
+      key.code = code;
+      return key;
+    }
+  if (name.size() == 1) {
+    key.code = static_cast<unsigned char>(name[0]);
+    return key;
+  }
+  if (name.empty() || name.size() > 3 || name.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  key.code = std::atoi(name.c_str());
+  if (key.code < 1 || key.code > 254) return std::nullopt;
+  return key;
+}
+
+std::string KeyNames() {
+  std::string names;
+  for (const auto& [n, code] : kKeyNames) names += std::string(names.empty() ? "" : " ") + n;
+  return names;
 }
 
 // Writes a 24-bit bottom-up BMP of the bitmap's pixels.
@@ -278,15 +314,16 @@ void Runner::Run(const Action& a) {
   } else if (n == "wait") {
     notBefore_ = GetTickCount() + static_cast<DWORD>(Int(a, 0));
   } else if (n == "key") {
-    bool ctrl = false;
-    const int key = KeyCode(a.args[0], ctrl);
+    const std::optional<KeyPress> parsed = ParseKey(a.args[0]);
+    if (!parsed) return;  // refused with the arguments already
+    const KeyPress key = *parsed;
     BYTE state[256];
     GetKeyboardState(state);
-    state[VK_CONTROL] = ctrl ? 0x80 : 0;
+    state[VK_CONTROL] = key.ctrl ? 0x80 : 0;
     SetKeyboardState(state);
     // Sent, so that the key state above is the one the handler reads.
-    SendMessageA(viewer_.Handle(), WM_KEYDOWN, static_cast<WPARAM>(key), 1);
-    SendMessageA(viewer_.Handle(), WM_KEYUP, static_cast<WPARAM>(key), 0xC0000001);
+    SendMessageA(viewer_.Handle(), WM_KEYDOWN, static_cast<WPARAM>(key.code), 1);
+    SendMessageA(viewer_.Handle(), WM_KEYUP, static_cast<WPARAM>(key.code), 0xC0000001);
     state[VK_CONTROL] = 0;
     SetKeyboardState(state);
   } else if (n == "vbar") {
@@ -428,6 +465,9 @@ int View(const std::vector<std::string>& args) {
         return Usage(a + " needs " + std::to_string(count) + " argument(s)");
       Action action{name, {}};
       for (int k = 0; k < count; ++k) action.args.push_back(args[++i]);
+      if (action.name == "key" && !ParseKey(action.args[0]))
+        return Usage("unknown key \"" + action.args[0] + "\" for --key: give a number 1-254, one character, or one of " +
+                     KeyNames() + " (any case), after ctrl+ for Ctrl");
       actions.push_back(action);
     }
     if (!known) return Usage("unknown argument " + a);

@@ -157,15 +157,39 @@ FontMetrics ReadMetrics(HDC dc) {
 
 Size GdiCanvas::TextExtent(std::string_view text) {
   ++extentCalls_;
-  if (auto found = measured_->find(text); found != measured_->end()) return found->second;
+  if (auto found = measured_->find(text); found != measured_->end()) return found->second.Extent;
   RealizeFont();
   SIZE size{};
   GetTextExtentPoint32A(dc_, text.data(), Length(text), &size);
-  const Size extent{size.cx, size.cy};
+  return Entry(text, {size.cx, size.cy}).Extent;
+}
+
+GdiCanvas::Measured& GdiCanvas::Entry(std::string_view text, Size extent) {
   char* kept = static_cast<char*>(arena_.allocate(std::max<std::size_t>(text.size(), 1), 1));
   std::memcpy(kept, text.data(), text.size());
-  measured_->emplace(std::string_view(kept, text.size()), extent);
-  return extent;
+  return measured_->emplace(std::string_view(kept, text.size()), Measured{extent}).first->second;
+}
+
+// Text is drawn with each character at the advance the measuring call
+// reports: left to itself the system may place glyphs at other advances
+// than it measures (Wine does, by a pixel here and there), so a piece would
+// end short of where the layout put the next one, leaving a wide gap before
+// a change of font and an underline running past the last letter. Kept with
+// the extent, measured once per text and font. Null when it cannot be had
+// (the text is then drawn the system's way).
+const INT* GdiCanvas::AdvancesOf(std::string_view text) {
+  if (text.empty()) return nullptr;
+  auto found = measured_->find(text);
+  if (found != measured_->end() && found->second.Advances) return found->second.Advances;
+  RealizeFont();
+  INT* advances = static_cast<INT*>(arena_.allocate(text.size() * sizeof(INT), alignof(INT)));
+  SIZE size{};
+  if (!GetTextExtentExPointA(dc_, text.data(), Length(text), 0, nullptr, advances, &size)) return nullptr;
+  // The call gives the extent up to each character; drawing wants each one's own.
+  for (std::size_t i = text.size() - 1; i > 0; --i) advances[i] -= advances[i - 1];
+  Measured& entry = found != measured_->end() ? found->second : Entry(text, {size.cx, size.cy});
+  entry.Advances = advances;
+  return advances;
 }
 
 GdiCanvas::Extents& GdiCanvas::ExtentsOf(std::map<FontDesc, Extents, DescBefore>& byFont, const FontDesc& font) {
@@ -197,7 +221,7 @@ void GdiCanvas::SetBackColor(TColor colour) { ::SetBkColor(dc_, ColorRef(colour)
 void GdiCanvas::TextOut(int x, int y, std::string_view text) {
   RealizeFont();
   SetBkMode(dc_, TRANSPARENT);
-  ::TextOutA(dc_, x, y, text.data(), Length(text));
+  ::ExtTextOutA(dc_, x, y, 0, nullptr, text.data(), static_cast<UINT>(text.size()), AdvancesOf(text));
 }
 
 void GdiCanvas::ExtTextOut(int x, int y, unsigned options, const Rect& rect, std::string_view text) {
@@ -207,7 +231,7 @@ void GdiCanvas::ExtTextOut(int x, int y, unsigned options, const Rect& rect, std
   UINT flags = 0;
   if (options & kTextOpaque) flags |= ETO_OPAQUE;
   if (options & kTextClipped) flags |= ETO_CLIPPED;
-  ::ExtTextOutA(dc_, x, y, flags, &r, text.data(), static_cast<UINT>(text.size()), nullptr);
+  ::ExtTextOutA(dc_, x, y, flags, &r, text.data(), static_cast<UINT>(text.size()), AdvancesOf(text));
 }
 
 void GdiCanvas::SetPen(TColor colour, int width) {

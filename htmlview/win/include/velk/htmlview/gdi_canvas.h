@@ -91,11 +91,19 @@ class GdiCanvas : public Canvas {
   struct TextHash {
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
-  using Extents = std::pmr::unordered_map<std::string_view, Size, TextHash>;
+  // A text's extent, and once it was drawn, the advance of each of its
+  // characters as measured (null until then).
+  struct Measured {
+    Size Extent;
+    const INT* Advances = nullptr;
+  };
+  using Extents = std::pmr::unordered_map<std::string_view, Measured, TextHash>;
   struct DescBefore {
     bool operator()(const FontDesc& a, const FontDesc& b) const;
   };
   Extents& ExtentsOf(std::map<FontDesc, Extents, DescBefore>& byFont, const FontDesc& font);
+  Measured& Entry(std::string_view text, Size extent);
+  const INT* AdvancesOf(std::string_view text);
   std::pmr::monotonic_buffer_resource arena_{64 * 1024};
   std::map<FontDesc, Extents, DescBefore> ownExtents_, sharedExtents_;
   Extents contextExtents_{&arena_};
