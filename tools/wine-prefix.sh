@@ -31,20 +31,28 @@ add_fonts() {
   step wineserver -w
   touch "$fonts_stamp"
 }
-# Wine's own faces (Marlett for the caption buttons, Wingdings and Symbol for
-# pictures drawn as characters, Tahoma for its dialogs) come as files of the
-# fonts-wine package that Wine here does not look for: without them every
-# symbol face falls back to a text face and its pictures read as letters.
-# They go where Windows keeps its fonts, which Wine always reads.
+# Wine's own faces (Marlett for the caption buttons, Symbol for the ohm sign,
+# Tahoma for its dialogs) come as files of the fonts-wine package that Wine
+# here does not look for: without them every symbol face falls back to a text
+# face and its pictures read as letters. They go where Windows keeps its
+# fonts, which Wine always reads. Wine's Wingdings has only a few dozen of the
+# face's pictures (no folder, floppy disk or scissors): the prefix gets it
+# completed from Symbola (tools/fonts/wingdings.py).
 add_wine_fonts() {
-  local files
+  local files symbola fonts=$dir/drive_c/windows/Fonts
   files=$(dpkg -L fonts-wine | grep -E '/fonts/[^/]+\.(ttf|fon)$') || {
     echo "making the Wine prefix $dir failed: the package fonts-wine lists no font file (tools/setup.sh installs it)" >&2
     exit 1
   }
-  mkdir -p "$dir/drive_c/windows/Fonts"
+  symbola=$(dpkg -L fonts-symbola | grep -E '/Symbola[^/]*\.ttf$' | head -1) || {
+    echo "making the Wine prefix $dir failed: the package fonts-symbola lists no Symbola font (tools/setup.sh installs it)" >&2
+    exit 1
+  }
+  mkdir -p "$fonts"
   # shellcheck disable=SC2086  # one file name a line, none with blanks
-  step install -m 0644 $files "$dir/drive_c/windows/Fonts/"
+  step install -m 0644 $(grep -v '/wingding\.ttf$' <<<"$files") "$fonts/"
+  step /usr/bin/python3 "$here/tools/fonts/wingdings.py" "$(grep '/wingding\.ttf$' <<<"$files")" "$symbola" \
+    "$fonts/wingding.ttf"
   touch "$wine_fonts_stamp"
 }
 if [[ -f $stamp ]]; then
