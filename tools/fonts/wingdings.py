@@ -15,12 +15,14 @@ import sys
 os.environ.setdefault("SOURCE_DATE_EPOCH", "0")
 import fontforge  # noqa: E402  (reads SOURCE_DATE_EPOCH when it loads)
 
-# Character code in the face -> the Unicode picture it is: the tool buttons'
-# open folder, floppy disk, pages, scissors, keyboard, erase key, white arrows
-# and ballot cross.
+# Character code in the face -> the Unicode picture drawn for it: the tool
+# buttons' open folder, floppy disk, pages, scissors, keyboard, erase key,
+# white arrows and ballot cross. Where Symbola draws a picture in hairlines
+# that a 16-pixel button turns pale grey, a filled one of the same thing is
+# taken (the floppy disk, the pages).
 FROM_SYMBOLA = {
-    0x22: 0x2702, 0x31: 0x1F4C2, 0x32: 0x1F5CB, 0x33: 0x1F5CC, 0x34: 0x1F5CD, 0x37: 0x1F5AE,
-    0x3C: 0x1F5AB, 0xD5: 0x232B, 0xEF: 0x21E6, 0xF0: 0x21E8, 0xF1: 0x21E7, 0xF2: 0x21E9, 0xFB: 0x2717,
+    0x22: 0x2702, 0x31: 0x1F4C2, 0x32: 0x1F4C4, 0x33: 0x1F5CE, 0x34: 0x1F5D0, 0x37: 0x1F5AE,
+    0x3C: 0x1F4BE, 0xD5: 0x232B, 0xEF: 0x21E6, 0xF0: 0x21E8, 0xF1: 0x21E7, 0xF2: 0x21E9, 0xFB: 0x2717,
 }
 
 
