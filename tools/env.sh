@@ -7,6 +7,8 @@
 #                    message instead of guessing a home folder.
 #   VELK_WINEPREFIX  the prefix the Windows tests run in; default
 #                    $VELK_CACHE/wine (the setup makes that one).
+#   VELK_DISPLAY_WINEPREFIX  the prefix the screenshots are taken in; default
+#                    $VELK_CACHE/wine-x (the setup makes that one).
 #
 # Sourcing returns non-zero on failure: write `source .../env.sh || exit`.
 
@@ -23,7 +25,7 @@ export VELK_CACHE
 # The prefixes the setup makes: headless (null graphics driver) for the tests,
 # display for screenshots under Xvfb.
 velk_prefix_headless=$VELK_CACHE/wine
-velk_prefix_display=$VELK_CACHE/wine-x
+velk_prefix_display=${VELK_DISPLAY_WINEPREFIX:-$VELK_CACHE/wine-x}
 velk_prefix_tests=${VELK_WINEPREFIX:-$velk_prefix_headless}
 
 # velk_wine PREFIX: Wine's environment for one of the project's prefixes:

@@ -26,38 +26,12 @@ rm -f "$shot" "$trace"
 export VELK_TRACE=$trace
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -euo pipefail
-  shot=$1 trace=$2
-  work=$(mktemp -d)
-  trap "wineserver -k >/dev/null 2>&1 || true; rm -rf \"\$work\"" EXIT
+  source "$1"
+  shot=$2 trace=$3
+  trap "wineserver -k >/dev/null 2>&1 || true" EXIT
   # A virtual desktop gives the window its frame and title bar.
   wine explorer /desktop=velk,1024x768 velkapp.exe >/dev/null 2>&1 &
-  desktop=$!
-  deadline=$((SECONDS + 90))
-  until grep -aq " inicio InicializaSistema fim" "$trace" 2>/dev/null; do
-    if ! kill -0 "$desktop" 2>/dev/null; then
-      echo "velkapp ended before finishing its start-up (trace: $trace)" >&2
-      exit 1
-    fi
-    if ((SECONDS >= deadline)); then
-      echo "velkapp did not finish its start-up within 90 s (trace: $trace)" >&2
-      exit 1
-    fi
-    sleep 0.2
-  done
-  # The window paints after the start-up: take the screen when two captures
-  # in a row are the same.
-  import -window root -depth 8 "rgb:$work/a"
-  deadline=$((SECONDS + 30))
-  while :; do
-    sleep 0.3
-    import -window root -depth 8 "rgb:$work/b"
-    cmp -s "$work/a" "$work/b" && break
-    mv "$work/b" "$work/a"
-    if ((SECONDS >= deadline)); then
-      echo "the screen did not settle within 30 s after the start-up" >&2
-      exit 1
-    fi
-  done
-  /usr/bin/convert -size 1024x768 -depth 8 "rgb:$work/b" "$shot"
-' _ "$shot" "$trace"
+  screen_wait_started "$trace" $!
+  screen_capture "$shot"
+' _ "$here/tools/screen.sh" "$shot" "$trace"
 echo "screenshot of the main window: $shot"

@@ -13,7 +13,8 @@ dir=$1 mode=$2
 [[ $mode == headless || $mode == display ]] || { echo "usage: $0 DIR headless|display" >&2; exit 2; }
 stamp="$dir/.velk-ready-3"
 fonts_stamp="$dir/.velk-fonts-1"
-[[ -f $stamp && -f $fonts_stamp ]] && exit 0
+wine_fonts_stamp="$dir/.velk-wine-fonts-1"
+[[ -f $stamp && -f $fonts_stamp && -f $wine_fonts_stamp ]] && exit 0
 velk_wine "$dir"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
@@ -30,8 +31,33 @@ add_fonts() {
   step wineserver -w
   touch "$fonts_stamp"
 }
+# Wine's own faces (Marlett for the caption buttons, Symbol for the ohm sign,
+# Tahoma for its dialogs) come as files of the fonts-wine package that Wine
+# here does not look for: without them every symbol face falls back to a text
+# face and its pictures read as letters. They go where Windows keeps its
+# fonts, which Wine always reads. Wine's Wingdings has only a few dozen of the
+# face's pictures (no folder, floppy disk or scissors): the prefix gets it
+# completed from Symbola (tools/fonts/wingdings.py).
+add_wine_fonts() {
+  local files symbola fonts=$dir/drive_c/windows/Fonts
+  files=$(dpkg -L fonts-wine | grep -E '/fonts/[^/]+\.(ttf|fon)$') || {
+    echo "making the Wine prefix $dir failed: the package fonts-wine lists no font file (tools/setup.sh installs it)" >&2
+    exit 1
+  }
+  symbola=$(dpkg -L fonts-symbola | grep -E '/Symbola[^/]*\.ttf$' | head -1) || {
+    echo "making the Wine prefix $dir failed: the package fonts-symbola lists no Symbola font (tools/setup.sh installs it)" >&2
+    exit 1
+  }
+  mkdir -p "$fonts"
+  # shellcheck disable=SC2086  # one file name a line, none with blanks
+  step install -m 0644 $(grep -v '/wingding\.ttf$' <<<"$files") "$fonts/"
+  step /usr/bin/python3 "$here/tools/fonts/wingdings.py" "$(grep '/wingding\.ttf$' <<<"$files")" "$symbola" \
+    "$fonts/wingding.ttf"
+  touch "$wine_fonts_stamp"
+}
 if [[ -f $stamp ]]; then
-  add_fonts
+  [[ -f $fonts_stamp ]] || add_fonts
+  [[ -f $wine_fonts_stamp ]] || add_wine_fonts
   exit 0
 fi
 rm -rf "$dir"
@@ -61,3 +87,4 @@ fi
 step wineserver -w
 touch "$stamp"
 add_fonts
+add_wine_fonts

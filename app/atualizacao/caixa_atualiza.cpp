@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "atualizacao/versoes.h"
 #include "comum/controles.h"
 #include "formulario/formulario.h"
@@ -37,6 +39,9 @@ TCaixaAtualiza::TCaixaAtualiza(Component* owner) : Form(owner) {
   SetWindowLongA(Handle(), GWL_STYLE, GetWindowLongA(Handle(), GWL_STYLE) & ~(WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
   SetBounds((GetSystemMetrics(SM_CXSCREEN) - 359) / 2, (GetSystemMetrics(SM_CYSCREEN) - 268) / 2, 359, 268);
 
+  // The notice wraps to as many lines as its font needs (the label's height
+  // follows them); its panel holds them all and everything below starts
+  // under it.
   auto* aviso = new Panel(this, this);
   aviso->SetName("PainelAviso");
   aviso->SetBounds(8, 8, 335, 40);
@@ -46,21 +51,23 @@ TCaixaAtualiza::TCaixaAtualiza(Component* owner) : Form(owner) {
                                   6, 4, "Aviso");
   textoDoAviso->SetWordWrap(true);
   textoDoAviso->SetBounds(6, 4, 323, 32);
+  aviso->SetBounds(8, 8, 335, std::max(40, textoDoAviso->Top() + textoDoAviso->Height() + 4));
+  const int topo = aviso->Top() + aviso->Height() + 6;
 
-  NovoRotulo(*this, *this, "Servidor:", 8, 58);
+  NovoRotulo(*this, *this, "Servidor:", 8, topo + 4);
   Servidor = new ComboBox(this, this, ComboStyle::DropDown);
   Servidor->SetName("Servidor");
   Servidor->Items().Add("Internacional (1)");
-  Servidor->SetBounds(60, 54, 150, 21);
-  UsarProxy = comum::NovaCaixa(*this, *this, "UsarProxy", "Usar proxy", 8, 82, 80, false);
-  Proxy = comum::NovoEdit(*this, *this, "Proxy", 92, 80, 150);
-  CacheProxy = comum::NovaCaixa(*this, *this, "CacheProxy", "Utilizar o cache do proxy", 8, 104, 200, false);
-  Dados = comum::NovoMemo(*this, *this, "Dados", 250, 54, 90, 40);
+  Servidor->SetBounds(60, topo, 150, 21);
+  UsarProxy = comum::NovaCaixa(*this, *this, "UsarProxy", "Usar proxy", 8, topo + 28, 80, false);
+  Proxy = comum::NovoEdit(*this, *this, "Proxy", 92, topo + 26, 150);
+  CacheProxy = comum::NovaCaixa(*this, *this, "CacheProxy", "Utilizar o cache do proxy", 8, topo + 50, 200, false);
+  Dados = comum::NovoMemo(*this, *this, "Dados", 250, topo, 90, 40);
   Dados->Hide();
 
   auto* versoes = new Panel(this, this);
   versoes->SetName("PainelVersoes");
-  versoes->SetBounds(8, 126, 335, 72);
+  versoes->SetBounds(8, topo + 72, 335, 72);
   const struct {
     const char* legenda;
     Label** valor;
@@ -79,10 +86,14 @@ TCaixaAtualiza::TCaixaAtualiza(Component* owner) : Form(owner) {
     y += 16;
   }
 
+  const int botoes = versoes->Top() + versoes->Height() + 8;
   VerificarAtualizacoes =
-      comum::NovoBotao(*this, *this, "VerificarAtualizacoes", "Verificar atualizações", 8, 206, 130);
-  IrAoSiteDaWeb = comum::NovoBotao(*this, *this, "IrAoSiteDaWeb", "Ir ao site da Web", 146, 206, 110);
-  Fechar = comum::NovoBotao(*this, *this, "Fechar", "Fechar", 264, 206, 79);
+      comum::NovoBotao(*this, *this, "VerificarAtualizacoes", "Verificar atualizações", 8, botoes, 130);
+  IrAoSiteDaWeb = comum::NovoBotao(*this, *this, "IrAoSiteDaWeb", "Ir ao site da Web", 146, botoes, 110);
+  Fechar = comum::NovoBotao(*this, *this, "Fechar", "Fechar", 264, botoes, 79);
+  // A taller notice makes the dialog taller by what no longer fits.
+  const int falta = Fechar->Top() + Fechar->Height() + 8 - ClientHeight();
+  if (falta > 0) SetBounds(Left(), Top() - falta / 2, Width(), Height() + falta);
   VerificarAtualizacoes->OnClick = [this](Component* s) { VerificarAtualizacoesClick(s); };
   IrAoSiteDaWeb->OnClick = [this](Component* s) { IrAoSiteDaWebClick(s); };
   Fechar->OnClick = [this](Component* s) { FecharClick(s); };

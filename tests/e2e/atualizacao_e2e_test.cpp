@@ -114,6 +114,43 @@ TEST_F(Atualizacao, TheDialogTheRequestsAndTheVerdicts) {
   EXPECT_EQ(Get("CaixaAtualiza_1.UsarProxy", "checked"), "0");
 }
 
+// The notice's text measured as its label's font lays it out at the label's
+// width: every line inside the bevel of its panel, nothing below overlapping
+// it, the buttons inside the dialog.
+TEST_F(Atualizacao, TheNoticeShowsAllItsLines) {
+  EscreveIni(1);
+  StartAndWait();
+  AbreCaixa();
+  const auto bounds = [&](const char* nome) {
+    const Row r = app.Send({"get", nome, "bounds"}).rows.at(0);
+    return RECT{std::stoi(r.at(0)), std::stoi(r.at(1)), std::stoi(r.at(0)) + std::stoi(r.at(2)),
+                std::stoi(r.at(1)) + std::stoi(r.at(3))};
+  };
+  const RECT rotulo = bounds("CaixaAtualiza.Aviso"), painel = bounds("CaixaAtualiza.PainelAviso");
+  const Row fonte = app.Send({"get", "CaixaAtualiza.Aviso", "font"}).rows.at(0);
+  const std::string texto = Get("CaixaAtualiza.Aviso", "text");
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT f = CreateFontA(-MulDiv(std::stoi(fonte.at(1)), GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL,
+                        FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, fonte.at(0).c_str());
+  HGDIOBJ antes = SelectObject(dc, f);
+  RECT medido{0, 0, rotulo.right - rotulo.left, 0};
+  DrawTextA(dc, texto.c_str(), static_cast<int>(texto.size()), &medido, DT_CALCRECT | DT_WORDBREAK);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, antes);
+  DeleteObject(f);
+  DeleteDC(dc);
+  const int linhas = medido.bottom / tm.tmHeight;
+  EXPECT_GE(linhas, 2) << fonte.at(0) << " " << fonte.at(1);
+  EXPECT_GE(rotulo.bottom - rotulo.top, medido.bottom) << linhas << " lines";
+  // The label sits inside its panel's client area, within the bevel.
+  EXPECT_LE(rotulo.top + medido.bottom, painel.bottom - painel.top - 2) << linhas << " lines";
+  EXPECT_GE(bounds("CaixaAtualiza.Servidor").top, painel.bottom);
+  RECT cliente{};
+  GetClientRect(reinterpret_cast<HWND>(std::stoul(Get("CaixaAtualiza", "hwnd"), nullptr, 16)), &cliente);
+  EXPECT_LE(bounds("CaixaAtualiza.Fechar").bottom, cliente.bottom);
+}
+
 TEST_F(Atualizacao, ASilentServerEndsTheCheckWithAnErrorWithin35Seconds) {
   const int porta = NewListener("[" + scripted::Silent() + "]");
   EscreveIni(porta);

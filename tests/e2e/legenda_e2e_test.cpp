@@ -1,7 +1,9 @@
 // The legend window through the probe: the built-in legend when
 // "legenda.rtf" is missing (against the golden text), the file's own rich
 // text when it is there, and a file that can't be read.
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "areas_fixture.h"
 #include "auxiliar.h"
@@ -57,6 +59,41 @@ TEST_F(Legenda, TheFileIsShownAsRichTextWithoutAMessage) {
   ASSERT_EQ(negrito.size(), 1u);
   EXPECT_EQ(negrito[0][2], "1");  // bold: read as rich text, not as plain
   EXPECT_EQ(Caixas(), "0");
+  Fecha();
+}
+
+// The legend shipped in the program folder loads as rich text and explains
+// every symbol and abbreviation the built-in legend does.
+TEST_F(Legenda, TheShippedFileHoldsEveryEntryOfTheBuiltInLegend) {
+  const std::string enviado = velk::test::Golden(velk::probe::WindowsPath(VELK_SHIP_DIR "/legenda.rtf"));
+  std::ofstream(Arquivo(), std::ios::binary) << enviado;
+  StartAndWait();
+  Abre();
+  EsperaDialogo();
+  EXPECT_EQ(Caixas(), "0");
+  const auto minusculas = [](std::string t) {
+    for (char& c : t)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return t;
+  };
+  const std::string mostrado = minusculas(Get("ExibeLegenda", "plaintext"));
+  EXPECT_EQ(mostrado.find("\\rtf"), std::string::npos) << "shown as plain text";
+  std::istringstream embutida(Golden());
+  int partes = 0;
+  for (std::string linha; std::getline(embutida, linha);) {
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    // "X = Y", "X<tab>Y", a heading or a continuation: each part is shown.
+    for (size_t inicio = 0; inicio < linha.size();) {
+      size_t fim = std::min(linha.find(" = ", inicio), linha.find('\t', inicio));
+      std::string parte = Trim(linha.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
+      if (!parte.empty()) {
+        ++partes;
+        EXPECT_NE(mostrado.find(minusculas(parte)), std::string::npos) << "missing: " << parte;
+      }
+      inicio = fim == std::string::npos ? linha.size() : fim + (linha[fim] == '\t' ? 1 : 3);
+    }
+  }
+  EXPECT_GT(partes, 80);
   Fecha();
 }
 
