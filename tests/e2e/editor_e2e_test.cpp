@@ -1,6 +1,7 @@
 // The rich-text editor through the probe: the tool bar's states, the status
 // panels, the clipboard, clearing, opening and saving through the real
-// dialogs, the ruler's markers and printing into the page sink.
+// dialogs, the ruler's markers, printing into the page sink, and a file
+// nested too deep for the control refused.
 #include <fstream>
 #include <map>
 
@@ -491,6 +492,22 @@ TEST_F(EditorDeTextos, PrintingTwoCopiesGivesThePagesTwiceInOrder) {
     impresso += lidas[i];
   }
   EXPECT_EQ(SemBrancos(impresso), SemBrancos(texto));
+}
+
+TEST_F(EditorDeTextos, AFileNestedTooDeepIsRefusedByNameAndTheTextStays) {
+  // 20,000 nested groups: the system's rich edit would fault reading them.
+  const std::string hostil = Biblioteca() + "\\hostil.rtf";
+  Grava(hostil, "{\\rtf1" + std::string(20000, '{') + "x" + std::string(20001, '}'));
+  Inicia();
+  Digita("minhas notas");
+  ASSERT_TRUE(app.Send({"click", "Abrir"}));
+  EsperaCaixa();
+  Responde("no");
+  EscolheArquivo(hostil);
+  RespondeCaixa("error", "\"" + hostil + "\"", "ok");
+  EXPECT_EQ(Trim(Texto()), "minhas notas");
+  EXPECT_EQ(Painel(1), "Modificado");
+  EXPECT_EQ(Painel(2), "Editando: Sem nome");
 }
 
 }  // namespace
