@@ -47,7 +47,8 @@ velk::http::Address SocketsWindows::LookUp(const std::string& host) {
   return endereco;
 }
 
-velk::http::SocketId SocketsWindows::OpenAndConnect(int port, velk::http::Address address, int& error) {
+velk::http::SocketId SocketsWindows::OpenAndConnect(int port, velk::http::Address address, int waitMs,
+                                                    int& error) {
   SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
   if (s == INVALID_SOCKET) {
     error = WSAGetLastError();
@@ -70,7 +71,7 @@ velk::http::SocketId SocketsWindows::OpenAndConnect(int port, velk::http::Addres
       FD_ZERO(&falha);
       FD_SET(s, &escrita);
       FD_SET(s, &falha);
-      timeval prazo = Prazo(prazoMs_);
+      timeval prazo = Prazo(waitMs);
       const int prontos = select(0, nullptr, &escrita, &falha, &prazo);
       if (prontos == 0) {
         error = velk::http::kTimedOut;
@@ -92,10 +93,8 @@ velk::http::SocketId SocketsWindows::OpenAndConnect(int port, velk::http::Addres
   }
   u_long bloqueia = 0;
   ioctlsocket(s, FIONBIO, &bloqueia);
-  // Each receive waits at most the deadline (then fails with WSAETIMEDOUT):
-  // no select before every receive.
-  const DWORD prazo = static_cast<DWORD>(prazoMs_);
-  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&prazo), sizeof(prazo));
+  // A new socket may reuse a closed one's number: its wait is not set yet.
+  socketDoPrazo_ = velk::http::kNoSocket;
   return static_cast<velk::http::SocketId>(s);
 }
 
@@ -110,7 +109,15 @@ int SocketsWindows::Send(velk::http::SocketId socket, const char* data, int coun
   return enviados;
 }
 
-int SocketsWindows::Receive(velk::http::SocketId socket, char* buffer, int size, int& error) {
+int SocketsWindows::Receive(velk::http::SocketId socket, char* buffer, int size, int waitMs, int& error) {
+  // The receive waits at most waitMs (then fails with WSAETIMEDOUT): no
+  // select before every receive, and the option is set only when it changes.
+  if (socket != socketDoPrazo_ || waitMs != prazoDoSocket_) {
+    const DWORD prazo = static_cast<DWORD>(waitMs);
+    setsockopt(Nativo(socket), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&prazo), sizeof(prazo));
+    socketDoPrazo_ = socket;
+    prazoDoSocket_ = waitMs;
+  }
   const int recebidos = recv(Nativo(socket), buffer, size, 0);
   if (recebidos == SOCKET_ERROR) {
     error = WSAGetLastError();

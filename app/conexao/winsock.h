@@ -11,17 +11,20 @@ void IniciaWinsock();
 void FinalizaWinsock();
 bool WinsockIniciado();
 
-// Blocking sockets whose connect and receives wait at most `prazoMs`.
+// Blocking sockets whose connect and receives wait at most what the client
+// asks each time.
 class SocketsWindows : public velk::http::SocketApi {
  public:
-  explicit SocketsWindows(int prazoMs = 30000) : prazoMs_(prazoMs) {}
   velk::http::Address LookUp(const std::string& host) override;
-  velk::http::SocketId OpenAndConnect(int port, velk::http::Address address, int& error) override;
+  velk::http::SocketId OpenAndConnect(int port, velk::http::Address address, int waitMs, int& error) override;
   void Close(velk::http::SocketId socket) override;
   int Send(velk::http::SocketId socket, const char* data, int count, int& error) override;
-  int Receive(velk::http::SocketId socket, char* buffer, int size, int& error) override;
+  int Receive(velk::http::SocketId socket, char* buffer, int size, int waitMs, int& error) override;
   bool PeerName(velk::http::SocketId socket, int& error) override;
 
  private:
-  int prazoMs_;
+  // The receive wait last set, and on which socket (set again only when it
+  // changes; forgotten when a socket is opened).
+  velk::http::SocketId socketDoPrazo_ = velk::http::kNoSocket;
+  int prazoDoSocket_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "comum/arquivos.h"
 #include "comum/copias.h"
 #include "formulario/formulario.h"
+#include "velk/app/texto_rico.h"
 #include "velk/scope_guard.h"
 
 using namespace velk::ui;
@@ -465,6 +466,11 @@ void Editor::AbreArquivo(const std::string& caminho) {
   // Read before anything changes: a file that can't be read leaves the text.
   const std::string conteudo = comum::LeArquivo(caminho);
   const TextFormat formato = ExtensaoRtf(caminho) ? TextFormat::Rtf : TextFormat::Plain;
+  // Nesting the control can't read safely is refused before the text goes.
+  if (formato == TextFormat::Rtf && !velk::app::ProfundidadeAceitavel(conteudo)) {
+    ShowMessageBox(velk::app::MensagemDeGruposDemais(caminho), MessageKind::Error);
+    return;
+  }
   Texto->Hide();
   const auto mostra = velk::OnScopeExit([this] { Texto->Show(); });
   Texto->Clear();

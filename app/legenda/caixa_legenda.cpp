@@ -6,6 +6,7 @@
 #include "comum/arquivos.h"
 #include "formulario/formulario.h"
 #include "main/globais.h"
+#include "velk/app/texto_rico.h"
 #include "velk/scope_guard.h"
 
 using namespace velk::ui;
@@ -80,12 +81,21 @@ TCaixaLegenda::TCaixaLegenda(Component* owner) : Form(owner) {
 void TCaixaLegenda::FormCreate(Component*) {
   const std::string arquivo = DiretorioDoPrograma + "\\legenda.rtf";
   if (comum::ArquivoExiste(arquivo)) {
-    ExibeLegenda->Load(comum::LeArquivo(arquivo), TextFormat::Rtf);
+    const std::string conteudo = comum::LeArquivo(arquivo);
+    if (velk::app::ProfundidadeAceitavel(conteudo)) {
+      ExibeLegenda->Load(conteudo, TextFormat::Rtf);
+      carregada_ = true;
+      return;
+    }
+    // Nested too deep for the control to read safely: the built-in legend,
+    // as for a missing file.
+    ShowMessageBox(velk::app::MensagemDeGruposDemais(arquivo) + " A legenda auxiliar será exibida.",
+                   MessageKind::Warning);
   } else {
     ShowMessageBox("O arquivo Legenda.rtf não foi localizado, carregando o arquivo auxiliar.", MessageKind::Information);
-    ExibeLegenda->Clear();
-    ExibeLegenda->Load(LegendaEmbutida(), TextFormat::Plain);
   }
+  ExibeLegenda->Clear();
+  ExibeLegenda->Load(LegendaEmbutida(), TextFormat::Plain);
   carregada_ = true;
 }
 

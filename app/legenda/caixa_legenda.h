@@ -1,7 +1,8 @@
 #pragma once
 // TCaixaLegenda: the legend of the symbols and abbreviations of the
 // semiconductor tabs, from "legenda.rtf" in the program folder or, when that
-// file is missing, the built-in legend.
+// file is missing or nests its groups too deep to be read safely, the
+// built-in legend.
 #include <string>
 
 #include "velk/ui/ui.h"

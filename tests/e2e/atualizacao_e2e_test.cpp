@@ -168,4 +168,29 @@ TEST_F(Atualizacao, ASilentServerEndsTheCheckWithAnErrorWithin35Seconds) {
   EXPECT_EQ(Verifica().at(2), "Couldn't resolve hostname nao-existe.invalid");
 }
 
+TEST_F(Atualizacao, AServerThatSendsAByteASecondEndsTheCheckAtTheAnswersDeadline) {
+  // Every byte comes within the wait for the next one; the head alone would
+  // take two minutes. The answer's deadline (60 s from the connection) ends
+  // the check with its message, and the program answers again at once.
+  const int porta = NewListener("[{\"drip\":1,\"status\":\"HTTP/1.0 200 OK\",\"headers\":[\"X-Lento: " +
+                                std::string(120, 'x') + "\"],\"body\":\"2.5\\r\\n1.3\"}]");
+  ASSERT_GT(porta, 0);
+  EscreveIni(porta);
+  StartAndWait();
+  AbreCaixa();
+  const DWORD inicio = GetTickCount();
+  ASSERT_TRUE(app.Send({"click", "VerificarAtualizacoes"}));
+  ASSERT_TRUE(app.WaitUntil([&] { return Box().size() == 5; }, 90000));
+  const DWORD segundos = (GetTickCount() - inicio) / 1000;
+  EXPECT_GE(segundos, 59u);
+  EXPECT_LE(segundos, 66u);
+  RespondeCaixa("error",
+                "Tempo esgotado esperando a resposta de 127.0.0.1 (a resposta não chegou inteira em 60 segundos).",
+                "ok");
+  const DWORD depois = GetTickCount();
+  EXPECT_EQ(Get("CaixaAtualiza", "visible"), "1");
+  EXPECT_EQ(Get("VersaoDisponivel", "text"), "0");
+  EXPECT_LT(GetTickCount() - depois, 2000u);
+}
+
 }  // namespace

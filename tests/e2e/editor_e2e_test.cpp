@@ -1,8 +1,11 @@
 // The rich-text editor through the probe: the tool bar's states, the status
 // panels, the clipboard, clearing, opening and saving through the real
-// dialogs, the ruler's markers and printing into the page sink.
+// dialogs, the ruler's markers, a paragraph's indents through saving and
+// opening again, printing into the page sink, and a file nested too deep for
+// the control refused.
 #include <fstream>
 #include <map>
+#include <regex>
 
 #include "areas_fixture.h"
 #include "auxiliar.h"
@@ -433,6 +436,41 @@ TEST_F(EditorDeTextos, ACancelledSaveFromLimparKeepsTheText) {
   EXPECT_EQ(Painel(1), "Modificado");
 }
 
+DWORD CALLBACK JuntaRtf(DWORD_PTR destino, LPBYTE bytes, LONG n, LONG* feitos) {
+  reinterpret_cast<std::string*>(destino)->append(reinterpret_cast<char*>(bytes), static_cast<std::size_t>(n));
+  *feitos = n;
+  return 0;
+}
+
+// Whether this system's rich-text writer writes a paragraph's indents as
+// the control holds them: first line 1800 twips, the others 360 left of it
+// must come out as \li1440\fi360. (Wine's writer swaps the two values.)
+bool EscritorDeRecuosFiel() {
+  LoadLibraryA("riched20.dll");
+  HWND edit = CreateWindowExA(0, "RichEdit20A", "texto", WS_POPUP | ES_MULTILINE, 0, 0, 200, 200, nullptr, nullptr,
+                              nullptr, nullptr);
+  CHARRANGE tudo{0, -1};
+  SendMessageA(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&tudo));
+  PARAFORMAT2 pf{};
+  pf.cbSize = sizeof pf;
+  pf.dwMask = PFM_STARTINDENT | PFM_OFFSET;
+  pf.dxStartIndent = 1800;
+  pf.dxOffset = -360;
+  SendMessageA(edit, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+  std::string rtf;
+  EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&rtf), 0, JuntaRtf};
+  SendMessageA(edit, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&es));
+  DestroyWindow(edit);
+  return rtf.find("\\li1440") != std::string::npos && rtf.find("\\fi360") != std::string::npos;
+}
+
+// The number of the first control word `palavra` (e.g. "li") of a rich
+// text; 0 when there is none, as the format has it.
+int ValorRtf(const std::string& rtf, const std::string& palavra) {
+  std::smatch m;
+  return std::regex_search(rtf, m, std::regex(R"(\\)" + palavra + R"((-?\d+))")) ? std::stoi(m[1]) : 0;
+}
+
 // Whether this system's rich edit lays pages out (EM_FORMATRANGE); some
 // emulated ones take the message and lay out nothing.
 bool RichEditPagina() {
@@ -491,6 +529,70 @@ TEST_F(EditorDeTextos, PrintingTwoCopiesGivesThePagesTwiceInOrder) {
     impresso += lidas[i];
   }
   EXPECT_EQ(SemBrancos(impresso), SemBrancos(texto));
+}
+
+TEST_F(EditorDeTextos, AParagraphsIndentsSurviveSavingAndOpeningAgain) {
+  // Left 1440 twips, first line 360 further in: the control holds the first
+  // line at 1800 and the other lines 360 left of it.
+  const std::string arquivo = Biblioteca() + "\\recuo.rtf";
+  Grava(arquivo, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\pard\\li1440\\fi360 recuado\\par}");
+  const bool fiel = EscritorDeRecuosFiel();
+  Inicia();
+  Abre(arquivo);
+  const Row aberto = Paragrafo(0);
+  ASSERT_EQ(aberto.size(), 5u);
+  EXPECT_EQ(aberto[1], "1800");
+  EXPECT_EQ(aberto[2], "-360");
+  // The markers read the same values: first line 90 pt, the others 72 pt.
+  EXPECT_EQ(Esquerda("FirstInd"), 90 * 4 / 3 + 2);
+  EXPECT_EQ(Esquerda("LeftInd"), 72 * 4 / 3 + 2);
+
+  Seleciona(0, 0);
+  Digita("X");
+  Clica("Gravar");
+  EXPECT_EQ(Painel(1), "");
+  // Saving hands the control's values to its writer untouched.
+  EXPECT_EQ(Paragrafo(0), aberto);
+  const std::string gravado = LeTudo(arquivo);
+  ASSERT_NE(gravado.find("Xrecuado"), std::string::npos) << gravado;
+  const int li = ValorRtf(gravado, "li"), fi = ValorRtf(gravado, "fi");
+  if (fiel) {
+    EXPECT_EQ(li, 1440) << gravado;
+    EXPECT_EQ(fi, 360) << gravado;
+  }
+  // Otherwise the bytes are not compared: they are the platform writer's
+  // (Wine's writes \li-360\fi1800 for these values), not this program's;
+  // what is checked is that the program hands the control the right values
+  // and reads back exactly what the file says.
+
+  Clica("Limpar");
+  Abre(arquivo);
+  const Row reaberto = Paragrafo(0);
+  ASSERT_EQ(reaberto.size(), 5u);
+  EXPECT_EQ(reaberto[1], std::to_string(li + fi)) << gravado;
+  EXPECT_EQ(reaberto[2], std::to_string(-fi)) << gravado;
+  if (fiel) {
+    EXPECT_EQ(reaberto, aberto);
+  }
+  const int primeira = (li + fi) / 20, outras = li / 20;
+  EXPECT_EQ(Esquerda("FirstInd"), std::max(primeira * 4 / 3 + 2, 60));
+  EXPECT_EQ(Esquerda("LeftInd"), std::max(outras * 4 / 3 + 2, 60));
+}
+
+TEST_F(EditorDeTextos, AFileNestedTooDeepIsRefusedByNameAndTheTextStays) {
+  // 20,000 nested groups: the system's rich edit would fault reading them.
+  const std::string hostil = Biblioteca() + "\\hostil.rtf";
+  Grava(hostil, "{\\rtf1" + std::string(20000, '{') + "x" + std::string(20001, '}'));
+  Inicia();
+  Digita("minhas notas");
+  ASSERT_TRUE(app.Send({"click", "Abrir"}));
+  EsperaCaixa();
+  Responde("no");
+  EscolheArquivo(hostil);
+  RespondeCaixa("error", "\"" + hostil + "\"", "ok");
+  EXPECT_EQ(Trim(Texto()), "minhas notas");
+  EXPECT_EQ(Painel(1), "Modificado");
+  EXPECT_EQ(Painel(2), "Editando: Sem nome");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The legend window through the probe: the built-in legend when
 // "legenda.rtf" is missing (against the golden text), the file's own rich
-// text when it is there, and a file that can't be read.
+// text when it is there, a file that can't be read, and files nested too
+// deep for the control, refused for the built-in legend.
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -107,6 +108,35 @@ TEST_F(Legenda, AFileThatCantBeReadGivesOneErrorNamingItAndNoDialog) {
   ASSERT_TRUE(app.Settle());
   EXPECT_FALSE(app.Send({"get", "CaixaLegenda", "visible"}));
   EXPECT_EQ(Caixas(), "1");
+}
+
+TEST_F(Legenda, AFileNestedTooDeepIsRefusedByNameForTheBuiltInLegend) {
+  // Nested 32 deep, as deep as the control reads: shown as the file's text.
+  std::ofstream(Arquivo(), std::ios::binary) << "{\\rtf1" << std::string(31, '{') << "PROFUNDO" << std::string(32, '}');
+  StartAndWait();
+  Abre();
+  EsperaDialogo();
+  EXPECT_EQ(Trim(Get("ExibeLegenda", "plaintext")), "PROFUNDO");
+  EXPECT_EQ(Caixas(), "0");
+  Fecha();
+
+  // One group deeper, 20,000 nested groups, 200,000 left open: the system's
+  // rich edit would fault reading any of them.
+  std::string abertos = "{\\rtf1 ";
+  for (int i = 0; i < 200000; ++i) abertos += "{\\b ";
+  const std::string hostis[] = {"{\\rtf1" + std::string(32, '{') + "x" + std::string(33, '}'),
+                                "{\\rtf1" + std::string(20000, '{') + "x" + std::string(20001, '}'), abertos + "x"};
+  for (const std::string& hostil : hostis) {
+    std::ofstream(Arquivo(), std::ios::binary) << hostil;
+    Abre();
+    const Row caixa = RespondeCaixa("warning", "\"" + Arquivo() + "\"", "ok");
+    EXPECT_NE(caixa.at(2).find("legenda auxiliar"), std::string::npos) << caixa.at(2);
+    EsperaDialogo();
+    EXPECT_EQ(Get("ExibeLegenda", "plaintext"), Golden());
+    Fecha();
+  }
+  EXPECT_EQ(Caixas(), "3");
+  EXPECT_EQ(Get("PageControl1", "visible"), "1");  // the program still answers
 }
 
 }  // namespace

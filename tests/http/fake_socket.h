@@ -1,8 +1,10 @@
 #pragma once
 // A socket library that plays scripted replies, one per connection, and
 // keeps what each connection was sent. Replies come in pieces of at most
-// `piece` bytes, as a network hands them over.
+// `piece` bytes, as a network hands them over, or byte by byte on a
+// scripted clock (`now`) that every wait moves on.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -29,6 +31,11 @@ class SocketApi : public velk::http::SocketApi {
   std::map<std::string, velk::http::Address> names;
   std::vector<int> refusedPorts;
   std::size_t piece = 7;
+  // The clock, in ms; a client reads it as its own (T_TcpIp::Relogio).
+  std::int64_t now = 0;
+  // > 0: each byte of a reply comes this long after the one before it.
+  int dripMs = 0;
+  std::vector<int> waits;  // the wait each receive was given
   std::vector<Connection> connections;
   int closes = 0;
 
@@ -36,7 +43,7 @@ class SocketApi : public velk::http::SocketApi {
     auto found = names.find(host);
     return found == names.end() ? velk::http::kNoAddress : found->second;
   }
-  velk::http::SocketId OpenAndConnect(int port, velk::http::Address address, int& error) override {
+  velk::http::SocketId OpenAndConnect(int port, velk::http::Address address, int waitMs, int& error) override {
     if (std::find(refusedPorts.begin(), refusedPorts.end(), port) != refusedPorts.end()) {
       error = 10061;
       return velk::http::kNoSocket;
@@ -58,11 +65,18 @@ class SocketApi : public velk::http::SocketApi {
     At(socket).sent.append(data, static_cast<std::size_t>(count));
     return count;
   }
-  int Receive(velk::http::SocketId socket, char* buffer, int size, int& error) override {
+  int Receive(velk::http::SocketId socket, char* buffer, int size, int waitMs, int& error) override {
     Connection& c = At(socket);
-    if (c.silent) {
+    waits.push_back(waitMs);
+    const bool dripping = dripMs > 0 && c.at < c.reply.size();
+    if (c.silent || (dripping && dripMs > waitMs)) {
+      now += waitMs;
       error = velk::http::kTimedOut;
       return -1;
+    }
+    if (dripping) {
+      now += dripMs;
+      size = 1;
     }
     const std::size_t n = std::min({static_cast<std::size_t>(size), piece, c.reply.size() - c.at});
     if (n) std::memcpy(buffer, c.reply.data() + c.at, n);

@@ -241,6 +241,61 @@ TEST_F(Http, ConnectionErrorsAndTimeouts) {
   EXPECT_THROW(h.Action(), ETcpIpError);
 }
 
+TEST_F(Http, TheWholeAnswerHasOneDeadlineHoweverSlowlyItsBytesCome) {
+  // A head that never ends, then a whole small answer.
+  const std::string endless = "HTTP/1.0 200 OK\r\nX-Lento: " + std::string(500, 'x');
+  const std::string small = std::string(kOk) + "2.5\r\n1.3";
+  const std::string whole = "Tempo esgotado esperando a resposta de servidor (a resposta não chegou inteira em ";
+  const struct {
+    int dripMs, respostaMs;
+    std::string reply;
+    std::int64_t endsAt;  // ms on the clock when the error comes; -1: no error
+    std::string message;
+    int lastWait;
+  } cases[] = {
+      // A byte a second: cut at 60 s from the connection on.
+      {1000, 60000, endless, 60000, whole + "60 segundos).", 1000},
+      // Bytes 25 s apart: the last wait is cut to the 10 s left.
+      {25000, 60000, endless, 60000, whole + "60 segundos).", 10000},
+      // A shorter bound, as the tests set it.
+      {1000, 5000, endless, 5000, whole + "5 segundos).", 1000},
+      // Slower than the longest wait for the next byte: that ends it first.
+      {31000, 60000, endless, 30000,
+       "Tempo esgotado esperando a resposta de servidor (nada chegou em 30 segundos).", 30000},
+      // Each connection has its own deadline: two answers of ~3.5 s each.
+      {50, 5000, small, -1, "", 0},
+  };
+  for (const auto& c : cases) {
+    fake::SocketApi slow;
+    slow.names = api.names;
+    slow.dripMs = c.dripMs;
+    slow.replies = {c.reply, c.reply};
+    T_HTTP h(slow);
+    h.URL = "http://servidor/v/versao2p.txt";
+    h.Relogio = [&slow] { return slow.now; };
+    h.Prazos.respostaMs = c.respostaMs;
+    std::string message;
+    try {
+      h.Action();
+    } catch (const ETcpIpError& e) {
+      message = e.what();
+    }
+    SCOPED_TRACE(c.dripMs);
+    EXPECT_EQ(message, c.message);
+    if (c.endsAt >= 0) {
+      EXPECT_EQ(slow.now, c.endsAt);
+      ASSERT_FALSE(slow.waits.empty());
+      EXPECT_EQ(slow.waits.back(), c.lastWait);
+      EXPECT_EQ(slow.connections.size(), 1u);
+    } else {
+      EXPECT_EQ(h.Received, "2.5\r\n1.3");
+      EXPECT_EQ(slow.connections.size(), 2u);
+    }
+    for (int wait : slow.waits) EXPECT_LE(wait, 30000);
+    for (const fake::Connection& k : slow.connections) EXPECT_FALSE(k.open);
+  }
+}
+
 TEST_F(Http, ABodyOverTheLimitIsRefused) {
   api.replies = {kOk, std::string(kOk) + std::string(2000, 'x')};
   http.LimiteRecebido = 1000;

@@ -1,6 +1,7 @@
 // The HTTP client over Windows Sockets against the scripted local server:
 // the bytes each connection carries, status lines, redirects, a long body,
-// and the errors (unknown host, a server that never answers).
+// and the errors (unknown host, a server that never answers, one that sends
+// a byte now and then).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -129,6 +130,30 @@ TEST_F(Winsock, AnUnknownHostAndASilentServer) {
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LE(seconds, 35);
   EXPECT_GE(seconds, 29);
+  EXPECT_FALSE(http.Connected);
+}
+
+TEST_F(Winsock, AServerThatDripsBytesIsCutOffAtTheAnswersDeadline) {
+  // A byte every 0.2 s: each comes well within the wait for the next one,
+  // the whole would take 20 s; the answer's deadline, shortened here to 2 s,
+  // ends it.
+  const int port = NewListener("[{\"drip\":0.2,\"status\":\"HTTP/1.0 200 OK\",\"body\":\"" +
+                               std::string(100, 'x') + "\"}]");
+  ASSERT_GT(port, 0);
+  http.URL = Url(port);
+  http.Prazos.respostaMs = 2000;
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    http.Action();
+    FAIL() << "no error";
+  } catch (const ETcpIpError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Tempo esgotado esperando a resposta de 127.0.0.1 (a resposta não chegou inteira em 2 segundos).");
+  }
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(ms, 1900);
+  EXPECT_LE(ms, 4000);
   EXPECT_FALSE(http.Connected);
 }
 

@@ -12,6 +12,7 @@ last one repeats); the answer is the new listener's port. Each reply may hold
   "status", "headers" (list of lines), "body", "repeat" (body repeated n times;
             a HEAD request gets the status and headers only);
   "delay":  seconds to wait before answering;
+  "drip":   seconds between bytes: the reply goes out one byte at a time;
   "silent": never answer (the connection is held until the server ends it);
   "close":  close at once, sending nothing.
 The bytes of each request (up to the empty line) go to
@@ -73,7 +74,17 @@ def serve_connection(conn, port, number, reply, state_dir):
         try:
             conn.settimeout(60)
             # A HEAD is answered with the head alone, as HTTP has it.
-            conn.sendall(reply_bytes(reply, request.startswith(b"HEAD ")))
+            data = reply_bytes(reply, request.startswith(b"HEAD "))
+            drip = float(reply.get("drip", 0))
+            if drip > 0:
+                end = time.time() + HOLD_SECONDS
+                for k in range(len(data)):
+                    if time.time() > end:
+                        return
+                    conn.sendall(data[k:k + 1])
+                    time.sleep(drip)
+            else:
+                conn.sendall(data)
             conn.shutdown(socket.SHUT_WR)
         except OSError:
             pass  # the client may close after the head

@@ -1,8 +1,24 @@
 #include "velk/http/tcpip.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "velk/http/ip_misc.h"
 
 namespace velk::http {
+
+TRelogio RelogioDoSistema() {
+  return [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+}
+
+namespace {
+
+std::string Segundos(int ms) { return std::to_string(ms / 1000); }
+
+}  // namespace
 
 T_TcpIp::T_TcpIp(SocketApi& api) : api_(api), Buffer(kTamanhoDoBuffer) {}
 
@@ -20,7 +36,7 @@ void T_TcpIp::Trace(const std::string& text, TTraceLevel level) {
 
 SocketId T_TcpIp::ConnectSocket(int port, Address address) {
   int error = 0;
-  const SocketId socket = api_.OpenAndConnect(port, address, error);
+  const SocketId socket = api_.OpenAndConnect(port, address, Prazos.conexaoMs, error);
   if (socket != kNoSocket) {
     Trace("Opened output socket " + std::to_string(port) + " to host " + EnderecoParaTexto(address) +
               " successfully; ID " + std::to_string(socket),
@@ -31,7 +47,7 @@ SocketId T_TcpIp::ConnectSocket(int port, Address address) {
         tlSocket);
   if (error == kTimedOut)
     throw ETcpIpError("Tempo esgotado ao conectar a " + EnderecoParaTexto(address) + ":" + std::to_string(port) +
-                      " (o servidor não respondeu em 30 segundos).");
+                      " (o servidor não respondeu em " + Segundos(Prazos.conexaoMs) + " segundos).");
   lastError_ = error;
   return kNoSocket;
 }
@@ -62,6 +78,7 @@ void T_TcpIp::Connect() {
   lastError_ = 0;
   OpenSocketOut(Socket, Port, Endereco);
   if (Socket == kNoSocket) throw ESocketError("Error creating socket", static_cast<std::uint16_t>(lastError_));
+  fimDaResposta_ = Relogio() + Prazos.respostaMs;
   AtEof = false;
   Connected = true;
 }
@@ -97,15 +114,25 @@ void T_TcpIp::ReceiveBuffer(SocketId socket, char* buffer, int& count, int size)
   }
   count = 0;
   while (!AtEof) {
+    // No wait goes past the answer's deadline: a server that sends a byte
+    // now and then is cut off there, not 30 s after its last byte.
+    const std::int64_t resta = fimDaResposta_ - Relogio();
+    if (resta <= 0)
+      throw ETcpIpError("Tempo esgotado esperando a resposta de " + Host + " (a resposta não chegou inteira em " +
+                        Segundos(Prazos.respostaMs) + " segundos).");
+    const int espera = static_cast<int>(std::min<std::int64_t>(resta, Prazos.conexaoMs));
     int error = 0;
-    const int got = api_.Receive(socket, buffer, size, error);
+    const int got = api_.Receive(socket, buffer, size, espera, error);
     if (got >= 1) {
       count = got;
       Trace("Received " + std::to_string(got) + " bytes on socket ID " + std::to_string(socket), tlSocket);
       return;
     }
-    if (got < 0 && error == kTimedOut)
-      throw ETcpIpError("Tempo esgotado esperando a resposta de " + Host + " (nada chegou em 30 segundos).");
+    if (got < 0 && error == kTimedOut) {
+      if (espera < Prazos.conexaoMs) continue;  // the answer's deadline, said above
+      throw ETcpIpError("Tempo esgotado esperando a resposta de " + Host + " (nada chegou em " +
+                        Segundos(Prazos.conexaoMs) + " segundos).");
+    }
     if (got == 0 || error != kWouldBlock) AtEof = true;
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the HTTP client needs from a socket library: name lookup, a stream
-// connection with a deadline, send, receive with a deadline, close and the
-// peer's name. The workbench implements it with Windows Sockets; tests
+// connection within a wait, send, receive within a wait, close and the
+// peer's name. The client decides every wait (its deadlines live with it). The workbench implements it with Windows Sockets; tests
 // implement it with scripted bytes. Error codes are the Windows Sockets ones.
 #include <cstdint>
 #include <string>
@@ -24,16 +24,16 @@ class SocketApi {
   virtual ~SocketApi() = default;
   // The first address the name lookup gives, or kNoAddress.
   virtual Address LookUp(const std::string& host) = 0;
-  // A new stream socket connected to address:port within the deadline, or
-  // kNoSocket with `error` set (kTimedOut when the deadline passed).
-  virtual SocketId OpenAndConnect(int port, Address address, int& error) = 0;
+  // A new stream socket connected to address:port within `waitMs`, or
+  // kNoSocket with `error` set (kTimedOut when the wait ran out).
+  virtual SocketId OpenAndConnect(int port, Address address, int waitMs, int& error) = 0;
   virtual void Close(SocketId socket) = 0;
   // One send call: the bytes sent, or -1 with `error` set.
   virtual int Send(SocketId socket, const char* data, int count, int& error) = 0;
-  // One receive of up to `size` bytes within the deadline: the bytes
-  // received, 0 when the peer has closed, -1 with `error` set (kTimedOut
-  // when nothing came in time).
-  virtual int Receive(SocketId socket, char* buffer, int size, int& error) = 0;
+  // One receive of up to `size` bytes, waiting at most `waitMs` (> 0): the
+  // bytes received, 0 when the peer has closed, -1 with `error` set
+  // (kTimedOut when nothing came in time).
+  virtual int Receive(SocketId socket, char* buffer, int size, int waitMs, int& error) = 0;
   // Whether the peer's name can be read (the socket is connected); else
   // `error` says why.
   virtual bool PeerName(SocketId socket, int& error) = 0;

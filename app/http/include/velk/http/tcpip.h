@@ -2,8 +2,8 @@
 // T_TcpIp: one blocking TCP connection to a host: resolve, connect, send
 // text, receive bytes. Every step is traced through OnTrace when it is set:
 // level 0 for a line sent, 1 for a line of a response head, 2 for a socket
-// event. Connect and every receive are bounded by the socket library's
-// deadline; a deadline that passes raises ETcpIpError.
+// event. Connecting, every wait for bytes and the whole answer of a
+// connection have deadlines (TPrazos); one that passes raises ETcpIpError.
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -43,6 +43,18 @@ class EProtocolError : public ETcpIpError {
   std::string protocol_;
 };
 
+// A connection's deadlines. `conexaoMs` bounds connecting and every wait
+// for the next bytes; `respostaMs` the whole answer, head and body, from the
+// moment the connection is made, so a server that sends a byte now and then
+// can't hold the program for ever.
+struct TPrazos {
+  int conexaoMs = 30000;
+  int respostaMs = 60000;
+};
+// Milliseconds of a clock that only goes forward.
+using TRelogio = std::function<std::int64_t()>;
+TRelogio RelogioDoSistema();
+
 // The receive buffer's size.
 inline constexpr int kTamanhoDoBuffer = 32512;  // 0x7F00
 // The longest line of a response head: a server that sends more without a
@@ -71,6 +83,8 @@ class T_TcpIp {
   TTraceProc OnTrace;
   // The most bytes Action keeps; 0: no limit. More raises ETcpIpError.
   std::size_t LimiteRecebido = 0;
+  TPrazos Prazos;
+  TRelogio Relogio = RelogioDoSistema();
 
   // Closes the socket in the variable, then opens a new one to the port and address.
   virtual void OpenSocketOut(SocketId& socket, int port, Address address);
@@ -102,6 +116,8 @@ class T_TcpIp {
  private:
   SocketId ConnectSocket(int port, Address address);
   int lastError_ = 0;  // of the last failed connection
+  // When the answer of the open connection must be in (Relogio's time).
+  std::int64_t fimDaResposta_ = 0;
 };
 
 }  // namespace velk::http
