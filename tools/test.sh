@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up if needed, builds both configurations and runs every test.
 # Prints one summary line at the end. A failed setup or build ends it at once
-# with that step's status: the tests of an older build prove nothing.
+# with that step's status: the tests of an older build prove nothing. So does
+# a Wine prefix that cannot start its server: one message, not every Windows
+# test failing on its own.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/tools/env.sh" || exit
@@ -11,6 +13,8 @@ step() {
 step "$here/tools/setup.sh"
 step "$here/tools/build.sh" host
 step "$here/tools/build.sh" win
+# One wineserver for the whole run: a cold start per test costs seconds.
+step "$here/tools/wine-run.sh" --server-start
 
 total_pass=0 total_fail=0
 run_ctest() {  # run_ctest CONFIG JOBS
@@ -32,8 +36,6 @@ run_ctest() {  # run_ctest CONFIG JOBS
   rm -f "$out"
 }
 run_ctest host "$(nproc)"
-# One wineserver for the whole run: a cold start per test costs seconds.
-"$here/tools/wine-run.sh" --server-start
 # Half the cores: the Windows programs share one wineserver, and a machine
 # crowded with Wine programs makes the end-to-end checks' waits run out.
 run_ctest win "$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))"

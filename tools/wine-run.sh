@@ -2,12 +2,39 @@
 # Runs a Windows program of the project under Wine in the tests' prefix
 # (VELK_WINEPREFIX, else the cache's headless one); CMake's cross-compiling
 # emulator for the win configuration.
-#   wine-run.sh --server-start   keep one wineserver up for a whole test run
+#   wine-run.sh --server-start   keep one wineserver up for a whole test run;
+#                                a prefix that cannot start it fails here,
+#                                with Wine's message and status, once
 #   wine-run.sh --server-stop
 source "$(dirname "$0")/env.sh" || exit
 velk_wine "$velk_prefix_tests"
+
+# Starts the server and one program in the prefix. A folder that is not a
+# prefix is refused before Wine sees it: Wine would make a fresh prefix there,
+# without the regional settings and fonts the tests expect.
+server_start() {
+  local fail="the Wine server for the tests' prefix $WINEPREFIX did not start; run tools/setup.sh, or point VELK_WINEPREFIX at a prefix it made"
+  if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    echo "wine-run.sh: $WINEPREFIX is not a Wine prefix (no system.reg)" >&2
+    echo "wine-run.sh: $fail" >&2
+    return 1
+  fi
+  local log rc=0
+  log=$(mktemp) || return
+  wineserver -p >"$log" 2>&1 </dev/null || rc=$?
+  ((rc != 2)) || rc=0  # a server already runs for this prefix (another test run's)
+  if ((rc != 0)); then
+    printf 'failed (status %d): wineserver -p\n%s\n' "$rc" "$(cat "$log")" >&2
+  else
+    quiet "$log" wine cmd /c exit 0 </dev/null || rc=$?
+  fi
+  rm -f "$log"
+  ((rc == 0)) || echo "wine-run.sh: $fail" >&2
+  return "$rc"
+}
+
 case "${1:-}" in
-  --server-start) wineserver -p >/dev/null 2>&1 </dev/null; exec wine cmd /c exit 0 >/dev/null 2>&1 ;;
+  --server-start) server_start; exit ;;
   --server-stop)  exec wineserver -k ;;
 esac
 exec wine "$@"

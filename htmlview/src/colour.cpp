@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "velk/htmlview/tables.h"
+#include "velk/htmlview/vocabulary.h"
 
 namespace velk::htmlview {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "velk/htmlview/section_list.h"
-#include "velk/htmlview/tables.h"
+#include "velk/htmlview/vocabulary.h"
 
 namespace velk::htmlview {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "velk/htmlview/tables.h"
+#include "velk/htmlview/vocabulary.h"
 
 namespace velk::htmlview {
 

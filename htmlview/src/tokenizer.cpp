@@ -2,7 +2,7 @@
 
 #include "velk/htmlview/errors.h"
 #include "velk/htmlview/helpers.h"
-#include "velk/htmlview/tables.h"
+#include "velk/htmlview/vocabulary.h"
 #include "velk/scope_guard.h"
 
 namespace velk::htmlview {

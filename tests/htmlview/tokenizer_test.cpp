@@ -6,9 +6,9 @@
 
 #include "velk/htmlview/errors.h"
 #include "velk/htmlview/source.h"
-#include "velk/htmlview/tables.h"
 #include "velk/htmlview/token_text.h"
 #include "velk/htmlview/tokenizer.h"
+#include "velk/htmlview/vocabulary.h"
 
 namespace {
 

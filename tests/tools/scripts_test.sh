@@ -2,7 +2,8 @@
 # The scripts end with the status of the step that failed and show its
 # messages. Runs copies of the real scripts in a scratch tree whose build
 # folders are already configured, with fakes first on PATH: a `ninja` that
-# fails like a broken compile (or succeeds) and a `wine` that cannot start.
+# fails like a broken compile (or succeeds), a `wine` that cannot start and a
+# `wineserver` that fails (or, with FAKE_WINESERVER=2, finds one running).
 #   tests/tools/scripts_test.sh        (CTest: host.scripts_test)
 set -uo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,7 +11,7 @@ t=$(mktemp -d /tmp/velk-scripts-test.XXXXXX)
 trap 'rm -rf "$t"' EXIT
 
 mkdir -p "$t/tree/tools" "$t/tree/build/host" "$t/tree/build/win" "$t/bin"
-cp "$src"/tools/{env.sh,build.sh,test.sh,package-app.sh,wine-prefix.sh} "$t/tree/tools/"
+cp "$src"/tools/{env.sh,build.sh,test.sh,package-app.sh,wine-prefix.sh,wine-run.sh} "$t/tree/tools/"
 # The setup is done; the build folders are configured (no CMake run).
 printf '#!/bin/sh\nexit 0\n' >"$t/tree/tools/setup.sh"
 chmod +x "$t/tree/tools/setup.sh"
@@ -34,7 +35,12 @@ cat >"$t/bin/wine" <<'FAKE'
 echo "wine: could not load kernel32.dll, status c0000135" >&2
 exit 3
 FAKE
-cp "$t/bin/wine" "$t/bin/wineserver"
+cat >"$t/bin/wineserver" <<'FAKE'
+#!/bin/sh
+[ "${FAKE_WINESERVER:-}" = 2 ] && exit 2
+echo "wineserver: could not load kernel32.dll, status c0000135" >&2
+exit 3
+FAKE
 chmod +x "$t/bin/"*
 export PATH="$t/bin:$PATH"
 
@@ -77,6 +83,24 @@ expect "build.sh: an unknown configuration is refused" 2 "usage" "" "$tree/build
 expect "wine-prefix.sh: shows the failed Wine step and leaves no stamp" 3 \
   "failed \\(status 3\\): wine wineboot;;could not load kernel32;;prefix $t/prefix failed" "" "$tree/wine-prefix.sh" "$t/prefix" headless
 [[ ! -e $t/prefix/.velk-ready-3 ]] || { failures=$((failures + 1)); echo "FAIL the failed prefix got its stamp"; }
+
+# The Wine server start: a folder that is not a prefix is refused before Wine
+# runs; a server that cannot start, or a prefix that cannot start a program in
+# a running server, fails with Wine's status and message; test.sh stops there.
+mkdir -p "$t/not-a-prefix" "$t/broken-prefix"
+touch "$t/broken-prefix/system.reg"
+expect "wine-run.sh: a folder that is not a prefix is refused before Wine runs" 1 \
+  "$t/not-a-prefix is not a Wine prefix;;VELK_WINEPREFIX" "kernel32" \
+  env VELK_WINEPREFIX="$t/not-a-prefix" "$tree/wine-run.sh" --server-start
+expect "wine-run.sh: a server that cannot start fails with its status and message" 3 \
+  "failed \\(status 3\\): wineserver -p;;wineserver: could not load kernel32;;did not start" "" \
+  env VELK_WINEPREFIX="$t/broken-prefix" "$tree/wine-run.sh" --server-start
+expect "wine-run.sh: with a server already running, a failing first program fails" 3 \
+  "failed \\(status 3\\): wine cmd /c exit 0;;wine: could not load kernel32;;did not start" "wineserver -p" \
+  env FAKE_WINESERVER=2 VELK_WINEPREFIX="$t/broken-prefix" "$tree/wine-run.sh" --server-start
+expect "test.sh: a prefix that cannot start ends the run before any test" 3 \
+  "did not start;;wine-run.sh --server-start failed \\(status 3\\): no test was run" "Summary|[0-9]+ tests? (passed|failed)|No tests" \
+  env VELK_WINEPREFIX="$t/broken-prefix" "$tree/test.sh"
 
 expect "env.sh: without VELK_CACHE and HOME, sourcing fails and says what to set" non-zero \
   "set VELK_CACHE" "reached" env -u HOME -u VELK_CACHE bash -c 'source "$1" || exit; echo reached' _ "$tree/env.sh"

@@ -6,7 +6,7 @@
 #include "builder_state.h"
 #include "velk/htmlview/block_sections.h"
 #include "velk/htmlview/helpers.h"
-#include "velk/htmlview/tables.h"
+#include "velk/htmlview/vocabulary.h"
 #include "velk/scope_guard.h"
 
 namespace velk::htmlview {

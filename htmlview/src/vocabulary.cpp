@@ -1,4 +1,4 @@
-#include "velk/htmlview/tables.h"
+#include "velk/htmlview/vocabulary.h"
 
 #include <algorithm>
 #include <bitset>

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "velk/htmlview/colour.h"
-#include "velk/htmlview/tables.h"
+#include "velk/htmlview/vocabulary.h"
 
 namespace {
 
 using namespace velk::htmlview;
 
-TEST(Tables, TagsInTableOrderWithEndFormsForTheFirst48) {
+TEST(Vocabulary, TagsInTableOrderWithEndFormsForTheFirst48) {
   const auto& tags = TagTable();
   EXPECT_EQ(tags[0].name, "HTML");
   EXPECT_EQ(tags[6].name, "H");
@@ -30,7 +30,7 @@ TEST(Tables, TagsInTableOrderWithEndFormsForTheFirst48) {
   EXPECT_EQ(FindTag("H1"), nullptr);
 }
 
-TEST(Tables, AttributesInTableOrderWithValueTwiceAndNamesSharedWithTags) {
+TEST(Vocabulary, AttributesInTableOrderWithValueTwiceAndNamesSharedWithTags) {
   const auto& attributes = AttributeTable();
   EXPECT_EQ(attributes[0].name, "HREF");
   EXPECT_EQ(attributes[17].name, "VALUE");
@@ -49,7 +49,7 @@ TEST(Tables, AttributesInTableOrderWithValueTwiceAndNamesSharedWithTags) {
   EXPECT_EQ(FindAttributeSymbol("BOGUS"), OtherAttributeSy);
 }
 
-TEST(Tables, AttributeCollectingTags) {
+TEST(Vocabulary, AttributeCollectingTags) {
   std::set<std::string> collecting;
   for (const TagEntry& t : TagTable())
     if (IsAttributeCollecting(t.start)) collecting.insert(std::string(t.name));
@@ -60,7 +60,7 @@ TEST(Tables, AttributeCollectingTags) {
   EXPECT_FALSE(IsAttributeCollecting(TableEndSy));
 }
 
-TEST(Tables, FontSizesAndRomanNumerals) {
+TEST(Vocabulary, FontSizesAndRomanNumerals) {
   EXPECT_EQ(kFontSizes, (std::array<int, 7>{8, 10, 12, 14, 18, 24, 36}));
   EXPECT_EQ(kPreFontSizes, (std::array<int, 7>{7, 8, 10, 12, 15, 20, 30}));
   EXPECT_EQ(kLowRoman[0], "i");
