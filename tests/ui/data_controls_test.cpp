@@ -329,8 +329,12 @@ TEST_F(FormTest, PictureBoxPaintsATallPictureBandByBand) {
   for (int y = 0; y < 400; ++y) {
     const COLORREF c = reduzida.At(100, y);
     ASSERT_NE(c, fundo) << "row " << y;
-    if (y < 195) EXPECT_LT(GetBValue(c), 0x40) << "row " << y;
-    if (y > 205) EXPECT_GT(GetBValue(c), 0xC0) << "row " << y;
+    if (y < 195) {
+      EXPECT_LT(GetBValue(c), 0x40) << "row " << y;
+    }
+    if (y > 205) {
+      EXPECT_GT(GetBValue(c), 0xC0) << "row " << y;
+    }
   }
   EXPECT_TRUE(errors.empty());
 }
