@@ -97,7 +97,7 @@ TEST(PesquisaDeIntegrados, CountsEveryHitAndReadsEachMakerOnce) {
   EXPECT_EQ(p.leituras, (std::map<std::string, int>{{"NS", 1}, {"TI", 1}}));
 }
 
-TEST(CodificaNoEndereco, APartNameStaysOnePieceOfTheAddress) {
+TEST(CodificaNoEndereco, APartNameStaysWholeInsideTheAddress) {
   const struct {
     const char* nome;
     const char* codificado;

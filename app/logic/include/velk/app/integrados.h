@@ -40,7 +40,7 @@ using RecebeLinkSemEndereco = std::function<void(const std::string& endereco, co
 // `texto` (Windows-1252) as it goes into an address: its UTF-8 bytes, every
 // one but the unreserved letters, digits, '-', '.', '_' and '~' written as
 // '%' and two upper-case hex digits. A part name such as "AN 7522/N" or
-// "A+B#1" stays one piece of the address.
+// "A+B#1" stays whole inside the address.
 std::string CodificaNoEndereco(std::string_view texto);
 
 // A part's link address: the maker's text before, the part name encoded
