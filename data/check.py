@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the shipped table data in data/tables/*.csv.
 
-    python3 data/check.py [--tablegen PATH] [TABLEDIR]
+    python3 data/check.py [--tablegen PATH] [--ini PATH] [TABLEDIR]
 
 Checks every file against the table layouts, which the table generator prints
 (`velk-tablegen --layouts`; by default the host build's,
@@ -9,9 +9,13 @@ build/host/tools/tablegen/velk-tablegen): field names and order, declared
 text lengths, that every character exists in Windows-1252 (the programs' text),
 numbers that parse, unique keys, minimum row counts, and the cross-field rules
 of the shop tables (stock order numbers, service-order series, dates, money
-texts and parallel item lists whose part codes exist in the stock).
+texts and parallel item lists whose part codes exist in the stock), and that
+every maker of the IC table has a datasheet address in the shipped velk.ini
+(by default app/ship/velk.ini: section "Links", key maker + "1" beginning
+with http:// or https://).
 Exits 1 and lists every problem found; prints one summary line otherwise.
 """
+import configparser
 import csv
 import json
 import os
@@ -183,12 +187,36 @@ def check_shop(tables, bad):
                 bad("OS", i, f"price {valor!r} is not formatted ##0,00")
 
 
+def check_links(tables, ini, bad):
+    """Every maker of the IC table links its parts to an address the shell
+    opens. The file is Windows-1252 and its keys ignore letter case, as the
+    program reads them."""
+    parser = configparser.ConfigParser(delimiters=("=",), interpolation=None)
+    try:
+        with open(ini, encoding="cp1252") as f:
+            parser.read_file(f)
+    except (OSError, UnicodeDecodeError, configparser.Error) as e:
+        bad("Integrados", 0, f"cannot read the link addresses in {ini}: {e}")
+        return
+    links = parser["Links"] if parser.has_section("Links") else {}
+    for maker in sorted({r["Fabricante"] for _, r in tables["Integrados"]}):
+        address = links.get(maker + "1", "")
+        if not re.match(r"^https?://", address, re.IGNORECASE):
+            bad("Integrados", 0, f"maker {maker!r} has no datasheet address in {ini} "
+                                 f"([Links] {maker}1 is {address!r})")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     args = sys.argv[1:]
     tablegen = os.path.join(here, "..", "build", "host", "tools", "tablegen", "velk-tablegen")
-    if args[:1] == ["--tablegen"] and len(args) > 1:
-        tablegen, args = args[1], args[2:]
+    ini = os.path.join(here, "..", "app", "ship", "velk.ini")
+    while args[:1] in (["--tablegen"], ["--ini"]) and len(args) > 1:
+        if args[0] == "--tablegen":
+            tablegen = args[1]
+        else:
+            ini = args[1]
+        args = args[2:]
     folder = args[0] if args else os.path.join(here, "tables")
     try:
         layouts = load_layouts(tablegen)
@@ -213,6 +241,7 @@ def main():
         check_semiconductors(tables, bad)
         check_ds(tables, bad)
         check_shop(tables, bad)
+        check_links(tables, ini, bad)
     if bad.problems:
         print("\n".join(bad.problems), file=sys.stderr)
         print(f"{len(bad.problems)} problem(s) in {folder}", file=sys.stderr)

@@ -1,5 +1,7 @@
 #include "backup/backup.h"
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "comum/consultas.h"
@@ -13,6 +15,8 @@
 #include "velk/model/tables.h"
 #include "velk/scope_guard.h"
 #include "velk/trace.h"
+#include "velk/ui/application.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk::ui;
 
@@ -93,25 +97,20 @@ bool CopiaTabela(const std::string& tabela) {
   return copiou;
 }
 
-// The record of the copy appended to the live table unless its key is there.
+// How a table is restored: its file, the key looked up in the live table,
+// and the fields an appended record takes from the copy, by type.
 using Campos = std::vector<const char*>;
+struct Mesclagem {
+  const char* nome;
+  Campos chave, texto, numeros, inteiros;
+};
 
-void Mescla(velk::db::Table& copia, velk::db::Table& viva, const Campos& chave, const Campos& texto,
-            const Campos& numeros = {}, const Campos& inteiros = {}) {
-  copia.First();
-  while (!copia.Eof()) {
-    std::vector<std::string> valores;
-    for (const char* campo : chave) valores.push_back(copia.FieldByName(campo).AsString());
-    if (!viva.FindKey(valores)) {
-      viva.Append();
-      for (const char* campo : texto) viva.FieldByName(campo).SetAsString(copia.FieldByName(campo).AsString());
-      for (const char* campo : numeros) viva.FieldByName(campo).SetAsFloat(copia.FieldByName(campo).AsFloat());
-      for (const char* campo : inteiros) viva.FieldByName(campo).SetAsInteger(copia.FieldByName(campo).AsInteger());
-      viva.Post();
-    }
-    copia.Next();
-  }
-}
+// One record of the copy, in the order of the Mesclagem's lists.
+struct Registro {
+  std::vector<std::string> chave, texto;
+  std::vector<double> numeros;
+  std::vector<std::int32_t> inteiros;
+};
 
 bool CopiaPresente(const std::string& pasta, const std::string& tabela) {
   for (const std::string& arquivo : velk::db::TableFiles(tabela))
@@ -128,6 +127,77 @@ velk::db::Table& AbreCopia(const std::string& pasta, const std::string& tabela) 
   copia.SetTableName(tabela);
   copia.Open();
   return copia;
+}
+
+std::string CopiaIlegivel(const std::string& arquivo, const char* tabela) {
+  return "A cópia de segurança \"" + arquivo + "\" está danificada ou não é uma cópia da tabela \"" + tabela +
+         "\", e não pôde ser lida. Essa tabela fica como estava; as demais tabelas são recuperadas. Faça um "
+         "novo backup ou escolha a pasta de outra cópia.";
+}
+
+// Every record of the copy, read whole before the live table is touched, so
+// a damaged copy changes nothing. A copy that cannot be read is told,
+// naming the copy's file (the data layer would name the table, as if the
+// live one were damaged), and gives false.
+bool LeCopia(const std::string& pasta, const Mesclagem& m, std::vector<Registro>& registros) {
+  velk::db::Table& copia = ModuloDeDados->TabelaBackup;
+  try {
+    AbreCopia(pasta, m.nome);
+    {
+      const velk::db::ScopedRead leitura(copia);
+      for (copia.First(); !copia.Eof(); copia.Next()) {
+        Registro& r = registros.emplace_back();
+        for (const char* campo : m.chave) r.chave.push_back(copia.FieldByName(campo).AsString());
+        for (const char* campo : m.texto) r.texto.push_back(copia.FieldByName(campo).AsString());
+        for (const char* campo : m.numeros) r.numeros.push_back(copia.FieldByName(campo).AsFloat());
+        for (const char* campo : m.inteiros) r.inteiros.push_back(copia.FieldByName(campo).AsInteger());
+      }
+    }
+    copia.Close();
+    return true;
+  } catch (const velk::db::Error& e) {
+    velk::Trace("restauracao", std::string(m.nome) + " copia ilegivel: " + e.what());
+    copia.Close();
+    registros.clear();
+    ShowMessageBox(CopiaIlegivel(pasta + "\\" + Minusculas(m.nome), m.nome), MessageKind::Warning);
+    return false;
+  }
+}
+
+// Appends to the live table each record whose key it lacks, all in one
+// transaction: a failure (a locked table, a full disk) is shown as the data
+// layer tells it and rolls every append back, so the live table is left as
+// it was. `abre` opens the live table (inside the same guard).
+bool Mescla(const std::vector<Registro>& registros, velk::db::Table& viva, const Mesclagem& m,
+            const std::function<void()>& abre) {
+  try {
+    abre();
+    viva.StartTransaction();
+    for (const Registro& r : registros) {
+      if (viva.FindKey(r.chave)) continue;
+      viva.Append();
+      for (std::size_t i = 0; i < m.texto.size(); ++i) viva.FieldByName(m.texto[i]).SetAsString(r.texto[i]);
+      for (std::size_t i = 0; i < m.numeros.size(); ++i) viva.FieldByName(m.numeros[i]).SetAsFloat(r.numeros[i]);
+      for (std::size_t i = 0; i < m.inteiros.size(); ++i)
+        viva.FieldByName(m.inteiros[i]).SetAsInteger(r.inteiros[i]);
+      viva.Post();
+    }
+    viva.Commit();
+    return true;
+  } catch (const velk::db::Error& e) {
+    velk::Trace("restauracao", std::string(m.nome) + " nao mesclada: " + e.what());
+    if (viva.Active() && viva.InTransaction()) {
+      try {
+        viva.Rollback();
+      } catch (const velk::db::Error& r) {
+        // The connection drops an unfinished transaction when it closes.
+        velk::Trace("restauracao", std::string("rollback: ") + r.what());
+        viva.Close();
+      }
+    }
+    Application.HandleException(e);
+    return false;
+  }
 }
 
 void ReabrePesquisarDS() {
@@ -224,49 +294,59 @@ void RecuperaBackupGeral(const std::string& pastaEscolhida) {
     dados.TabelaBackup.Close();
     dados.TabelaAtualiza.Close();
   });
+  // A table whose copy is missing, cannot be read or cannot be merged is
+  // left as it was; the others are still restored.
   bool falhou = false;
+  const auto recupera = [&](const Mesclagem& m, velk::db::Table& viva, const std::function<void()>& abre) {
+    std::vector<Registro> registros;
+    if (!CopiaPresente(pasta, m.nome)) {
+      velk::Trace("restauracao", std::string(m.nome) + " ausente");
+    } else if (LeCopia(pasta, m, registros) && Mescla(registros, viva, m, abre)) {
+      return true;
+    }
+    falhou = true;
+    return false;
+  };
 
-  if (CopiaPresente(pasta, "ds.db")) {
-    velk::db::Table& copia = AbreCopia(pasta, "ds.db");
+  const Mesclagem referencia{"ds.db", {"Original", "Fabricante"},
+                             {"Original", "Fabricante", "Descricao", "Similar", "Equivalente"}, {}, {}};
+  bool pesquisaFechada = false;
+  recupera(referencia, dados.TabelaAtualiza, [&] {
     dados.TabelaAtualiza.Close();
     dados.TabelaAtualiza.SetDatabaseFolder(TModuloDeDados::DiretorioDosDados());
     dados.TabelaAtualiza.SetTableName("ds.db");
     dados.TabelaAtualiza.Open();
     dados.PesquisarDS.Close();
-    Mescla(copia, dados.TabelaAtualiza, {"Original", "Fabricante"},
-           {"Original", "Fabricante", "Descricao", "Similar", "Equivalente"});
+    pesquisaFechada = true;
+  });
+  if (pesquisaFechada) {
     dados.TabelaAtualiza.Close();
     ReabrePesquisarDS();
-    copia.Close();
-  } else {
-    falhou = true;
   }
 
   const struct {
     velk::db::Table* viva;
-    const char* nome;
-    Campos chave, texto, numeros, inteiros;
+    Mesclagem m;
   } tabelas[] = {
-      {&dados.TabelaBDR, "Reparos.db", {"Fabricante", "Equipamento", "Modelo", "Defeito"},
-       {"Fabricante", "Equipamento", "Modelo", "Defeito", "Descricao"}, {}, {}},
-      {&dados.TabelaEstoque, "Estoque.db", {"Ordem"},
-       {"Ordem", "Ordem1", "Ordem2", "Codigo", "Nome", "Unidade", "Descricao"}, {"Custo", "Venda"}, {"Estoque"}},
-      {&dados.TabelaOS, "OS.db", {"Serie"},
-       {"Serie", "Cliente", "Endereco", "Telefone", "Equipamento", "Defeito", "MaoDeObra", "Data", "Peca",
-        "Quantidade", "Valor"},
-       {}, {}},
+      {&dados.TabelaBDR,
+       {"Reparos.db", {"Fabricante", "Equipamento", "Modelo", "Defeito"},
+        {"Fabricante", "Equipamento", "Modelo", "Defeito", "Descricao"}, {}, {}}},
+      {&dados.TabelaEstoque,
+       {"Estoque.db", {"Ordem"}, {"Ordem", "Ordem1", "Ordem2", "Codigo", "Nome", "Unidade", "Descricao"},
+        {"Custo", "Venda"}, {"Estoque"}}},
+      {&dados.TabelaOS,
+       {"OS.db", {"Serie"},
+        {"Serie", "Cliente", "Endereco", "Telefone", "Equipamento", "Defeito", "MaoDeObra", "Data", "Peca",
+         "Quantidade", "Valor"},
+        {}, {}}},
   };
   for (const auto& t : tabelas) {
-    if (!CopiaPresente(pasta, t.nome)) {
-      falhou = true;
-      velk::Trace("restauracao", std::string(t.nome) + " ausente");
-      continue;
-    }
-    velk::db::Table& copia = AbreCopia(pasta, t.nome);
-    if (!t.viva->Active()) t.viva->Open();
-    Mescla(copia, *t.viva, t.chave, t.texto, t.numeros, t.inteiros);
-    t.viva->First();
-    copia.Close();
+    velk::db::Table& viva = *t.viva;
+    const bool mesclada = recupera(t.m, viva, [&viva] {
+      if (!viva.Active()) viva.Open();
+    });
+    if (!mesclada) continue;
+    viva.First();
     // The service order's part list comes from the stock codes.
     if (t.viva == &dados.TabelaEstoque) Formulario->OS().PreencheComponentes(dados);
   }

@@ -8,8 +8,10 @@
 
 namespace comum {
 
+std::string ArquivoIni() { return DiretorioDoPrograma + "\\velk.ini"; }
+
 std::string LeIni(const char* secao, const char* chave, const char* padrao) {
-  const std::string arquivo = DiretorioDoPrograma + "\\velk.ini";
+  const std::string arquivo = ArquivoIni();
   // The call cuts a value that does not fit and then returns the room less
   // one: grow until the value fits.
   for (DWORD tamanho = 1024;; tamanho *= 2) {

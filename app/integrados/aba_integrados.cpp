@@ -6,9 +6,27 @@
 #include "velk/app/integrados.h"
 #include "velk/htmlview/html_display.h"
 #include "velk/trace.h"
+#include "velk/ui/message_box.h"
 #include "velk/ui/shell.h"
 
 using namespace velk::ui;
+
+namespace {
+
+// Where a maker's datasheet address is set, for a link that has none.
+std::string SemEnderecoDeFolhaDeDados(const std::string* fabricante) {
+  const std::string ini = "\"" + comum::ArquivoIni() + "\"";
+  if (!fabricante)
+    return "Não há endereço de folha de dados configurado para o fabricante desta peça. Para configurá-lo, "
+           "edite o arquivo " + ini + ": na seção [Links], o nome do fabricante seguido de 1 é a chave do início "
+           "do endereço (até o nome da peça), e seguido de 2 a do que vem depois dele.";
+  return "Não há endereço de folha de dados configurado para o fabricante \"" + *fabricante +
+         "\". Para configurá-lo, edite o arquivo " + ini + ": na seção [Links], a chave \"" + *fabricante +
+         "1\" guarda o início do endereço (até o nome da peça), e a chave \"" + *fabricante +
+         "2\" o que vem depois dele.";
+}
+
+}  // namespace
 
 AbaIntegrados::~AbaIntegrados() = default;
 
@@ -30,7 +48,9 @@ AbaIntegrados::AbaIntegrados(Form& form, Control& aba) {
   VisualizadorHTML = comum::NovoVisualizador(form, aba, "VisualizadorHTML");
   VisualizadorHTML->SetAlign(Align::Client);
   VisualizadorHTML->SetMarginWidth(5);
-  VisualizadorHTML->OnHotSpotClick = &AbaIntegrados::VisualizadorHTMLHotSpotClick;
+  VisualizadorHTML->OnHotSpotClick = [this](Component* sender, const std::string& src, bool& handled) {
+    VisualizadorHTMLHotSpotClick(sender, src, handled);
+  };
   pagina_ = std::make_unique<comum::PaginaNoVisualizador>(*VisualizadorHTML);
   visualizador_ = pagina_.get();
 }
@@ -47,6 +67,7 @@ void AbaIntegrados::BuscarClick() {
 size_t AbaIntegrados::PesquisaIntegrados() {
   if (!dados_) return 0;
   velk::db::Table& tabela = dados_->TabelaIntegrados;
+  fabricanteSemEndereco_.clear();
   const std::vector<std::string> linhas = [&] {
     // The file's lock taken once for the whole scan, not once per record.
     const velk::db::ScopedRead leitura(tabela);
@@ -68,6 +89,9 @@ size_t AbaIntegrados::PesquisaIntegrados() {
         [](const std::string& fabricante) {
           return velk::app::ModelosDeLink{comum::LeIni("Links", (fabricante + "1").c_str(), ""),
                                           comum::LeIni("Links", (fabricante + "2").c_str(), "")};
+        },
+        [this](const std::string& endereco, const std::string& fabricante) {
+          fabricanteSemEndereco_.emplace(endereco, fabricante);
         });
   }();
   velk::Trace("integrados", "pesquisa linhas");
@@ -87,7 +111,13 @@ size_t AbaIntegrados::PesquisaIntegrados() {
 
 void AbaIntegrados::VisualizadorHTMLHotSpotClick(Component*, const std::string& SRC, bool& Handled) {
   Handled = true;
-  if (!velk::app::EnderecoAbrivel(SRC)) return;
+  if (!velk::app::EnderecoAbrivel(SRC)) {
+    // A bare part name never reaches the shell: it would take it for a program.
+    const auto achado = fabricanteSemEndereco_.find(SRC);
+    ShowMessageBox(SemEnderecoDeFolhaDeDados(achado == fabricanteSemEndereco_.end() ? nullptr : &achado->second),
+                   MessageKind::Information);
+    return;
+  }
   ShellRequest pedido;
   pedido.owner = GetDesktopWindow();
   pedido.verb = "open";

@@ -3,6 +3,7 @@
 // looked up in every record of the IC table by "Buscar"; the result page's
 // lines are kept in the hidden memo CodigoFonte and shown by the tab's HTML
 // viewer, whose link clicks open the maker's page through the shell.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -36,12 +37,16 @@ class AbaIntegrados {
   size_t PesquisaIntegrados();
   // A click on a link of the viewer: an address with a known scheme is
   // opened by the shell (owned by the desktop, shown normally; a failure is
-  // not reported); any other, such as a bare part name, opens nothing. The
-  // viewer follows no link either way.
-  static void VisualizadorHTMLHotSpotClick(velk::ui::Component* Sender, const std::string& SRC, bool& Handled);
+  // not reported); any other, such as a bare part name, opens nothing and
+  // tells the user that the part's maker has no datasheet address and
+  // where in velk.ini to set it. The viewer follows no link either way.
+  void VisualizadorHTMLHotSpotClick(velk::ui::Component* Sender, const std::string& SRC, bool& Handled);
 
  private:
   TModuloDeDados* dados_ = nullptr;
+  // The makers of the last page's links that have no address to open, by
+  // the link's address (the first maker when two share one).
+  std::map<std::string, std::string> fabricanteSemEndereco_;
   std::unique_ptr<VisualizadorDaFolha> pagina_;
   VisualizadorDaFolha* visualizador_ = nullptr;
 };

@@ -1,18 +1,27 @@
 // The IC page's link click: only addresses with a known scheme reach the
-// shell, opened by the desktop and shown normally; the viewer is told the
-// click was handled either way, and a shell failure stays silent.
+// shell, opened by the desktop and shown normally; any other is told in a
+// box instead; the viewer is told the click was handled either way, and a
+// shell failure stays silent.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "integrados/aba_integrados.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk::ui;
 
 namespace {
 
 TEST(VisualizadorHTMLHotSpotClick, OnlyAddressesWithASchemeReachTheShell) {
+  Form form(&Application);
+  AbaIntegrados aba(form, form);
   std::vector<ShellRequest> abertos;
+  std::vector<MessageBoxRequest> caixas;
+  const MessageBoxHook antes = SetMessageBoxHook([&](const MessageBoxRequest& caixa) {
+    caixas.push_back(caixa);
+    return MessageResult::Ok;
+  });
   bool sucesso = true;
   SetShellHook([&](const ShellRequest& pedido) {
     abertos.push_back(pedido);
@@ -34,11 +43,22 @@ TEST(VisualizadorHTMLHotSpotClick, OnlyAddressesWithASchemeReachTheShell) {
     sucesso = !falha;
     for (const auto& c : casos) {
       abertos.clear();
+      caixas.clear();
       bool handled = false;
-      AbaIntegrados::VisualizadorHTMLHotSpotClick(nullptr, c.endereco, handled);
+      aba.VisualizadorHTMLHotSpotClick(nullptr, c.endereco, handled);
       EXPECT_TRUE(handled) << c.endereco;
       ASSERT_EQ(abertos.size(), c.abre ? 1u : 0u) << c.endereco;
-      if (!c.abre) continue;
+      // A link not from a page searched here: its maker is not known.
+      ASSERT_EQ(caixas.size(), c.abre ? 0u : 1u) << c.endereco;
+      if (!c.abre) {
+        EXPECT_EQ(caixas[0].kind, MessageKind::Information);
+        EXPECT_EQ(caixas[0].text.rfind("Não há endereço de folha de dados configurado para o fabricante desta peça.",
+                                       0),
+                  0u)
+            << caixas[0].text;
+        EXPECT_NE(caixas[0].text.find("velk.ini\": na seção [Links]"), std::string::npos) << caixas[0].text;
+        continue;
+      }
       EXPECT_EQ(abertos[0].verb, "open");
       EXPECT_EQ(abertos[0].file, c.endereco);
       EXPECT_EQ(abertos[0].parameters, "");
@@ -47,6 +67,7 @@ TEST(VisualizadorHTMLHotSpotClick, OnlyAddressesWithASchemeReachTheShell) {
     }
   }
   SetShellHook(nullptr);
+  SetMessageBoxHook(antes);
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST(PesquisaDeIntegrados, FieldsAndAddressesAreEscapedAndAMakerWithoutTemplates
   const Pesquisa p = Busca("<&");
   ASSERT_EQ(p.linhas.size(), 8u + 16u + 6u + 4u);
   EXPECT_EQ(p.linhas[25], CelulaDeIntegrado("1"));
-  EXPECT_EQ(p.linhas[26], CelulaDeIntegrado("<a href=\"Q&lt;&amp;&quot;9\">Q&lt;&amp;&quot;9</a>"));
+  // The part name is encoded in the address and escaped in the text.
+  EXPECT_EQ(p.linhas[26], CelulaDeIntegrado("<a href=\"Q%3C%26%229\">Q&lt;&amp;&quot;9</a>"));
   EXPECT_EQ(p.linhas[27], CelulaDeIntegrado("Fim &lt;!-- de &quot;página&quot; &amp; &lt;b&gt;"));
   EXPECT_EQ(p.linhas[28], CelulaDeIntegrado("A&amp;B"));
 
@@ -94,6 +95,61 @@ TEST(PesquisaDeIntegrados, CountsEveryHitAndReadsEachMakerOnce) {
   ASSERT_EQ(p.linhas.size(), 8u + 16u + 6u * tabela.size() + 4u);
   EXPECT_EQ(p.linhas[24 + 6 * 2499 + 1], CelulaDeIntegrado("2500"));
   EXPECT_EQ(p.leituras, (std::map<std::string, int>{{"NS", 1}, {"TI", 1}}));
+}
+
+TEST(CodificaNoEndereco, APartNameStaysWholeInsideTheAddress) {
+  const struct {
+    const char* nome;
+    const char* codificado;
+  } casos[] = {
+      {"LM741", "LM741"},
+      {"STR-A6059H", "STR-A6059H"},
+      {"a.b_c~d", "a.b_c~d"},
+      {"", ""},
+      {"AN 7522", "AN%207522"},
+      {"TA7698AP/N", "TA7698AP%2FN"},
+      {"A+B", "A%2BB"},
+      {"X#1", "X%231"},
+      {"50%", "50%25"},
+      {"a?b=c&d", "a%3Fb%3Dc%26d"},
+      {"Q<\"9>", "Q%3C%229%3E"},
+      // Accented letters and signs (Windows-1252 here, as every literal) go
+      // as their UTF-8 bytes.
+      {"Peça", "Pe%C3%A7a"},
+      {"µA741", "%C2%B5A741"},
+      {"€", "%E2%82%AC"},
+      {"\x01\x7F", "%01%7F"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(velk::app::CodificaNoEndereco(c.nome), c.codificado) << c.nome;
+  EXPECT_EQ(velk::app::EnderecoDoLink({"https://d.example/busca?q=", "&t=pdf"}, "AN 7522/N"),
+            "https://d.example/busca?q=AN%207522%2FN&t=pdf");
+}
+
+TEST(PesquisaDeIntegrados, LinksWithoutAnAddressToOpenAreToldWithTheirMaker) {
+  const std::vector<Integrado> tabela = {
+      {"LM741", "d", "NS"}, {"calc 1", "d", "ST"}, {"X741", "d", "Sem esquema"}, {"calc 2", "d", "ST"}};
+  const auto semEndereco = [&](std::string_view texto) {
+    std::vector<std::pair<std::string, std::string>> contados;
+    std::size_t lidos = 0;
+    velk::app::LinhasDaPesquisaDeIntegrados(
+        texto,
+        [&](Integrado& r) {
+          if (lidos == tabela.size()) return false;
+          r = tabela[lidos++];
+          return true;
+        },
+        [](const std::string& fabricante) {
+          if (fabricante == "NS") return ModelosDeLink{"http://www.ns.example/pf/", ".html"};
+          if (fabricante == "Sem esquema") return ModelosDeLink{"www.x.example/", ""};
+          return ModelosDeLink{};
+        },
+        [&](const std::string& e, const std::string& f) { contados.emplace_back(e, f); });
+    return contados;
+  };
+  using Contados = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(semEndereco("741"), (Contados{{"www.x.example/X741", "Sem esquema"}}));
+  EXPECT_EQ(semEndereco("calc"), (Contados{{"calc%201", "ST"}, {"calc%202", "ST"}}));
+  EXPECT_EQ(semEndereco(""), Contados{});
 }
 
 TEST(EnderecoAbrivel, OnlyAddressesWithAKnownSchemeReachTheShell) {

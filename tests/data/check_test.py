@@ -17,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(HERE, "..", "..")
 CHECK = os.path.join(SOURCE, "data", "check.py")
 TABLES = os.path.join(SOURCE, "data", "tables")
+SHIPPED_INI = os.path.join(SOURCE, "app", "ship", "velk.ini")
 
 
 def edit_rows(folder, table, change):
@@ -35,6 +36,13 @@ def column(rows, name):
 def same_ic_other_maker(rows):
     row = list(rows[1])
     row[column(rows, "Fabricante")] = "Philips" if row[column(rows, "Fabricante")] != "Philips" else "Toshiba"
+    rows.append(row)
+
+
+def ic_of_a_maker_without_links(rows):
+    row = list(rows[1])
+    row[column(rows, "Identificacao")] = "XYZ1"
+    row[column(rows, "Fabricante")] = "Fabricante Novo"
     rows.append(row)
 
 
@@ -63,6 +71,8 @@ def order_number_without_zeros(rows):
 # (what, table, change, expected status, texts the output must hold)
 CASES = [
     ("an IC name from two makers is allowed", "Integrados", same_ic_other_maker, 0, ["tables ok"]),
+    ("an IC maker without a datasheet address", "Integrados", ic_of_a_maker_without_links, 1,
+     ["maker 'Fabricante Novo' has no datasheet address", "[Links] Fabricante Novo1 is ''"]),
     ("an IC description over its length", "Integrados", long_ic_description, 1,
      ["Integrados.csv row 2: Descricao: 121 characters as stored, at most 120"]),
     ("a cross-reference list counted as stored", "ds", cross_reference_list_too_long_with_crlf, 1,
@@ -75,8 +85,9 @@ CASES = [
 ]
 
 
-def run(tablegen, folder):
-    p = subprocess.run([sys.executable, CHECK, "--tablegen", tablegen, folder], capture_output=True, text=True)
+def run(tablegen, folder, *options):
+    p = subprocess.run([sys.executable, CHECK, "--tablegen", tablegen, *options, folder], capture_output=True,
+                       text=True)
     return p.returncode, p.stdout + p.stderr
 
 
@@ -99,6 +110,16 @@ def main():
             shutil.copytree(TABLES, folder)
             edit_rows(folder, table, change)
             verdict(what, *run(tablegen, folder), want_status, texts)
+
+        # A template without a scheme would reach no page: the shell is never
+        # handed a bare name.
+        ini = os.path.join(work, "velk.ini")
+        with open(SHIPPED_INI, encoding="cp1252") as f:
+            text = f.read()
+        with open(ini, "w", encoding="cp1252") as f:
+            f.write(text.replace("Toshiba1=https://", "Toshiba1=", 1))
+        verdict("an IC maker's address without a scheme", *run(tablegen, TABLES, "--ini", ini), 1,
+                ["maker 'Toshiba' has no datasheet address", "[Links] Toshiba1 is 'www."])
 
         # The check has no layouts of its own: a generator whose IC description
         # is 10 characters long makes the shipped tables fail there.

@@ -1,8 +1,10 @@
 // Backup (F4) and restore (F5) of the tables the user maintains, driven
 // through the probe: the copies byte for byte, a full disk in the middle of
 // one table, the merge by key, the refusal of the data folder, a missing
-// copy, and a backup right after a restore.
+// copy, a damaged copy, and a backup right after a restore.
 #include <algorithm>
+#include <fstream>
+#include <map>
 
 #include "areas_fixture.h"
 #include "velk/test/files.h"
@@ -23,6 +25,11 @@ const char* const kTabelas[] = {"Reparos.db", "Estoque.db", "OS.db", "ds.db"};
 std::string Bytes(const std::string& path) { return velk::test::FileBytes(path).value_or("(ausente)"); }
 
 std::string Minusculas(std::string s) { return areas::Minusculas(std::move(s)); }
+
+void Grava(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  ASSERT_EQ(Bytes(path), bytes) << path;
+}
 
 class Backup : public areas::Areas {
  protected:
@@ -56,6 +63,14 @@ class Backup : public areas::Areas {
     Row caixa = EsperaCaixa();
     Responde("ok");
     return caixa.size() > 2 ? caixa[2] : "";
+  }
+  // Once the box that shows `anterior` has been answered: the next box.
+  Row CaixaSeguinte(const std::string& anterior) {
+    EXPECT_TRUE(app.WaitUntil([&] {
+      Row box = Box();
+      return box.size() == 5 && box[3] != anterior;
+    }, 30000)) << "no box after " << anterior;
+    return EsperaCaixa();
   }
   std::vector<std::string> Ordens() {
     std::vector<std::string> ordens;
@@ -164,6 +179,98 @@ TEST_F(Backup, RestoreMergesByKeyRefusesTheDataFolderAndReportsAMissingCopy) {
   ASSERT_TRUE(app.WaitUntil([&] { return Get("CaixaBackup", "visible") != "1"; }));
   EXPECT_EQ(FazBackup(), kSucesso);
   EXPECT_EQ(Bytes(Copia("ds.db")), Bytes(Dados() + "\\ds.db"));
+}
+
+TEST_F(Backup, ADamagedCopyIsNamedItsTableLeftAsItWasAndTheOthersRestored) {
+  StartAndWait();
+  EXPECT_EQ(FazBackup(), kSucesso);
+  app.Close();
+  std::map<std::string, int> contagens;
+  for (const char* tabela : kTabelas) contagens[tabela] = startup::Tabelas(Dados()).Contagem(tabela);
+
+  for (const char* danificada : kTabelas) {
+    SCOPED_TRACE(danificada);
+    // One record gone from every live table, for the restore to bring back.
+    for (const char* tabela : kTabelas) {
+      auto t = startup::Tabelas(Dados()).Abre(tabela);
+      t->First();
+      t->Delete();
+    }
+    // The copy cut short, as by a failing disk.
+    const std::string copia = Copia(danificada);
+    const std::string inteira = Bytes(copia);
+    ASSERT_GT(inteira.size(), 3000u);
+    Grava(copia, inteira.substr(0, 3000));
+    const std::string viva = Bytes(Dados() + "\\" + danificada);
+
+    StartAndWait();
+    AbreRecuperacao();
+    ASSERT_TRUE(app.Command({"click", "OK"}));
+    ASSERT_EQ(EsperaCaixa().at(2), "Restaurar os arquivos de Backup?");
+    ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+    const Row aviso = CaixaSeguinte("Restaurar os arquivos de Backup?");
+    ASSERT_EQ(aviso.size(), 4u);
+    EXPECT_EQ(aviso[1], "warning");
+    // The copy's folder as the dialog names it (its letter case may differ).
+    EXPECT_EQ(Minusculas(aviso[2]),
+              Minusculas("A cópia de segurança \"" + copia + "\" está danificada ou não é uma cópia da tabela \"" +
+                         danificada +
+                         "\", e não pôde ser lida. Essa tabela fica como estava; as demais tabelas são "
+                         "recuperadas. Faça um novo backup ou escolha a pasta de outra cópia."));
+    ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+    const Row fim = CaixaSeguinte(aviso[2]);
+    EXPECT_EQ(fim, (Row{startup::kTitle, "information", kFalhaAoRecuperar, "ok"}));
+    Responde("ok");
+    EXPECT_EQ(Caixas(), "3");
+    EXPECT_EQ(Bytes(Dados() + "\\" + danificada), viva);
+    for (const char* tabela : kTabelas)
+      EXPECT_EQ(startup::Tabelas(Dados()).Contagem(tabela), contagens[tabela] - (tabela == danificada)) << tabela;
+    app.Close();
+    Grava(copia, inteira);
+  }
+}
+
+TEST_F(Backup, ALiveTableThatCannotBeWrittenIsLeftAsItWasAndTheOthersRestored) {
+  StartAndWait();
+  EXPECT_EQ(FazBackup(), kSucesso);
+  app.Close();
+  std::map<std::string, int> contagens;
+  for (const char* tabela : kTabelas) {
+    contagens[tabela] = startup::Tabelas(Dados()).Contagem(tabela);
+    auto t = startup::Tabelas(Dados()).Abre(tabela);
+    t->First();
+    t->Delete();
+  }
+  StartAndWait();
+  const std::string viva = Bytes(Dados() + "\\Estoque.db");
+  // Another program reading the stock table: the restore's appends are made
+  // but cannot be committed.
+  startup::Tabelas leitor(Dados());
+  auto estoque = leitor.Abre("Estoque.db");
+  estoque->BeginRead();
+  estoque->First();
+  ASSERT_TRUE(estoque->FindKey({estoque->FieldByName("Ordem").AsString()}));
+
+  AbreRecuperacao();
+  ASSERT_TRUE(app.Command({"click", "OK"}));
+  ASSERT_EQ(EsperaCaixa().at(2), "Restaurar os arquivos de Backup?");
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  const Row erro = CaixaSeguinte("Restaurar os arquivos de Backup?");
+  ASSERT_EQ(erro.size(), 4u);
+  EXPECT_EQ(erro[1], "error");
+  EXPECT_NE(erro[2].find("\"Estoque.db\": a tabela está em uso por outro programa"), std::string::npos) << erro[2];
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  EXPECT_EQ(CaixaSeguinte(erro[2]), (Row{startup::kTitle, "information", kFalhaAoRecuperar, "ok"}));
+  Responde("ok");
+  estoque->EndRead();
+  estoque.reset();
+  EXPECT_EQ(Bytes(Dados() + "\\Estoque.db"), viva);
+  for (const char* tabela : kTabelas)
+    EXPECT_EQ(startup::Tabelas(Dados()).Contagem(tabela), contagens[tabela] - (std::string(tabela) == "Estoque.db"))
+        << tabela;
+  // The stock grid still reads its table, and a second restore completes it.
+  EXPECT_EQ(Recupera(), kRecuperado);
+  EXPECT_EQ(startup::Tabelas(Dados()).Contagem("Estoque.db"), contagens["Estoque.db"]);
 }
 
 TEST_F(Backup, UnsavedRepairEditsAreAskedAboutBeforeABackupAndBeforeARestore) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "areas_fixture.h"
 #include "auxiliar.h"
@@ -145,7 +146,7 @@ TEST_F(Integrados, TheTabAndTheSearchTextRules) {
   // Fields and the address as entities; the maker's name too.
   const std::vector<std::string> escapada = Busca("<&");
   ASSERT_EQ(escapada.size(), 8u + 16u + 6u + 4u);
-  EXPECT_EQ(escapada[26], CelulaDeIntegrado("<a href=\"Q&lt;&amp;&quot;9\">Q&lt;&amp;&quot;9</a>"));
+  EXPECT_EQ(escapada[26], CelulaDeIntegrado("<a href=\"Q%3C%26%229\">Q&lt;&amp;&quot;9</a>"));
   EXPECT_EQ(escapada[27], CelulaDeIntegrado("Fim &lt;!-- de &quot;página&quot; &amp; &lt;b&gt;"));
   EXPECT_EQ(escapada[28], CelulaDeIntegrado("A&amp;B"));
   // The viewer shows the fields as stored: the comment opener is text.
@@ -199,15 +200,53 @@ TEST_F(Integrados, WithoutVelkIniEveryLinkIsTheBarePartName) {
   EXPECT_EQ(pagina[32], CelulaDeIntegrado("<a href=\"SN741X\">SN741X</a>"));
   EXPECT_EQ(pagina[38], CelulaDeIntegrado("<a href=\"UA741\">UA741</a>"));
 
-  // A click on a bare part name reaches the viewer's handler and hands
-  // nothing to the shell (the click's handling is over when the command is).
+  // A click on a bare part name hands nothing to the shell and says which
+  // maker has no address and where it is set.
   Escolhe("PageControl1", "CI's");
   ASSERT_TRUE(app.Send({"shellrecord"}));
-  int x = 0, y = 0;
-  ASSERT_TRUE(PontoDaCelula("1 1", x, y));
-  ASSERT_TRUE(app.Command({"mouseclick", "VisualizadorHTML", std::to_string(x), std::to_string(y)}));
-  EXPECT_EQ(Get("VisualizadorHTML", "URL"), "LM741");
+  for (const auto& [celula, nome, fabricante] :
+       {std::tuple{"1 1", "LM741", "NS"}, std::tuple{"2 1", "SN741X", "TI"}}) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(PontoDaCelula(celula, x, y));
+    ASSERT_TRUE(app.Send({"mouseclick", "VisualizadorHTML", std::to_string(x), std::to_string(y)}));
+    const std::string f = fabricante;
+    EXPECT_EQ(RespondeCaixa("information", "", "ok"),
+              (Row{kTitle, "information",
+                   "Não há endereço de folha de dados configurado para o fabricante \"" + f +
+                       "\". Para configurá-lo, edite o arquivo \"" + folder_ + "\\velk.ini\": na seção [Links], "
+                       "a chave \"" + f + "1\" guarda o início do endereço (até o nome da peça), e a chave \"" + f +
+                       "2\" o que vem depois dele.",
+                   "ok"}));
+    EXPECT_EQ(Get("VisualizadorHTML", "URL"), nome);
+  }
   EXPECT_TRUE(app.Send({"shelllog"}).rows.empty());
+}
+
+TEST_F(Integrados, TheShippedVelkIniLinksEveryPartToAnAddressWithItsNameEncoded) {
+  ASSERT_TRUE(CopyFileA(velk::probe::WindowsPath(VELK_SHIP_INI).c_str(), (folder_ + "\\velk.ini").c_str(), FALSE));
+  Tabela({{"TDA4601", "Controlador de fonte chaveada", "Siemens"},
+          {"AN 7522/N+#", "Amplificador de áudio", "Panasonic"}});
+  StartAndWait();
+  Escolhe("PageControl1", "CI's");
+  ASSERT_TRUE(app.Send({"shellrecord"}));
+  const struct {
+    const char* pesquisa;
+    const char* endereco;
+  } casos[] = {
+      {"TDA4601", "https://www.alldatasheet.com/view.jsp?Searchword=TDA4601"},
+      {"7522", "https://www.alldatasheet.com/view.jsp?Searchword=AN%207522%2FN%2B%23"},
+  };
+  for (const auto& c : casos) {
+    ASSERT_EQ(Busca(c.pesquisa).size(), 8u + 16u + 6u + 4u) << c.pesquisa;
+    int x = 0, y = 0;
+    ASSERT_TRUE(PontoDaCelula("1 1", x, y));
+    ASSERT_TRUE(app.Command({"mouseclick", "VisualizadorHTML", std::to_string(x), std::to_string(y)}));
+    EXPECT_EQ(Get("VisualizadorHTML", "URL"), c.endereco);
+  }
+  Rows abertos = app.Send({"shelllog"}).rows;
+  ASSERT_EQ(abertos.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(abertos[i].at(1), casos[i].endereco);
+  EXPECT_EQ(Caixas(), "0");
 }
 
 TEST_F(Integrados, APageFarBeyondThirtyTwoKilobytesIsKeptWhole) {

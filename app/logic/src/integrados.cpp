@@ -3,6 +3,7 @@
 #include <map>
 
 #include "velk/app/folha_os.h"
+#include "velk/cp1252.h"
 
 namespace velk::app {
 
@@ -56,7 +57,29 @@ std::string TextoDaPesquisa(std::string_view texto) {
   return std::string(texto);
 }
 
-void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos, const RecebeLinha& linha) {
+std::string CodificaNoEndereco(std::string_view texto) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string codificado;
+  for (const char c : velk::Cp1252ToUtf8(texto)) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+        b == '_' || b == '~') {
+      codificado += c;
+    } else {
+      codificado += '%';
+      codificado += kHex[b >> 4];
+      codificado += kHex[b & 0xF];
+    }
+  }
+  return codificado;
+}
+
+std::string EnderecoDoLink(const ModelosDeLink& modelos, std::string_view identificacao) {
+  return modelos.antes + CodificaNoEndereco(identificacao) + modelos.depois;
+}
+
+void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos, const RecebeLinha& linha,
+                        const RecebeLinkSemEndereco& semEndereco) {
   for (const char* l : kInicio) linha(l);
   std::map<std::string, ModelosDeLink> lidos;
   long long itens = 0;
@@ -66,9 +89,9 @@ void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos
       for (const char* l : kCabecalho) linha(l);
     auto modelo = lidos.find(r.fabricante);
     if (modelo == lidos.end()) modelo = lidos.emplace(r.fabricante, modelos(r.fabricante)).first;
-    const ModelosDeLink& m = modelo->second;
-    // Each cell's line is built in one string; the address is written as its
-    // three parts, each with its entities (the same as the whole's).
+    const std::string endereco = EnderecoDoLink(modelo->second, r.identificacao);
+    if (semEndereco && !EnderecoAbrivel(endereco)) semEndereco(endereco, r.fabricante);
+    // Each cell's line is built in one string.
     const auto celula = [&](const auto& conteudo) {
       std::string l(kCelula);
       conteudo(l);
@@ -79,9 +102,7 @@ void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos
     celula([&](std::string& l) { l += std::to_string(itens); });
     celula([&](std::string& l) {
       l += "<a href=\"";
-      AcrescentaTextoHTML(l, m.antes);
-      AcrescentaTextoHTML(l, r.identificacao);
-      AcrescentaTextoHTML(l, m.depois);
+      AcrescentaTextoHTML(l, endereco);
       l += "\">";
       AcrescentaTextoHTML(l, r.identificacao);
       l += "</a>";
@@ -101,7 +122,8 @@ void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos
 }
 
 std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
-                                                      const LeModelos& modelos) {
+                                                      const LeModelos& modelos,
+                                                      const RecebeLinkSemEndereco& semEndereco) {
   const std::string texto = TextoDaPesquisa(pesquisa);
   std::vector<std::string> l;
   // The whole table is read even when nothing can match: the table is left
@@ -111,7 +133,8 @@ std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa,
       if (!texto.empty() && r.identificacao.find(texto) != std::string::npos) return true;
     return false;
   };
-  PaginaDeIntegrados(achado, modelos, [&](std::string&& linha) { l.push_back(std::move(linha)); });
+  PaginaDeIntegrados(
+      achado, modelos, [&](std::string&& linha) { l.push_back(std::move(linha)); }, semEndereco);
   return l;
 }
 

@@ -33,19 +33,35 @@ std::string TextoDaPesquisa(std::string_view texto);
 
 // Receives the page's lines one at a time, in order.
 using RecebeLinha = std::function<void(std::string&& linha)>;
+// Told of each hit whose link the shell will not open (its maker has no
+// address with a scheme): the link's address, unescaped, and the maker.
+using RecebeLinkSemEndereco = std::function<void(const std::string& endereco, const std::string& fabricante)>;
+
+// `texto` (Windows-1252) as it goes into an address: its UTF-8 bytes, every
+// one but the unreserved letters, digits, '-', '.', '_' and '~' written as
+// '%' and two upper-case hex digits. A part name such as "AN 7522/N" or
+// "A+B#1" stays whole inside the address.
+std::string CodificaNoEndereco(std::string_view texto);
+
+// A part's link address: the maker's text before, the part name encoded
+// for an address, the text after.
+std::string EnderecoDoLink(const ModelosDeLink& modelos, std::string_view identificacao);
 
 // The page for the hits `achado` gives, in its order, handed to `linha`
 // line by line: the table head before the first hit, "0 itens localizados."
 // when there is none. Each maker's templates are read once, at its first
-// hit. Texts from the records and the addresses are escaped.
-void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos, const RecebeLinha& linha);
+// hit. Texts from the records and the addresses are escaped. `semEndereco`,
+// when given, hears of every link that has no address to open.
+void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos, const RecebeLinha& linha,
+                        const RecebeLinkSemEndereco& semEndereco = nullptr);
 
 // The page, one entry per line: every record is read to the end of the
 // table; a record is a hit when the trimmed `pesquisa` (not empty) occurs in
 // its identification, letter case counting. The hits are laid out by
 // PaginaDeIntegrados.
 std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
-                                                      const LeModelos& modelos);
+                                                      const LeModelos& modelos,
+                                                      const RecebeLinkSemEndereco& semEndereco = nullptr);
 
 // True when the shell may be asked to open `endereco`: it begins with one
 // of the schemes http, https, ftp, mailto or file (any letter case) and a
