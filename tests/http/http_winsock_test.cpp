@@ -122,14 +122,17 @@ TEST_F(Winsock, AnUnknownHostAndASilentServer) {
     EXPECT_STREQ(e.what(), "Couldn't resolve hostname nao-existe.invalid");
   }
 
+  // The wait's deadline shortened to 2 s: the update check's end-to-end test
+  // keeps the real 30 s.
   const int port = NewListener("[" + scripted::Silent() + "]");
   http.URL = Url(port);
+  http.Prazos.conexaoMs = 2000;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(http.Action(), ETcpIpError);
-  const auto seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LE(seconds, 35);
-  EXPECT_GE(seconds, 29);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(ms, 1900);
+  EXPECT_LE(ms, 6000);
   EXPECT_FALSE(http.Connected);
 }
 
