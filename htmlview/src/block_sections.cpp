@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "velk/htmlview/alignment.h"
 #include "velk/htmlview/draw_helpers.h"
 #include "velk/htmlview/helpers.h"
 #include "velk/htmlview/indent.h"
@@ -55,13 +56,9 @@ THorzLine::THorzLine(const TAttributeList& attributes) {
         }
         break;
       case AlignSy: {
-        std::string align = a.Text;
-        for (char& c : align)
-          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (align == "left")
-          Align = 1;
-        else if (align == "right")
-          Align = 3;
+        // Only a side moves the rule off the centre.
+        const auto value = HorzAlignOf(a.Text);
+        if (value && *value != HorzAlign::Center) Align = *value;
         break;
       }
       case ColorSy:
@@ -92,7 +89,7 @@ int THorzLine::DrawSection(Canvas& canvas, const Rect& clip, int y, int x, Inden
   int left = l + 10, right = r - 10;
   if (Width >= 0) {
     const int w = UseDefault ? MulDivRound(r - l, Width, 100) : Width;
-    left = Align == 1 ? l : Align == 3 ? r - w : l + (r - l - w) / 2;
+    left = Align == HorzAlign::Left ? l : Align == HorzAlign::Right ? r - w : l + (r - l - w) / 2;
     right = left + w;
   }
   if (HasColor) {

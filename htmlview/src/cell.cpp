@@ -161,7 +161,7 @@ void ReadSpecWidth(const TAttribute& width, int& specWidth, bool& asPercent) {
   }
 }
 
-TCellObj::TCellObj(TSectionList* document, int verticalAlignment, const TAttributeList& attributes)
+TCellObj::TCellObj(TSectionList* document, VertAlign verticalAlignment, const TAttributeList& attributes)
     : VAlign(verticalAlignment), Cell(document) {
   for (const TAttribute& a : attributes) {
     switch (a.Code) {

@@ -39,14 +39,16 @@ std::string Styles(const FontStyle& s) {
 }
 
 void DumpSection(std::ostream& out, const TSectionBase& s, const std::string& indent) {
+  // The justification as its code (1 left, 2 centre, 3 right; 0 for the
+  // sections that have none), which the dump's readers compare.
   int justify = 0, level = 0;
   const auto* text = dynamic_cast<const TSection*>(&s);
   const auto* table = dynamic_cast<const ThtmlTable*>(&s);
   if (text) {
-    justify = text->Alignment;
+    justify = static_cast<int>(text->Alignment);
     level = text->ListLevel;
   } else if (table) {
-    justify = table->Justify;
+    justify = static_cast<int>(table->Justify);
     level = table->Level;
   }
   out << indent << "section " << ClassName(s) << " level " << level << " justify " << justify << " top " << s.Top

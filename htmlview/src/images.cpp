@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "velk/htmlview/alignment.h"
 #include "velk/htmlview/draw_helpers.h"
 #include "velk/htmlview/helpers.h"
 #include "velk/htmlview/section_list.h"
@@ -41,15 +42,7 @@ TImageObj::TImageObj(int position, const TAttributeList& attributes) : Pos(posit
         Alt = a.Text;
         break;
       case AlignSy: {
-        const std::string align = Upper(a.Text);
-        if (align == "TOP")
-          ObjAlign = 0;
-        else if (align == "MIDDLE" || align == "ABSMIDDLE")
-          ObjAlign = 1;
-        else if (align == "LEFT")
-          ObjAlign = 3;
-        else if (align == "RIGHT")
-          ObjAlign = 4;
+        if (const auto value = ImageAlignOf(a.Text)) ObjAlign = *value;
         break;
       }
       case BorderSy:
@@ -154,14 +147,14 @@ TImageObj* TImageObjList::FindImage(int pos) const {
   return nullptr;
 }
 
-int TImageObjList::GetHeightAt(int pos, int& align) const {
+int TImageObjList::GetHeightAt(int pos, ImageAlign& align) const {
   const TImageObj* image = FindImage(pos);
   if (!image) return -1;
   align = image->ObjAlign;
   return image->ImageHeight;
 }
 
-int TImageObjList::GetWidthAt(int pos, int& align) const {
+int TImageObjList::GetWidthAt(int pos, ImageAlign& align) const {
   const TImageObj* image = FindImage(pos);
   if (!image) return -1;
   align = image->ObjAlign;

@@ -68,18 +68,18 @@ void IndentManager::SetListLevel(int y, int level) {
   CurrentLevel = level;
 }
 
-void IndentManager::AddFloat(int y, int width, int side, int height) {
-  if (side == 1)
+void IndentManager::AddFloat(int y, int width, HorzAlign side, int height) {
+  if (side == HorzAlign::Left)
     LeftList.push_back({LeftEdgeAt(y) + width - LeftEdge, y, y + height, 0});
-  else if (side == 3)
+  else if (side == HorzAlign::Right)
     RightList.push_back({RightEdgeAt(y) - RightEdge - width, y, y + height, 0});
 }
 
 void IndentManager::PlaceFloatingImage(int y, TImageObj& image) {
-  if (image.ObjAlign == 3) {
+  if (image.ObjAlign == ImageAlign::Left) {
     image.IndentX = LeftEdgeAt(y) - LeftEdge;
     LeftList.push_back({image.IndentX + image.ImageWidth + image.HSpace, y, y + image.ImageHeight, 0});
-  } else if (image.ObjAlign == 4) {
+  } else if (image.ObjAlign == ImageAlign::Right) {
     const int x = RightEdgeAt(y) - RightEdge - (image.ImageWidth + image.HSpace);
     RightList.push_back({x, y, y + image.ImageHeight, 0});
     image.IndentX = RightEdge + x + image.HSpace;

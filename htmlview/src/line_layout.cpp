@@ -246,10 +246,10 @@ void TSection::FinishLine(Canvas& canvas, IndentManager& indent, int start, int 
     if (image->Pos < start || image->Pos >= end || image->IsFloating()) continue;
     const int h = image->ImageHeight, d = h - line.LineHt;
     switch (image->ObjAlign) {
-      case 0:
+      case ImageAlign::Top:
         line.SpaceAfter = std::max(line.SpaceAfter, d);
         break;
-      case 1:
+      case ImageAlign::Middle:
         line.SpaceAfter = std::max(line.SpaceAfter, d / 2);
         line.SpaceBefore = std::max(line.SpaceBefore, d - d / 2);
         break;
@@ -267,9 +267,9 @@ void TSection::FinishLine(Canvas& canvas, IndentManager& indent, int start, int 
   const int left = indent.LeftEdgeAt(y), right = indent.RightEdgeAt(y);
   line.LineLeftX = left;
   // A line wider than its space starts at the left edge, whatever its alignment.
-  if (Alignment == 2)
+  if (Alignment == HorzAlign::Center)
     line.LineLeftX = std::max(left, (left + right - TextWidth(canvas, start, count, true)) / 2);
-  else if (Alignment == 3)
+  else if (Alignment == HorzAlign::Right)
     line.LineLeftX = std::max(left, right - TextWidth(canvas, start, count, true) - 1);
   line.DrawX = line.LineLeftX;
 

@@ -44,7 +44,7 @@ std::string ListMarkerText(char numberType, int number) {
 }
 
 TUListItem::TUListItem(TSectionList& document, int level, const TUrlTarget& link, const TMyFont& font)
-    : TSection(document, level, link, font, 1) {
+    : TSection(document, level, link, font, HorzAlign::Left) {
   ListKind = 2;
 }
 

@@ -53,9 +53,9 @@ void TSection::DrawLine(Canvas& canvas, LineRec& line, int x, int sectionY, int 
           image->Draw(canvas, indent.LeftEdge + image->IndentX, image->FloatY - layoutY_ + sectionY);
         } else {
           const int h = image->ImageHeight;
-          const int top = image->ObjAlign == 0   ? textTop
-                          : image->ObjAlign == 1 ? textTop + (line.LineHt - h) / 2
-                                                 : baseline - h;
+          const int top = image->ObjAlign == ImageAlign::Top      ? textTop
+                          : image->ObjAlign == ImageAlign::Middle ? textTop + (line.LineHt - h) / 2
+                                                                  : baseline - h;
           image->Draw(canvas, drawX, top);
           drawX += image->ImageWidth;
         }

@@ -23,7 +23,7 @@ unsigned char Lower(unsigned char c) {
 
 }  // namespace
 
-TSection::TSection(TSectionList& document, int level, const TUrlTarget& link, const TMyFont& font, int alignment)
+TSection::TSection(TSectionList& document, int level, const TUrlTarget& link, const TMyFont& font, HorzAlign alignment)
     : ListLevel(level), LevelIndent(level * kLevelIndent), BaseFont(font), Alignment(alignment),
       document_(&document) {
   ParentSectionList = &document;

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   font.Name = "Arial";
   font.SetRelativeSize(12, 12);
   const int width = 1 + data[0] * 3;
-  auto section = std::make_unique<hv::TSection>(document, data[0] % 3, hv::TUrlTarget{}, font, 1 + data[0] % 3);
+  constexpr hv::HorzAlign kAligns[] = {hv::HorzAlign::Left, hv::HorzAlign::Center, hv::HorzAlign::Right};
+  auto section = std::make_unique<hv::TSection>(document, data[0] % 3, hv::TUrlTarget{}, font, kAligns[data[0] % 3]);
   std::string text;
   const auto flush = [&] {
     if (!text.empty()) section->AppendText(text);

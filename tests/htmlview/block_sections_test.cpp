@@ -12,7 +12,7 @@ TEST(IndentManager, FloatsAndListLevelsPushTheEdges) {
   IndentManager indent;
   indent.SetEdges(0, 600);
   TImageObj image(0, TAttributeList{});
-  image.ObjAlign = 3;
+  image.ObjAlign = ImageAlign::Left;
   image.ImageWidth = 100;
   image.ImageHeight = 80;
   image.HSpace = 4;
@@ -25,7 +25,7 @@ TEST(IndentManager, FloatsAndListLevelsPushTheEdges) {
 
   // A right float: its entry is a negative offset, the image sits against the edge.
   TImageObj right(0, TAttributeList{});
-  right.ObjAlign = 4;
+  right.ObjAlign = ImageAlign::Right;
   right.ImageWidth = 60;
   right.ImageHeight = 20;
   right.HSpace = 5;
@@ -41,7 +41,7 @@ TEST(IndentManager, FloatsAndListLevelsPushTheEdges) {
   // Level 2 opens two indents; closing them ends their entries at Y2 - 1.
   indent.SetListLevel(200, 2);
   EXPECT_EQ(indent.LeftEdgeAt(200), 70);
-  indent.AddFloat(210, 30, 1, 40);  // a float inside the indent
+  indent.AddFloat(210, 30, HorzAlign::Left, 40);  // a float inside the indent
   EXPECT_EQ(indent.LeftEdgeAt(210), 100);
   indent.SetListLevel(220, 1);
   EXPECT_EQ(indent.ListBottom(), 251);  // below the float inside level 1's indent
@@ -49,7 +49,7 @@ TEST(IndentManager, FloatsAndListLevelsPushTheEdges) {
   EXPECT_EQ(indent.LeftEdgeAt(298), 35);
   EXPECT_EQ(indent.LeftEdgeAt(299), 0);
   EXPECT_EQ(indent.FloatsBottom(), 299);
-  indent.AddFloat(400, 30, 2, 40);  // no side: nothing
+  indent.AddFloat(400, 30, HorzAlign::Center, 40);  // no side: nothing
   EXPECT_EQ(indent.RightEdgeAt(400), 600);
 }
 
@@ -174,7 +174,7 @@ TEST_F(BlockTest, BulletsAreColouredByLevelOnLightBackgroundsAndOutlinedElsewher
 }
 
 TEST_F(BlockTest, SelectionIsInvertedAcrossRunsAndScriptsAreShifted) {
-  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
   section->AppendText("ab");
   document.SubSupState = 2;
   section->SetCurrentFont(Font());

@@ -85,7 +85,7 @@ struct Build : ::testing::Test {
 TEST_F(Build, ParagraphsHeadingsAndAlignment) {
   Parse("<p><p><p align=center>x");
   EXPECT_EQ(Kinds(document), (std::vector<std::string>{"p", "text:x"}));
-  EXPECT_EQ(TextSection(document, "x")->Alignment, 2);
+  EXPECT_EQ(TextSection(document, "x")->Alignment, HorzAlign::Center);
 
   Parse("<h2>T</h2>u");
   EXPECT_EQ(Kinds(document), (std::vector<std::string>{"h2", "text:T", "h2", "text:u"}));
@@ -101,6 +101,39 @@ TEST_F(Build, ParagraphsHeadingsAndAlignment) {
   ThtmlTable* table = FirstTable(document);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(Kinds(table->Rows[0]->Cells[0]->Cell), (std::vector<std::string>{"text:in"}));
+}
+
+// A cell takes its justification from its own ALIGN, else its row's, else
+// centred for TH and left for TD; its vertical alignment from its own VALIGN,
+// else its row's (middle when the row has none it knows).
+TEST_F(Build, CellsTakeAlignmentFromTheirTagThenTheirRow) {
+  const struct {
+    const char* rows;
+    HorzAlign justify;
+    VertAlign valign;
+  } cases[] = {
+      {"<tr><td>x", HorzAlign::Left, VertAlign::Middle},
+      {"<td>x", HorzAlign::Left, VertAlign::Middle},  // the cell opens the row
+      {"<tr><th>x", HorzAlign::Center, VertAlign::Middle},
+      {"<tr align=RIGHT valign=top><td>x", HorzAlign::Right, VertAlign::Top},
+      {"<tr align=right valign=baseline><th align=left valign=Bottom>x", HorzAlign::Left, VertAlign::Bottom},
+      {"<tr align=middle valign=sideways><th>x", HorzAlign::Center, VertAlign::Middle},
+      {"<tr valign=bottom><td valign=sideways align=middle>x", HorzAlign::Left, VertAlign::Bottom},
+      {"<tr align=right valign=top><td>a<tr><td>x", HorzAlign::Left, VertAlign::Middle},  // a new row starts afresh
+      {"<tr align=right valign=top><td>a</tr><td>x", HorzAlign::Left, VertAlign::Middle},
+  };
+  for (const auto& c : cases) {
+    Parse(std::string("<table>") + c.rows + "</table>");
+    ThtmlTable* table = FirstTable(document);
+    ASSERT_NE(table, nullptr) << c.rows;
+    const TCellObj* found = nullptr;
+    for (const auto& row : table->Rows)
+      for (const auto& cell : row->Cells)
+        if (TextSection(cell->Cell, "x")) found = cell.get();
+    ASSERT_NE(found, nullptr) << c.rows;
+    EXPECT_EQ(TextSection(found->Cell, "x")->Alignment, c.justify) << c.rows;
+    EXPECT_EQ(found->VAlign, c.valign) << c.rows;
+  }
 }
 
 TEST_F(Build, FontSizesFromStepsPreAndHeadings) {

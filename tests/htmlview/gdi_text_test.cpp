@@ -67,7 +67,7 @@ class GdiTextTest : public MemoryBitmap {
 };
 
 TEST_F(GdiTextTest, SelectedTextIsWhiteOnBlack) {
-  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(24), 1);
+  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(24), HorzAlign::Left);
   section->AppendText("abc");
   TSection* s = Add(std::move(section));
   document.SelStart = 0;
@@ -100,7 +100,7 @@ TEST_F(GdiTextTest, RulesAreBlackWithoutShadeAndGroovedOtherwise) {
 }
 
 TEST_F(GdiTextTest, ALinkRunIsBlueAndUnderlined) {
-  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
   TUrlTarget link;
   link.Assign("pinos.html");
   TMyFont underlined = Font(18);
@@ -130,7 +130,7 @@ TEST_F(GdiTextTest, ALinksUnderlineEndsWithItsLastLetter) {
       SCOPED_TRACE(std::string(face) + ", then \"" + after + "\"");
       ClearPage();
       document.SetDefaults(face, "Courier New", 12, clBlack, kBlue, clWhite);
-      auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+      auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
       TUrlTarget link;
       link.Assign("x");
       TMyFont underlined = Font();
@@ -165,7 +165,7 @@ TEST_F(GdiTextTest, TheBlankBeforeAChangeOfFontIsOneBlankWide) {
     SCOPED_TRACE(std::string(c.face) + (c.bold ? ", then bold" : ", then ") + (c.changedFace ? c.changedFace : ""));
     ClearPage();
     document.SetDefaults(c.face, "Courier New", 12, clBlack, kBlue, clWhite);
-    auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+    auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
     section->AppendText("called ");
     TMyFont changed = Font();
     changed.Style.Bold = c.bold;
@@ -195,7 +195,7 @@ TEST_F(GdiTextTest, ThousandsOfRunsUseAHandfulOfFontsFreedWithTheDocument) {
   TMyFont fonts[3] = {Font(), Font(18), Font()};
   fonts[2].Style.Bold = true;
   for (int i = 0; i < 3000; ++i) {
-    auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, fonts[0], 1);
+    auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, fonts[0], HorzAlign::Left);
     for (int run = 0; run < 4; ++run) {
       section->SetCurrentFont(fonts[run % 3]);
       section->AppendText("BC547 " + std::to_string(i) + " ");

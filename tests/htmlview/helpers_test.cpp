@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "velk/htmlview/alignment.h"
 #include "velk/htmlview/draw_helpers.h"
 #include "velk/htmlview/fake_canvas.h"
 #include "velk/htmlview/fakes.h"
@@ -34,6 +36,37 @@ TEST(Helpers, UrlToDosPathDecodesOnceAndTurnsUrlsIntoPaths) {
   for (const Case& c : cases) EXPECT_EQ(UrlToDosPath(c.url), c.path) << c.url;
   EXPECT_EQ(ExpandRelativePath("c:\\base", "/docs/a.htm"), "c:\\base\\docs\\a.htm");
   EXPECT_EQ(ExpandRelativePath("c:\\base", "docs/a.htm"), "docs\\a.htm");
+}
+
+// Each reader takes only its own words, in any case; anything else reads as
+// nothing so the caller keeps its value.
+TEST(Helpers, AlignmentReadersTakeTheirOwnWords) {
+  using H = std::optional<HorzAlign>;
+  using Vt = std::optional<VertAlign>;
+  using I = std::optional<ImageAlign>;
+  const struct {
+    const char* text;
+    H horz;
+    Vt vert;
+    I image;
+  } cases[] = {
+      {"left", HorzAlign::Left, {}, ImageAlign::Left},
+      {"CENTER", HorzAlign::Center, {}, {}},
+      {"Right", HorzAlign::Right, {}, ImageAlign::Right},
+      {"top", {}, VertAlign::Top, ImageAlign::Top},
+      {"baseline", {}, VertAlign::Top, {}},
+      {"Middle", {}, VertAlign::Middle, ImageAlign::Middle},
+      {"absmiddle", {}, {}, ImageAlign::Middle},
+      {"bottom", {}, VertAlign::Bottom, {}},  // an image's default, not read
+      {"centre", {}, {}, {}},
+      {" left", {}, {}, {}},
+      {"", {}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HorzAlignOf(c.text), c.horz) << c.text;
+    EXPECT_EQ(VertAlignOf(c.text), c.vert) << c.text;
+    EXPECT_EQ(ImageAlignOf(c.text), c.image) << c.text;
+  }
 }
 
 TEST(Helpers, TrimBlanksAndNumbers) {

@@ -107,7 +107,7 @@ TEST_F(HtmlDisplayTest, PictureNameIsNotCut) {
     if (auto* text = dynamic_cast<TSection*>(section.get()); text && !text->Images.Items.empty())
       source = text->Images.Items[0]->Source;
   EXPECT_EQ(source, name);
-  EXPECT_EQ(viewer->CurrentFileType(), 2);
+  EXPECT_EQ(viewer->CurrentFileType(), LoadMode::Image);
   DeleteFileA(name.c_str());
 }
 

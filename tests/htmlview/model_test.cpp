@@ -516,14 +516,14 @@ TEST(CellObj, TakesSpansWidthsHeightAndColourFromTheTag) {
     for (auto& item : list) a.Add(item);
     return a;
   };
-  TCellObj plain(&document, 1, attributes({}));
+  TCellObj plain(&document, VertAlign::Middle, attributes({}));
   EXPECT_EQ(plain.ColSpan, 1);
   EXPECT_EQ(plain.RowSpan, 1);
-  EXPECT_EQ(plain.VAlign, 1);
+  EXPECT_EQ(plain.VAlign, VertAlign::Middle);
   EXPECT_FALSE(plain.Cell.HasBackground);
   EXPECT_EQ(plain.Cell.ParentSectionList, &document);
 
-  TCellObj cell(&document, 2,
+  TCellObj cell(&document, VertAlign::Bottom,
                 attributes({{BgColorSy, 0, "red"}, {ColSpanSy, 3, "3"}, {RowSpanSy, 1, "1"},
                             {WidthSy, 50, "50%"}, {HeightSy, -7, "-7"}}));
   EXPECT_TRUE(cell.Cell.HasBackground);
@@ -542,11 +542,11 @@ TEST(CellObj, TakesSpansWidthsHeightAndColourFromTheTag) {
                 {{WidthSy, 0, "0%"}, 0, false},      {{WidthSy, 120, "120"}, 120, false},
                 {{WidthSy, 0, "0"}, 0, false},        {{WidthSy, 0, "abc"}, 0, false}};
   for (const Case& c : widths) {
-    TCellObj w(&document, 0, attributes({c.width}));
+    TCellObj w(&document, VertAlign::Top, attributes({c.width}));
     EXPECT_EQ(w.SpecWidth, c.specWidth) << c.width.Text;
     EXPECT_EQ(w.AsPercent, c.percent) << c.width.Text;
   }
-  TCellObj badColour(&document, 0, attributes({{BgColorSy, 0, "#1234567"}}));
+  TCellObj badColour(&document, VertAlign::Top, attributes({{BgColorSy, 0, "#1234567"}}));
   EXPECT_FALSE(badColour.Cell.HasBackground);
 }
 

@@ -35,7 +35,7 @@ TEST(ImageObj, ReadsItsTag) {
   EXPECT_EQ(image.Pos, 7);
   EXPECT_EQ(image.Source, "a.gif");
   EXPECT_EQ(image.Alt, "Logo");
-  EXPECT_EQ(image.ObjAlign, 1);
+  EXPECT_EQ(image.ObjAlign, ImageAlign::Middle);
   EXPECT_TRUE(image.NoBorder);
   EXPECT_EQ(image.SpecWidth, 40);
   EXPECT_TRUE(image.PercentWidth);
@@ -48,10 +48,11 @@ TEST(ImageObj, ReadsItsTag) {
 
   struct Case {
     const char* align;
-    int code;
-  } aligns[] = {{"TOP", 0}, {"middle", 1}, {"Left", 3}, {"right", 4}, {"bottom", 2}, {"center", 2}};
+    ImageAlign value;
+  } aligns[] = {{"TOP", ImageAlign::Top},     {"middle", ImageAlign::Middle}, {"Left", ImageAlign::Left},
+                {"right", ImageAlign::Right}, {"bottom", ImageAlign::Bottom}, {"center", ImageAlign::Bottom}};
   for (const Case& c : aligns)
-    EXPECT_EQ(TImageObj(0, Attributes({{AlignSy, 0, c.align}})).ObjAlign, c.code) << c.align;
+    EXPECT_EQ(TImageObj(0, Attributes({{AlignSy, 0, c.align}})).ObjAlign, c.value) << c.align;
   EXPECT_EQ(TImageObj(0, Attributes({})).HSpace, 5);
   EXPECT_EQ(TImageObj(0, Attributes({{HSpaceSy, 7, "7"}})).HSpace, 7);
   EXPECT_EQ(TImageObj(0, Attributes({{HSpaceSy, -2147483647 - 1, ""}})).HSpace, 20);
@@ -115,11 +116,11 @@ TEST(ImageObjList, PositionQueriesAndHitsOnTheDrawnBox) {
   first->Draw(canvas, 0, 0);
   second->Draw(canvas, 100, 0);
 
-  int align = -1;
+  ImageAlign align = ImageAlign::Top;
   EXPECT_EQ(list.GetWidthAt(3, align), 26);
-  EXPECT_EQ(align, 3);
+  EXPECT_EQ(align, ImageAlign::Left);
   EXPECT_EQ(list.GetHeightAt(9, align), 24);
-  EXPECT_EQ(align, 2);
+  EXPECT_EQ(align, ImageAlign::Bottom);
   EXPECT_EQ(list.GetHeightAt(4, align), -1);
   EXPECT_EQ(list.FindImage(9), second);
   EXPECT_EQ(list.NextImagePos(0), 3);

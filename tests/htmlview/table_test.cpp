@@ -114,7 +114,7 @@ struct Page : ::testing::Test {
 
   ThtmlTable& AddTable(const TAttributeList& attributes = {}, TCell* cell = nullptr) {
     TCell& into = cell ? *cell : document;
-    auto table = std::make_unique<ThtmlTable>(&document, 0, &into, 1, attributes);
+    auto table = std::make_unique<ThtmlTable>(&document, 0, &into, HorzAlign::Left, attributes);
     ThtmlTable& t = *table;
     into.AppendSection(std::move(table));
     return t;
@@ -124,7 +124,7 @@ struct Page : ::testing::Test {
   }
   TCellObj& Cell(TCellList& row, const std::string& text, const TAttributeList& attributes = {},
                  const std::string& link = {}) {
-    row.Cells.push_back(std::make_unique<TCellObj>(&document, 0, attributes));
+    row.Cells.push_back(std::make_unique<TCellObj>(&document, VertAlign::Top, attributes));
     if (!text.empty()) row.Cells.back()->Cell.AppendSection(std::make_unique<Words>(text, link));
     return *row.Cells.back();
   }
@@ -140,27 +140,30 @@ TEST_F(Page, AttributesClampAndBorderRaisesSpacing) {
     TAttributeList attributes;
     int spacing, padding, width;
     bool percent, border, floating;
-    int justify, hspace;
+    HorzAlign justify;
+    int hspace;
   };
   const Case cases[] = {
-      {Attrs({}), 2, 1, 0, false, false, false, 1, 5},
-      {Attrs({TAttribute{BorderSy, 1, ""}}), 4, 1, 0, false, true, false, 1, 5},
-      {Attrs({Attr(BorderSy, "1"), Attr(CellSpacingSy, "0")}), 2, 1, 0, false, true, false, 1, 5},
-      {Attrs({Attr(BorderSy, "0")}), 2, 1, 0, false, false, false, 1, 5},
-      {Attrs({Attr(CellPaddingSy, "99"), Attr(CellSpacingSy, "99")}), 40, 50, 0, false, false, false, 1, 5},
-      {Attrs({Attr(CellPaddingSy, "-3")}), 2, 1, 0, false, false, false, 1, 5},
-      {Attrs({Attr(WidthSy, "50%")}), 2, 1, 500, true, false, false, 1, 5},
-      {Attrs({Attr(WidthSy, "0%")}), 2, 1, 0, false, false, false, 1, 5},
-      {Attrs({Attr(WidthSy, "150%")}), 2, 1, 0, false, false, false, 1, 5},
-      {Attrs({Attr(WidthSy, "250")}), 2, 1, 250, false, false, false, 1, 5},
-      {Attrs({Attr(AlignSy, "center")}), 2, 1, 0, false, false, false, 2, 5},
-      {Attrs({Attr(AlignSy, "Left")}), 2, 1, 0, false, false, true, 1, 5},
-      {Attrs({Attr(AlignSy, "RIGHT"), Attr(HSpaceSy, "-40")}), 2, 1, 0, false, false, true, 3, 20},
-      {Attrs({Attr(AlignSy, "middle")}), 2, 1, 0, false, false, false, 1, 5},
+      {Attrs({}), 2, 1, 0, false, false, false, HorzAlign::Left, 5},
+      {Attrs({TAttribute{BorderSy, 1, ""}}), 4, 1, 0, false, true, false, HorzAlign::Left, 5},
+      {Attrs({Attr(BorderSy, "1"), Attr(CellSpacingSy, "0")}), 2, 1, 0, false, true, false, HorzAlign::Left, 5},
+      {Attrs({Attr(BorderSy, "0")}), 2, 1, 0, false, false, false, HorzAlign::Left, 5},
+      {Attrs({Attr(CellPaddingSy, "99"), Attr(CellSpacingSy, "99")}), 40, 50, 0, false, false, false, HorzAlign::Left,
+       5},
+      {Attrs({Attr(CellPaddingSy, "-3")}), 2, 1, 0, false, false, false, HorzAlign::Left, 5},
+      {Attrs({Attr(WidthSy, "50%")}), 2, 1, 500, true, false, false, HorzAlign::Left, 5},
+      {Attrs({Attr(WidthSy, "0%")}), 2, 1, 0, false, false, false, HorzAlign::Left, 5},
+      {Attrs({Attr(WidthSy, "150%")}), 2, 1, 0, false, false, false, HorzAlign::Left, 5},
+      {Attrs({Attr(WidthSy, "250")}), 2, 1, 250, false, false, false, HorzAlign::Left, 5},
+      {Attrs({Attr(AlignSy, "center")}), 2, 1, 0, false, false, false, HorzAlign::Center, 5},
+      {Attrs({Attr(AlignSy, "Left")}), 2, 1, 0, false, false, true, HorzAlign::Left, 5},
+      {Attrs({Attr(AlignSy, "RIGHT"), Attr(HSpaceSy, "-40")}), 2, 1, 0, false, false, true, HorzAlign::Right, 20},
+      {Attrs({Attr(AlignSy, "middle")}), 2, 1, 0, false, false, false, HorzAlign::Left, 5},
+      {Attrs({Attr(AlignSy, " right ")}), 2, 1, 0, false, false, true, HorzAlign::Right, 5},  // blanks around it
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    ThtmlTable t(&document, 0, nullptr, 1, c.attributes);
+    ThtmlTable t(&document, 0, nullptr, HorzAlign::Left, c.attributes);
     EXPECT_EQ(t.CellSpacing, c.spacing) << i;
     EXPECT_EQ(t.CellPadding, c.padding) << i;
     EXPECT_EQ(t.SpecWidth, c.width) << i;

@@ -44,7 +44,7 @@ class TextFixture : public ::testing::Test {
     document.AppendSection(std::move(section));
     return raw;
   }
-  TSection* Text(const std::string& text, int alignment = 1) {
+  TSection* Text(const std::string& text, HorzAlign alignment = HorzAlign::Left) {
     auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), alignment);
     section->AppendText(text);
     TSection* raw = section.get();

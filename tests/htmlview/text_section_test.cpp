@@ -33,7 +33,7 @@ TEST_F(TextSectionTest, LinesBreakAtBlanksAndNeverSplitAWord) {
   };
   for (const Case& c : cases) {
     document.ClearSections();
-    auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+    auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
     for (const std::string& text : c.appends) section->AppendText(text);
     TSection* s = section.get();
     document.AppendSection(std::move(section));
@@ -46,27 +46,27 @@ TEST_F(TextSectionTest, LinesBreakAtBlanksAndNeverSplitAWord) {
 TEST_F(TextSectionTest, AlignedLinesStayInsideTheirSpace) {
   struct Case {
     std::string text;
-    int alignment;
+    HorzAlign alignment;
     int width;
     int leftX;
   } cases[] = {
-      {"x   ", 3, 700, 700 - 8},        // trailing blanks do not count; one pixel off the edge
-      {"xxxxxxxxxxxxxxxxxxxx", 3, 70, 0},  // wider than the line: at the left edge, not left of it
-      {"xxxxxxxxxxxxxxxxxxxx", 2, 70, 0},
-      {"xx", 2, 70, (70 - 14) / 2},
-      {"xx", 1, 70, 0},
+      {"x   ", HorzAlign::Right, 700, 700 - 8},        // trailing blanks do not count; one pixel off the edge
+      {"xxxxxxxxxxxxxxxxxxxx", HorzAlign::Right, 70, 0},  // wider than the line: at the left edge, not left of it
+      {"xxxxxxxxxxxxxxxxxxxx", HorzAlign::Center, 70, 0},
+      {"xx", HorzAlign::Center, 70, (70 - 14) / 2},
+      {"xx", HorzAlign::Left, 70, 0},
   };
   for (const Case& c : cases) {
     document.ClearSections();
     TSection* s = Text(c.text, c.alignment);
     Layout(c.width);
     ASSERT_EQ(s->Lines().size(), 1u);
-    EXPECT_EQ(s->Lines()[0].LineLeftX, c.leftX) << c.text << " " << c.alignment;
+    EXPECT_EQ(s->Lines()[0].LineLeftX, c.leftX) << c.text << " " << static_cast<int>(c.alignment);
   }
 }
 
 TEST_F(TextSectionTest, TextFlowsBesideALeftFloatAndClearRightPassesOnlyRightFloats) {
-  auto first = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+  auto first = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
   first->AddImage(Attrs({Attr(AlignSy, "left"), Attr(WidthSy, "100"), Attr(HeightSy, "200"), Attr(HSpaceSy, "4")}),
                   &document);
   first->AddImage(Attrs({Attr(AlignSy, "right"), Attr(WidthSy, "100"), Attr(HeightSy, "50"), Attr(HSpaceSy, "4")}),
@@ -99,7 +99,7 @@ TEST_F(TextSectionTest, AListItemReachesDownPastTheFloatsInItsIndent) {
   TSection* s = item.get();
   document.AppendSection(std::move(item));
   // An empty section that clears the left floats is as high as the gap.
-  auto gap = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+  auto gap = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
   gap->SetClear(Attrs({Attr(ClearSy, "all")}));
   TSection* cleared = gap.get();
   document.AppendSection(std::move(gap));
@@ -112,7 +112,7 @@ TEST_F(TextSectionTest, AListItemReachesDownPastTheFloatsInItsIndent) {
 
 TEST_F(TextSectionTest, EveryCharacterIsFoundWhereItIsDrawn) {
   // Runs in three sizes and a bold run, a subscript and a superscript, over several lines.
-  auto section = std::make_unique<TSection>(document, 1, TUrlTarget{}, Font(), 2);
+  auto section = std::make_unique<TSection>(document, 1, TUrlTarget{}, Font(), HorzAlign::Center);
   TSection* s = section.get();
   s->AppendText("The quick brown ");
   TMyFont bold = Font();
@@ -159,7 +159,7 @@ TEST_F(TextSectionTest, AClickOnTheLeftHalfOfACharacterLandsBeforeItTheRightHalf
 }
 
 TEST_F(TextSectionTest, LinksAreFoundOnTheirTextOnly) {
-  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
   section->AppendText("see ");
   TUrlTarget link;
   link.Assign("pinos.html", "main");
@@ -182,7 +182,7 @@ TEST_F(TextSectionTest, LinksAreFoundOnTheirTextOnly) {
 }
 
 TEST_F(TextSectionTest, AServerSideMapImageAddsThePointToItsLink) {
-  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
   TUrlTarget link;
   link.Assign("map.cgi");
   section->SetCurrentFontAndLink(HrefSy, Font(), link);
@@ -255,18 +255,18 @@ TEST_F(TextSectionTest, AppendingStopsPastTheLimitAndKeepsLeadingBlanksOfPreform
   s->AppendText("yy");  // 20000 is not above the limit yet
   s->AppendText("zz");
   EXPECT_EQ(s->Length, 20002);
-  auto pre = std::make_unique<TPreFormated>(document, 0, TUrlTarget{}, Font(), 1);
+  auto pre = std::make_unique<TPreFormated>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
   pre->AppendText("  a");
   pre->AppendText(" b");
   EXPECT_EQ(pre->Text(), "  a b");
-  auto empty = std::make_unique<TPreFormated>(document, 0, TUrlTarget{}, Font(), 1);
+  auto empty = std::make_unique<TPreFormated>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
   TPreFormated* raw = empty.get();
   document.AppendSection(std::move(empty));
   EXPECT_EQ(raw->Text(), " ");
 }
 
 TEST_F(TextSectionTest, PreformattedLinesBreakOnlyAtTheEndAndAreClipped) {
-  auto pre = std::make_unique<TPreFormated>(document, 0, TUrlTarget{}, Font(), 1);
+  auto pre = std::make_unique<TPreFormated>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
   pre->AppendText(std::string(300, 'p') + " " + std::string(300, 'q'));
   TPreFormated* s = pre.get();
   document.AppendSection(std::move(pre));
@@ -290,7 +290,7 @@ TEST_F(TextSectionTest, PreformattedLinesBreakOnlyAtTheEndAndAreClipped) {
 // there for the first time.
 TEST_F(TextSectionTest, ALayoutInTheSameSpaceKeepsTheLinesAnyOtherSpaceBreaksThemAgain) {
   const std::string text = "aaaa bbbb cccc dddd eeeeeeeeeeee ff";
-  TSection* s = Text(text, 2);
+  TSection* s = Text(text, HorzAlign::Center);
   Layout();
   struct Space {
     int width, y, index;
@@ -300,7 +300,7 @@ TEST_F(TextSectionTest, ALayoutInTheSameSpaceKeepsTheLinesAnyOtherSpaceBreaksThe
     IndentManager indent;
     indent.SetEdges(0, space.width);
     indent.Width = space.width;
-    if (space.leftFloat) indent.AddFloat(space.y, 20, 1, 40);
+    if (space.leftFloat) indent.AddFloat(space.y, 20, HorzAlign::Left, 40);
     index = space.index;
     height = section.LayoutSection(canvas, space.y, index, maxWidth, indent);
   };
@@ -319,7 +319,7 @@ TEST_F(TextSectionTest, ALayoutInTheSameSpaceKeepsTheLinesAnyOtherSpaceBreaksThe
     int height = 0, index = 0, maxWidth = 0;
     layOut(*s, space, height, index, maxWidth);
     const int calls = canvas.ExtentCalls() - callsBefore;
-    TSection* fresh = Text(text, 2);
+    TSection* fresh = Text(text, HorzAlign::Center);
     int freshHeight = 0, freshIndex = 0, freshMax = 0;
     layOut(*fresh, space, freshHeight, freshIndex, freshMax);
     EXPECT_EQ(lines(*s), lines(*fresh));
@@ -347,7 +347,7 @@ TEST_F(TextSectionTest, ALayoutInTheSameSpaceKeepsTheLinesAnyOtherSpaceBreaksThe
 }
 
 TEST_F(TextSectionTest, WidthRangeCountsWordsFloatsAndTheLevelIndent) {
-  auto section = std::make_unique<TSection>(document, 2, TUrlTarget{}, Font(), 1);
+  auto section = std::make_unique<TSection>(document, 2, TUrlTarget{}, Font(), HorzAlign::Left);
   section->AddImage(Attrs({Attr(AlignSy, "left"), Attr(WidthSy, "50"), Attr(HeightSy, "20"), Attr(HSpaceSy, "5")}),
                     &document);
   section->AppendText("ab abcdef abc");
@@ -380,7 +380,7 @@ TEST_F(TextSectionTest, FormControlsByTagAndType) {
       {TextAreaSy, TAttributeList{}, kTextAreaControl, 1},
   };
   for (const Case& c : cases) {
-    auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+    auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
     TFormControlObj* control = section->AddFormControl(c.tag, &document, c.attributes);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->Kind, c.kind);
@@ -391,7 +391,7 @@ TEST_F(TextSectionTest, FormControlsByTagAndType) {
   }
   // The edit control sits on the line and raises it: 21 high on a 16-pixel line.
   document.ClearSections();
-  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
   section->AppendText("name ");
   TFormControlObj* edit = section->AddFormControl(InputSy, &document, TAttributeList{});
   TSection* s = section.get();
@@ -405,7 +405,7 @@ TEST_F(TextSectionTest, FormControlsByTagAndType) {
 }
 
 TEST_F(TextSectionTest, RefreshKeepsWhatTheDocumentSetAndRederivesTheDefaults) {
-  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), 1);
+  auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
   section->AppendText("plain ");
   TMyFont white = Font(18);
   white.Color = PaletteColour(clWhite);
@@ -447,7 +447,7 @@ TEST_F(TextSectionTest, ThousandsOfRunsShareAHandfulOfFontsFreedWithTheDocument)
   fonts[2].Style.Italic = true;
   const int before = platform.fonts.Created();
   for (int i = 0; i < 3000; ++i) {
-    auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, fonts[0], 1);
+    auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, fonts[0], HorzAlign::Left);
     for (int run = 0; run < 4; ++run) {
       section->SetCurrentFont(fonts[run % 3]);
       section->AppendText("cell " + std::to_string(run) + " ");

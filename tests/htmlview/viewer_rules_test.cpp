@@ -84,7 +84,9 @@ TEST(ViewerPaint, TilesStayOnTheDocument) {
   EXPECT_EQ(FirstTile(25, 0, 0), std::nullopt);
 }
 
-HistoryEntry Entry(const std::string& file, int offset = 0) { return {file, file + " title", {0, offset}, 0}; }
+HistoryEntry Entry(const std::string& file, int offset = 0) {
+  return {file, file + " title", {0, offset}, LoadMode::Html};
+}
 
 TEST(ViewerHistory, NewestFirstAndBounded) {
   History h;

@@ -3,7 +3,7 @@
 //
 //   htmlprobe view [--size WxH] [--set NAME=VALUE]... [--events] ACTION...
 //   Loads:    --lines PATH (LoadHtmlFromStrings of the file's lines)
-//             --text PATH (LoadStringsAs mode 1), --load PATH (LoadHtmlFile),
+//             --text PATH (LoadStringsAs as text), --load PATH (LoadHtmlFile),
 //             --picture PATH (LoadPictureFile), --clear (ClearDocument)
 //             --load-on-processing PATH: from then on the OnProcessing
 //             handler tries LoadHtmlFile(PATH) when processing starts and
@@ -281,7 +281,7 @@ void Runner::Run(const Action& a) {
   if (n == "lines") {
     Load([&] { viewer_.LoadHtmlFromStrings(ReadLines(a.args[0])); });
   } else if (n == "text") {
-    Load([&] { viewer_.LoadStringsAs(ReadLines(a.args[0]), 1); });
+    Load([&] { viewer_.LoadStringsAs(ReadLines(a.args[0]), hv::LoadMode::Text); });
   } else if (n == "load") {
     Load([&] { viewer_.LoadHtmlFile(a.args[0]); });
   } else if (n == "picture") {

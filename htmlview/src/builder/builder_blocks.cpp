@@ -102,7 +102,7 @@ void Builder::DoPre(int level) {
   PushFont(PreFont());
   SyncStyles();
   const TUrlTarget noLink;
-  section_ = std::make_unique<TPreFormated>(doc_, level, linkOpen_ ? link_ : noLink, Top(), 1);
+  section_ = std::make_unique<TPreFormated>(doc_, level, linkOpen_ ? link_ : noLink, Top(), HorzAlign::Left);
   tok_.InPre = true;
   std::string text;
   const auto flush = [&] {
@@ -113,7 +113,7 @@ void Builder::DoPre(int level) {
     flush();
     EndSection();
     SyncStyles();
-    section_ = std::make_unique<TPreFormated>(doc_, level, linkOpen_ ? link_ : noLink, Top(), 1);
+    section_ = std::make_unique<TPreFormated>(doc_, level, linkOpen_ ? link_ : noLink, Top(), HorzAlign::Left);
   };
   bool done = false;
   while (!done && tok_.Ch() != Tokenizer::kEndOfInput) {
@@ -184,13 +184,16 @@ void Builder::DoTable(int level) {
   const std::size_t depth = fonts_.size();
   EndSection();
   TCell* const enclosing = cell_;
-  const int savedJustify = justify_;
+  const HorzAlign savedJustify = justify_;
   const FontStyle savedStyles = styles_;
   cell_ = nullptr;
   auto table = std::make_unique<ThtmlTable>(&doc_, level, enclosing, justify_, Attributes());
   std::unique_ptr<TCellList> row;
   std::unique_ptr<TCellObj> cell;
-  int rowAlign = 0, rowVAlign = 1;
+  // What a cell of the current row starts with: the row's ALIGN, else
+  // centred for TH and left for TD; the row's VALIGN, else middle.
+  HorzAlign rowTdAlign = HorzAlign::Left, rowThAlign = HorzAlign::Center;
+  VertAlign rowVAlign = VertAlign::Middle;
   const TermSet cellSet = CellTerminators();
 
   const auto finishCell = [&] {
@@ -238,20 +241,14 @@ void Builder::DoTable(int level) {
           finishCell();
           if (!row) {
             row = std::make_unique<TCellList>();
-            rowAlign = 0;
-            rowVAlign = 1;
+            rowTdAlign = HorzAlign::Left;
+            rowThAlign = HorzAlign::Center;
+            rowVAlign = VertAlign::Middle;
           }
-          justify_ = rowAlign ? rowAlign : Sy() == THSy ? 2 : 1;
+          justify_ = Sy() == THSy ? rowThAlign : rowTdAlign;
           styles_.Bold = Sy() == THSy;
-          justify_ = AlignValue(Attributes(), justify_);
-          int valign = rowVAlign;
-          if (const TAttribute* v = Attributes().FindAttribute(VAlignSy)) {
-            const std::string value = LowerCase(v->Text);
-            if (value == "top" || value == "baseline") valign = 0;
-            else if (value == "middle") valign = 1;
-            else if (value == "bottom") valign = 2;
-          }
-          cell = std::make_unique<TCellObj>(&doc_, valign, Attributes());
+          justify_ = AlignValue(Attributes()).value_or(justify_);
+          cell = std::make_unique<TCellObj>(&doc_, VAlignValue(Attributes()).value_or(rowVAlign), Attributes());
           cell_ = &cell->Cell;
           tok_.SkipWhiteSpace();
           Next();
@@ -264,7 +261,7 @@ void Builder::DoTable(int level) {
           finishCell();
           Next();
           break;
-        case TRSy:
+        case TRSy: {
           CloseLink();
           if (row) {
             finishCell();
@@ -272,14 +269,13 @@ void Builder::DoTable(int level) {
           }
           row = std::make_unique<TCellList>(Attributes());
           row->Cells.reserve(lastRowCells);
-          rowAlign = AlignValue(Attributes(), 0);
-          rowVAlign = 1;
-          if (const TAttribute* v = Attributes().FindAttribute(VAlignSy)) {
-            const std::string value = LowerCase(v->Text);
-            rowVAlign = value == "top" || value == "baseline" ? 0 : value == "bottom" ? 2 : 1;
-          }
+          const auto align = AlignValue(Attributes());
+          rowTdAlign = align.value_or(HorzAlign::Left);
+          rowThAlign = align.value_or(HorzAlign::Center);
+          rowVAlign = VAlignValue(Attributes()).value_or(VertAlign::Middle);
           Next();
           break;
+        }
         case TREndSy:
           CloseLink();
           finishCell();
@@ -292,7 +288,7 @@ void Builder::DoTable(int level) {
           if (const TAttribute* a = Attributes().FindAttribute(AlignSy))
             table->TopCaption = LowerCase(a->Text) != "bottom";
           cell_ = &table->Caption.Cell;
-          justify_ = 2;
+          justify_ = HorzAlign::Center;
           Next();
           BodyLoop(0, cellSet);
           EndSection();

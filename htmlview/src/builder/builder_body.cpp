@@ -136,11 +136,11 @@ void Builder::DoCenterOrDiv(int level, const TermSet& term) {
   }
   ++blockDepth_;
   EndSection();
-  const int saved = justify_;
+  const HorzAlign saved = justify_;
   if (Sy() == CenterSy)
-    justify_ = 2;
+    justify_ = HorzAlign::Center;
   else
-    justify_ = AlignValue(Attributes(), justify_);
+    justify_ = AlignValue(Attributes()).value_or(justify_);
   NewSection(level, justify_);
   Next();
   TermSet inner = term;

@@ -72,11 +72,14 @@ std::string LowerCase(std::string_view text) {
   return s;
 }
 
-int AlignValue(const TAttributeList& attributes, int otherwise) {
+std::optional<HorzAlign> AlignValue(const TAttributeList& attributes) {
   const TAttribute* a = attributes.FindAttribute(AlignSy);
-  if (!a) return otherwise;
-  const std::string value = LowerCase(a->Text);
-  return value == "left" ? 1 : value == "center" ? 2 : value == "right" ? 3 : otherwise;
+  return a ? HorzAlignOf(a->Text) : std::nullopt;
+}
+
+std::optional<VertAlign> VAlignValue(const TAttributeList& attributes) {
+  const TAttribute* a = attributes.FindAttribute(VAlignSy);
+  return a ? VertAlignOf(a->Text) : std::nullopt;
 }
 
 ParsedPage ParseHtmlStrings(const std::vector<std::string>& lines, TSectionList& document, AnchorList& anchors,
@@ -116,7 +119,7 @@ Builder::Builder(TSectionList& document, AnchorList& anchors, Tokenizer& tokeniz
   base.SetRelativeSize(12, document.FontSize);
   fonts_.push_back(base);
   SyncStyles();
-  section_ = std::make_unique<TSection>(doc_, 0, TUrlTarget{}, Top(), 1);
+  section_ = std::make_unique<TSection>(doc_, 0, TUrlTarget{}, Top(), HorzAlign::Left);
 }
 
 void Builder::ParseHtml() {
@@ -149,7 +152,7 @@ void Builder::ParseText() {
   tok_.Start();
   EndSection();
   PushFont(PreFont());
-  section_ = std::make_unique<TPreFormated>(doc_, 0, TUrlTarget{}, Top(), 1);
+  section_ = std::make_unique<TPreFormated>(doc_, 0, TUrlTarget{}, Top(), HorzAlign::Left);
   tok_.InPre = true;
   std::string text;
   const auto flush = [&] {
@@ -160,7 +163,7 @@ void Builder::ParseText() {
     if (tok_.Ch() == '\r') {
       flush();
       EndSection();
-      section_ = std::make_unique<TPreFormated>(doc_, 0, TUrlTarget{}, Top(), 1);
+      section_ = std::make_unique<TPreFormated>(doc_, 0, TUrlTarget{}, Top(), HorzAlign::Left);
     } else {
       text += static_cast<char>(tok_.Ch());
       if (text.size() > kPreFlush) flush();
@@ -207,7 +210,7 @@ void Builder::OpenSection(int level) {
   if (!section_) NewSection(level, justify_);
 }
 
-void Builder::NewSection(int level, int justify) {
+void Builder::NewSection(int level, HorzAlign justify) {
   EndSection();
   SyncStyles();
   const TUrlTarget none;

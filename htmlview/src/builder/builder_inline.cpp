@@ -71,7 +71,7 @@ bool Builder::InlineAction(int level) {
       ApplyFont();
       return true;
     case BRSy: {
-      const int justify = section_ ? section_->Alignment : justify_;
+      const HorzAlign justify = section_ ? section_->Alignment : justify_;
       EndSection();
       NewSection(level, justify);
       section_->SetClear(Attributes());
@@ -86,7 +86,7 @@ bool Builder::InlineAction(int level) {
       if (n > 0) font.Style.Bold = true;
       PushFont(font);
       if (cell_) cell_->AppendSection(std::make_unique<THeadingSpace>(n));
-      NewSection(level, AlignValue(Attributes(), justify_));
+      NewSection(level, AlignValue(Attributes()).value_or(justify_));
       return true;
     }
     case HeadingEndSy:
@@ -158,11 +158,11 @@ void Builder::DoParagraph(int level) {
   EndSection();
   if (!tok_.ParagraphSpace && cell_) cell_->AppendSection(std::make_unique<TParagraphSpace>());
   tok_.SkipWhiteSpace();
-  int justify = Sy() == PSy ? AlignValue(Attributes(), justify_) : justify_;
+  HorzAlign justify = Sy() == PSy ? AlignValue(Attributes()).value_or(justify_) : justify_;
   tok_.ParagraphSpace = true;
   Next();
   while (Sy() == PSy || Sy() == PEndSy) {
-    justify = Sy() == PSy ? AlignValue(Attributes(), justify_) : justify_;
+    justify = Sy() == PSy ? AlignValue(Attributes()).value_or(justify_) : justify_;
     tok_.SkipWhiteSpace();
     Next();
   }

@@ -5,9 +5,11 @@
 // builder_blocks.cpp (lists, PRE, tables, forms).
 #include <bitset>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "velk/htmlview/alignment.h"
 #include "velk/htmlview/builder.h"
 #include "velk/htmlview/fonts.h"
 #include "velk/htmlview/section_list.h"
@@ -78,7 +80,7 @@ class Builder {
   // Sections and fonts.
   void EndSection();
   void OpenSection(int level);  // when none is open
-  void NewSection(int level, int justify);
+  void NewSection(int level, HorzAlign justify);
   void DiscardSection();
   const TMyFont& Top() const { return fonts_.back(); }
   bool PushFont(const TMyFont& font);  // false when the stack is full
@@ -104,7 +106,7 @@ class Builder {
   std::vector<TMyFont> fonts_;
   TUrlTarget link_;
   bool linkOpen_ = false;
-  int justify_ = 1;
+  HorzAlign justify_ = HorzAlign::Left;
   FontStyle styles_;
   int subSup_ = 0;
   int baseStep_ = 3;
@@ -116,7 +118,9 @@ class Builder {
 // Upper case of ASCII letters.
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
-// ALIGN "left" 1, "center" 2, "right" 3; `otherwise` for anything else.
-int AlignValue(const TAttributeList& attributes, int otherwise);
+// The tag's ALIGN ("left", "center", "right") and VALIGN ("top" or
+// "baseline", "middle", "bottom"); nothing when absent or another value.
+std::optional<HorzAlign> AlignValue(const TAttributeList& attributes);
+std::optional<VertAlign> VAlignValue(const TAttributeList& attributes);
 
 }  // namespace velk::htmlview

@@ -1,9 +1,9 @@
 // The table's and the row's attributes.
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
+#include "velk/htmlview/alignment.h"
 #include "velk/htmlview/helpers.h"
 #include "velk/htmlview/html_table.h"
 
@@ -13,33 +13,22 @@ namespace {
 
 const TAttributeList kNoAttributes;
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
 
 TCellList::TCellList(const TAttributeList& attributes) {
   if (const TAttribute* a = attributes.FindAttribute(BgColorSy)) ReadDocumentColor(a->Text, Background, HasBackground);
 }
 
-ThtmlTable::ThtmlTable(TSectionList* document, int level, TCell* enclosing, int alignment,
+ThtmlTable::ThtmlTable(TSectionList* document, int level, TCell* enclosing, HorzAlign alignment,
                        const TAttributeList& attributes)
-    : Caption(document, 0, kNoAttributes), Justify(alignment), Level(level), Enclosing(enclosing) {
+    : Caption(document, VertAlign::Top, kNoAttributes), Justify(alignment), Level(level), Enclosing(enclosing) {
   ParentSectionList = document;
   for (const TAttribute& a : attributes) {
     switch (a.Code) {
       case AlignSy: {
-        const std::string value = Upper(TrimBlanks(a.Text));
-        if (value == "CENTER") {
-          Justify = 2;
-        } else if (value == "LEFT") {
-          Justify = 1;
-          Float = true;
-        } else if (value == "RIGHT") {
-          Justify = 3;
-          Float = true;
+        if (const auto value = HorzAlignOf(TrimBlanks(a.Text))) {
+          Justify = *value;
+          Float = *value != HorzAlign::Center;  // a side lets the text flow beside the table
         }
         break;
       }

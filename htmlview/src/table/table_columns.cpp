@@ -13,7 +13,7 @@ namespace {
 const TAttributeList kNoAttributes;
 
 std::unique_ptr<TCellObj> Placeholder(TSectionList* document, int rowSpan) {
-  auto cell = std::make_unique<TCellObj>(document, 0, kNoAttributes);
+  auto cell = std::make_unique<TCellObj>(document, VertAlign::Top, kNoAttributes);
   cell->ColSpan = 0;
   cell->RowSpan = rowSpan;
   return cell;

@@ -111,7 +111,7 @@ int ThtmlTable::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWi
         cell.Height += Rows[k + static_cast<std::size_t>(r)]->RowHeight;
       row.TallestCell = std::max(row.TallestCell, cell.Height);
       const int room = cell.Height - cell.ContentHeight - inner;
-      cell.YIndent = cell.VAlign == 1 ? room / 2 : cell.VAlign == 2 ? room : 0;
+      cell.YIndent = cell.VAlign == VertAlign::Middle ? room / 2 : cell.VAlign == VertAlign::Bottom ? room : 0;
       cell.YIndent = std::max(0, cell.YIndent);
       int cellMax = 0;
       cell.Cell.LayoutCell(canvas, cursor + CellSpacing + CellPadding + cell.YIndent, startIndex, cellMax,
@@ -129,9 +129,9 @@ int ThtmlTable::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWi
 
   BoxXOffset = 0;
   if (BoxWidth < available) {
-    if (Justify == 2)
+    if (Justify == HorzAlign::Center)
       BoxXOffset = (available - BoxWidth) / 2;
-    else if (Justify == 3)
+    else if (Justify == HorzAlign::Right)
       BoxXOffset = available - BoxWidth;
   }
   BoxXOffset += left;

@@ -150,11 +150,11 @@ void THtmlDisplay::FinishLoad(const ParsedPage& page) {
 
 void THtmlDisplay::LoadHtmlFromStrings(const std::vector<std::string>& lines) {
   refreshDelay_ = 0;
-  LoadStringsAs(lines, 0);
+  LoadStringsAs(lines, LoadMode::Html);
   if (refreshDelay_ > 0) ui::Fire(OnMetaRefresh, this, refreshDelay_, refreshUrl_);
 }
 
-void THtmlDisplay::LoadStringsAs(const std::vector<std::string>& lines, int mode) {
+void THtmlDisplay::LoadStringsAs(const std::vector<std::string>& lines, LoadMode mode) {
   if (processing_) return;
   SetProcessing(true);
   auto off = OnScopeExit([this] { SetProcessing(false); });
@@ -164,7 +164,7 @@ void THtmlDisplay::LoadStringsAs(const std::vector<std::string>& lines, int mode
   // was built: it is laid out and shown before the error goes on.
   std::exception_ptr failure;
   try {
-    if (mode == 0) {
+    if (mode == LoadMode::Html) {
       SoundStop();
       page = ParseHtmlStrings(lines, *document_, anchors_, Handlers());
     } else {
@@ -182,7 +182,7 @@ void THtmlDisplay::LoadStringsAs(const std::vector<std::string>& lines, int mode
   if (failure) std::rethrow_exception(failure);
 }
 
-void THtmlDisplay::LoadDocumentFile(const std::string& fileName, int mode) {
+void THtmlDisplay::LoadDocumentFile(const std::string& fileName, LoadMode mode) {
   if (processing_) return;
   const ui::Cursor oldCursor = ui::Screen.GetCursor();
   ui::Screen.SetCursor(ui::crHourGlass);
@@ -207,14 +207,14 @@ void THtmlDisplay::LoadDocumentFile(const std::string& fileName, int mode) {
   std::exception_ptr failure;
   try {
     switch (mode) {
-      case 0:
+      case LoadMode::Html:
         SoundStop();
         page = ParseHtmlFile(name, *document_, anchors_, Handlers());
         break;
-      case 1:
+      case LoadMode::Text:
         ParseTextFile(name, *document_, anchors_);
         break;
-      default:
+      case LoadMode::Image:
         // The whole name goes into the tag, however long.
         page = ParseHtmlBuffer("<img src=\"" + name + "\">", *document_, anchors_, Handlers());
         break;
@@ -239,7 +239,7 @@ void THtmlDisplay::LoadDocumentFile(const std::string& fileName, int mode) {
 void THtmlDisplay::LoadHtmlFile(const std::string& name) {
   if (processing_ || name.empty()) return;
   const HistoryEntry previous{fileName_, title_, GetDocPosition(), fileType_};
-  LoadDocumentFile(name, 0);
+  LoadDocumentFile(name, LoadMode::Html);
   if (fileName_ != previous.FileName || fileType_ != previous.FileType)
     AddToHistory(previous.FileName, previous.Title, previous.FileType, previous.Position);
 }
@@ -247,7 +247,7 @@ void THtmlDisplay::LoadHtmlFile(const std::string& name) {
 void THtmlDisplay::LoadPictureFile(const std::string& name) {
   if (processing_ || name.empty()) return;
   const HistoryEntry previous{fileName_, title_, GetDocPosition(), fileType_};
-  LoadDocumentFile(name, 2);
+  LoadDocumentFile(name, LoadMode::Image);
   if (fileName_ != previous.FileName || fileType_ != previous.FileType)
     AddToHistory(previous.FileName, previous.Title, previous.FileType, previous.Position);
 }
@@ -274,7 +274,7 @@ void THtmlDisplay::ClearDocument() {
 
 // --- History ---------------------------------------------------------------
 
-void THtmlDisplay::AddToHistory(const std::string& fileName, const std::string& title, int fileType,
+void THtmlDisplay::AddToHistory(const std::string& fileName, const std::string& title, LoadMode fileType,
                                 const DocPosition& position) {
   const HistoryEntry previous{fileName, title, position, fileType};
   const HistoryEntry current{fileName_, title_, GetDocPosition(), fileType_};

@@ -86,7 +86,7 @@ void Fill(hv::TSectionList& document, const std::vector<std::string>& paragraphs
   font.Name = "Arial";
   font.SetRelativeSize(12, 12);
   for (const std::string& p : paragraphs) {
-    auto section = std::make_unique<hv::TSection>(document, 0, hv::TUrlTarget{}, font, 1);
+    auto section = std::make_unique<hv::TSection>(document, 0, hv::TUrlTarget{}, font, hv::HorzAlign::Left);
     // The builder hands text over in short tokens.
     for (std::size_t at = 0; at < p.size(); at += 100) section->AppendText(std::string_view(p).substr(at, 100));
     document.AppendSection(std::move(section));

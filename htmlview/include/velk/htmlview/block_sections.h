@@ -2,6 +2,7 @@
 // Small sections of fixed height (space between paragraphs, space around
 // headings, horizontal rules) and preformatted text. The fixed heights
 // scale with the document's base font size; each copies as one line end.
+#include "velk/htmlview/alignment.h"
 #include "velk/htmlview/attributes.h"
 #include "velk/htmlview/text_section.h"
 
@@ -32,7 +33,7 @@ class THorzLine : public TSectionBase {
 
   int VSize = 2;      // thickness
   int Width = -1;     // -1: not given
-  int Align = 2;      // 1 left, 2 centre, 3 right
+  HorzAlign Align = HorzAlign::Center;
   TColor Color = 0;
   bool HasColor = false;
   bool NoShade = false;

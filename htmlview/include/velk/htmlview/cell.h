@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "velk/htmlview/alignment.h"
 #include "velk/htmlview/colour.h"
 #include "velk/htmlview/indent.h"
 #include "velk/htmlview/section.h"
@@ -82,7 +83,7 @@ class TCellObj {
  public:
   // BGCOLOR, COLSPAN and ROWSPAN (taken above 1), WIDTH (1-100 % as per
   // mille with AsPercent, else pixels above 0) and HEIGHT from the tag.
-  TCellObj(TSectionList* document, int verticalAlignment, const TAttributeList& attributes);
+  TCellObj(TSectionList* document, VertAlign verticalAlignment, const TAttributeList& attributes);
 
   int ColSpan = 1;
   int RowSpan = 1;
@@ -91,7 +92,7 @@ class TCellObj {
   int ContentHeight = 0;
   int SpecHeight = 0;
   int YIndent = 0;  // vertical offset of the content
-  int VAlign = 0;   // 0 top, 1 middle, 2 bottom
+  VertAlign VAlign = VertAlign::Top;
   int SpecWidth = 0;
   bool AsPercent = false;
   // The content height the table measured at a width during one layout of

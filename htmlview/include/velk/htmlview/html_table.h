@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "velk/htmlview/alignment.h"
 #include "velk/htmlview/attributes.h"
 #include "velk/htmlview/cell.h"
 #include "velk/htmlview/section.h"
@@ -37,10 +38,10 @@ class ThtmlTable : public TSectionBase {
   static constexpr int kMaxColumns = 30;
   static constexpr const char* kTooManyColumns = "Table has too many Columns";
 
-  // `alignment` is the creator's (1 left, 2 centre, 3 right), which ALIGN
-  // overrides; `enclosing` is the cell the table stands in (its background
-  // is inherited), may be null.
-  ThtmlTable(TSectionList* document, int level, TCell* enclosing, int alignment, const TAttributeList& attributes);
+  // `alignment` is the creator's, which ALIGN overrides; `enclosing` is the
+  // cell the table stands in (its background is inherited), may be null.
+  ThtmlTable(TSectionList* document, int level, TCell* enclosing, HorzAlign alignment,
+             const TAttributeList& attributes);
 
   // Appends a row (placeholders are made later, by FixColumns).
   TCellList& AddRow(std::unique_ptr<TCellList> row);
@@ -87,7 +88,7 @@ class ThtmlTable : public TSectionBase {
   bool TopCaption = true;
   int BoxXOffset = 0;    // from the cell's left, set by layout
   int TableXOffset = 0;  // likewise
-  int Justify = 1;       // 1 left, 2 centre, 3 right
+  HorzAlign Justify = HorzAlign::Left;
   bool Float = false;
   int NumCols = 0;
   int TableWidth = 0;  // columns + spacing

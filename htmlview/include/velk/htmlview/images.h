@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "velk/htmlview/alignment.h"
 #include "velk/htmlview/attributes.h"
 #include "velk/htmlview/canvas.h"
 
@@ -73,7 +74,7 @@ class TImageObj {
   bool PercentWidth = false;
   int ObjHeight = 0, ObjWidth = 0;
   std::string Source, Alt;
-  int ObjAlign = 2;  // 0 top, 1 middle, 2 bottom, 3 left, 4 right
+  ImageAlign ObjAlign = ImageAlign::Bottom;
   bool NoBorder = false;
   Picture* Image = nullptr;
   Picture* Mask = nullptr;
@@ -82,10 +83,10 @@ class TImageObj {
   bool IsMap = false, UseMap = false;
   bool HasBorder = false;
   int DrawX = 0, DrawY = 0;
-  // A floating image (ObjAlign 3 or 4): its X from the cell's left edge and
+  // A floating image (aligned left or right): its X from the cell's left edge and
   // the Y where its layout placed it.
   int IndentX = 0, FloatY = 0;
-  bool IsFloating() const { return ObjAlign == 3 || ObjAlign == 4; }
+  bool IsFloating() const { return ObjAlign == ImageAlign::Left || ObjAlign == ImageAlign::Right; }
   std::string MapName;
   int HSpace = 5;
   bool Known = false;
@@ -101,8 +102,8 @@ class TImageObjList {
   TImageObj* Add(std::unique_ptr<TImageObj> image);
   TImageObj* FindImage(int pos) const;
   // ImageHeight / ImageWidth and ObjAlign of the image at `pos`; -1 when none.
-  int GetHeightAt(int pos, int& align) const;
-  int GetWidthAt(int pos, int& align) const;
+  int GetHeightAt(int pos, ImageAlign& align) const;
+  int GetWidthAt(int pos, ImageAlign& align) const;
   // Distance from `pos` to the first image at or after it; 9999 when none.
   int NextImagePos(int pos) const;
 

@@ -8,6 +8,8 @@
 // relative to the cell; while painting the edges are where the cell is drawn.
 #include <vector>
 
+#include "velk/htmlview/alignment.h"
+
 namespace velk::htmlview {
 
 class TImageObj;
@@ -47,10 +49,10 @@ class IndentManager {
   // Opens list levels up to `level` at `y` (one entry each), or closes the
   // levels above it (their entries end at y - 1).
   void SetListLevel(int y, int level);
-  // A float `width` wide and `height` high at `y` on side 1 (left) or 3
-  // (right); other sides add nothing.
-  void AddFloat(int y, int width, int side, int height);
-  // Places an image aligned left (3) or right (4) at `y`: sets its X and
+  // A float `width` wide and `height` high at `y` on the left or right side;
+  // a centred one adds nothing.
+  void AddFloat(int y, int width, HorzAlign side, int height);
+  // Places an image aligned left or right at `y`: sets its X and
   // adds its entry; other images are not placed.
   void PlaceFloatingImage(int y, TImageObj& image);
 

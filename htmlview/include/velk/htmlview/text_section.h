@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "velk/htmlview/alignment.h"
 #include "velk/htmlview/fonts.h"
 #include "velk/htmlview/form_controls.h"
 #include "velk/htmlview/images.h"
@@ -39,10 +40,10 @@ struct LineRec {
 
 class TSection : public TSectionBase {
  public:
-  // A section of list level `level` (0 outside lists) and alignment (1 left,
-  // 2 centre, 3 right), starting in `font` (with the document's forced
-  // styles) and `link`. Resets the document's sub/superscript state.
-  TSection(TSectionList& document, int level, const TUrlTarget& link, const TMyFont& font, int alignment);
+  // A section of list level `level` (0 outside lists) and `alignment`,
+  // starting in `font` (with the document's forced styles) and `link`.
+  // Resets the document's sub/superscript state.
+  TSection(TSectionList& document, int level, const TUrlTarget& link, const TMyFont& font, HorzAlign alignment);
   ~TSection() override;
 
   // Operations the document builder uses.
@@ -102,7 +103,7 @@ class TSection : public TSectionBase {
   int ItemNumber = 0;
   TMyFont BaseFont;  // the font at creation; list numbers use it
   int ListKind = 0;  // 0 none, 1 ordered item, 2 unordered item, 3 definition item
-  int Alignment = 1;
+  HorzAlign Alignment = HorzAlign::Left;
   int ClearMode = 0;      // 0 none, 1 left, 2 right, 3 both
   int FirstLineLeft = 0;  // the first line's left edge, for list markers
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "velk/htmlview/alignment.h"
+
 namespace velk::htmlview {
 
 enum class THTMLBorderStyle { htFocused, htNone, htSingle };
@@ -56,13 +58,13 @@ struct DocPosition {
 };
 int PackPosition(const DocPosition& position);
 
-// One document the user saw: its file, title, type (0 HTML, 1 text, 2
-// image) and where the view was.
+// One document the user saw: its file, title, how it was loaded and where
+// the view was.
 struct HistoryEntry {
   std::string FileName;
   std::string Title;
   DocPosition Position;
-  int FileType = 0;
+  LoadMode FileType = LoadMode::Html;
 };
 
 // The history of documents, newest first, with the index of the one shown.

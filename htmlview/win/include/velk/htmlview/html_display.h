@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "velk/htmlview/alignment.h"
 #include "velk/htmlview/builder.h"
 #include "velk/htmlview/section_list.h"
 #include "velk/htmlview/viewer_rules.h"
@@ -129,14 +130,15 @@ class THtmlDisplay : public ui::Control, public ViewerHost {
 
   // Loading.
   void LoadHtmlFromStrings(const std::vector<std::string>& lines);
-  void LoadStringsAs(const std::vector<std::string>& lines, int mode);  // 0 HTML, 1 text
-  void LoadDocumentFile(const std::string& name, int mode);            // 0 HTML, 1 text, 2 image
+  void LoadStringsAs(const std::vector<std::string>& lines, LoadMode mode);  // HTML, or else text
+  void LoadDocumentFile(const std::string& name, LoadMode mode);
   void LoadHtmlFile(const std::string& name);
   void LoadPictureFile(const std::string& name);
   void ClearDocument();
 
   // History.
-  void AddToHistory(const std::string& fileName, const std::string& title, int fileType, const DocPosition& position);
+  void AddToHistory(const std::string& fileName, const std::string& title, LoadMode fileType,
+                    const DocPosition& position);
   void ClearHistory();
   const History& GetHistory() const { return history_; }
 
@@ -205,7 +207,7 @@ class THtmlDisplay : public ui::Control, public ViewerHost {
 
   bool Processing() const { return processing_; }
   const std::string& CurrentFile() const { return fileName_; }
-  int CurrentFileType() const { return fileType_; }
+  LoadMode CurrentFileType() const { return fileType_; }
   const std::string& DocumentTitle() const { return title_; }
   const std::string& Base() const { return base_; }
   const std::string& BaseTarget() const { return baseTarget_; }
@@ -321,7 +323,7 @@ class THtmlDisplay : public ui::Control, public ViewerHost {
   History history_;
 
   std::string fileName_, title_, base_, baseTarget_;
-  int fileType_ = 0;
+  LoadMode fileType_ = LoadMode::Html;
   std::string url_, target_;
   bool processing_ = false;
   bool paintSuppress_ = false;
