@@ -51,6 +51,7 @@ int TCell::LayoutCell(Canvas& canvas, int y, int& startIndex, int& maxWidth, int
     if (s->Dropped) continue;
     const int before = startIndex;
     int sectionMax = 0;
+    if (ParentSectionList) ++ParentSectionList->sectionLayouts_;
     try {
       height += s->LayoutSection(canvas, y + height, startIndex, sectionMax, Indent);
     } catch (const EProcessError& e) {

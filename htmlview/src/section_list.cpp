@@ -92,6 +92,7 @@ Picture* TSectionList::GetBackgroundBitmap() {
 
 int TSectionList::LayoutCell(Canvas& canvas, int y, int& startIndex, int& maxWidth, int width) {
   ++LayoutGeneration;
+  sectionLayouts_ = 0;
   timer_->SetEnabled(false);
   for (auto& form : Forms)
     for (auto& control : form->ControlList) control->SetHeightWidth(canvas);

@@ -3,9 +3,9 @@
 // the refusal of a nested parse.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -61,6 +61,19 @@ struct Build : ::testing::Test {
       }
     }
     return kinds;
+  }
+  // Every section of the cell, those in its tables' cells and captions too.
+  static long SectionsWithin(const TCell& cell) {
+    long count = 0;
+    for (const auto& s : cell.Sections) {
+      ++count;
+      if (auto* table = dynamic_cast<const ThtmlTable*>(s.get())) {
+        count += SectionsWithin(table->Caption.Cell);
+        for (const auto& row : table->Rows)
+          for (const auto& c : row->Cells) count += SectionsWithin(c->Cell);
+      }
+    }
+    return count;
   }
   ThtmlTable* FirstTable(const TCell& cell) {
     for (const auto& s : cell.Sections)
@@ -246,7 +259,11 @@ TEST_F(Build, OpenCommentAtTheEnd) {
   EXPECT_THROW(ParseHtmlFile(path, document, anchors), std::runtime_error);
 }
 
-TEST_F(Build, DeepNestingAndUnclosedTagsStayQuick) {
+// Hostile inputs make sections in proportion to the nesting limits (200
+// blocks, 12 tables), not to their length, and one layout lays each section
+// out once, but for the cells a table lays out twice (to measure and to
+// place them): the table k levels down is laid out k times.
+TEST_F(Build, DeepNestingAndUnclosedTagsStayBounded) {
   const auto repeat = [](const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;
@@ -255,19 +272,36 @@ TEST_F(Build, DeepNestingAndUnclosedTagsStayQuick) {
   std::mt19937 random(7);
   std::string noise(1 << 20, ' ');
   for (char& c : noise) c = static_cast<char>(random());
-  const std::vector<std::string> inputs = {repeat("<div>", 100000) + "x", repeat("<ul>", 100000) + "<li>x",
-                                           repeat("<table><tr><td>", 100000) + "x", "<textarea>abc", noise};
-  for (const std::string& input : inputs) {
-    const auto start = std::chrono::steady_clock::now();
+  // Tables 1 to 12 levels down are laid out 1 to 12 times, the text in the
+  // deepest cell 13 times, the empty section before the outer table once.
+  constexpr long kNestedTableLayouts = 12 * 13 / 2 + 13 + 1;
+  struct Case {
+    std::string name, input;
+    std::optional<long> made;  // none: any number, each laid out once
+    std::optional<long> layouts;
+  };
+  const std::vector<Case> cases = {
+      {"div", repeat("<div>", 100000) + "x", 2 * 200 + 1, 2 * 200 + 1},
+      {"ul", repeat("<ul>", 100000) + "<li>x", 2, 2},
+      {"table", repeat("<table><tr><td>", 100000) + "x", 12 + 2, kNestedTableLayouts},
+      {"textarea", "<textarea>abc", 1, 1},
+      {"noise", noise, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     document.ClearSections();
     try {
-      ParseHtmlBuffer(input, document, anchors);
+      ParseHtmlBuffer(c.input, document, anchors);
     } catch (const EParseError&) {
     }
     FakeCanvas canvas;
     int index = 0, maxWidth = 0;
     document.LayoutCell(canvas, 0, index, maxWidth, 600);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << input.substr(0, 20);
+    const long made = SectionsWithin(document);
+    if (c.made) {
+      EXPECT_EQ(made, *c.made);
+    }
+    EXPECT_EQ(document.SectionLayouts(), c.layouts.value_or(made));
   }
 }
 

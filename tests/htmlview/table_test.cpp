@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <numeric>
 #include <random>
 #include <string>
@@ -246,7 +245,7 @@ TEST_F(Page, ClickInTheLowerPartOfARowSpanFindsTheSpanningCell) {
   EXPECT_FALSE(t.GetUrlAt(canvas, t.PaintedX + t.TableWidth + 1, y, control, url));
 }
 
-TEST_F(Page, TooManyColumnsDropsOnlyThatTableQuickly) {
+TEST_F(Page, TooManyColumnsDropsOnlyThatTableBeforeExpandingIt) {
   Cell(Row(AddTable()), "before");
   ThtmlTable& wide = AddTable();
   TCellList& row = Row(wide);
@@ -261,9 +260,7 @@ TEST_F(Page, TooManyColumnsDropsOnlyThatTableQuickly) {
   for (int i = 0; i < 31; ++i) Cell(innerRow, "c");
   document.AppendSection(std::make_unique<Words>("after"));
 
-  const auto start = std::chrono::steady_clock::now();
   Layout(600);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_TRUE(wide.Dropped);
   EXPECT_TRUE(huge.Dropped);
   EXPECT_TRUE(inner.Dropped);
@@ -272,6 +269,12 @@ TEST_F(Page, TooManyColumnsDropsOnlyThatTableQuickly) {
   EXPECT_GT(document.Sections.back()->SectionHeight, 0);
   EXPECT_EQ(platform.messages,
             std::vector<std::string>(3, "Table has too many Columns"));
+  // The span is refused before a placeholder is made for it, and no cell of
+  // a dropped table is measured: the layout lays "before" and "kept" out
+  // twice each (to measure, then to place them), and the four tables of the
+  // document (three of them failing) and "after" once.
+  EXPECT_EQ(huge.Rows[0]->Cells.size(), 1u);
+  EXPECT_EQ(document.SectionLayouts(), 2 + 2 + 4 + 1);
 }
 
 TEST_F(Page, ColumnPercentagesTakeTheirShareOfTheWidth) {

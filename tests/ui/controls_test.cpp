@@ -1,4 +1,3 @@
-#include <chrono>
 #include <stdexcept>
 #include <vector>
 
@@ -327,21 +326,19 @@ TEST_F(Controls, AHiddenMemoKeepsItsTextAndItsWindowGetsItWhenShown) {
 TEST_F(Controls, AMemosLinesAreReadInOnePassOverItsText) {
   auto* memo = new Memo(form, form);
   memo->Hide();
-  constexpr int kLines = 20000;
+  constexpr int kLines = 2000;
   std::string grande;
   for (int i = 0; i < kLines; ++i) grande += "<td>linha " + std::to_string(i) + " de uma página</td>\r\n";
   memo->SetText(grande);
-  const auto start = std::chrono::steady_clock::now();
+  const long before = memo->TextSplits();
   PropertyRows rows;
   ASSERT_TRUE(memo->ReadPropertyRows("lines", rows));
   EXPECT_EQ(memo->Lines().Text(), grande);
-  EXPECT_EQ(memo->Lines().IndexOf("<TD>LINHA 19999 DE UMA página</TD>"), kLines - 1);
-  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(memo->Lines().IndexOf("<TD>LINHA 1999 DE UMA página</TD>"), kLines - 1);
+  EXPECT_EQ(memo->TextSplits() - before, 3);  // one split for each of the three reads
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(kLines));
   EXPECT_EQ(rows.front(), (std::vector<std::string>{"<td>linha 0 de uma página</td>"}));
-  EXPECT_EQ(rows.back(), (std::vector<std::string>{"<td>linha 19999 de uma página</td>"}));
-  // One pass is some milliseconds; one split per line, minutes.
-  EXPECT_LT(took, std::chrono::seconds(10));
+  EXPECT_EQ(rows.back(), (std::vector<std::string>{"<td>linha 1999 de uma página</td>"}));
 }
 
 TEST_F(Controls, ComboBoxesKeepItemsAndFireOnChangeOnlyForTheUsersChoice) {

@@ -65,32 +65,30 @@ HBRUSH Edit::CtlColor(HDC dc) { return FontColorBrush(dc, COLOR_WINDOW); }
 
 // ---- Memo ---------------------------------------------------------------------
 
-namespace {
-
 // A memo's lines, read from and written to its text.
 class MemoLines : public Strings {
  public:
   explicit MemoLines(Memo& memo) : memo_(memo) {}
-  int Count() const override { return static_cast<int>(SplitLines(memo_.Text()).size()); }
+  int Count() const override { return static_cast<int>(memo_.SplitText().size()); }
   std::string Get(int index) const override {
-    auto lines = SplitLines(memo_.Text());
+    auto lines = memo_.SplitText();
     CheckIndex(index, static_cast<int>(lines.size()));
     return lines[static_cast<size_t>(index)];
   }
   void Insert(int index, std::string_view line) override {
-    auto lines = SplitLines(memo_.Text());
+    auto lines = memo_.SplitText();
     CheckIndex(index, static_cast<int>(lines.size()) + 1);
     lines.insert(lines.begin() + index, std::string(line));
     Store(lines);
   }
   void Delete(int index) override {
-    auto lines = SplitLines(memo_.Text());
+    auto lines = memo_.SplitText();
     CheckIndex(index, static_cast<int>(lines.size()));
     lines.erase(lines.begin() + index);
     Store(lines);
   }
   void Clear() override { memo_.SetText(""); }
-  std::vector<std::string> ToVector() const override { return SplitLines(memo_.Text()); }
+  std::vector<std::string> ToVector() const override { return memo_.SplitText(); }
 
  private:
   void Store(const std::vector<std::string>& lines) {
@@ -101,8 +99,6 @@ class MemoLines : public Strings {
   Memo& memo_;
 };
 
-}  // namespace
-
 Memo::Memo(Component* owner, Control* parent)
     : Edit(owner, parent, ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL),
       lines_(std::make_unique<MemoLines>(*this)) {
@@ -110,6 +106,11 @@ Memo::Memo(Component* owner, Control* parent)
 }
 
 Memo::~Memo() = default;
+
+std::vector<std::string> Memo::SplitText() const {
+  ++textSplits_;
+  return SplitLines(Text());
+}
 
 std::string Memo::Text() const { return held_ ? *held_ : Edit::Text(); }
 

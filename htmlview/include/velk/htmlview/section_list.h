@@ -86,6 +86,10 @@ class TSectionList : public TCell {
   // Counts the document's layouts: what a section measured during one
   // layout (a table's width range, its cells' heights) holds for all of it.
   int LayoutGeneration = 0;
+  // How many times the last layout laid a section out, nested sections and
+  // those a table lays out again to measure its cells included: the
+  // layout's work, which stays in proportion to the document.
+  long SectionLayouts() const { return sectionLayouts_; }
   int SelStart = 0, SelEnd = 0;
   std::string FontName, PreFontName;
   int FontSize = 12;
@@ -127,6 +131,8 @@ class TSectionList : public TCell {
   FontCache& Fonts() const { return platform_.Fonts(); }
 
  private:
+  friend class TCell;  // counts the section layouts
+
   void ShowProcessErrors();
 
   ViewerPlatform& platform_;
@@ -134,6 +140,7 @@ class TSectionList : public TCell {
   TColor background_ = clWhite;
   int scrollOffset_ = 0;
   std::vector<std::string> processErrors_;
+  long sectionLayouts_ = 0;
 };
 
 }  // namespace velk::htmlview

@@ -85,14 +85,21 @@ class Memo : public Edit {
   // Name and Hint; the text as the list Lines.
   void PublishedTexts(std::vector<PublishedText>& texts) override;
   void PublishedTextLists(std::vector<PublishedTextList>& lists) override;
+  // How many times the text was split into lines: reading every line
+  // (Lines' Text, IndexOf, the probe's rows) splits it once, not per line.
+  long TextSplits() const { return textSplits_; }
 
  protected:
   void CommandNotify(WORD code) override;
 
  private:
+  friend class MemoLines;
+  std::vector<std::string> SplitText() const;
+
   std::unique_ptr<Strings> lines_;
   bool settingText_ = false;
   std::optional<std::string> held_;  // the text while hidden
+  mutable long textSplits_ = 0;
 };
 
 class Button : public Control {
