@@ -300,7 +300,7 @@ TEST_F(FormTest, PictureBoxPaintsATallPictureBandByBand) {
   image.rgb.resize(size_t{kWidth} * kHeight * 3);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      std::uint8_t* p = &image.rgb[(size_t{y} * kWidth + x) * 3];
+      std::uint8_t* p = &image.rgb[(static_cast<size_t>(y) * kWidth + x) * 3];
       p[0] = static_cast<std::uint8_t>(y % 256);
       p[1] = static_cast<std::uint8_t>(y / 256);
       p[2] = y < kHeight / 2 ? 0x20 : 0xE0;
