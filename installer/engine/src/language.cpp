@@ -4,7 +4,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "velk/cp1252.h"
+#include "velk/lines.h"
+#include "velk/text_case.h"
 #include "velk/installer/format.h"
 #include "velk/installer/routines_strings.h"
 
