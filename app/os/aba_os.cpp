@@ -13,6 +13,7 @@
 #include "velk/app/sql_texto.h"
 #include "velk/lines.h"
 #include "velk/scope_guard.h"
+#include "velk/text_case.h"
 #include "velk/trace.h"
 #include "velk/ui/message_box.h"
 
@@ -286,9 +287,7 @@ void AbaOS::SelecionaComponenteOS() {
 }
 
 void AbaOS::CBComponenteOSKeyPress(char& Key) {
-  const unsigned char c = static_cast<unsigned char>(Key);
-  // Windows-1252 small letters, the accented ones too (not the division sign).
-  if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) Key = static_cast<char>(c - 0x20);
+  Key = static_cast<char>(velk::UpperCp1252(static_cast<unsigned char>(Key)));
   SelecionaComponenteOS();
 }
 

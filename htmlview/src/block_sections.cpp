@@ -7,6 +7,7 @@
 #include "velk/htmlview/indent.h"
 #include "velk/htmlview/section_list.h"
 #include "velk/scope_guard.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
 
@@ -55,9 +56,7 @@ THorzLine::THorzLine(const TAttributeList& attributes) {
         }
         break;
       case AlignSy: {
-        std::string align = a.Text;
-        for (char& c : align)
-          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        const std::string align = LowerAscii(a.Text);
         if (align == "left")
           Align = 1;
         else if (align == "right")

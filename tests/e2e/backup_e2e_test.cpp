@@ -22,7 +22,7 @@ const char* const kTabelas[] = {"Reparos.db", "Estoque.db", "OS.db", "ds.db"};
 
 std::string Bytes(const std::string& path) { return velk::test::FileBytes(path).value_or("(ausente)"); }
 
-std::string Minusculas(std::string s) { return areas::Minusculas(std::move(s)); }
+using velk::LowerAscii;
 
 class Backup : public areas::Areas {
  protected:
@@ -30,7 +30,7 @@ class Backup : public areas::Areas {
     SetEnvironmentVariableA("VELK_FALHA_DE_ESCRITA", nullptr);
     Areas::TearDown();
   }
-  std::string Copia(const std::string& tabela) { return Dados() + "\\backup\\" + Minusculas(tabela); }
+  std::string Copia(const std::string& tabela) { return Dados() + "\\backup\\" + LowerAscii(tabela); }
   // F4 and its final message.
   std::string FazBackup() {
     EXPECT_TRUE(app.Command({"menuclick", "&Opções|&Fazer Backup dos Bancos de Dados"}));
@@ -90,7 +90,7 @@ TEST_F(Backup, CopiesEveryTableAndAFullDiskKeepsTheLastGoodCopy) {
   WIN32_FIND_DATAA achado{};
   HANDLE busca = FindFirstFileA((Dados() + "\\backup\\*").c_str(), &achado);
   std::vector<std::string> arquivos;
-  do arquivos.push_back(Minusculas(achado.cFileName));
+  do arquivos.push_back(LowerAscii(achado.cFileName));
   while (FindNextFileA(busca, &achado));
   FindClose(busca);
   std::sort(arquivos.begin(), arquivos.end());
@@ -126,11 +126,11 @@ TEST_F(Backup, RestoreMergesByKeyRefusesTheDataFolderAndReportsAMissingCopy) {
   EXPECT_EQ(app.Send({"get", "CBComponenteOS", "items"}).rows.size(), antes.size() - 2);
   AbreRecuperacao();
   EXPECT_EQ(Get("CaixaBackup", "caption"), "Backup dos Bancos de Dados");
-  EXPECT_EQ(Minusculas(Get("DirectoryListBox1", "directory")), Minusculas(folder_ + "\\dados\\backup"));
+  EXPECT_EQ(LowerAscii(Get("DirectoryListBox1", "directory")), LowerAscii(folder_ + "\\dados\\backup"));
 
   // The data folder itself, in whatever letter case, is refused.
   Escolhe("DirectoryListBox1", "DADOS");
-  EXPECT_EQ(Minusculas(Get("DirectoryListBox1", "directory")), Minusculas(folder_ + "\\dados"));
+  EXPECT_EQ(LowerAscii(Get("DirectoryListBox1", "directory")), LowerAscii(folder_ + "\\dados"));
   ASSERT_TRUE(app.Command({"click", "OK"}));
   Row recusa = EsperaCaixa();
   EXPECT_EQ(recusa.at(1), "information");

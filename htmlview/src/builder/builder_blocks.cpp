@@ -246,7 +246,7 @@ void Builder::DoTable(int level) {
           justify_ = AlignValue(Attributes(), justify_);
           int valign = rowVAlign;
           if (const TAttribute* v = Attributes().FindAttribute(VAlignSy)) {
-            const std::string value = LowerCase(v->Text);
+            const std::string value = LowerAscii(v->Text);
             if (value == "top" || value == "baseline") valign = 0;
             else if (value == "middle") valign = 1;
             else if (value == "bottom") valign = 2;
@@ -275,7 +275,7 @@ void Builder::DoTable(int level) {
           rowAlign = AlignValue(Attributes(), 0);
           rowVAlign = 1;
           if (const TAttribute* v = Attributes().FindAttribute(VAlignSy)) {
-            const std::string value = LowerCase(v->Text);
+            const std::string value = LowerAscii(v->Text);
             rowVAlign = value == "top" || value == "baseline" ? 0 : value == "bottom" ? 2 : 1;
           }
           Next();
@@ -290,7 +290,7 @@ void Builder::DoTable(int level) {
           resetStyles();
           finishCell();
           if (const TAttribute* a = Attributes().FindAttribute(AlignSy))
-            table->TopCaption = LowerCase(a->Text) != "bottom";
+            table->TopCaption = LowerAscii(a->Text) != "bottom";
           cell_ = &table->Caption.Cell;
           justify_ = 2;
           Next();

@@ -58,24 +58,10 @@ void RunText(InputSource& source, TSectionList& document, AnchorList& anchors, b
 
 }  // namespace
 
-std::string UpperCase(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string LowerCase(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 int AlignValue(const TAttributeList& attributes, int otherwise) {
   const TAttribute* a = attributes.FindAttribute(AlignSy);
   if (!a) return otherwise;
-  const std::string value = LowerCase(a->Text);
+  const std::string value = LowerAscii(a->Text);
   return value == "left" ? 1 : value == "center" ? 2 : value == "right" ? 3 : otherwise;
 }
 

@@ -12,6 +12,7 @@
 #include "velk/htmlview/fonts.h"
 #include "velk/htmlview/section_list.h"
 #include "velk/htmlview/text_section.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
 
@@ -113,9 +114,6 @@ class Builder {
   int tableDepth_ = 0;
 };
 
-// Upper case of ASCII letters.
-std::string UpperCase(std::string_view text);
-std::string LowerCase(std::string_view text);
 // ALIGN "left" 1, "center" 2, "right" 3; `otherwise` for anything else.
 int AlignValue(const TAttributeList& attributes, int otherwise);
 

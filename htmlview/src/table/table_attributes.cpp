@@ -1,22 +1,17 @@
 // The table's and the row's attributes.
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
 #include "velk/htmlview/helpers.h"
 #include "velk/htmlview/html_table.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
 
 namespace {
 
 const TAttributeList kNoAttributes;
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 }  // namespace
 
@@ -31,7 +26,7 @@ ThtmlTable::ThtmlTable(TSectionList* document, int level, TCell* enclosing, int 
   for (const TAttribute& a : attributes) {
     switch (a.Code) {
       case AlignSy: {
-        const std::string value = Upper(TrimBlanks(a.Text));
+        const std::string value = UpperAscii(TrimBlanks(a.Text));
         if (value == "CENTER") {
           Justify = 2;
         } else if (value == "LEFT") {
