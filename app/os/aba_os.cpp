@@ -67,15 +67,6 @@ comum::ArquivoDeTabela Arquivo(velk::db::Table& tabela) {
   return {tabela.GetSession(), tabela.DatabaseFolder(), tabela.TableName()};
 }
 
-std::string Juntas(const std::vector<std::string>& linhas) {
-  std::string texto;
-  for (size_t i = 0; i < linhas.size(); ++i) {
-    if (i) texto += "\r\n";
-    texto += linhas[i];
-  }
-  return texto;
-}
-
 }  // namespace
 
 AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) : abas_(abas), pesquisa_(pesquisa) {
@@ -198,7 +189,7 @@ void AbaOS::PreencheComponentes(TModuloDeDados& dados) {
 
 std::vector<std::string> AbaOS::Lista(Memo& memo) const { return velk::SplitLines(memo.Text()); }
 
-void AbaOS::DefineLista(Memo& memo, const std::vector<std::string>& linhas) { memo.SetText(Juntas(linhas)); }
+void AbaOS::DefineLista(Memo& memo, const std::vector<std::string>& linhas) { memo.SetText(velk::JoinLines(linhas)); }
 
 void AbaOS::CarregaPrimeiraOS(TModuloDeDados& dados) {
   velk::db::Table& os = dados.TabelaOS;
@@ -213,7 +204,7 @@ void AbaOS::GeraHTMLOS() {
   const std::vector<std::string> linhas = velk::app::LinhasDaFolhaOS(
       {Lista(*ComponentesOS), Lista(*QuantidadesOS), Lista(*PrecosOS), MaoDeObraOS->Text()},
       velk::RegionalSeparators());
-  CodigoFonteOS->SetText(Juntas(linhas));
+  CodigoFonteOS->SetText(velk::JoinLines(linhas));
   if (visualizador_) visualizador_->CarregaLinhas(linhas);
 }
 

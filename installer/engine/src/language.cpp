@@ -26,12 +26,6 @@ constexpr char kBadGLID[] = "The %d'th string (%s) does not have the proper form
   throw ELanguageFormat(Format(kEndOfMemoOutside, {index}), index);
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
@@ -219,9 +213,9 @@ const TLanguageString* TLanguage::FindStringByText(std::string_view text) const 
 }
 
 const TLanguageMemo* TLanguage::FindMemoByLines(const std::vector<std::string>& lines) const {
-  const std::string wanted = JoinLines(lines);
+  const std::string wanted = velk::JoinLines(lines, velk::Breaks::AfterEach);
   for (const auto& element : parsed_.memos)
-    if (JoinLines(element.Lines) == wanted) return &element;
+    if (velk::JoinLines(element.Lines, velk::Breaks::AfterEach) == wanted) return &element;
   return nullptr;
 }
 
