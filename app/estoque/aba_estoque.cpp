@@ -205,8 +205,8 @@ void AbaEstoque::LimpaDados() {
   const auto escrevendo = velk::Temporarily(EscrevendoEstoque, true);
   for (Edit* e : {EstCodigo, EstNome, EstDescricao}) e->SetText("");
   EstUnidade->SetText("");
-  EstCusto->SetText(FormataDinheiro(0));
-  EstVenda->SetText(FormataDinheiro(0));
+  EstCusto->SetText(DinheiroZero());
+  EstVenda->SetText(DinheiroZero());
   for (Edit* e : {EstEstoque, EstRetirar, EstAcrescentar}) e->SetText("0");
   lido_.reset();
 }

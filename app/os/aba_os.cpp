@@ -101,7 +101,7 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
                {&DefeitoOS, "DefeitoOS", "Defeito:", 156, 35}};
   for (const auto& d : dados) *d.edit = comum::NovoEditRotulado(form, nova, d.rotulo, 8, d.nome, 90, d.y, 250, d.maximo);
   MaoDeObraOS = comum::NovoEditRotulado(form, nova, "Mão de Obra:", 8, "MaoDeObraOS", 90, 182, 80, 10);
-  MaoDeObraOS->SetText("0,00");
+  MaoDeObraOS->SetText(DinheiroZero());
   InserirValorDaMaoDeObra =
       comum::NovoBotao(form, nova, "InserirValorDaMaoDeObra", "Inserir valor da Mão de Obra", 180, 180, 170);
 
@@ -110,7 +110,7 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
   CBComponenteOS->SetName("CBComponenteOS");
   CBComponenteOS->SetBounds(450, 8, 160, 21);
   PrecoOS = comum::NovoEditRotulado(form, nova, "Preço:", 370, "PrecoOS", 450, 36, 80, 10);
-  PrecoOS->SetText("0,00");
+  PrecoOS->SetText(DinheiroZero());
   QuantidadeOS = comum::NovoEditRotulado(form, nova, "Quantidade:", 370, "QuantidadeOS", 450, 64, 80, 10);
   QuantidadeOS->SetText("0");
   BInserirOS = comum::NovoBotao(form, nova, "BInserirOS", "Inserir", 540, 62, 70);
@@ -228,7 +228,7 @@ void AbaOS::ExibeOS() {
   PrecosOS->SetText(velk::CrLfLines(os.FieldByName("Valor").AsBytes()));
   CBComponenteOS->SetText("");
   QuantidadeOS->SetText("0");
-  PrecoOS->SetText("0,00");
+  PrecoOS->SetText(DinheiroZero());
   RetirarItemOS->SetText("0");
   carregada_ = comum::LeRegistroAtual(os);
   DefineOSGravada(true);
@@ -239,7 +239,7 @@ void AbaOS::LimpaOS() {
   for (Memo* lista : {ComponentesOS, QuantidadesOS, PrecosOS}) lista->SetText("");
   for (Edit* e : {ClienteOS, EnderecoOS, TelefoneOS, DataOS, EquipamentoOS, DefeitoOS, NumeroOS}) e->SetText("");
   CBComponenteOS->SetText("");
-  MaoDeObraOS->SetText("0,00");
+  MaoDeObraOS->SetText(DinheiroZero());
   AnoOS->SetText("2000");
   QuantidadeOS->SetText("0");
   RetirarItemOS->SetText("0");
@@ -273,7 +273,7 @@ void AbaOS::SelecionaComponenteOS() {
   if (!codigo.empty() && estoque.Locate("Codigo", codigo))
     PrecoOS->SetText(FormataDinheiro(estoque.FieldByName("Venda").AsFloat()));
   else
-    PrecoOS->SetText("0,00");
+    PrecoOS->SetText(DinheiroZero());
   QuantidadeOS->SetText("0");
 }
 
@@ -292,7 +292,7 @@ void AbaOS::InsereItemOS() {
   // A pasted price or quantity that is no number is refused as on leaving.
   if (!comum::EstVendaExit(*PrecoOS)) return;
   const std::string preco = SemBrancos(PrecoOS->Text());
-  if (preco.empty() || preco == "0,00") {
+  if (preco.empty() || preco == DinheiroZero()) {
     ShowMessageBox(kSemValor, MessageKind::Information);
     return;
   }
@@ -307,7 +307,7 @@ void AbaOS::InsereItemOS() {
   // Lists out of step (a damaged record) are evened first, so the new item
   // is the same line of all three.
   quantidades.resize(componentes.size(), "0");
-  precos.resize(componentes.size(), "0,00");
+  precos.resize(componentes.size(), DinheiroZero());
   componentes.push_back(componente);
   quantidades.push_back(quantidade);
   precos.push_back(preco);
@@ -316,7 +316,7 @@ void AbaOS::InsereItemOS() {
   DefineLista(*PrecosOS, precos);
   CBComponenteOS->SetText("");
   QuantidadeOS->SetText("0");
-  PrecoOS->SetText("0,00");
+  PrecoOS->SetText(DinheiroZero());
 }
 
 void AbaOS::RetiraItemOS() {
@@ -330,7 +330,7 @@ void AbaOS::RetiraItemOS() {
     return;
   }
   quantidades.resize(componentes.size(), "0");
-  precos.resize(componentes.size(), "0,00");
+  precos.resize(componentes.size(), DinheiroZero());
   for (auto* lista : {&componentes, &quantidades, &precos}) lista->erase(lista->begin() + (item - 1));
   DefineLista(*ComponentesOS, componentes);
   DefineLista(*QuantidadesOS, quantidades);
