@@ -81,10 +81,5 @@ size_t AbaIntegrados::PesquisaIntegrados() {
 void AbaIntegrados::VisualizadorHTMLHotSpotClick(Component*, const std::string& SRC, bool& Handled) {
   Handled = true;
   if (!velk::app::EnderecoAbrivel(SRC)) return;
-  ShellRequest pedido;
-  pedido.owner = GetDesktopWindow();
-  pedido.verb = "open";
-  pedido.file = SRC;
-  pedido.show = SW_SHOWNORMAL;
-  ShellOpen(pedido);
+  ShellOpenLink(SRC);
 }
