@@ -138,10 +138,7 @@ void Builder::ParseText() {
   section_ = std::make_unique<TPreFormated>(doc_, 0, TUrlTarget{}, Top(), 1);
   tok_.InPre = true;
   std::string text;
-  const auto flush = [&] {
-    if (!text.empty()) section_->AppendText(text);
-    text.clear();
-  };
+  const auto flush = [&] { AppendPreText(text); };
   while (tok_.Ch() != Tokenizer::kEndOfInput) {
     if (tok_.Ch() == '\r') {
       flush();
@@ -153,10 +150,7 @@ void Builder::ParseText() {
     }
     tok_.NextCh();
   }
-  flush();
-  EndSection();
-  tok_.InPre = false;
-  PopFont();
+  EndPre(text);
 }
 
 void Builder::EndSection() {

@@ -89,6 +89,11 @@ class Builder {
   // sub/sup state.
   void ApplyFont();
   TMyFont PreFont() const;
+  // PRE's text gathered so far, appended to the open section and emptied.
+  void AppendPreText(std::string& text);
+  // The end of PRE: the rest of its text appended, its section closed, the
+  // tokenizer out of PRE and the font before it back.
+  void EndPre(std::string& text);
   void SyncStyles();
 
   void Next() { tok_.NextToken(); }
