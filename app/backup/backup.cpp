@@ -14,6 +14,7 @@
 #include "velk/db/table.h"
 #include "velk/model/tables.h"
 #include "velk/scope_guard.h"
+#include "velk/text_case.h"
 #include "velk/trace.h"
 #include "velk/ui/application.h"
 #include "velk/ui/message_box.h"
@@ -33,11 +34,6 @@ namespace {
 
 constexpr DWORD kBloco = 8192;
 
-std::string Minusculas(std::string texto) {
-  if (!texto.empty()) CharLowerBuffA(texto.data(), static_cast<DWORD>(texto.size()));
-  return texto;
-}
-
 std::string NomeDoArquivo(const std::string& caminho) {
   const std::size_t barra = caminho.find_last_of("\\/");
   return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
@@ -46,7 +42,7 @@ std::string NomeDoArquivo(const std::string& caminho) {
 bool FalhaSimulada(const std::string& origem) {
   char nome[MAX_PATH] = {};
   const DWORD n = GetEnvironmentVariableA(kFalhaDeEscritaSimulada, nome, sizeof(nome));
-  return n > 0 && n < sizeof(nome) && lstrcmpiA(nome, NomeDoArquivo(origem).c_str()) == 0;
+  return n > 0 && n < sizeof(nome) && velk::EqualNoCase(nome, NomeDoArquivo(origem));
 }
 
 bool Existe(const std::string& caminho) { return GetFileAttributesA(caminho.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -75,7 +71,7 @@ bool CopiaTabela(const std::string& tabela) {
   std::vector<std::string> novos;
   bool copiou = true;
   for (const std::string& arquivo : velk::db::TableFiles(tabela)) {
-    const std::string final = destino + Minusculas(arquivo);
+    const std::string final = destino + velk::LowerCp1252(arquivo);
     const std::string novo = final + ".novo";
     if (!CopyFile(dados + arquivo, novo, final)) {
       copiou = false;
@@ -114,7 +110,7 @@ struct Registro {
 
 bool CopiaPresente(const std::string& pasta, const std::string& tabela) {
   for (const std::string& arquivo : velk::db::TableFiles(tabela))
-    if (!Existe(pasta + "\\" + Minusculas(arquivo))) return false;
+    if (!Existe(pasta + "\\" + velk::LowerCp1252(arquivo))) return false;
   return true;
 }
 
@@ -159,7 +155,7 @@ bool LeCopia(const std::string& pasta, const Mesclagem& m, std::vector<Registro>
     velk::Trace("restauracao", std::string(m.nome) + " copia ilegivel: " + e.what());
     copia.Close();
     registros.clear();
-    ShowMessageBox(CopiaIlegivel(pasta + "\\" + Minusculas(m.nome), m.nome), MessageKind::Warning);
+    ShowMessageBox(CopiaIlegivel(pasta + "\\" + velk::LowerCp1252(m.nome), m.nome), MessageKind::Warning);
     return false;
   }
 }

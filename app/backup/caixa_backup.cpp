@@ -5,6 +5,7 @@
 #include "backup/backup.h"
 #include "comum/controles.h"
 #include "main/globais.h"
+#include "velk/text_case.h"
 
 using namespace velk::ui;
 
@@ -15,8 +16,7 @@ const char kDiretorioDeDadosRecusado[] =
 
 namespace {
 
-std::string Maiusculas(std::string texto) {
-  if (!texto.empty()) CharUpperBuffA(texto.data(), static_cast<DWORD>(texto.size()));
+std::string SemBarraFinal(std::string texto) {
   while (texto.size() > 3 && texto.back() == '\\') texto.pop_back();
   return texto;
 }
@@ -49,7 +49,7 @@ void TCaixaBackup::FormCreate(Component*) {
 
 void TCaixaBackup::OKClick(Component*) {
   const std::string escolhido = DirectoryListBox1->Directory();
-  if (Maiusculas(escolhido) == Maiusculas(DiretorioDoPrograma + "\\Dados")) {
+  if (velk::EqualNoCase(SemBarraFinal(escolhido), SemBarraFinal(DiretorioDoPrograma + "\\Dados"))) {
     ShowMessageBox(kDiretorioDeDadosRecusado, MessageKind::Information);
     return;
   }

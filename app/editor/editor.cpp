@@ -11,6 +11,7 @@
 #include "formulario/formulario.h"
 #include "velk/app/texto_rico.h"
 #include "velk/scope_guard.h"
+#include "velk/text_case.h"
 
 using namespace velk::ui;
 
@@ -46,10 +47,7 @@ constexpr DWORD kMascaraDaFonte =
     CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_COLOR | CFM_CHARSET;
 
 bool ExtensaoRtf(const std::string& caminho) {
-  if (caminho.size() < 4) return false;
-  std::string fim = caminho.substr(caminho.size() - 4);
-  for (char& c : fim) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return fim == ".rtf";
+  return caminho.size() >= 4 && velk::EqualNoCaseAscii(std::string_view(caminho).substr(caminho.size() - 4), ".rtf");
 }
 
 }  // namespace

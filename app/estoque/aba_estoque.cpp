@@ -12,6 +12,7 @@
 #include "os/aba_os.h"
 #include "velk/app/sql_texto.h"
 #include "velk/scope_guard.h"
+#include "velk/text_case.h"
 #include "velk/trace.h"
 #include "velk/ui/message_box.h"
 
@@ -204,8 +205,8 @@ void AbaEstoque::LimpaDados() {
   const auto escrevendo = velk::Temporarily(EscrevendoEstoque, true);
   for (Edit* e : {EstCodigo, EstNome, EstDescricao}) e->SetText("");
   EstUnidade->SetText("");
-  EstCusto->SetText(FormataDinheiro(0));
-  EstVenda->SetText(FormataDinheiro(0));
+  EstCusto->SetText(DinheiroZero());
+  EstVenda->SetText(DinheiroZero());
   for (Edit* e : {EstEstoque, EstRetirar, EstAcrescentar}) e->SetText("0");
   lido_.reset();
 }
@@ -266,9 +267,7 @@ std::string AbaEstoque::OrdemDasEdicoes() const {
   if (numero.empty() || numero.size() > 5) return "";
   for (char c : numero)
     if (!Digito(c)) return "";
-  std::string ordem;
-  for (char c : letras) ordem += static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
-  return ordem + "." + numero;
+  return velk::UpperAscii(letras) + "." + numero;
 }
 
 void AbaEstoque::GravaEstoque() {

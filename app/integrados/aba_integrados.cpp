@@ -5,6 +5,7 @@
 #include "dados/modulo_de_dados.h"
 #include "velk/app/integrados.h"
 #include "velk/htmlview/html_display.h"
+#include "velk/lines.h"
 #include "velk/trace.h"
 #include "velk/ui/message_box.h"
 #include "velk/ui/shell.h"
@@ -95,15 +96,7 @@ size_t AbaIntegrados::PesquisaIntegrados() {
         });
   }();
   velk::Trace("integrados", "pesquisa linhas");
-  std::string texto;
-  std::size_t tamanho = 0;
-  for (const std::string& linha : linhas) tamanho += linha.size() + 2;
-  texto.reserve(tamanho);
-  for (const std::string& linha : linhas) {
-    texto += linha;
-    texto += "\r\n";
-  }
-  CodigoFonte->SetText(texto);
+  CodigoFonte->SetText(velk::JoinLines(linhas, velk::Breaks::AfterEach));
   velk::Trace("integrados", "pesquisa memo");
   if (visualizador_) visualizador_->CarregaLinhas(linhas);
   return linhas.size();
@@ -118,10 +111,5 @@ void AbaIntegrados::VisualizadorHTMLHotSpotClick(Component*, const std::string& 
                    MessageKind::Information);
     return;
   }
-  ShellRequest pedido;
-  pedido.owner = GetDesktopWindow();
-  pedido.verb = "open";
-  pedido.file = SRC;
-  pedido.show = SW_SHOWNORMAL;
-  ShellOpen(pedido);
+  ShellOpenLink(SRC);
 }

@@ -7,6 +7,7 @@
 #include "formulario/formulario.h"
 #include "main/globais.h"
 #include "velk/app/texto_rico.h"
+#include "velk/lines.h"
 #include "velk/scope_guard.h"
 
 using namespace velk::ui;
@@ -53,9 +54,7 @@ std::string LegendaEmbutida() {
     for (const char* e : s.entradas) linhas.insert(linhas.end(), {e, ""});
   }
   linhas.pop_back();
-  std::string texto;
-  for (size_t i = 0; i < linhas.size(); ++i) texto.append(i ? "\r\n" : "").append(linhas[i]);
-  return texto;
+  return velk::JoinLines(linhas);
 }
 
 TCaixaLegenda::TCaixaLegenda(Component* owner) : Form(owner) {

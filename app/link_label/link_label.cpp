@@ -24,12 +24,7 @@ void TLinkLabel::SetLinkColor(Color color) {
 void TLinkLabel::Open() {
   // An empty address would ask the shell to open nothing in particular.
   if (linkTo_.empty()) return;
-  ShellRequest request;
-  request.owner = GetDesktopWindow();
-  request.verb = "open";
-  request.file = linkTo_;
-  request.show = SW_SHOWNORMAL;
-  ShellOpen(request);
+  ShellOpenLink(linkTo_);
 }
 
 LRESULT TLinkLabel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -13,6 +13,7 @@
 #include "velk/app/sql_texto.h"
 #include "velk/lines.h"
 #include "velk/scope_guard.h"
+#include "velk/text_case.h"
 #include "velk/trace.h"
 #include "velk/ui/message_box.h"
 
@@ -66,15 +67,6 @@ comum::ArquivoDeTabela Arquivo(velk::db::Table& tabela) {
   return {tabela.GetSession(), tabela.DatabaseFolder(), tabela.TableName()};
 }
 
-std::string Juntas(const std::vector<std::string>& linhas) {
-  std::string texto;
-  for (size_t i = 0; i < linhas.size(); ++i) {
-    if (i) texto += "\r\n";
-    texto += linhas[i];
-  }
-  return texto;
-}
-
 }  // namespace
 
 AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) : abas_(abas), pesquisa_(pesquisa) {
@@ -109,7 +101,7 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
                {&DefeitoOS, "DefeitoOS", "Defeito:", 156, 35}};
   for (const auto& d : dados) *d.edit = comum::NovoEditRotulado(form, nova, d.rotulo, 8, d.nome, 90, d.y, 250, d.maximo);
   MaoDeObraOS = comum::NovoEditRotulado(form, nova, "Mão de Obra:", 8, "MaoDeObraOS", 90, 182, 80, 10);
-  MaoDeObraOS->SetText("0,00");
+  MaoDeObraOS->SetText(DinheiroZero());
   InserirValorDaMaoDeObra =
       comum::NovoBotao(form, nova, "InserirValorDaMaoDeObra", "Inserir valor da Mão de Obra", 180, 180, 170);
 
@@ -118,7 +110,7 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
   CBComponenteOS->SetName("CBComponenteOS");
   CBComponenteOS->SetBounds(450, 8, 160, 21);
   PrecoOS = comum::NovoEditRotulado(form, nova, "Preço:", 370, "PrecoOS", 450, 36, 80, 10);
-  PrecoOS->SetText("0,00");
+  PrecoOS->SetText(DinheiroZero());
   QuantidadeOS = comum::NovoEditRotulado(form, nova, "Quantidade:", 370, "QuantidadeOS", 450, 64, 80, 10);
   QuantidadeOS->SetText("0");
   BInserirOS = comum::NovoBotao(form, nova, "BInserirOS", "Inserir", 540, 62, 70);
@@ -197,7 +189,7 @@ void AbaOS::PreencheComponentes(TModuloDeDados& dados) {
 
 std::vector<std::string> AbaOS::Lista(Memo& memo) const { return velk::SplitLines(memo.Text()); }
 
-void AbaOS::DefineLista(Memo& memo, const std::vector<std::string>& linhas) { memo.SetText(Juntas(linhas)); }
+void AbaOS::DefineLista(Memo& memo, const std::vector<std::string>& linhas) { memo.SetText(velk::JoinLines(linhas)); }
 
 void AbaOS::CarregaPrimeiraOS(TModuloDeDados& dados) {
   velk::db::Table& os = dados.TabelaOS;
@@ -212,7 +204,7 @@ void AbaOS::GeraHTMLOS() {
   const std::vector<std::string> linhas = velk::app::LinhasDaFolhaOS(
       {Lista(*ComponentesOS), Lista(*QuantidadesOS), Lista(*PrecosOS), MaoDeObraOS->Text()},
       velk::RegionalSeparators());
-  CodigoFonteOS->SetText(Juntas(linhas));
+  CodigoFonteOS->SetText(velk::JoinLines(linhas));
   if (visualizador_) visualizador_->CarregaLinhas(linhas);
 }
 
@@ -236,7 +228,7 @@ void AbaOS::ExibeOS() {
   PrecosOS->SetText(velk::CrLfLines(os.FieldByName("Valor").AsBytes()));
   CBComponenteOS->SetText("");
   QuantidadeOS->SetText("0");
-  PrecoOS->SetText("0,00");
+  PrecoOS->SetText(DinheiroZero());
   RetirarItemOS->SetText("0");
   carregada_ = comum::LeRegistroAtual(os);
   DefineOSGravada(true);
@@ -247,7 +239,7 @@ void AbaOS::LimpaOS() {
   for (Memo* lista : {ComponentesOS, QuantidadesOS, PrecosOS}) lista->SetText("");
   for (Edit* e : {ClienteOS, EnderecoOS, TelefoneOS, DataOS, EquipamentoOS, DefeitoOS, NumeroOS}) e->SetText("");
   CBComponenteOS->SetText("");
-  MaoDeObraOS->SetText("0,00");
+  MaoDeObraOS->SetText(DinheiroZero());
   AnoOS->SetText("2000");
   QuantidadeOS->SetText("0");
   RetirarItemOS->SetText("0");
@@ -281,14 +273,12 @@ void AbaOS::SelecionaComponenteOS() {
   if (!codigo.empty() && estoque.Locate("Codigo", codigo))
     PrecoOS->SetText(FormataDinheiro(estoque.FieldByName("Venda").AsFloat()));
   else
-    PrecoOS->SetText("0,00");
+    PrecoOS->SetText(DinheiroZero());
   QuantidadeOS->SetText("0");
 }
 
 void AbaOS::CBComponenteOSKeyPress(char& Key) {
-  const unsigned char c = static_cast<unsigned char>(Key);
-  // Windows-1252 small letters, the accented ones too (not the division sign).
-  if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) Key = static_cast<char>(c - 0x20);
+  Key = static_cast<char>(velk::UpperCp1252(static_cast<unsigned char>(Key)));
   SelecionaComponenteOS();
 }
 
@@ -302,7 +292,7 @@ void AbaOS::InsereItemOS() {
   // A pasted price or quantity that is no number is refused as on leaving.
   if (!comum::EstVendaExit(*PrecoOS)) return;
   const std::string preco = SemBrancos(PrecoOS->Text());
-  if (preco.empty() || preco == "0,00") {
+  if (preco.empty() || preco == DinheiroZero()) {
     ShowMessageBox(kSemValor, MessageKind::Information);
     return;
   }
@@ -317,7 +307,7 @@ void AbaOS::InsereItemOS() {
   // Lists out of step (a damaged record) are evened first, so the new item
   // is the same line of all three.
   quantidades.resize(componentes.size(), "0");
-  precos.resize(componentes.size(), "0,00");
+  precos.resize(componentes.size(), DinheiroZero());
   componentes.push_back(componente);
   quantidades.push_back(quantidade);
   precos.push_back(preco);
@@ -326,7 +316,7 @@ void AbaOS::InsereItemOS() {
   DefineLista(*PrecosOS, precos);
   CBComponenteOS->SetText("");
   QuantidadeOS->SetText("0");
-  PrecoOS->SetText("0,00");
+  PrecoOS->SetText(DinheiroZero());
 }
 
 void AbaOS::RetiraItemOS() {
@@ -340,7 +330,7 @@ void AbaOS::RetiraItemOS() {
     return;
   }
   quantidades.resize(componentes.size(), "0");
-  precos.resize(componentes.size(), "0,00");
+  precos.resize(componentes.size(), DinheiroZero());
   for (auto* lista : {&componentes, &quantidades, &precos}) lista->erase(lista->begin() + (item - 1));
   DefineLista(*ComponentesOS, componentes);
   DefineLista(*QuantidadesOS, quantidades);

@@ -1,7 +1,5 @@
 #include "velk/cp1252.h"
 
-#include <algorithm>
-
 namespace velk {
 namespace {
 
@@ -87,33 +85,6 @@ std::string Utf8ToCp1252(std::string_view text) {
   std::string out;
   Utf8ToCp1252(text, out);
   return out;
-}
-
-unsigned char FoldCp1252(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-  switch (c) {
-    case 0x9A: return 0x8A;  // š
-    case 0x9C: return 0x8C;  // œ
-    case 0x9E: return 0x8E;  // ž
-    case 0xFF: return 0x9F;  // ÿ
-    default: return c;
-  }
-}
-
-int CompareNoCase(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = FoldCp1252(static_cast<unsigned char>(a[i]));
-    unsigned char y = FoldCp1252(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  return 0;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
 
 }  // namespace velk

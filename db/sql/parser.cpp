@@ -8,6 +8,8 @@
 
 #include <charconv>
 
+#include "velk/text_case.h"
+
 namespace velk::db::sql {
 namespace {
 
@@ -28,13 +30,7 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
 bool KeywordIs(const Token& t, std::string_view kw) {
-  if (t.kind != Tok::Word || t.text.size() != kw.size()) return false;
-  for (std::size_t i = 0; i < kw.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(t.text[i]);
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-    if (c != static_cast<unsigned char>(kw[i])) return false;
-  }
-  return true;
+  return t.kind == Tok::Word && EqualNoCaseAscii(t.text, kw);
 }
 
 class Scanner {
@@ -194,9 +190,7 @@ class Parser {
 
   void ExpectKeyword(std::string_view kw) {
     if (!KeywordIs(cur_, kw)) {
-      std::string lower(kw);
-      for (char& ch : lower) ch = static_cast<char>(ch - 'A' + 'a');
-      Fail("\"" + lower + "\"");
+      Fail("\"" + LowerAscii(kw) + "\"");
     }
     Advance();
   }

@@ -4,7 +4,7 @@
 
 #include "messages.h"
 #include "text.h"
-#include "velk/cp1252.h"
+#include "velk/text_case.h"
 #include "velk/db/datasource.h"
 #include "velk/db/error.h"
 

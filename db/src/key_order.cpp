@@ -9,6 +9,7 @@
 #include "sqlite.h"
 #include "text.h"
 #include "velk/cp1252.h"
+#include "velk/text_case.h"
 
 namespace velk::db::detail {
 
@@ -195,7 +196,7 @@ class Walk {
         if (c.truncated) return false;
         std::string child = text.substr(0, u.size() + c.length);
         const std::optional<std::string> after = Bump(child);
-        children[FoldCp1252(c.byte)].push_back(std::move(child));
+        children[UpperCp1252(c.byte)].push_back(std::move(child));
         if (!after) break;
         lo = *after;
       }

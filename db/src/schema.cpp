@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "text.h"
 #include "velk/cp1252.h"
+#include "velk/text_case.h"
 #include "velk/db/sha256.h"
 
 namespace velk::db::detail {

@@ -15,6 +15,7 @@
 #include "sqlite.h"
 #include "text.h"
 #include "velk/cp1252.h"
+#include "velk/text_case.h"
 #include "velk/scope_guard.h"
 #include "velk/db/error.h"
 #include "velk/db/session.h"

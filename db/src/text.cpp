@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "velk/cp1252.h"
+#include "velk/text_case.h"
 
 namespace velk::db::detail {
 namespace {

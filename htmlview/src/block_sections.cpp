@@ -8,6 +8,7 @@
 #include "velk/htmlview/indent.h"
 #include "velk/htmlview/section_list.h"
 #include "velk/scope_guard.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
 

@@ -3,15 +3,14 @@
 #include <string>
 
 #include "velk/htmlview/vocabulary.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
 
 std::optional<TColor> ColorFromText(std::string_view text) {
   if (text.empty()) return std::nullopt;
   // Names are compared on at most ten characters in upper case.
-  std::string key(text.substr(0, 10));
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::string key = UpperAscii(text.substr(0, 10));
   for (const ColourNameEntry& entry : ColourNameTable())
     if (entry.name == key) return FromHtmlRgb(entry.rgb);
 

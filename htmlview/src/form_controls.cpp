@@ -1,6 +1,7 @@
 #include "velk/htmlview/form_controls.h"
 
 #include "velk/htmlview/section_list.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
 
@@ -9,8 +10,7 @@ int ControlKindFor(Symbol tag, const TAttributeList& attributes) {
     case InputSy: {
       std::string type;
       if (const TAttribute* a = attributes.FindAttribute(TypeSy)) type = a->Text.substr(0, 20);
-      for (char& c : type)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      type = LowerAscii(type);
       if (type == "password") return kPasswordControl;
       if (type == "submit" || type == "reset" || type == "button") return kButtonControl;
       if (type == "radio") return kRadioControl;

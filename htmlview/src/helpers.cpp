@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "velk/text_case.h"
+
 namespace velk::htmlview {
 
 namespace {
@@ -74,8 +76,7 @@ std::string UrlToDosPath(std::string_view url) {
     from = at + 1;
   }
   if (path.find('/') == std::string::npos) return path;
-  for (char& c : path)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  path = LowerAscii(path);
   std::size_t scheme = path.find("file:///");
   if (scheme != std::string::npos)
     path.erase(scheme, 8);

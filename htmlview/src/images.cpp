@@ -7,16 +7,11 @@
 #include "velk/htmlview/draw_helpers.h"
 #include "velk/htmlview/helpers.h"
 #include "velk/htmlview/section_list.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
 
 namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 // The smallest frame of an image without its picture.
 constexpr int kFrameSize = 24;
@@ -69,7 +64,7 @@ TImageObj::TImageObj(int position, const TAttributeList& attributes) : Pos(posit
         break;
       case UseMapSy: {
         UseMap = true;
-        MapName = Upper(TrimBlanks(a.Text));
+        MapName = UpperAscii(TrimBlanks(a.Text));
         if (!MapName.empty() && MapName[0] == '#') MapName.erase(0, 1);
         break;
       }

@@ -7,19 +7,13 @@
 #include <string>
 
 #include "velk/htmlview/section_list.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
 
 namespace {
 
 bool IsObject(char c) { return c == kImageChar || c == kControlChar; }
-
-// Windows-1252 letters folded to lower case (A-Z and the accented capitals).
-unsigned char Lower(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-  return c;
-}
 
 }  // namespace
 
@@ -121,9 +115,7 @@ TFormControlObj* TSection::AddFormControl(Symbol tag, TCell* cell, const TAttrib
 void TSection::SetClear(const TAttributeList& attributes) {
   const TAttribute* clear = attributes.FindAttribute(ClearSy);
   if (!clear) return;
-  std::string value = clear->Text;
-  for (char& c : value)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string value = LowerAscii(clear->Text);
   ClearMode = value == "left" ? 1 : value == "right" ? 2 : 3;
 }
 
@@ -267,8 +259,8 @@ int TSection::SearchText(int start, std::string_view text, bool matchCase) {
     if (matchCase) {
       while (k < text.size() && Buff[at + k] == text[k]) ++k;
     } else {
-      while (k < text.size() && Lower(static_cast<unsigned char>(Buff[at + k])) ==
-                                    Lower(static_cast<unsigned char>(text[k])))
+      while (k < text.size() && LowerCp1252(static_cast<unsigned char>(Buff[at + k])) ==
+                                    LowerCp1252(static_cast<unsigned char>(text[k])))
         ++k;
     }
     if (k == text.size()) return StartIndex + static_cast<int>(at);

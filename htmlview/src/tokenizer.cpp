@@ -4,6 +4,7 @@
 #include "velk/htmlview/helpers.h"
 #include "velk/htmlview/vocabulary.h"
 #include "velk/scope_guard.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
 
@@ -12,15 +13,6 @@ namespace {
 bool IsUpperLetter(int c) { return c >= 'A' && c <= 'Z'; }
 bool IsLetter(int c) { return IsUpperLetter(c) || (c >= 'a' && c <= 'z'); }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-char Upper(int c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
-
-bool EqualAsciiNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(static_cast<unsigned char>(a[i])) != Upper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 // Tokens of real content end the paragraph space that the builder added.
 bool EndsParagraphSpace(Symbol s) {
   switch (s) {
@@ -79,6 +71,10 @@ void Tokenizer::GetCh() {
 void Tokenizer::GetChInComment() {
   GetCh();
   if (ch_ == kEndOfInput) throw EParseError(kOpenCommentMessage);
+}
+
+int Tokenizer::UpCh() const {
+  return ch_ == kEndOfInput ? ch_ : static_cast<unsigned char>(UpperAscii(static_cast<char>(ch_)));
 }
 
 void Tokenizer::NextChSlow() {
@@ -355,7 +351,7 @@ void Tokenizer::NextTextAreaToken() {
       text_ += static_cast<char>(ch_);
       NextCh();
     } while (ch_ != ' ' && ch_ != '\r' && ch_ != '>' && ch_ != kEndOfInput && text_.size() < kMaxTokenText);
-    sy_ = EqualAsciiNoCase(text_, "</textarea") ? TextAreaEndSy : UnlistedTagSy;
+    sy_ = EqualNoCaseAscii(text_, "</textarea") ? TextAreaEndSy : UnlistedTagSy;
   } else if (ch_ == '&') {
     sy_ = TextSy;
     text_ = ReadEntity();
@@ -382,7 +378,7 @@ void Tokenizer::NextScriptToken() {
       text_ += '>';
       NextCh();
     }
-    sy_ = EqualAsciiNoCase(text_, "</script>") ? ScriptEndSy : UnlistedTagSy;
+    sy_ = EqualNoCaseAscii(text_, "</script>") ? ScriptEndSy : UnlistedTagSy;
   } else {
     sy_ = TextSy;
     while (text_.size() < kMaxTextRun && ch_ != '\r' && ch_ != kEndOfInput && ch_ != '<') {

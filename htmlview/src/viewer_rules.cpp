@@ -4,19 +4,9 @@
 #include <climits>
 
 #include "velk/htmlview/helpers.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
-
-namespace {
-
-std::string Upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-}  // namespace
 
 int LayoutWidth(int controlWidth, THTMLBorderStyle border, int marginWidth, TScrollStyle bars, int barWidth) {
   int width = controlWidth - (border == THTMLBorderStyle::htNone ? 1 : 3) - 2 * marginWidth;
@@ -115,7 +105,7 @@ std::string ExpandDocumentName(std::string_view name, std::string_view serverRoo
   if (!path.empty() && path[0] == '\\') path.insert(0, serverRoot);
   if (!path.empty() && path[0] == '\\') return fullPath(path);
   const bool drive = path.size() >= 2 && path[1] == ':';
-  if (drive || Upper(baseUrl) == "DOSPATH") return path;
+  if (drive || UpperAscii(baseUrl) == "DOSPATH") return path;
   const std::string folder = baseUrl.empty() ? FolderOf(currentFile) : FolderOf(UrlToDosPath(baseUrl));
   return fullPath(folder + path);
 }
@@ -123,7 +113,7 @@ std::string ExpandDocumentName(std::string_view name, std::string_view serverRoo
 LinkKind LinkKindOf(std::string_view fileName) {
   const std::size_t dot = fileName.find_last_of(".\\:");
   if (dot == std::string_view::npos || fileName[dot] != '.') return LinkKind::Other;
-  const std::string ext = Upper(fileName.substr(dot, 5));
+  const std::string ext = UpperAscii(fileName.substr(dot, 5));
   if (ext == ".HTM" || ext == ".HTML") return LinkKind::Html;
   if (ext == ".BMP" || ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG") return LinkKind::Picture;
   return LinkKind::Other;
@@ -137,7 +127,7 @@ std::optional<MetaRefresh> ParseMetaRefresh(std::string_view content) {
                       std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
   refresh.Delay = digits ? IntOrZero(number) : -1;
   if (refresh.Delay <= 0) return std::nullopt;
-  const std::string upper = Upper(content);
+  const std::string upper = UpperAscii(content);
   const std::size_t url = upper.find("URL=");
   if (url == std::string::npos) return std::nullopt;
   refresh.Url = std::string(content.substr(url + 4));

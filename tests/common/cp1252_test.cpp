@@ -40,13 +40,4 @@ TEST(Cp1252, MalformedOrForeignUtf8BecomesQuestionMark) {
   }
 }
 
-TEST(Cp1252, CaseFoldingCoversAccentedLetters) {
-  EXPECT_EQ(velk::CompareNoCase("ação", "AÇÃO"), 0);
-  EXPECT_TRUE(velk::EqualNoCase("bc547", "BC547"));
-  EXPECT_LT(velk::CompareNoCase("BC54", "bc547"), 0);
-  EXPECT_GT(velk::CompareNoCase("b", "A"), 0);
-  // ÷ and × are not letters and keep their places.
-  EXPECT_NE(velk::FoldCp1252(0xF7), 0xD7);
-}
-
 }  // namespace

@@ -37,4 +37,27 @@ TEST(Lines, EveryBreakBecomesCrLfAndNothingElseChanges) {
   for (const auto& c : cases) EXPECT_EQ(velk::CrLfLines(c.text), c.crlf) << c.text;
 }
 
+TEST(Lines, JoinedWithCrLfBetweenOrAfterEach) {
+  const struct {
+    std::vector<std::string> lines;
+    const char* between;
+    const char* afterEach;
+  } cases[] = {
+      {{}, "", ""},
+      {{"a"}, "a", "a\r\n"},
+      {{"a", "b"}, "a\r\nb", "a\r\nb\r\n"},
+      {{"", "b"}, "\r\nb", "\r\nb\r\n"},  // empty lines keep their breaks
+      {{"a", ""}, "a\r\n", "a\r\n\r\n"},
+      {{""}, "", "\r\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(velk::JoinLines(c.lines), c.between) << c.between;
+    EXPECT_EQ(velk::JoinLines(c.lines, velk::Breaks::AfterEach), c.afterEach) << c.afterEach;
+  }
+  // Split again, the joined lines are the lines (a final break ends the last).
+  const std::vector<std::string> lines = {"x", "", "y"};
+  EXPECT_EQ(velk::SplitLines(velk::JoinLines(lines)), lines);
+  EXPECT_EQ(velk::SplitLines(velk::JoinLines(lines, velk::Breaks::AfterEach)), lines);
+}
+
 }  // namespace

@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "startup_fixture.h"
+#include "velk/text_case.h"
 
 namespace areas {
 
 using namespace startup;
-
-inline std::string Minusculas(std::string texto) {
-  for (char& c : texto)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return texto;
-}
 
 inline bool Contem(const std::vector<std::string>& lista, const std::string& item) {
   return std::find(lista.begin(), lista.end(), item) != lista.end();

@@ -24,7 +24,7 @@ const char* const kTabelas[] = {"Reparos.db", "Estoque.db", "OS.db", "ds.db"};
 
 std::string Bytes(const std::string& path) { return velk::test::FileBytes(path).value_or("(ausente)"); }
 
-std::string Minusculas(std::string s) { return areas::Minusculas(std::move(s)); }
+using velk::LowerAscii;
 
 void Grava(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -37,7 +37,7 @@ class Backup : public areas::Areas {
     SetEnvironmentVariableA("VELK_FALHA_DE_ESCRITA", nullptr);
     Areas::TearDown();
   }
-  std::string Copia(const std::string& tabela) { return Dados() + "\\backup\\" + Minusculas(tabela); }
+  std::string Copia(const std::string& tabela) { return Dados() + "\\backup\\" + LowerAscii(tabela); }
   // F4 and its final message.
   std::string FazBackup() {
     EXPECT_TRUE(app.Command({"menuclick", "&Opções|&Fazer Backup dos Bancos de Dados"}));
@@ -105,7 +105,7 @@ TEST_F(Backup, CopiesEveryTableAndAFullDiskKeepsTheLastGoodCopy) {
   WIN32_FIND_DATAA achado{};
   HANDLE busca = FindFirstFileA((Dados() + "\\backup\\*").c_str(), &achado);
   std::vector<std::string> arquivos;
-  do arquivos.push_back(Minusculas(achado.cFileName));
+  do arquivos.push_back(LowerAscii(achado.cFileName));
   while (FindNextFileA(busca, &achado));
   FindClose(busca);
   std::sort(arquivos.begin(), arquivos.end());
@@ -141,11 +141,11 @@ TEST_F(Backup, RestoreMergesByKeyRefusesTheDataFolderAndReportsAMissingCopy) {
   EXPECT_EQ(app.Send({"get", "CBComponenteOS", "items"}).rows.size(), antes.size() - 2);
   AbreRecuperacao();
   EXPECT_EQ(Get("CaixaBackup", "caption"), "Backup dos Bancos de Dados");
-  EXPECT_EQ(Minusculas(Get("DirectoryListBox1", "directory")), Minusculas(folder_ + "\\dados\\backup"));
+  EXPECT_EQ(LowerAscii(Get("DirectoryListBox1", "directory")), LowerAscii(folder_ + "\\dados\\backup"));
 
   // The data folder itself, in whatever letter case, is refused.
   Escolhe("DirectoryListBox1", "DADOS");
-  EXPECT_EQ(Minusculas(Get("DirectoryListBox1", "directory")), Minusculas(folder_ + "\\dados"));
+  EXPECT_EQ(LowerAscii(Get("DirectoryListBox1", "directory")), LowerAscii(folder_ + "\\dados"));
   ASSERT_TRUE(app.Command({"click", "OK"}));
   Row recusa = EsperaCaixa();
   EXPECT_EQ(recusa.at(1), "information");
@@ -212,8 +212,8 @@ TEST_F(Backup, ADamagedCopyIsNamedItsTableLeftAsItWasAndTheOthersRestored) {
     ASSERT_EQ(aviso.size(), 4u);
     EXPECT_EQ(aviso[1], "warning");
     // The copy's folder as the dialog names it (its letter case may differ).
-    EXPECT_EQ(Minusculas(aviso[2]),
-              Minusculas("A cópia de segurança \"" + copia + "\" está danificada ou não é uma cópia da tabela \"" +
+    EXPECT_EQ(LowerAscii(aviso[2]),
+              LowerAscii("A cópia de segurança \"" + copia + "\" está danificada ou não é uma cópia da tabela \"" +
                          danificada +
                          "\", e não pôde ser lida. Essa tabela fica como estava; as demais tabelas são "
                          "recuperadas. Faça um novo backup ou escolha a pasta de outra cópia."));

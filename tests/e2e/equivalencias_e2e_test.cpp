@@ -12,7 +12,7 @@ const char kNenhumCriterio[] = "Pelo menos um tipo de pesquisa deve estar seleci
 
 class Equivalencias : public areas::Areas {};
 using areas::Contem;
-using areas::Minusculas;
+using velk::LowerAscii;
 
 TEST_F(Equivalencias, TransistorTextsFollowTheTickedCriteriaAndTheirPercentages) {
   Tabelas tabelas(Dados());
@@ -57,8 +57,8 @@ TEST_F(Equivalencias, TransistorTextsFollowTheTickedCriteriaAndTheirPercentages)
     };
     for (t->First(); !t->Eof(); t->Next()) {
       if (entre("Pd", 1.25, 1.875) && entre("Ic", 0.1, 0.15) && entre("Icm", 0, 0) &&
-          Minusculas(t->FieldByName("Polaridade").AsString()) == "npn" &&
-          Minusculas(t->FieldByName("Uso").AsString()) == "uso geral" && entre("Vceo", 45, 67.5) &&
+          LowerAscii(t->FieldByName("Polaridade").AsString()) == "npn" &&
+          LowerAscii(t->FieldByName("Uso").AsString()) == "uso geral" && entre("Vceo", 45, 67.5) &&
           entre("Vcev", 50, 75))
         esperadas.push_back(t->FieldByName("Identificacao").AsString());
     }
@@ -176,7 +176,7 @@ TEST_F(Equivalencias, QuickSearchMovesToTheNearestIdentificationAndEmptiesTheRes
     auto t = tabelas.Abre(a.s.tabela);
     int esperado = -1, registro = 0;
     for (t->First(); !t->Eof(); t->Next(), ++registro) {
-      if (Minusculas(t->FieldByName("Identificacao").AsString()) >= a.prefixo) {
+      if (LowerAscii(t->FieldByName("Identificacao").AsString()) >= a.prefixo) {
         esperado = registro;
         break;
       }

@@ -72,12 +72,7 @@ TEST_F(Legenda, TheShippedFileHoldsEveryEntryOfTheBuiltInLegend) {
   Abre();
   EsperaDialogo();
   EXPECT_EQ(Caixas(), "0");
-  const auto minusculas = [](std::string t) {
-    for (char& c : t)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return t;
-  };
-  const std::string mostrado = minusculas(Get("ExibeLegenda", "plaintext"));
+  const std::string mostrado = velk::LowerAscii(Get("ExibeLegenda", "plaintext"));
   EXPECT_EQ(mostrado.find("\\rtf"), std::string::npos) << "shown as plain text";
   std::istringstream embutida(Golden());
   int partes = 0;
@@ -89,7 +84,7 @@ TEST_F(Legenda, TheShippedFileHoldsEveryEntryOfTheBuiltInLegend) {
       std::string parte = Trim(linha.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio));
       if (!parte.empty()) {
         ++partes;
-        EXPECT_NE(mostrado.find(minusculas(parte)), std::string::npos) << "missing: " << parte;
+        EXPECT_NE(mostrado.find(velk::LowerAscii(parte)), std::string::npos) << "missing: " << parte;
       }
       inicio = fim == std::string::npos ? linha.size() : fim + (linha[fim] == '\t' ? 1 : 3);
     }

@@ -12,7 +12,6 @@
 namespace {
 
 using namespace startup;
-using areas::Minusculas;
 
 const char kTodos[] = "select * from ds.db";
 

@@ -44,6 +44,7 @@
 #include "velk/htmlview/html_display.h"
 #include "velk/htmlview/source.h"
 #include "velk/htmlview/token_text.h"
+#include "velk/text_case.h"
 #include "velk/ui/application.h"
 #include "velk/ui/form.h"
 #include "velk/ui/message_box.h"
@@ -99,19 +100,13 @@ constexpr std::pair<const char*, int> kKeyNames[] = {
     {"DOWN", VK_DOWN},   {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT}, {"INSERT", VK_INSERT},
 };
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 // A key as the command line names it: a name of the table (any case), one
 // character (a letter is its upper-case key), or a virtual-key number 1-254,
 // after "ctrl+" for the key with Ctrl held. Anything else is refused: an
 // unknown name must not quietly become some other key.
 std::optional<KeyPress> ParseKey(const std::string& text) {
   KeyPress key;
-  std::string name = Upper(text);
+  std::string name = velk::UpperAscii(text);
   if (name.rfind("CTRL+", 0) == 0) {
     key.ctrl = true;
     name = name.substr(5);

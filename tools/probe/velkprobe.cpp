@@ -13,14 +13,9 @@
 #include <string>
 
 #include "velk/probe/client.h"
+#include "velk/text_case.h"
 
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 std::string ProcessName(DWORD processId) {
   std::string name;
@@ -51,7 +46,7 @@ BOOL CALLBACK FindProbe(HWND window, LPARAM data) {
   if (std::string(name) != velk::probe::kServerClass) return TRUE;
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
-  if (Lower(ProcessName(processId)) == search->wanted) {
+  if (velk::LowerAscii(ProcessName(processId)) == search->wanted) {
     search->found = processId;
     return FALSE;
   }
@@ -62,7 +57,7 @@ DWORD ResolveTarget(const std::string& target) {
   char* end = nullptr;
   unsigned long number = std::strtoul(target.c_str(), &end, 10);
   if (!target.empty() && end && *end == '\0') return static_cast<DWORD>(number);
-  Search search{Lower(target)};
+  Search search{velk::LowerAscii(target)};
   if (search.wanted.size() < 4 || search.wanted.substr(search.wanted.size() - 4) != ".exe") search.wanted += ".exe";
   EnumWindows(&FindProbe, reinterpret_cast<LPARAM>(&search));
   return search.found;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "velk/text_case.h"
+
 namespace velk::ui {
 
 namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void Erase(std::vector<Component*>& list, Component* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -15,12 +15,7 @@ void Erase(std::vector<Component*>& list, Component* item) {
 
 }  // namespace
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return velk::EqualNoCaseAscii(a, b); }
 
 Component::Component(Component* owner) {
   if (owner) owner->InsertComponent(this);

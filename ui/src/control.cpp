@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "velk/scope_guard.h"
+#include "velk/text_case.h"
 #include "velk/ui/application.h"
 
 namespace velk::ui {
@@ -56,7 +57,7 @@ WNDPROC SystemProc(HWND window) {
 // class is unknown (its library not loaded) or cannot be superclassed.
 bool EnsureSuperclass(const char* name, WNDPROC ours) {
   for (const SystemClass& c : SystemClasses())
-    if (_stricmp(c.name.c_str(), name) == 0) return true;  // class names ignore case
+    if (velk::EqualNoCaseAscii(c.name, name)) return true;  // class names ignore case
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof(wc);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "velk/text_case.h"
 #include "velk/ui/application.h"
 
 namespace velk::ui {
@@ -9,11 +10,6 @@ namespace velk::ui {
 namespace {
 
 constexpr int kIndent = 2;  // spaces per level in an item's text
-
-std::string Upper(std::string text) {
-  if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
-  return text;
-}
 
 std::string WithoutFinalBackslash(std::string path) {
   while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
@@ -96,9 +92,8 @@ std::string DirectoryListBox::ItemPath(int index) const {
 int DirectoryListBox::ChoiceCount() const { return static_cast<int>(entries_.size()); }
 
 int DirectoryListBox::FindChoice(std::string_view text) const {
-  const std::string wanted = Upper(std::string(text));
   for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (Upper(entries_[i].name) == wanted) return static_cast<int>(i);
+    if (velk::EqualNoCase(entries_[i].name, text)) return static_cast<int>(i);
   return -1;
 }
 

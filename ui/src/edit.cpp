@@ -92,9 +92,7 @@ class MemoLines : public Strings {
 
  private:
   void Store(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    memo_.SetText(text);
+    memo_.SetText(velk::JoinLines(lines, velk::Breaks::AfterEach));
   }
   Memo& memo_;
 };

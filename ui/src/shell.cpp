@@ -25,6 +25,15 @@ bool ShellOpen(const ShellRequest& request) {
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
+bool ShellOpenLink(const std::string& address) {
+  ShellRequest request;
+  request.owner = GetDesktopWindow();
+  request.verb = "open";
+  request.file = address;
+  request.show = SW_SHOWNORMAL;
+  return ShellOpen(request);
+}
+
 ShellHook SetShellHook(ShellHook hook) {
   ShellHook previous = std::move(Hook());
   Hook() = std::move(hook);

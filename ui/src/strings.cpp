@@ -18,11 +18,7 @@ int Strings::IndexOf(std::string_view line) const {
   return -1;
 }
 
-std::string Strings::Text() const {
-  std::string text;
-  for (const std::string& line : ToVector()) text.append(line).append("\r\n");
-  return text;
-}
+std::string Strings::Text() const { return velk::JoinLines(ToVector(), velk::Breaks::AfterEach); }
 
 void Strings::SetText(std::string_view text) { Assign(SplitLines(text)); }
 

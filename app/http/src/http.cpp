@@ -2,16 +2,11 @@
 
 #include "velk/http/ip_misc.h"
 #include "velk/scope_guard.h"
+#include "velk/text_case.h"
 
 namespace velk::http {
 
 namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // Digits only, at most `limit`; nothing otherwise.
 bool ReadNumber(const std::string& text, long limit, long& value) {
@@ -32,7 +27,7 @@ TPartesURL ParseURL(const std::string& url) {
   if (const std::size_t sep = url.find("://"); sep != std::string::npos) {
     p.protocolo = url.substr(0, sep);
     rest = url.substr(sep + 3);
-  } else if (Lower(url.substr(0, 7)) == "mailto:") {
+  } else if (velk::LowerAscii(url.substr(0, 7)) == "mailto:") {
     p.protocolo = "mailto";
     rest = url.substr(url.find(':') + 1);
   } else {
@@ -132,7 +127,7 @@ void T_HTTP::ReadHeaders() {
     }
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
-    const std::string name = Lower(line.substr(0, colon));
+    const std::string name = velk::LowerAscii(line.substr(0, colon));
     const std::string value = colon + 2 <= line.size() ? line.substr(colon + 2) : std::string();
     if (name == "location") {
       ApplyLocation(value);

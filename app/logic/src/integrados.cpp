@@ -4,6 +4,7 @@
 
 #include "velk/app/folha_os.h"
 #include "velk/cp1252.h"
+#include "velk/text_case.h"
 
 namespace velk::app {
 
@@ -141,9 +142,7 @@ std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa,
 bool EnderecoAbrivel(std::string_view endereco) {
   const std::size_t dois_pontos = endereco.find(':');
   if (dois_pontos == std::string_view::npos) return false;
-  std::string esquema(endereco.substr(0, dois_pontos));
-  for (char& c : esquema)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string esquema = velk::LowerAscii(endereco.substr(0, dois_pontos));
   for (const char* aceito : {"http", "https", "ftp", "mailto", "file"})
     if (esquema == aceito) return true;
   return false;

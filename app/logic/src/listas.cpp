@@ -6,14 +6,11 @@
 namespace velk::app {
 
 std::string ListaDeNomes(std::string_view text) {
-  std::string saida;
+  std::vector<std::string> nomes;
   ForEachLine(text, [&](std::string_view linha, bool) {
-    const std::string nome = SemBrancos(linha);
-    if (nome.empty()) return;
-    if (!saida.empty()) saida += "\r\n";
-    saida += nome;
+    if (std::string nome = SemBrancos(linha); !nome.empty()) nomes.push_back(std::move(nome));
   });
-  return saida;
+  return JoinLines(nomes);
 }
 
 }  // namespace velk::app

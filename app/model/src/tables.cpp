@@ -1,6 +1,6 @@
 #include "velk/model/tables.h"
 
-#include "velk/cp1252.h"
+#include "velk/text_case.h"
 
 namespace velk::model {
 namespace {

@@ -29,10 +29,4 @@ struct Utf8Char {
 };
 Utf8Char NextUtf8Char(std::string_view text, std::size_t i);
 
-// Letter case folding of Windows-1252 (ASCII and the accented Latin-1 letters,
-// plus the letters at 0x8A/0x8C/0x8E/0x9F); used for case-insensitive order.
-unsigned char FoldCp1252(unsigned char c);
-int CompareNoCase(std::string_view a, std::string_view b);
-bool EqualNoCase(std::string_view a, std::string_view b);
-
 }  // namespace velk

@@ -1,6 +1,7 @@
 #pragma once
 // Lines of text, one rule for every layer: CR LF, LF and CR each end a line,
 // and a final break ends the last line rather than starting an empty one.
+// Lines are joined with CR LF, the break Windows' edit controls and files take.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,27 @@ inline std::string CrLfLines(std::string_view text) {
     out += line;
     if (broken) out += "\r\n";
   });
+  return out;
+}
+
+// Where JoinLines puts the breaks: only between lines, or after every line,
+// the last too.
+enum class Breaks { Between, AfterEach };
+
+// `lines` (strings or string views) joined with CR LF.
+template <class Lines>
+std::string JoinLines(const Lines& lines, Breaks breaks = Breaks::Between) {
+  std::size_t size = 0;
+  for (const auto& line : lines) size += std::string_view(line).size() + 2;
+  std::string out;
+  out.reserve(size);
+  bool first = true;
+  for (const auto& line : lines) {
+    if (breaks == Breaks::Between && !first) out += "\r\n";
+    first = false;
+    out += std::string_view(line);
+    if (breaks == Breaks::AfterEach) out += "\r\n";
+  }
   return out;
 }
 

@@ -105,10 +105,7 @@ void Builder::DoPre(int level) {
   section_ = std::make_unique<TPreFormated>(doc_, level, linkOpen_ ? link_ : noLink, Top(), HorzAlign::Left);
   tok_.InPre = true;
   std::string text;
-  const auto flush = [&] {
-    if (!text.empty() && section_) section_->AppendText(text);
-    text.clear();
-  };
+  const auto flush = [&] { AppendPreText(text); };
   const auto lineEnd = [&] {
     flush();
     EndSection();
@@ -167,11 +164,20 @@ void Builder::DoPre(int level) {
       tok_.NextCh();
     }
   }
-  flush();
+  EndPre(text);
+  Next();
+}
+
+void Builder::AppendPreText(std::string& text) {
+  if (!text.empty() && section_) section_->AppendText(text);
+  text.clear();
+}
+
+void Builder::EndPre(std::string& text) {
+  AppendPreText(text);
   EndSection();
   tok_.InPre = false;
   PopFont();
-  Next();
 }
 
 void Builder::DoTable(int level) {
@@ -286,7 +292,7 @@ void Builder::DoTable(int level) {
           resetStyles();
           finishCell();
           if (const TAttribute* a = Attributes().FindAttribute(AlignSy))
-            table->TopCaption = LowerCase(a->Text) != "bottom";
+            table->TopCaption = LowerAscii(a->Text) != "bottom";
           cell_ = &table->Caption.Cell;
           justify_ = HorzAlign::Center;
           Next();

@@ -58,20 +58,6 @@ void RunText(InputSource& source, TSectionList& document, AnchorList& anchors, b
 
 }  // namespace
 
-std::string UpperCase(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string LowerCase(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 std::optional<HorzAlign> AlignValue(const TAttributeList& attributes) {
   const TAttribute* a = attributes.FindAttribute(AlignSy);
   return a ? HorzAlignOf(a->Text) : std::nullopt;
@@ -155,10 +141,7 @@ void Builder::ParseText() {
   section_ = std::make_unique<TPreFormated>(doc_, 0, TUrlTarget{}, Top(), HorzAlign::Left);
   tok_.InPre = true;
   std::string text;
-  const auto flush = [&] {
-    if (!text.empty()) section_->AppendText(text);
-    text.clear();
-  };
+  const auto flush = [&] { AppendPreText(text); };
   while (tok_.Ch() != Tokenizer::kEndOfInput) {
     if (tok_.Ch() == '\r') {
       flush();
@@ -170,10 +153,7 @@ void Builder::ParseText() {
     }
     tok_.NextCh();
   }
-  flush();
-  EndSection();
-  tok_.InPre = false;
-  PopFont();
+  EndPre(text);
 }
 
 void Builder::EndSection() {

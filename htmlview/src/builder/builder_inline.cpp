@@ -244,7 +244,7 @@ void Builder::DoAnchor(int level) {
       }
     } else if (a.Code == NameSy && !a.Text.empty()) {
       OpenSection(level);
-      anchors_.emplace(UpperCase(a.Text), section_.get());
+      anchors_.emplace(UpperAscii(a.Text), section_.get());
     }
   }
 }
@@ -262,7 +262,7 @@ void Builder::CloseLink() {
 
 void Builder::DoMap() {
   auto map = std::make_unique<TMapItem>();
-  if (const TAttribute* name = Attributes().FindAttribute(NameSy)) map->MapName = UpperCase(name->Text);
+  if (const TAttribute* name = Attributes().FindAttribute(NameSy)) map->MapName = UpperAscii(name->Text);
   Next();
   while (Sy() != MapEndSy && Sy() != EofSy) {
     if (Sy() == AreaSy) map->AddArea(Attributes());

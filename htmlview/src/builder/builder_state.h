@@ -14,6 +14,7 @@
 #include "velk/htmlview/fonts.h"
 #include "velk/htmlview/section_list.h"
 #include "velk/htmlview/text_section.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
 
@@ -90,6 +91,11 @@ class Builder {
   // sub/sup state.
   void ApplyFont();
   TMyFont PreFont() const;
+  // PRE's text gathered so far, appended to the open section and emptied.
+  void AppendPreText(std::string& text);
+  // The end of PRE: the rest of its text appended, its section closed, the
+  // tokenizer out of PRE and the font before it back.
+  void EndPre(std::string& text);
   void SyncStyles();
 
   void Next() { tok_.NextToken(); }
@@ -115,9 +121,6 @@ class Builder {
   int tableDepth_ = 0;
 };
 
-// Upper case of ASCII letters.
-std::string UpperCase(std::string_view text);
-std::string LowerCase(std::string_view text);
 // The tag's ALIGN ("left", "center", "right") and VALIGN ("top" or
 // "baseline", "middle", "bottom"); nothing when absent or another value.
 std::optional<HorzAlign> AlignValue(const TAttributeList& attributes);

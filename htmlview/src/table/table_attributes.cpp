@@ -6,6 +6,7 @@
 #include "velk/htmlview/alignment.h"
 #include "velk/htmlview/helpers.h"
 #include "velk/htmlview/html_table.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
 

@@ -9,6 +9,7 @@
 #include "velk/htmlview/errors.h"
 #include "velk/htmlview/helpers.h"
 #include "velk/scope_guard.h"
+#include "velk/text_case.h"
 #include "velk/ui/application.h"
 
 namespace velk::htmlview {
@@ -37,13 +38,7 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-bool SameText(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+bool SameText(const std::string& a, const std::string& b) { return EqualNoCaseAscii(a, b); }
 
 }  // namespace
 
@@ -332,7 +327,7 @@ std::string THtmlDisplay::ExpandName(const std::string& name) {
 
 bool THtmlDisplay::PositionTo(std::string anchor) {
   if (!anchor.empty() && anchor[0] == '#') anchor.erase(0, 1);
-  const auto found = anchors_.find(Upper(anchor));
+  const auto found = anchors_.find(UpperAscii(anchor));
   if (found == anchors_.end() || !found->second) return false;
   ScrollTo(found->second->Top);
   SetHPosition(0);

@@ -4,7 +4,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "velk/cp1252.h"
+#include "velk/lines.h"
+#include "velk/text_case.h"
 #include "velk/installer/format.h"
 #include "velk/installer/routines_strings.h"
 
@@ -23,12 +24,6 @@ constexpr char kBadGLID[] = "The %d'th string (%s) does not have the proper form
 
 [[noreturn]] void FailOutsideMemo(int index) {
   throw ELanguageFormat(Format(kEndOfMemoOutside, {index}), index);
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
 }
 
 }  // namespace
@@ -218,9 +213,9 @@ const TLanguageString* TLanguage::FindStringByText(std::string_view text) const 
 }
 
 const TLanguageMemo* TLanguage::FindMemoByLines(const std::vector<std::string>& lines) const {
-  const std::string wanted = JoinLines(lines);
+  const std::string wanted = velk::JoinLines(lines, velk::Breaks::AfterEach);
   for (const auto& element : parsed_.memos)
-    if (JoinLines(element.Lines) == wanted) return &element;
+    if (velk::JoinLines(element.Lines, velk::Breaks::AfterEach) == wanted) return &element;
   return nullptr;
 }
 

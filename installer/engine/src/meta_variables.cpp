@@ -1,10 +1,9 @@
 #include "velk/installer/meta_variables.h"
 
-#include <cctype>
-
 #include "velk/installer/exceptions.h"
 #include "velk/installer/routines_strings.h"
 #include "velk/installer/translator.h"
+#include "velk/text_case.h"
 
 namespace velk::installer {
 
@@ -55,7 +54,7 @@ std::string ExpandMetaVariables(std::string_view text, const MetaComponent* comp
       result += '%';
       continue;
     }
-    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const char letter = velk::LowerAscii(c);
     if (c < 'A' || (c > 'Z' && c < 'a') || c > 'z') continue;
     bool known = false;
     std::string folder = FolderOf(letter, component, folders, known);

@@ -8,6 +8,7 @@
 
 #include "csv.h"
 #include "velk/cp1252.h"
+#include "velk/text_case.h"
 #include "velk/db/error.h"
 #include "velk/db/session.h"
 #include "velk/db/table.h"

@@ -60,7 +60,7 @@ class Tokenizer {
 
   // Character level.
   int Ch() const { return ch_; }  // a byte 0-255, or kEndOfInput
-  int UpCh() const { return ch_ >= 'a' && ch_ <= 'z' ? ch_ - 'a' + 'A' : ch_; }
+  int UpCh() const;  // Ch() with ASCII letters in upper case
   void GetCh();
   // Most characters are none of CR, LF, TAB or a '<' that may open a
   // comment: they are taken straight from the chunk.

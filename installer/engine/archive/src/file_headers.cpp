@@ -5,7 +5,7 @@
 
 #include "velk/installer/format.h"
 #include "velk/installer/routines_strings.h"
-#include "velk/cp1252.h"
+#include "velk/text_case.h"
 #include "velk/installer/qvrl_compress.h"
 
 namespace velk::installer {

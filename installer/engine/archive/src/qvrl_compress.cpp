@@ -8,7 +8,7 @@
 
 #include "velk/installer/format.h"
 #include "velk/installer/routines_strings.h"
-#include "velk/cp1252.h"
+#include "velk/text_case.h"
 #include "velk/scope_guard.h"
 
 namespace velk::installer {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "velk/text_case.h"
+
 namespace velk::installer::archive {
 
 namespace {
@@ -115,8 +117,7 @@ bool IsDeviceName(const std::string& name) {
   // dropped; letter case does not matter.
   std::string base = name.substr(0, name.find('.'));
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  base = velk::UpperAscii(base);
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
   if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0)) return false;
   // The digits 1-9 and the superscripts one, two and three (Windows-1252

@@ -20,6 +20,9 @@ struct ShellRequest {
 
 // True when the shell started something; failures are not reported here.
 bool ShellOpen(const ShellRequest& request);
+// A link's address handed to the shell: "open", shown normally, owned by
+// the desktop.
+bool ShellOpenLink(const std::string& address);
 
 using ShellHook = std::function<bool(const ShellRequest&)>;
 // Replaces how requests are carried out (an empty hook restores the shell);
