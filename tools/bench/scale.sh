@@ -247,7 +247,13 @@ measure() {
   sleep 0.2
   private_start=$(cat "$work/private")
   local texts=() i
-  for i in $(seq "$runs"); do texts+=("${sel:0:$((${#sel} - i % 3))}" "${broad:0:$((${#broad} - i % 3))}"); done
+  # A text equal to the one before would change nothing, and trace nothing
+  # (the two reference parts are one with the shipped tables).
+  for i in $(seq "$runs"); do
+    for t in "${sel:0:$((${#sel} - i % 3))}" "${broad:0:$((${#broad} - i % 3))}"; do
+      [[ ${#texts[@]} -gt 0 && ${texts[-1]} == "$t" ]] || texts+=("$t")
+    done
+  done
   local from; from=$(grep -c '' "$trace")
   for t in "${texts[@]}"; do
     probe_ settext TBBuscaRapida "$t"
