@@ -9,7 +9,7 @@
 # the table's key (Ordem: case-blind, then byte order, then the row's number),
 # so the command line is given that ORDER BY too; the key's index is BINARY,
 # so SQLite cannot walk it instead of sorting, and sorts as the program does.
-# The first row of each is compared, so a different order shows. Not a test.
+# The first and last rows of each are compared, so a different order shows. Not a test.
 #   tools/bench/estoque.sh [RUNS]     (needs tools/build.sh host and win, and sqlite3)
 runs=${1:-5}
 source "$(dirname "$0")/comum.sh"
@@ -50,10 +50,10 @@ search() {
   cli_rows=$(grep -c '' "$work/cli.txt" || true)
   [[ $cli_rows == "$rows" ]] || { echo "velkapp found $rows rows, sqlite3 $cli_rows" >&2; exit 1; }
   if ((rows > 0)); then
-    local first_app first_cli
-    first_app=$("$wine" "$probe" velkapp.exe cell DBGridEst3 0 0 | tr -d '\r')
-    first_cli=$(head -1 "$work/cli.txt" | cut -d'|' -f1)
-    [[ $first_app == "$first_cli" ]] || { echo "the first row: velkapp $first_app, sqlite3 $first_cli" >&2; exit 1; }
+    local ends_app ends_cli
+    ends_app="$("$wine" "$probe" velkapp.exe cell DBGridEst3 0 0 | tr -d '\r') $("$wine" "$probe" velkapp.exe cell DBGridEst3 $((rows - 1)) 0 | tr -d '\r')"
+    ends_cli=$(sed -n '1p;$p' "$work/cli.txt" | cut -d'|' -f1 | paste -sd' ')
+    [[ $ends_app == "$ends_cli" ]] || { echo "the first and last rows: velkapp $ends_app, sqlite3 $ends_cli" >&2; exit 1; }
   fi
   local a c
   a=$(median "${app_times[@]}")
