@@ -1,6 +1,5 @@
 #include "semicondutores/busca.h"
 
-#include <chrono>
 #include <exception>
 #include <stdexcept>
 
@@ -65,7 +64,7 @@ void BuscaEquivalentes(const Pesquisa& p) {
 
 void BuscaRapida(const Pesquisa& p) {
   if (!*p.buscaRapidaAtiva) return;
-  const auto inicio = std::chrono::steady_clock::now();
+  const long long inicio = velk::TraceMicros();
   const std::string texto = p.buscaRapida->Text();
   velk::Trace("busca-rapida", p.buscaRapida->Name() + " " + texto);
   // Every step runs even when one fails (a package picture that cannot be
@@ -90,12 +89,11 @@ void BuscaRapida(const Pesquisa& p) {
   });
   p.imagemEquivalente->Clear();
   passo([&] { p.consulta->Close(); });
-  // The time it took, in microseconds (the trace's own clock counts milliseconds).
-  velk::Trace("busca-rapida-fim",
-              p.buscaRapida->Name() + " " +
-                  std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now() - inicio)
-                                     .count()));
+  // The time it took and when it began, in microseconds on the trace's clock
+  // (its lines count milliseconds), so a measurement can find the repaints
+  // that follow it.
+  velk::Trace("busca-rapida-fim", p.buscaRapida->Name() + " " + std::to_string(velk::TraceMicros() - inicio) +
+                                      " " + std::to_string(inicio));
   if (erro) std::rethrow_exception(erro);
 }
 

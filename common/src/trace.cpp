@@ -32,6 +32,12 @@ TraceFile& Instance() {
 
 bool TraceEnabled() { return Instance().file != nullptr; }
 
+long long TraceMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               Instance().start)
+      .count();
+}
+
 void Trace(std::string_view category, std::string_view text) {
   TraceFile& t = Instance();
   if (!t.file) return;

@@ -266,4 +266,20 @@ TEST_F(Integrados, APageFarBeyondThirtyTwoKilobytesIsKeptWhole) {
   EXPECT_EQ(pagina.back(), "</html>");
 }
 
+TEST_F(Integrados, TheProbeWritesThePageToANewFileAndReplacesNone) {
+  Tabela({std::begin(kTabela), std::end(kTabela)});
+  Ini();
+  StartAndWait();
+  Busca("741");
+  const std::string arquivo = folder_ + "\\pagina.htm";
+  ASSERT_TRUE(app.Command({"savetext", "CodigoFonte", arquivo}));
+  std::string esperado;
+  for (const std::string& linha : Golden()) esperado += linha + "\r\n";
+  EXPECT_EQ(velk::test::FileBytes(arquivo), esperado);
+  // A file that is there already is left as it is.
+  std::ofstream(arquivo, std::ios::binary) << "outro";
+  EXPECT_FALSE(app.Command({"savetext", "CodigoFonte", arquivo}));
+  EXPECT_EQ(velk::test::FileBytes(arquivo), "outro");
+}
+
 }  // namespace

@@ -16,15 +16,19 @@ work=$(mktemp -d /tmp/velk-bench.XXXXXX)
 started_server=0
 cleanup() {
   "$wine" "$probe" velkapp.exe close >/dev/null 2>&1 || true
-  rm -rf "$work"
   ((started_server)) && "$wine" --server-stop >/dev/null 2>&1 || true
+  rm -rf "$work"
 }
 trap cleanup EXIT
+# A copy of the tests' prefix of its own, so that its wineserver serves only
+# the programs measured here: a test run beside the measurement neither
+# queues behind them nor adds to the Wine server's CPU time.
+prefix=$work/prefix
+cp -a --reflink=auto "$velk_prefix_tests" "$prefix"
+export VELK_WINEPREFIX=$prefix
 # One wineserver for every run, so no run pays for its start.
-if ! pgrep -x wineserver >/dev/null; then
-  "$wine" --server-start
-  started_server=1
-fi
+"$wine" --server-start
+started_server=1
 
 # large_set DADOS TRANSISTORS ICS [STOCK]: the synthetic transistors, ICs and
 # (when STOCK is given) stock items; the other tables come from the shipped set.

@@ -2,11 +2,24 @@
 # Measures how the workbench's costs grow with the shop's data: for the
 # shipped tables and the synthetic sets of 50,000 and 500,000 transistors (the
 # other tables from the shipped set), in one run, each a median of RUNS:
-#   cold start      process start -> end of start-up (trace "inicio InicializaSistema fim"), one launch per
-#                   run, the launches of the three sets interleaved (shipped, 50k, 500k, shipped, ...) so
-#                   that a busy machine weighs on each alike
+#   cold start      launch (the script starts Wine) -> end of start-up (trace "inicio InicializaSistema
+#                   fim", seen by polling the trace every 10 ms), so Wine's loading of the program counts;
+#                   beside it the CPU time over the same span of velkapp's process and of the Wine server
+#                   (utime + stime from /proc, in 10 ms ticks; the server is the private prefix's own, see
+#                   comum.sh, so it serves no other program), far steadier than wall time on a busy
+#                   machine; and, for reference, the trace's own figure (process code start -> end).
+#                   One launch per run, the launches of the three sets interleaved (shipped, 50k, 500k,
+#                   shipped, ...) so that a busy machine weighs on each alike
 #   table open      Transistores.db opened at start-up (trace "abre"/"abre-fim")
-#   keystroke       one change of the transistor quick search (its own time, in the trace)
+#   keystroke       one change of the transistor quick search on the "Transistores" tab, to the list on
+#                   the screen: from the start of the quick search's handler to the end of the last
+#                   repaint of a grid that followed it (the grids trace "grade-pintada NAME MICROSECONDS"
+#                   after each WM_PAINT; the handler's end line carries its start and length on the same
+#                   clock), or to the handler's end when no grid was painted after it (a scroll inside the
+#                   handler paints at once). After each keystroke the probe's "update" paints whatever is
+#                   still due, so every repaint is in the trace before it is read; by then the program has
+#                   been idle for the probe's whole start, so it has painted by itself. The handler alone
+#                   is shown beside it
 #   selective       equivalence search, every criterion at 0 %, a part with 2 equivalents: click -> filled grid
 #   broad           only "Pesquisar Pd até" at 500 %, the part whose result is nearest a third of the table
 #   memory          velkapp's peak resident memory (VmHWM) before and after the broad searches; its
@@ -23,10 +36,14 @@
 # and then the ratios asked for: cold start and keystroke against the shipped
 # tables, the layer against SQLite called directly (velk-bench-equiv, native
 # and under Wine), and memory against the bytes of the broad result's text.
-# The reference parts are chosen by velk-bench-equiv --references. Not a test.
+# The reference parts are chosen by velk-bench-equiv --references.
+# A probe call that fails is tried once more; when a set of tables fails all
+# the same, its step and status are named, its velkapp is ended, the other
+# sets go on, and the script ends with that status. Not a test.
 #   tools/bench/scale.sh [RUNS]     (needs tools/build.sh host and win; builds build/bench itself)
 runs=${1:-5}
 source "$(dirname "$0")/comum.sh"
+shopt -s inherit_errexit
 
 # The native measurements run without sanitizers: a build of their own.
 source "$(dirname "$0")/native.sh"
@@ -44,12 +61,24 @@ i686-w64-mingw32-strip -o "$work/bin/velk-bench-minimal.exe" "$minimal"
 app=$work/bin/velkapp.exe
 minimal=$work/bin/velk-bench-minimal.exe
 
-probe_() { "$wine" "$probe" velkapp.exe "$@" >/dev/null; }
+# probe_ COMMAND...: one probe call, tried once more when it fails (on a busy
+# machine an answer can miss the probe's wait); the second failure's status is
+# returned.
+probe_() {
+  local rc=0
+  "$wine" "$probe" velkapp.exe "$@" >/dev/null || rc=$?
+  ((rc == 0)) && return 0
+  echo "velkprobe $* failed (status $rc); trying it once more" >&2
+  "$wine" "$probe" velkapp.exe "$@" >/dev/null
+}
 median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "nan"; else print v[int((NR + 1) / 2)]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
 # trace_ms LINE: the milliseconds a trace line starts with.
 ms_of() { cut -d' ' -f1; }
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
+tick=$(getconf CLK_TCK)
+# cpu_ms PID: the CPU time (user and system, every thread's) the process has used.
+cpu_ms() { sed 's/.*) //' "/proc/$1/stat" | awk -v t="$tick" '{printf "%d\n", ($12 + $13) * 1000 / t}'; }
 
 # The process (a Linux process under Wine) of PROGRAM started with the
 # environment variable VAR=VALUE.
@@ -89,17 +118,29 @@ minimal_private() {
   cat "$work/minimal"
 }
 
-# start FOLDER TRACE: launches velkapp in FOLDER and waits for the end of its start-up.
+# The private prefix's Wine server.
+server=$(pid_of wineserver "WINEPREFIX=$prefix") || { echo "the Wine server of $prefix not found" >&2; exit 1; }
+
+# start FOLDER TRACE: launches velkapp in FOLDER and waits for the end of its
+# start-up; sets launch_ms (launch -> end of start-up), app_cpu and server_cpu
+# (ms of CPU over the same span).
 start() {
   rm -f "$2"
   rm -rf "$1/dados/temp"
+  local t0 t1 server0 waited=0 pid
+  server0=$(cpu_ms "$server")
+  t0=$(date +%s%N)
   (cd "$1" && VELK_PROBE=1 VELK_TRACE="$2" "$wine" "$app" >/dev/null 2>&1 &)
-  local waited=0
   until grep -aq " inicio InicializaSistema fim" "$2" 2>/dev/null; do
-    sleep 0.05
+    sleep 0.01
     waited=$((waited + 1))
-    ((waited < 6000)) || { echo "velkapp did not finish its start-up" >&2; exit 1; }
+    ((waited < 30000)) || { echo "velkapp did not finish its start-up" >&2; exit 1; }
   done
+  t1=$(date +%s%N)
+  server_cpu=$(($(cpu_ms "$server") - server0))
+  pid=$(app_pid "$2") || { echo "velkapp's process not found" >&2; exit 1; }
+  app_cpu=$(cpu_ms "$pid")
+  launch_ms=$(((t1 - t0) / 1000000))
 }
 # stop TRACE: closes velkapp and waits until its process has gone.
 stop() {
@@ -132,14 +173,57 @@ search() {
   done
 }
 
-declare -A result starts opens
+# keystrokes TRACE FROM: for each quick-search keystroke in the trace after
+# line FROM, "MS-TO-THE-REPAINT MS-OF-THE-HANDLER PAINTED-AFTER(0/1)".
+keystrokes() {
+  tail -n "+$(($2 + 1))" "$1" | awk '
+    function done() {
+      if (open) printf "%.3f %.3f %d\n", (end - start) / 1000, length_ / 1000, painted
+      open = 0
+    }
+    $2 == "busca-rapida" { done(); next }
+    $2 == "busca-rapida-fim" && $3 == "TBBuscaRapida" { done(); length_ = $4; start = $5; end = $5 + $4; open = 1; painted = 0; next }
+    $2 == "grade-pintada" && open { if ($4 > end) end = $4; painted = 1 }
+    END { done() }'
+}
+
+declare -A result failed
+# Each set's figures go through files: its steps run in subshells (in_set).
+add() { echo "$3" >>"$work/$1.$2"; }
+figures() { cat "$work/$1.$2"; }
+
 # cold_start NAME FOLDER: one launch to the end of start-up and back.
 cold_start() {
   local trace=$2/trace.txt
   start "$2" "$trace"
-  starts[$1]+="$(grep -a " inicio InicializaSistema fim" "$trace" | ms_of) "
-  opens[$1]+="$(($(grep -a " abre-fim Transistores.db" "$trace" | ms_of) - $(grep -a " abre Transistores.db" "$trace" | ms_of))) "
+  add "$1" launch "$launch_ms"
+  add "$1" cpu "$((app_cpu + server_cpu))"
+  add "$1" app_cpu "$app_cpu"
+  add "$1" server_cpu "$server_cpu"
+  add "$1" own "$(grep -a " inicio InicializaSistema fim" "$trace" | ms_of)"
+  add "$1" open "$(($(grep -a " abre-fim Transistores.db" "$trace" | ms_of) - $(grep -a " abre Transistores.db" "$trace" | ms_of)))"
   stop "$trace"
+}
+
+# in_set NAME FOLDER COMMAND...: runs one step of a set of tables in a
+# subshell (in the background, so that errexit holds inside it). When it fails
+# the set is named with the step and its status, its velkapp (if one is left)
+# is ended, and the set is left out of what follows.
+status=0
+in_set() {
+  local name=$1 folder=$2 rc=0 pid
+  shift 2
+  [[ -z ${failed[$name]:-} ]] || return 0
+  ("$@") &
+  wait $! || rc=$?
+  ((rc != 0)) || return 0
+  echo "the $name tables: \"$*\" failed (status $rc); their figures are left out" >&2
+  failed[$name]=$rc
+  status=$rc
+  if pid=$(app_pid "$folder/trace.txt"); then
+    kill "$pid"
+    while [[ -e /proc/$pid ]]; do sleep 0.05; done
+  fi
 }
 
 # measure NAME FOLDER: every other figure of one set of tables, in one launch.
@@ -150,6 +234,9 @@ measure() {
   read -r _ sel sel_rows <<<"$(grep '^selective ' <<<"$refs")"
   read -r _ broad broad_rows text_bytes <<<"$(grep '^broad ' <<<"$refs")"
   start "$folder" "$trace"
+  # The quick search is typed where a user types it, with its lists on the screen.
+  probe_ select PageControl1 Transistores
+  probe_ update Formulario
   # Its private memory is sampled from here on. Keystrokes: the quick search
   # jumps between the two reference parts and their prefixes.
   local pid private_start private_before private_after
@@ -160,10 +247,25 @@ measure() {
   sleep 0.2
   private_start=$(cat "$work/private")
   local texts=() i
-  for i in $(seq "$runs"); do texts+=("${sel:0:$((${#sel} - i % 3))}" "${broad:0:$((${#broad} - i % 3))}"); done
-  for t in "${texts[@]}"; do probe_ settext TBBuscaRapida "$t"; done
-  local keys
-  keys=$(grep -a " busca-rapida-fim TBBuscaRapida " "$trace" | tail -n "${#texts[@]}" | awk '{print $4 / 1000}')
+  # A text equal to the one before would change nothing, and trace nothing
+  # (the two reference parts are one with the shipped tables).
+  for i in $(seq "$runs"); do
+    for t in "${sel:0:$((${#sel} - i % 3))}" "${broad:0:$((${#broad} - i % 3))}"; do
+      [[ ${#texts[@]} -gt 0 && ${texts[-1]} == "$t" ]] || texts+=("$t")
+    done
+  done
+  local from; from=$(grep -c '' "$trace")
+  for t in "${texts[@]}"; do
+    probe_ settext TBBuscaRapida "$t"
+    probe_ update Formulario
+  done
+  local strokes keys handler painted
+  strokes=$(keystrokes "$trace" "$from")
+  [[ $(grep -c '' <<<"$strokes") == "${#texts[@]}" ]] ||
+    { echo "the trace holds $(grep -c '' <<<"$strokes") quick searches, not ${#texts[@]}" >&2; exit 1; }
+  keys=$(cut -d' ' -f1 <<<"$strokes")
+  handler=$(cut -d' ' -f2 <<<"$strokes")
+  painted=$(awk '{n += $3} END {print n}' <<<"$strokes")
   probe_ settext TBBuscaRapida "$sel"
   local selective; selective=$(search "$trace" "$sel_rows")
   probe_ settext TBBuscaRapida "$broad"
@@ -182,29 +284,35 @@ measure() {
   minimal_kb=$(minimal_private)
   parts_kb=$(minimal_private --parts)
 
-  local cold=(${starts[$name]}) open=(${opens[$name]})
-  result[$name.start]=$(printf '%s\n' "${cold[@]}" | median)
-  result[$name.best]=$(printf '%s\n' "${cold[@]}" | sort -n | head -1)
-  result[$name.open]=$(printf '%s\n' "${open[@]}" | median)
-  result[$name.key]=$(median <<<"$keys")
-  result[$name.selective]=$(median <<<"$selective")
-  result[$name.broad]=$(median <<<"$broad_ms")
-  result[$name.before]=$before
-  result[$name.after]=$after
-  result[$name.text]=$text_bytes
-  result[$name.private_before]=$private_before
-  result[$name.private_after]=$private_after
-  result[$name.minimal]=$minimal_kb
-  result[$name.parts]=$parts_kb
-  printf '%-8s cold start %6s ms | Transistores.db open %5s ms | keystroke %8s ms | selective (%d rows) %5s ms | broad (%d rows) %6s ms | peak resident memory %d MB before the broad search, %d MB after; the result'"'"'s text %.1f MB\n' \
-    "$name" "${result[$name.start]}" "${result[$name.open]}" "${result[$name.key]}" "$sel_rows" "${result[$name.selective]}" \
-    "$broad_rows" "${result[$name.broad]}" $((before / 1024)) $((after / 1024)) "$(awk -v b="$text_bytes" 'BEGIN {print b / 1048576}')"
+  # The figures, one "KEY VALUE" a line, for the ratios at the end.
+  local launch cpu
+  launch=$(figures "$name" launch | median)
+  cpu=$(figures "$name" cpu | median)
+  {
+    echo "launch $launch"
+    echo "launch_best $(figures "$name" launch | sort -n | head -1)"
+    echo "cpu $cpu"
+    echo "key $(median <<<"$keys")"
+    echo "before $before"
+    echo "after $after"
+    echo "text $text_bytes"
+    echo "private_before $private_before"
+    echo "private_after $private_after"
+    echo "minimal $minimal_kb"
+    echo "parts $parts_kb"
+  } >"$work/$name.result"
+  printf '%-8s cold start %6s ms from launch, CPU %5s ms (velkapp %s + Wine server %s) | Transistores.db open %5s ms | keystroke to the repaint %8s ms (the handler alone %s ms) | selective (%d rows) %5s ms | broad (%d rows) %6s ms | peak resident memory %d MB before the broad search, %d MB after; the result'"'"'s text %.1f MB\n' \
+    "$name" "$launch" "$cpu" "$(figures "$name" app_cpu | median)" "$(figures "$name" server_cpu | median)" \
+    "$(figures "$name" open | median)" "$(median <<<"$keys")" "$(median <<<"$handler")" "$sel_rows" "$(median <<<"$selective")" \
+    "$broad_rows" "$(median <<<"$broad_ms")" $((before / 1024)) $((after / 1024)) "$(awk -v b="$text_bytes" 'BEGIN {print b / 1048576}')"
   printf '%-8s   private memory (RssAnon, sampled every 20 ms): velkapp %.1f MB at the end of start-up, peak %.1f MB before the broad search, peak %.1f MB through it; a minimal Win32 program %.1f MB, one with the system parts %.1f MB; velkapp'"'"'s own peak: less the minimal program %.1f MB, less the one with the parts %.1f MB\n' "" \
     "$(mb "$private_start")" "$(mb "$private_before")" "$(mb "$private_after")" "$(mb "$minimal_kb")" "$(mb "$parts_kb")" \
     "$(mb $((private_after - minimal_kb)))" "$(mb $((private_after - parts_kb)))"
-  printf '%-8s   sorted runs: cold start %s| open %s| keystrokes %s| selective %s| broad %s\n' "" \
-    "$(printf '%s\n' "${cold[@]}" | sort -n | tr '\n' ' ')" "$(printf '%s\n' "${open[@]}" | sort -n | tr '\n' ' ')" \
-    "$(sort -n <<<"$keys" | tr '\n' ' ')" "$(sort -n <<<"$selective" | tr '\n' ' ')" "$(sort -n <<<"$broad_ms" | tr '\n' ' ')"
+  sorted() { sort -n | tr '\n' ' '; }
+  printf '%-8s   sorted runs: cold start from launch %s| CPU %s| from the program'"'"'s own start (trace) %s| open %s| keystrokes %s(%d of %d with a grid repainted after the handler) | selective %s| broad %s\n' "" \
+    "$(figures "$name" launch | sorted)" "$(figures "$name" cpu | sorted)" "$(figures "$name" own | sorted)" \
+    "$(figures "$name" open | sorted)" "$(sorted <<<"$keys")" "$painted" "${#texts[@]}" "$(sorted <<<"$selective")" \
+    "$(sorted <<<"$broad_ms")"
 }
 
 echo "writing the synthetic sets..."
@@ -217,14 +325,15 @@ for n in 50000 500000; do
 done
 
 echo "velkapp under Wine, medians of $runs:"
+sets=(shipped:shipped 50k:50000 500k:500000)
 for r in $(seq "$runs"); do
-  cold_start shipped "$work/shipped"
-  cold_start 50k "$work/50000"
-  cold_start 500k "$work/500000"
+  for s in "${sets[@]}"; do in_set "${s%%:*}" "$work/${s#*:}" cold_start "${s%%:*}" "$work/${s#*:}"; done
 done
-measure shipped "$work/shipped"
-measure 50k "$work/50000"
-measure 500k "$work/500000"
+for s in "${sets[@]}"; do
+  in_set "${s%%:*}" "$work/${s#*:}" measure "${s%%:*}" "$work/${s#*:}"
+  [[ -n ${failed[${s%%:*}]:-} ]] && continue
+  while read -r key value; do result[${s%%:*}.$key]=$value; done <"$work/${s%%:*}.result"
+done
 
 echo
 echo "the data layer against SQLite called directly in the same process (velk-bench-equiv, medians of $runs):"
@@ -237,8 +346,12 @@ done
 
 echo
 echo "ratios:"
-echo "  cold start, 500k / shipped:        $(ratio "${result[500k.start]}" "${result[shipped.start]}") (at most 1.3; medians; the best runs: $(ratio "${result[500k.best]}" "${result[shipped.best]}"))"
-echo "  keystroke, 500k / shipped:         $(ratio "${result[500k.key]}" "${result[shipped.key]}") (at most 2)"
+if [[ -n ${failed[500k]:-} || -n ${failed[shipped]:-} ]]; then
+  echo "  left out: they need the shipped and 500k tables, and one of them failed"
+  exit "$status"
+fi
+echo "  cold start from launch, 500k / shipped: $(ratio "${result[500k.launch]}" "${result[shipped.launch]}") (at most 1.3; medians; the best runs: $(ratio "${result[500k.launch_best]}" "${result[shipped.launch_best]}")); its CPU time: $(ratio "${result[500k.cpu]}" "${result[shipped.cpu]}")"
+echo "  keystroke to the repaint, 500k / shipped: $(ratio "${result[500k.key]}" "${result[shipped.key]}") (at most 2)"
 echo "  memory after the broad search at 500k / the bytes of the result's text, $(mb $((result[500k.text] / 1024))) MB:"
 echo "    velkapp's own peak private memory (its RssAnon less a minimal Win32 program's, $(mb "${result[500k.private_after]}") - $(mb "${result[500k.minimal]}") MB): $(ratio $(((result[500k.private_after] - result[500k.minimal]) * 1024)) "${result[500k.text]}") (at most 2)"
 echo "    the same less a minimal program with the system parts velkapp uses ($(mb "${result[500k.private_after]}") - $(mb "${result[500k.parts]}") MB):   $(ratio $(((result[500k.private_after] - result[500k.parts]) * 1024)) "${result[500k.text]}")"
@@ -246,3 +359,4 @@ echo "    what the data adds: velkapp's peak at 500k less its peak with the ship
 echo "    whole-process peak private (RssAnon, Wine's own heaps included):                  $(ratio $((result[500k.private_after] * 1024)) "${result[500k.text]}")"
 echo "    whole-process peak resident (VmHWM, with Wine, code and mapped table files):     $(ratio $((result[500k.after] * 1024)) "${result[500k.text]}")"
 echo "    growth of the private peak during the broad search:                              $(ratio $(((result[500k.private_after] - result[500k.private_before]) * 1024)) "${result[500k.text]}")"
+exit "$status"

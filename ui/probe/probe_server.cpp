@@ -1,5 +1,6 @@
 #include "probe_server.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "probe_queries.h"
@@ -46,6 +47,21 @@ int ParseIndex(const std::string& text) {
   } catch (const std::exception&) {
   }
   throw ProbeError("not a number: " + text);
+}
+
+// Writes `text` to a file that must not exist yet (nothing is replaced).
+void WriteNewFile(const std::string& path, const std::string& text) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw ProbeError("cannot create " + path);
+  const auto close = OnScopeExit([file] { CloseHandle(file); });
+  size_t written = 0;
+  while (written < text.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size() - written, 1 << 20));
+    DWORD done = 0;
+    if (!WriteFile(file, text.data() + written, chunk, &done, nullptr) || done == 0)
+      throw ProbeError("cannot write " + path);
+    written += done;
+  }
 }
 
 }  // namespace
@@ -145,6 +161,14 @@ Rows ProbeServer::Execute(const Row& command) {
   if (name == "get") {
     NeedArguments(command, 2, "get NAME PROPERTY");
     return ReadProperty(RequireByName(arg(1)), arg(2));
+  }
+  if (name == "savetext") {
+    // For texts too long to come back in an answer (a page of many
+    // thousand lines): the program writes it; the answer is its length.
+    NeedArguments(command, 2, "savetext NAME FILE");
+    const std::string text = RequireKind<Control>(arg(1), "a control")->Text();
+    WriteNewFile(arg(2), text);
+    return {Row{std::to_string(text.size())}};
   }
   if (name == "children") return ListChildren(RequireForm(command.size() > 1 ? arg(1) : ""));
   if (name == "cell") {

@@ -9,5 +9,9 @@ namespace velk {
 
 bool TraceEnabled();
 void Trace(std::string_view category, std::string_view text);
+// Microseconds on the trace's own clock (since process start), for lines that
+// time a step finer than the lines' milliseconds or compare it with another
+// line's stamp.
+long long TraceMicros();
 
 }  // namespace velk

@@ -5,6 +5,7 @@
 #include "field_text.h"
 #include "velk/db/dataset.h"
 #include "velk/scope_guard.h"
+#include "velk/trace.h"
 #include "velk/ui/application.h"
 #include "velk/ui/data_source.h"
 
@@ -100,12 +101,16 @@ LRESULT DBGrid::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (result != -1) SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
       return result;
     }
-    case WM_PAINT:
+    case WM_PAINT: {
       if (!started_) {
         started_ = true;
         if (updating_ == 0) Redraw();
       }
-      break;
+      const LRESULT result = Control::WndProc(message, wParam, lParam);
+      // When the rows on the screen are up to date, for measurements.
+      if (velk::TraceEnabled()) velk::Trace("grade-pintada", Name() + " " + std::to_string(velk::TraceMicros()));
+      return result;
+    }
   }
   return Control::WndProc(message, wParam, lParam);
 }
