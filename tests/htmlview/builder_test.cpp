@@ -345,6 +345,21 @@ TEST_F(Build, AnExceptionFromAHandlerPassesAndLeavesNothingDangling) {
   ThtmlTable* table = FirstTable(document);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(Kinds(table->Rows.at(0)->Cells.at(0)->Cell), (std::vector<std::string>{"text:a"}));
+
+  // Through nested tables each joins the cell it stands in, innermost first,
+  // and the text read last stays in the innermost cell.
+  document.ClearSections();
+  EXPECT_THROW(ParseHtmlStrings({"<table><tr><td>a<td>b<table><tr><td>c<meta name=x>d</table>e</table>"}, document,
+                                anchors, handlers),
+               std::runtime_error);
+  EXPECT_EQ(Kinds(document), (std::vector<std::string>{"table"}));
+  ThtmlTable* outer = FirstTable(document);
+  ASSERT_EQ(outer->Rows.size(), 1u);
+  ASSERT_EQ(outer->Rows[0]->Cells.size(), 2u);
+  const TCell& second = outer->Rows[0]->Cells[1]->Cell;
+  EXPECT_EQ(Kinds(second), (std::vector<std::string>{"text:b", "table"}));
+  ThtmlTable* inner = FirstTable(second);
+  EXPECT_EQ(Kinds(inner->Rows.at(0)->Cells.at(0)->Cell), (std::vector<std::string>{"text:c"}));
   Parse("next");  // and the next parse runs
   EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:next"}));
 }

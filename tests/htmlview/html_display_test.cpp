@@ -1,10 +1,12 @@
 // The viewer control under Wine: what the probe's scripts cannot reach (the
-// auto-scroll loop's ends, a picture's long name).
+// auto-scroll loop's ends, a picture's long name, the cursor while a file
+// loads).
 #include "velk/htmlview/html_display.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,57 @@ TEST_F(HtmlDisplayTest, ParseErrorStillShowsThePage) {
   viewer->SetBounds(0, 0, 100, 60);
   viewer->SetBounds(0, 0, 400, 300);
   EXPECT_EQ(viewer->VScrollBarPosition(), 0);
+}
+
+// Loading a file shows the hourglass; whatever the load ends in, the cursor
+// the program had and the idle state are back before the error goes on or
+// the refresh is announced (whose handler may load the next page).
+TEST_F(HtmlDisplayTest, LoadingAFileGivesTheCursorBackHoweverItEnds) {
+  char folder[MAX_PATH];
+  GetTempPathA(MAX_PATH, folder);
+  const std::string good = std::string(folder) + "velk_refresh.html";
+  const std::string broken = std::string(folder) + "velk_stop.html";
+  std::ofstream(good, std::ios::binary) << "<meta http-equiv=refresh content=\"5; URL=next.html\">ok";
+  std::ofstream(broken, std::ios::binary) << "<p>a<meta name=stop>b";
+  struct Seen {
+    ui::Cursor cursor;
+    bool processing;
+  };
+  std::vector<Seen> seen;
+  viewer->OnMetaRefresh = [&](ui::Component*, int, const std::string&) {
+    seen.push_back({ui::Screen.GetCursor(), viewer->Processing()});
+  };
+  viewer->OnMeta = [](ui::Component*, const std::string&, const std::string& name, const std::string&) {
+    if (name == "stop") throw std::runtime_error("stop");
+  };
+  viewer->OnProcessing = [&](ui::Component*, bool on) {
+    if (on) seen.push_back({ui::Screen.GetCursor(), true});
+  };
+  const ui::Cursor before = ui::Screen.GetCursor();
+  ui::Screen.SetCursor(ui::crIBeam);
+  const auto cursorAfter = [&](const std::string& name) {
+    std::string error;
+    try {
+      viewer->LoadHtmlFile(name);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(ui::Screen.GetCursor(), ui::crIBeam) << name;
+    EXPECT_FALSE(viewer->Processing()) << name;
+    return error;
+  };
+  EXPECT_EQ(cursorAfter(std::string(folder) + "velk_no_such_page.html").rfind("Can't locate file: ", 0), 0u);
+  EXPECT_EQ(cursorAfter(broken), "stop");
+  EXPECT_GT(viewer->DocumentHeight(), 0);  // what came before the error is shown
+  EXPECT_EQ(cursorAfter(good), "");
+  ui::Screen.SetCursor(before);
+  DeleteFileA(good.c_str());
+  DeleteFileA(broken.c_str());
+  // Each load began under the hourglass; the refresh came after the restore.
+  ASSERT_EQ(seen.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(seen[i].cursor, ui::crHourGlass) << i;
+  EXPECT_EQ(seen[3].cursor, ui::crIBeam);
+  EXPECT_FALSE(seen[3].processing);
 }
 
 // A page loaded over one scrolled down is shown from its top (a second

@@ -1,10 +1,9 @@
-// Lists, PRE, tables and forms.
+// Lists, PRE and forms.
 #include <algorithm>
 
 #include "builder_state.h"
 #include "velk/htmlview/block_sections.h"
 #include "velk/htmlview/errors.h"
-#include "velk/htmlview/html_table.h"
 #include "velk/htmlview/lists.h"
 
 namespace velk::htmlview {
@@ -14,12 +13,6 @@ namespace {
 bool IsListEnd(Symbol sy) {
   return sy == OLEndSy || sy == ULEndSy || sy == DirEndSy || sy == MenuEndSy || sy == DLEndSy ||
          sy == BlockQuoteEndSy;
-}
-
-TermSet CellTerminators() {
-  TermSet set;
-  for (Symbol s : {TableEndSy, TDSy, TDEndSy, TRSy, TREndSy, THSy, THEndSy, CaptionSy, CaptionEndSy}) set.set(s);
-  return set;
 }
 
 }  // namespace
@@ -178,171 +171,6 @@ void Builder::EndPre(std::string& text) {
   EndSection();
   tok_.InPre = false;
   PopFont();
-}
-
-void Builder::DoTable(int level) {
-  if (tableDepth_ >= kMaxTableDepth) {  // too deep: the tag is skipped, its content read here
-    Next();
-    return;
-  }
-  ++tableDepth_;
-  CloseLink();
-  const std::size_t depth = fonts_.size();
-  EndSection();
-  TCell* const enclosing = cell_;
-  const HorzAlign savedJustify = justify_;
-  const FontStyle savedStyles = styles_;
-  cell_ = nullptr;
-  auto table = std::make_unique<ThtmlTable>(&doc_, level, enclosing, justify_, Attributes());
-  std::unique_ptr<TCellList> row;
-  std::unique_ptr<TCellObj> cell;
-  // What a cell of the current row starts with: the row's ALIGN, else
-  // centred for TH and left for TD; the row's VALIGN, else middle.
-  HorzAlign rowTdAlign = HorzAlign::Left, rowThAlign = HorzAlign::Center;
-  VertAlign rowVAlign = VertAlign::Middle;
-  const TermSet cellSet = CellTerminators();
-
-  const auto finishCell = [&] {
-    if (!cell) return;
-    EndSection();
-    if (!row) row = std::make_unique<TCellList>();
-    row->Cells.push_back(std::move(cell));
-    cell_ = nullptr;
-  };
-  // Rows of a table mostly have as many cells as the one before: room for
-  // that many at once spares the vector's growth steps.
-  std::size_t lastRowCells = 0;
-  const auto addRow = [&] {
-    if (!row) return;
-    lastRowCells = row->Cells.size();
-    table->AddRow(std::move(row));
-  };
-  const auto resetStyles = [&] {
-    CloseLink();
-    PopFontsTo(depth);
-    styles_ = savedStyles;
-  };
-  // At the end, and when an exception passes (the input ended inside a
-  // comment: the file operations keep what came before), the table joins
-  // the enclosing cell, which becomes current again: the cells of this
-  // frame go with it.
-  const auto close = [&] {
-    CloseLink();
-    PopFontsTo(depth);
-    finishCell();
-    addRow();
-    cell_ = enclosing;
-    if (cell_) cell_->AppendSection(std::move(table));
-    styles_ = savedStyles;
-    justify_ = savedJustify;
-    --tableDepth_;
-  };
-  try {
-    Next();
-    while (Sy() != TableEndSy && Sy() != EofSy) {
-      switch (Sy()) {
-        case TDSy:
-        case THSy: {
-          resetStyles();
-          finishCell();
-          if (!row) {
-            row = std::make_unique<TCellList>();
-            rowTdAlign = HorzAlign::Left;
-            rowThAlign = HorzAlign::Center;
-            rowVAlign = VertAlign::Middle;
-          }
-          justify_ = Sy() == THSy ? rowThAlign : rowTdAlign;
-          styles_.Bold = Sy() == THSy;
-          justify_ = AlignValue(Attributes()).value_or(justify_);
-          cell = std::make_unique<TCellObj>(&doc_, VAlignValue(Attributes()).value_or(rowVAlign), Attributes());
-          cell_ = &cell->Cell;
-          tok_.SkipWhiteSpace();
-          Next();
-          tok_.ParagraphSpace = true;
-          BodyLoop(0, cellSet);
-          break;
-        }
-        case TDEndSy:
-        case THEndSy:
-          finishCell();
-          Next();
-          break;
-        case TRSy: {
-          CloseLink();
-          if (row) {
-            finishCell();
-            addRow();
-          }
-          row = std::make_unique<TCellList>(Attributes());
-          row->Cells.reserve(lastRowCells);
-          const auto align = AlignValue(Attributes());
-          rowTdAlign = align.value_or(HorzAlign::Left);
-          rowThAlign = align.value_or(HorzAlign::Center);
-          rowVAlign = VAlignValue(Attributes()).value_or(VertAlign::Middle);
-          Next();
-          break;
-        }
-        case TREndSy:
-          CloseLink();
-          finishCell();
-          addRow();
-          Next();
-          break;
-        case CaptionSy: {
-          resetStyles();
-          finishCell();
-          if (const TAttribute* a = Attributes().FindAttribute(AlignSy))
-            table->TopCaption = LowerAscii(a->Text) != "bottom";
-          cell_ = &table->Caption.Cell;
-          justify_ = HorzAlign::Center;
-          Next();
-          BodyLoop(0, cellSet);
-          EndSection();
-          cell_ = nullptr;
-          if (Sy() == CaptionEndSy) Next();
-          break;
-        }
-        case TextSy:
-          if (!cell) {  // text outside the cells belongs to the enclosing cell
-            if (level == 0 && !section_ && tok_.TokenText() == " ") {
-              // A blank between the table's own tags would open a section
-              // there that holds nothing (its leading blank is dropped):
-              // one per gap between rows and cells. Such a section lays
-              // out to no height at level 0, where the table itself sets
-              // the list level next, so it is not made; only the styles
-              // it would have synced are.
-              Next();
-              if (cellSet[Sy()] || Sy() == EofSy || Sy() == BodyEndSy) {
-                SyncStyles();
-                doc_.SubSupState = 0;
-                break;
-              }
-              cell_ = enclosing;
-              OpenSection(0);
-              BodyLoop(0, cellSet);
-              EndSection();
-              cell_ = nullptr;
-              break;
-            }
-            cell_ = enclosing;
-            BodyLoop(0, cellSet);
-            EndSection();
-            cell_ = nullptr;
-            break;
-          }
-          Next();
-          break;
-        default:
-          Next();
-          break;
-      }
-    }
-  } catch (...) {
-    close();
-    throw;
-  }
-  close();
-  Next();
 }
 
 // FORM, end of FORM, INPUT, SELECT (with its options) and TEXTAREA (with

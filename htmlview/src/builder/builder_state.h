@@ -1,8 +1,8 @@
 #pragma once
 // The builder's parser state and its rules, one object per parse. The rules
 // are split over builder_body.cpp (the body loop and its block tags),
-// builder_inline.cpp (inline tags, fonts, links, maps, scripts) and
-// builder_blocks.cpp (lists, PRE, tables, forms).
+// builder_inline.cpp (inline tags, fonts, links, maps, scripts),
+// builder_blocks.cpp (lists, PRE, forms) and builder_table.cpp (tables).
 #include <bitset>
 #include <memory>
 #include <optional>
@@ -73,10 +73,11 @@ class Builder {
   // Blocks (builder_blocks.cpp).
   void DoList(int level, Symbol kind, const TermSet& outer);
   void DoPre(int level);
-  void DoTable(int level);
   bool FormAction(int level);
   void DoSelect(int level);
   void DoTextArea(int level);
+  // Tables (builder_table.cpp).
+  void DoTable(int level);
 
   // Sections and fonts.
   void EndSection();

@@ -20,12 +20,24 @@ int ColumnsWidth(const std::vector<int>& widths, std::size_t first, int span) {
 
 }  // namespace
 
+// The four steps share the section's fields: each leaves there what the
+// next one reads (widths, row heights, the placed height).
 int ThtmlTable::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidth, IndentManager& indent) {
   LayoutTop_ = Top = y;
   StartIndex = startIndex;
   indent.SetListLevel(y, Level);
   const int left = indent.LeftEdgeAt(y);
   const int available = indent.RightEdgeAt(y) - left;
+  SetColumnWidths(canvas, available);
+  SetRowHeights(canvas, y, startIndex);
+  const int height = PlaceRows(canvas, y, startIndex);
+  Length = startIndex - StartIndex;
+  maxWidth = BoxWidth;
+  AlignAndFloat(indent, y, left, available, height);
+  return SectionHeight;
+}
+
+void ThtmlTable::SetColumnWidths(Canvas& canvas, int available) {
   const int wanted = SpecWidth == 0 ? available : AsPercent ? MulDivRound(available, SpecWidth, 1000) : SpecWidth;
   const int w = std::max(wanted - CellSpacing, 20);
 
@@ -47,10 +59,12 @@ int ThtmlTable::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWi
   int captionMax = 0;
   Caption.Cell.CellWidthRange(canvas, CaptionMinWidth, captionMax);
   BoxWidth = std::max(TableWidth, CaptionMinWidth);
+}
 
-  // Row heights: single-row cells first, then each row span (in rising
-  // order) makes its rows tall enough. The indexes given out here are
-  // scratch; the cells get their real ones in the second layout below.
+// Single-row cells first, then each row span (in rising order) makes its
+// rows tall enough. The indexes given out here are scratch; the cells get
+// their real ones when PlaceRows lays them out again.
+void ThtmlTable::SetRowHeights(Canvas& canvas, int y, int startIndex) {
   const int inner = CellSpacing + 2 * CellPadding;
   std::set<int> spans = {1};
   for (auto& row : Rows) {
@@ -90,7 +104,12 @@ int ThtmlTable::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWi
       }
     }
   }
+}
 
+// The caption and the cells laid out in place, in reading order so that
+// their character indexes follow it; the height from `y` to the bottom.
+int ThtmlTable::PlaceRows(Canvas& canvas, int y, int& startIndex) {
+  const int inner = CellSpacing + 2 * CellPadding;
   int cursor = y;
   CaptionHeight = 0;
   if (TopCaption) {
@@ -126,7 +145,12 @@ int ThtmlTable::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWi
     CaptionHeight = Caption.Cell.LayoutCell(canvas, cursor, startIndex, captionWidth, BoxWidth);
     cursor += CaptionHeight;
   }
+  return cursor - y;
+}
 
+// The box within the `available` width from `left`; a floating table takes
+// no height in the flow, so the text beside it starts at its top.
+void ThtmlTable::AlignAndFloat(IndentManager& indent, int y, int left, int available, int height) {
   BoxXOffset = 0;
   if (BoxWidth < available) {
     if (Justify == HorzAlign::Center)
@@ -137,9 +161,6 @@ int ThtmlTable::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWi
   BoxXOffset += left;
   TableXOffset = BoxXOffset + (BoxWidth - TableWidth) / 2;
 
-  Length = startIndex - StartIndex;
-  maxWidth = BoxWidth;
-  const int height = cursor - y;
   if (Float) {
     indent.AddFloat(y, BoxWidth + HSpace + 1, Justify, height);
     DrawHeight = height;
@@ -147,7 +168,6 @@ int ThtmlTable::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWi
   } else {
     DrawHeight = SectionHeight = height;
   }
-  return SectionHeight;
 }
 
 }  // namespace velk::htmlview

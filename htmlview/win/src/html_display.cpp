@@ -179,54 +179,53 @@ void THtmlDisplay::LoadStringsAs(const std::vector<std::string>& lines, LoadMode
 
 void THtmlDisplay::LoadDocumentFile(const std::string& fileName, LoadMode mode) {
   if (processing_) return;
-  const ui::Cursor oldCursor = ui::Screen.GetCursor();
-  ui::Screen.SetCursor(ui::crHourGlass);
   std::string name = fileName, anchor;
   if (const std::size_t hash = name.find('#'); hash != std::string::npos) {
     anchor = name.substr(hash + 1);
     name.erase(hash);
   }
   refreshDelay_ = 0;
-  SetProcessing(true);
-  if (!FileExists(name)) {
-    ui::Screen.SetCursor(oldCursor);
-    SetProcessing(false);
-    throw EInOutError("Can't locate file: " + name);
-  }
-  auto restore = OnScopeExit([&] {
-    ui::Screen.SetCursor(oldCursor);
-    SetProcessing(false);
-  });
-  PrepareDocument();
-  ParsedPage page;
   std::exception_ptr failure;
-  try {
-    switch (mode) {
-      case LoadMode::Html:
-        SoundStop();
-        page = ParseHtmlFile(name, *document_, anchors_, Handlers());
-        break;
-      case LoadMode::Text:
-        ParseTextFile(name, *document_, anchors_);
-        break;
-      case LoadMode::Image:
-        // The whole name goes into the tag, however long.
-        page = ParseHtmlBuffer("<img src=\"" + name + "\">", *document_, anchors_, Handlers());
-        break;
+  {
+    // The cursor and the processing state come back when this block is left,
+    // however: before the load's error goes on and before the refresh is
+    // announced, whose handler may load the next page.
+    const ui::Cursor oldCursor = ui::Screen.GetCursor();
+    ui::Screen.SetCursor(ui::crHourGlass);
+    SetProcessing(true);
+    auto restore = OnScopeExit([&] {
+      ui::Screen.SetCursor(oldCursor);
+      SetProcessing(false);
+    });
+    if (!FileExists(name)) throw EInOutError("Can't locate file: " + name);
+    PrepareDocument();
+    ParsedPage page;
+    try {
+      switch (mode) {
+        case LoadMode::Html:
+          SoundStop();
+          page = ParseHtmlFile(name, *document_, anchors_, Handlers());
+          break;
+        case LoadMode::Text:
+          ParseTextFile(name, *document_, anchors_);
+          break;
+        case LoadMode::Image:
+          // The whole name goes into the tag, however long.
+          page = ParseHtmlBuffer("<img src=\"" + name + "\">", *document_, anchors_, Handlers());
+          break;
+      }
+    } catch (const std::exception&) {
+      failure = std::current_exception();
     }
-  } catch (const std::exception&) {
-    failure = std::current_exception();
+    fileName_ = FullPath(name);
+    fileType_ = mode;
+    FinishLoad(page);
+    if (anchor.empty() || !PositionTo(anchor)) {
+      ScrollTo(0);
+      SetHPosition(0);
+    }
+    InvalidateRect(panel_->Handle(), nullptr, FALSE);
   }
-  fileName_ = FullPath(name);
-  fileType_ = mode;
-  FinishLoad(page);
-  if (anchor.empty() || !PositionTo(anchor)) {
-    ScrollTo(0);
-    SetHPosition(0);
-  }
-  InvalidateRect(panel_->Handle(), nullptr, FALSE);
-  ui::Screen.SetCursor(oldCursor);
-  SetProcessing(false);
   if (failure) std::rethrow_exception(failure);
   if (refreshDelay_ > 0) ui::Fire(OnMetaRefresh, this, refreshDelay_, refreshUrl_);
 }

@@ -121,6 +121,16 @@ class ThtmlTable : public TSectionBase {
   int rangeMin_ = 0, rangeMax_ = 0;
   bool columnsFailed_ = false;
   int LayoutTop_ = 0;
+  // The steps of LayoutSection, in order. Widths, table and box width from
+  // the `available` width.
+  void SetColumnWidths(Canvas& canvas, int available);
+  // Each row's height, row spans included; each cell's width and content
+  // height.
+  void SetRowHeights(Canvas& canvas, int y, int startIndex);
+  // Caption and cells laid out at their places; returns the table's height.
+  int PlaceRows(Canvas& canvas, int y, int& startIndex);
+  // The box's offsets from the alignment; a floating table becomes a float.
+  void AlignAndFloat(IndentManager& indent, int y, int left, int available, int height);
   // The cell (caption or body) whose box holds (x, y), y relative to the
   // section's top, with `cellY` made relative to that cell's content.
   TCell* Locate(int x, int y, int& cellY);
