@@ -2,7 +2,7 @@
 #include <string>
 
 #include "dados/modulo_de_dados.h"
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "velk/imaging/jpeg.h"
 
 void TModuloDeDados::ExibeImagem(const std::string& nome, velk::ui::PictureBox* imagem, SemImagem semImagem) {

@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "velk/model/tables.h"
+#include "velk/scope_guard.h"
 #include "velk/trace.h"
 
 using namespace velk;
@@ -59,6 +60,19 @@ DataSource* TModuloDeDados::NovaFonte(const char* nome, db::DataSet& dados) {
 }
 
 std::string TModuloDeDados::DiretorioDosDados() { return DiretorioDoPrograma + "\\dados\\"; }
+
+void TModuloDeDados::MoveEstoquePorOutraArea(const std::function<void()>& mover) {
+  EstoqueMovidoPorOutraArea.Dispara(true);
+  const auto fim = velk::OnScopeExit([this] { EstoqueMovidoPorOutraArea.Dispara(false); });
+  mover();
+}
+
+void TModuloDeDados::EsqueceAssinantes() {
+  EstoqueGravado.Esquece();
+  EstoqueMovidoPorOutraArea.Esquece();
+  ReferenciaCruzadaLiberada.Esquece();
+  ConfereAlteracoesPendentes.Esquece();
+}
 
 namespace {
 

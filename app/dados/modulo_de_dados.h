@@ -6,6 +6,10 @@
 // the main window binds its controls and installs the scroll handlers that
 // keep the pictures and quick-search edits in step with the records
 // (TFormulario::LigaAosDados), so the module can be built and tested alone.
+// What one area does to the data that another must follow is announced
+// through the module's named events, to which the main window subscribes
+// the areas; no area reaches another.
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -14,6 +18,7 @@
 #include "velk/db/session.h"
 #include "velk/db/table.h"
 #include "velk/ui/ui.h"
+#include "dados/evento.h"
 
 // What a picture box shows when the picture table has no row of that name,
 // or its picture cannot be shown.
@@ -82,6 +87,27 @@ class TModuloDeDados : public velk::ui::Component {
 
   // The folder of the tables: DiretorioDoPrograma + "\dados\".
   static std::string DiretorioDosDados();
+
+  // ---- what happened to the data ----
+  // "Stock written": the stored stock changed (an item recorded or deleted,
+  // the stock merged by a restore).
+  Evento<> EstoqueGravado;
+  // Another area moves the stock table for its own use: true before the
+  // move, false after it (MoveEstoquePorOutraArea).
+  Evento<bool> EstoqueMovidoPorOutraArea;
+  // The cross-reference table is free again after a backup copied it or a
+  // restore merged into it; its query stays closed until someone opens it.
+  Evento<> ReferenciaCruzadaLiberada;
+  // Asked before a backup or a restore: a subscriber whose edits hold
+  // changes not yet recorded sets the flag.
+  Evento<bool&> ConfereAlteracoesPendentes;
+
+  // Runs `mover`, a move of the stock table made by an area other than the
+  // stock tab, between the two raises of EstoqueMovidoPorOutraArea, the
+  // second one however `mover` ends.
+  void MoveEstoquePorOutraArea(const std::function<void()>& mover);
+  // Every event forgets its subscribers (the areas are being freed).
+  void EsqueceAssinantes();
 
  private:
   velk::ui::DataSource* NovaFonte(const char* nome, velk::db::DataSet& dados);

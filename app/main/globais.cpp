@@ -1,21 +1,7 @@
 #include "main/globais.h"
 
-#include <windows.h>
-
-std::string DiretorioDoPrograma;
-bool SistemaInicializando = false;
 bool TBBuscaRapidaAtiva = false;
 bool DRBuscaRapidaAtiva = false;
 bool DZBuscaRapidaAtiva = false;
 bool BDRBuscaRapidaAtiva = false;
 bool BuscaRapidaOSAtiva = false;
-
-std::string DiretorioCorrente() {
-  DWORD length = GetCurrentDirectoryA(0, nullptr);
-  if (length == 0) return {};
-  std::string folder(length, '\0');
-  DWORD got = GetCurrentDirectoryA(length, folder.data());
-  folder.resize(got < length ? got : 0);
-  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  return folder;
-}

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,28 @@ TEST_F(ModuloDeDadosSemJanela, OpensMovesAndClosesEveryDataSet) {
 
   modulo.FechaConjuntosDeDados();
   for (velk::db::Table* t : tabelas) EXPECT_FALSE(t->Active()) << t->TableName();
+}
+
+// Another area's move of the stock table is announced before and after,
+// also when the move fails; subscribers run in order until forgotten.
+TEST(EventosDoModulo, AMoveOfTheStockByAnotherAreaIsAnnouncedAroundItHoweverItEnds) {
+  TModuloDeDados modulo(nullptr);
+  std::vector<std::string> vistos;
+  modulo.EstoqueMovidoPorOutraArea.Assina([&](bool movendo) { vistos.push_back(movendo ? "1a" : "0a"); });
+  modulo.EstoqueMovidoPorOutraArea.Assina([&](bool movendo) { vistos.push_back(movendo ? "1b" : "0b"); });
+
+  modulo.MoveEstoquePorOutraArea([&] { vistos.push_back("move"); });
+  EXPECT_EQ(vistos, (std::vector<std::string>{"1a", "1b", "move", "0a", "0b"}));
+
+  vistos.clear();
+  EXPECT_THROW(modulo.MoveEstoquePorOutraArea([] { throw std::runtime_error("tabela fechada"); }),
+               std::runtime_error);
+  EXPECT_EQ(vistos, (std::vector<std::string>{"1a", "1b", "0a", "0b"}));
+
+  vistos.clear();
+  modulo.EsqueceAssinantes();
+  modulo.MoveEstoquePorOutraArea([] {});
+  EXPECT_TRUE(vistos.empty());
 }
 
 TEST(PackParadox, RebuildsTheTableWithItsRecordsAndLeavesItClosed) {
