@@ -4,15 +4,12 @@
 
 #include "dados/programa.h"
 #include "velk/model/tables.h"
-#include "velk/scope_guard.h"
 #include "velk/trace.h"
 
 using namespace velk;
 using namespace velk::ui;
 
 TModuloDeDados* ModuloDeDados = nullptr;
-
-const char kErroDiretorioTemporario[] = "Ocorreu um erro ao criar diretório temporário.";
 
 TModuloDeDados::TModuloDeDados(Component* owner) : Component(owner) {
   SetName("ModuloDeDados");
@@ -61,12 +58,6 @@ DataSource* TModuloDeDados::NovaFonte(const char* nome, db::DataSet& dados) {
 
 std::string TModuloDeDados::DiretorioDosDados() { return DiretorioDoPrograma + "\\dados\\"; }
 
-void TModuloDeDados::MoveEstoquePorOutraArea(const std::function<void()>& mover) {
-  EstoqueMovidoPorOutraArea.Dispara(true);
-  const auto fim = velk::OnScopeExit([this] { EstoqueMovidoPorOutraArea.Dispara(false); });
-  mover();
-}
-
 void TModuloDeDados::EsqueceAssinantes() {
   EstoqueGravado.Esquece();
   EstoqueMovidoPorOutraArea.Esquece();
@@ -75,6 +66,8 @@ void TModuloDeDados::EsqueceAssinantes() {
 }
 
 namespace {
+
+const char kErroDiretorioTemporario[] = "Ocorreu um erro ao criar diretório temporário.";
 
 // The private folder (one level: "dados" itself must exist). Something that
 // is there but is not a folder counts as a failure too.

@@ -9,16 +9,16 @@
 // What one area does to the data that another must follow is announced
 // through the module's named events, to which the main window subscribes
 // the areas; no area reaches another.
-#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
 
 #include "velk/db/query.h"
 #include "velk/db/session.h"
-#include "velk/db/table.h"
-#include "velk/ui/ui.h"
 #include "dados/evento.h"
+#include "velk/db/table.h"
+#include "velk/scope_guard.h"
+#include "velk/ui/ui.h"
 
 // What a picture box shows when the picture table has no row of that name,
 // or its picture cannot be shown.
@@ -93,7 +93,7 @@ class TModuloDeDados : public velk::ui::Component {
   // the stock merged by a restore).
   Evento<> EstoqueGravado;
   // Another area moves the stock table for its own use: true before the
-  // move, false after it (MoveEstoquePorOutraArea).
+  // move, false after it (MovendoEstoquePorOutraArea).
   Evento<bool> EstoqueMovidoPorOutraArea;
   // The cross-reference table is free again after a backup copied it or a
   // restore merged into it; its query stays closed until someone opens it.
@@ -102,10 +102,13 @@ class TModuloDeDados : public velk::ui::Component {
   // changes not yet recorded sets the flag.
   Evento<bool&> ConfereAlteracoesPendentes;
 
-  // Runs `mover`, a move of the stock table made by an area other than the
-  // stock tab, between the two raises of EstoqueMovidoPorOutraArea, the
-  // second one however `mover` ends.
-  void MoveEstoquePorOutraArea(const std::function<void()>& mover);
+  // An area other than the stock tab moves the stock table while the guard
+  // returned lives: EstoqueMovidoPorOutraArea is raised with true now and
+  // with false when the guard goes, however its block is left.
+  [[nodiscard]] auto MovendoEstoquePorOutraArea() {
+    EstoqueMovidoPorOutraArea.Dispara(true);
+    return velk::OnScopeExit([this] { EstoqueMovidoPorOutraArea.Dispara(false); });
+  }
   // Every event forgets its subscribers (the areas are being freed).
   void EsqueceAssinantes();
 
@@ -116,6 +119,3 @@ class TModuloDeDados : public velk::ui::Component {
 };
 
 extern TModuloDeDados* ModuloDeDados;
-
-// "Ocorreu um erro ao criar diretório temporário."
-extern const char kErroDiretorioTemporario[];

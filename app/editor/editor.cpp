@@ -8,7 +8,6 @@
 
 #include "comum/arquivos.h"
 #include "comum/copias.h"
-#include "formulario/formulario.h"
 #include "velk/app/texto_rico.h"
 #include "velk/scope_guard.h"
 

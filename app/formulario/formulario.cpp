@@ -8,7 +8,7 @@
 #include "editor/editor.h"
 #include "estoque/aba_estoque.h"
 #include "integrados/aba_integrados.h"
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "os/aba_os.h"
 #include "referencia_cruzada/aba_referencia_cruzada.h"
 #include "reparos/aba_reparos.h"
@@ -53,6 +53,7 @@ TFormulario::~TFormulario() {
   // The data module may outlive the window: its data sets call no handler of a freed window.
   if (dados_) {
     RemoveRolagens(*dados_);
+    dados_->EsqueceAssinantes();
     dados_->RemoveFreeNotification(this);
   }
   if (Formulario == this) Formulario = nullptr;
@@ -79,8 +80,8 @@ void TFormulario::LigaAosDados(TModuloDeDados& dados) {
   dados.FreeNotification(this);
   InstalaRolagens(dados);
   transistores_->LigaAosDados(dados);
-  diodosR_->LigaAosDados(dados.FonteDeDadosDiodosR, dados.FonteDeDadosPesquisarDiodosR);
-  diodosZ_->LigaAosDados(dados.FonteDeDadosDiodosZ, dados.FonteDeDadosPesquisarDiodosZ);
+  diodosR_->LigaAosDados(dados);
+  diodosZ_->LigaAosDados(dados);
   reparos_->LigaAosDados(dados);
   referenciaCruzada_->LigaAosDados(dados);
   estoque_->LigaAosDados(dados);
@@ -94,11 +95,11 @@ void TFormulario::Notification(Component* component, Operation operation) {
 }
 
 void TFormulario::FormCreate(Component*) {
-  TBBuscaRapidaAtiva = true;
-  DRBuscaRapidaAtiva = true;
-  DZBuscaRapidaAtiva = true;
-  BDRBuscaRapidaAtiva = true;
-  BuscaRapidaOSAtiva = true;
+  transistores_->AtivaBuscaRapida();
+  diodosR_->AtivaBuscaRapida();
+  diodosZ_->AtivaBuscaRapida();
+  reparos_->AtivaBuscaRapida();
+  os_->AtivaBuscaRapida();
   DiretorioDoPrograma = DiretorioCorrente();
   editor_->DefineNomeDoDocumento();
   SistemaInicializando = true;
@@ -117,7 +118,7 @@ void TFormulario::FormShow(Component*) {
 
 void TFormulario::FormClose(Component*, CloseAction& Action) {
   Action = CloseAction::Free;
-  if (ModuloDeDados) ModuloDeDados->FechaConjuntosDeDados();
+  if (dados_) dados_->FechaConjuntosDeDados();
 }
 
 void TFormulario::FormDestroy(Component*) { SaiDaCadeiaDaAreaDeTransferencia(); }

@@ -46,9 +46,12 @@ void TFormulario::Verificaratualizacoes1Click(Component*) {
   ShowModal(*caixa);
 }
 
-void TFormulario::FazerBackupdosBancosdeDados1Click(Component*) { BackupGeral(); }
+void TFormulario::FazerBackupdosBancosdeDados1Click(Component*) {
+  if (dados_) BackupGeral(*dados_);
+}
 
 void TFormulario::RecuperarBackupdosBancosdeDados1Click(Component*) {
-  auto* caixa = NewForm<TCaixaBackup>(&Application);
+  if (!dados_) return;
+  auto* caixa = NewForm<TCaixaBackup>(&Application, *dados_);
   ShowModal(*caixa);
 }

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "comum/arquivos.h"
-#include "formulario/formulario.h"
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "velk/app/texto_rico.h"
 #include "velk/scope_guard.h"
 

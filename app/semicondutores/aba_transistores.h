@@ -10,7 +10,14 @@ class AbaTransistores {
   // The controls belong to `form`; the panel goes on `bipolares` and the
   // sheets' content on `folhas` (the six sheets of the inner page control).
   AbaTransistores(velk::ui::Form& form, velk::ui::TabSheet& bipolares, velk::ui::TabSheet* const (&folhas)[6]);
+  // The data module this tab works on from now on; the grids and bound
+  // texts take their sources.
   void LigaAosDados(TModuloDeDados& dados);
+  // Start-up: from now on a change of TBBuscaRapida runs the quick search.
+  void AtivaBuscaRapida() { TBBuscaRapidaAtiva = true; }
+  // The table's scroll handler: the reference part into the quick search
+  // (semicondutores::MostraNaBuscaRapida).
+  void MostraNaBuscaRapida();
 
   velk::ui::Label* NotaTB;
   velk::ui::Edit* TBBuscaRapida;
@@ -38,6 +45,10 @@ class AbaTransistores {
 
  private:
   // This tab's table, query and controls, for the shared searches.
-  semicondutores::Pesquisa DadosDaPesquisa() const;
+  semicondutores::Pesquisa DadosDaPesquisa();
   velk::ui::Form* form_;
+  TModuloDeDados* dados_ = nullptr;  // from LigaAosDados on
+  // The quick search acts on a change of its edit only while this is set;
+  // code that writes the edit itself clears it around the write.
+  bool TBBuscaRapidaAtiva = false;
 };

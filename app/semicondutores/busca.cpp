@@ -6,7 +6,7 @@
 
 #include "comum/consultas.h"
 #include "dados/modulo_de_dados.h"
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "velk/app/sql_texto.h"
 #include "velk/scope_guard.h"
 #include "velk/trace.h"
@@ -15,9 +15,9 @@ using namespace velk::ui;
 
 namespace semicondutores {
 
-const char kNenhumCriterio[] = "Pelo menos um tipo de pesquisa deve estar selecionado.";
-
 namespace {
+
+const char kNenhumCriterio[] = "Pelo menos um tipo de pesquisa deve estar selecionado.";
 
 template <class T>
 T& Controle(const Form& form, const char* nome) {
@@ -63,6 +63,12 @@ void BuscaEquivalentes(const Pesquisa& p) {
               std::string("fim ") + p.nomeDaConsulta + " " + std::to_string(p.consulta->RecordCount()));
 }
 
+void MostraNaBuscaRapida(const Pesquisa& p) {
+  if (!*p.buscaRapidaAtiva) return;
+  const auto suspensa = velk::Temporarily(*p.buscaRapidaAtiva, false);
+  p.buscaRapida->SetText(p.tabela->FieldByName("Identificacao").AsString());
+}
+
 void BuscaRapida(const Pesquisa& p) {
   if (!*p.buscaRapidaAtiva) return;
   const auto inicio = std::chrono::steady_clock::now();
@@ -86,7 +92,7 @@ void BuscaRapida(const Pesquisa& p) {
   }
   passo([&] {
     const std::string pacote = velk::app::SemBrancos(p.tabela->FieldByName("Encapsulamento").AsString());
-    ModuloDeDados->ExibeImagem(pacote, p.imagemOriginal, SemImagem::Limpa);
+    p.dados->ExibeImagem(pacote, p.imagemOriginal, SemImagem::Limpa);
   });
   p.imagemEquivalente->Clear();
   passo([&] { p.consulta->Close(); });

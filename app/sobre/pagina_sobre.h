@@ -32,7 +32,3 @@ class PaginaSobre {
   TLinkLabel* LinkEmail;
   TLinkLabel* LinkPagina;
 };
-
-// The maker's addresses that the links open.
-extern const char kEmailDoFabricante[];
-extern const char kPaginaDoFabricante[];

@@ -11,7 +11,7 @@
 
 #include "dados/modulo_de_dados.h"
 #include "formulario/formulario.h"
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "velk/imaging/jpeg.h"
 #include "velk/model/tables.h"
 #include "velk/probe/client.h"
@@ -174,17 +174,24 @@ TEST(EventosDoModulo, AMoveOfTheStockByAnotherAreaIsAnnouncedAroundItHoweverItEn
   modulo.EstoqueMovidoPorOutraArea.Assina([&](bool movendo) { vistos.push_back(movendo ? "1a" : "0a"); });
   modulo.EstoqueMovidoPorOutraArea.Assina([&](bool movendo) { vistos.push_back(movendo ? "1b" : "0b"); });
 
-  modulo.MoveEstoquePorOutraArea([&] { vistos.push_back("move"); });
+  {
+    const auto movendo = modulo.MovendoEstoquePorOutraArea();
+    vistos.push_back("move");
+  }
   EXPECT_EQ(vistos, (std::vector<std::string>{"1a", "1b", "move", "0a", "0b"}));
 
   vistos.clear();
-  EXPECT_THROW(modulo.MoveEstoquePorOutraArea([] { throw std::runtime_error("tabela fechada"); }),
-               std::runtime_error);
+  EXPECT_THROW(
+      {
+        const auto movendo = modulo.MovendoEstoquePorOutraArea();
+        throw std::runtime_error("tabela fechada");
+      },
+      std::runtime_error);
   EXPECT_EQ(vistos, (std::vector<std::string>{"1a", "1b", "0a", "0b"}));
 
   vistos.clear();
   modulo.EsqueceAssinantes();
-  modulo.MoveEstoquePorOutraArea([] {});
+  { const auto movendo = modulo.MovendoEstoquePorOutraArea(); }
   EXPECT_TRUE(vistos.empty());
 }
 
