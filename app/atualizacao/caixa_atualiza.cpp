@@ -9,6 +9,10 @@
 #include "velk/app/atualizacao.h"
 #include "velk/lines.h"
 #include "velk/trace.h"
+#include "velk/ui/application.h"
+#include "velk/ui/font.h"
+#include "velk/ui/message_box.h"
+#include "velk/ui/shell.h"
 
 using namespace velk::ui;
 using comum::NovoRotulo;

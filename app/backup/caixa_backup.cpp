@@ -5,6 +5,7 @@
 #include "backup/backup.h"
 #include "comum/controles.h"
 #include "dados/programa.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk::ui;
 

@@ -2,7 +2,9 @@
 // TCaixaBackup: the dialog "Backup dos Bancos de Dados" that chooses the
 // folder of the copies to restore from, and restores the data module's
 // tables from it.
-#include "velk/ui/core.h"
+#include "velk/ui/directory_list_box.h"
+#include "velk/ui/form.h"
+#include "velk/ui/std_controls.h"
 
 class TModuloDeDados;
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "velk/app/campos.h"
-#include "velk/ui/ui.h"
+#include "velk/ui/std_controls.h"
 
 namespace comum {
 

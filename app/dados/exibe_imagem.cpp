@@ -4,6 +4,8 @@
 #include "dados/modulo_de_dados.h"
 #include "dados/programa.h"
 #include "velk/imaging/jpeg.h"
+#include "velk/ui/application.h"
+#include "velk/ui/image.h"
 
 void TModuloDeDados::ExibeImagem(const std::string& nome, velk::ui::PictureBox* imagem, SemImagem semImagem) {
   std::string motivo;

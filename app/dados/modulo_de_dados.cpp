@@ -5,6 +5,8 @@
 #include "dados/programa.h"
 #include "velk/model/tables.h"
 #include "velk/trace.h"
+#include "velk/ui/application.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk;
 using namespace velk::ui;

@@ -13,12 +13,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "dados/evento.h"
 #include "velk/db/query.h"
 #include "velk/db/session.h"
-#include "dados/evento.h"
 #include "velk/db/table.h"
 #include "velk/scope_guard.h"
-#include "velk/ui/ui.h"
+#include "velk/ui/component.h"
+#include "velk/ui/data_source.h"
+
+namespace velk::ui {
+class PictureBox;
+}
 
 // What a picture box shows when the picture table has no row of that name,
 // or its picture cannot be shown.

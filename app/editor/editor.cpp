@@ -10,6 +10,9 @@
 #include "comum/copias.h"
 #include "velk/app/texto_rico.h"
 #include "velk/scope_guard.h"
+#include "velk/ui/common_dialogs.h"
+#include "velk/ui/font.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk::ui;
 

@@ -8,6 +8,12 @@
 
 #include "comum/controles.h"
 #include "comum/gravacao.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/form.h"
+#include "velk/ui/list_controls.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/std_controls.h"
+#include "velk/ui/tool_bar.h"
 
 class TModuloDeDados;
 

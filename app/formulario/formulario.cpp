@@ -5,16 +5,19 @@
 
 #include "calculadoras/aba_calculadoras.h"
 #include "dados/modulo_de_dados.h"
+#include "dados/programa.h"
 #include "editor/editor.h"
 #include "estoque/aba_estoque.h"
 #include "integrados/aba_integrados.h"
-#include "dados/programa.h"
 #include "os/aba_os.h"
 #include "referencia_cruzada/aba_referencia_cruzada.h"
 #include "reparos/aba_reparos.h"
 #include "semicondutores/aba_diodos.h"
 #include "semicondutores/aba_transistores.h"
 #include "sobre/pagina_sobre.h"
+#include "velk/ui/application.h"
+#include "velk/ui/font.h"
+#include "velk/ui/shell.h"
 
 using namespace velk::ui;
 

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "velk/db/dataset.h"
-#include "velk/ui/ui.h"
+#include "velk/ui/form.h"
+#include "velk/ui/menu.h"
+#include "velk/ui/page_control.h"
 
 class AbaCalculadoras;
 class AbaDiodos;

@@ -2,10 +2,10 @@
 #include "calculadoras/aba_calculadoras.h"
 #include "comum/consultas.h"
 #include "dados/modulo_de_dados.h"
+#include "dados/programa.h"
 #include "editor/editor.h"
 #include "estoque/aba_estoque.h"
 #include "formulario/formulario.h"
-#include "dados/programa.h"
 #include "os/aba_os.h"
 #include "reparos/aba_reparos.h"
 #include "semicondutores/aba_diodos.h"
@@ -14,6 +14,10 @@
 #include "velk/app/sql_texto.h"
 #include "velk/scope_guard.h"
 #include "velk/trace.h"
+#include "velk/ui/application.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/image.h"
+#include "velk/ui/std_controls.h"
 
 using namespace velk::ui;
 

@@ -6,6 +6,8 @@
 #include "atualizacao/caixa_atualiza.h"
 #include "backup/backup.h"
 #include "backup/caixa_backup.h"
+#include "velk/ui/application.h"
+#include "velk/ui/modal.h"
 
 using namespace velk::ui;
 

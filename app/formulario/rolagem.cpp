@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "dados/modulo_de_dados.h"
+#include "dados/programa.h"
 #include "estoque/aba_estoque.h"
 #include "formulario/formulario.h"
-#include "dados/programa.h"
 #include "os/aba_os.h"
 #include "reparos/aba_reparos.h"
 #include "semicondutores/aba_diodos.h"
 #include "semicondutores/aba_transistores.h"
 #include "velk/app/sql_texto.h"
+#include "velk/ui/image.h"
 
 using namespace velk;
 using namespace velk::ui;

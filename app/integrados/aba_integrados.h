@@ -9,6 +9,8 @@
 
 #include "comum/controles.h"
 #include "comum/visualizador.h"
+#include "velk/ui/form.h"
+#include "velk/ui/std_controls.h"
 
 class TModuloDeDados;
 namespace velk::htmlview {

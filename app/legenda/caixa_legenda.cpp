@@ -7,6 +7,9 @@
 #include "dados/programa.h"
 #include "velk/app/texto_rico.h"
 #include "velk/scope_guard.h"
+#include "velk/ui/application.h"
+#include "velk/ui/message_box.h"
+#include "velk/ui/modal.h"
 
 using namespace velk::ui;
 

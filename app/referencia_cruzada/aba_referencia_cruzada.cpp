@@ -10,6 +10,7 @@
 #include "velk/app/sql_texto.h"
 #include "velk/model/tables.h"
 #include "velk/trace.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk::ui;
 using comum::NovoRotulo;

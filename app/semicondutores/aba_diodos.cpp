@@ -1,6 +1,7 @@
 #include "semicondutores/aba_diodos.h"
 
 #include "dados/modulo_de_dados.h"
+#include "velk/ui/data_source.h"
 
 using namespace velk::ui;
 using comum::Coluna;

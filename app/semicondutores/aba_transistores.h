@@ -4,6 +4,12 @@
 // equivalents below.
 #include "semicondutores/busca.h"
 #include "semicondutores/painel_de_busca.h"
+#include "velk/ui/db_controls.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/form.h"
+#include "velk/ui/image.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/std_controls.h"
 
 class AbaTransistores {
  public:

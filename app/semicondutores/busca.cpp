@@ -10,6 +10,8 @@
 #include "velk/app/sql_texto.h"
 #include "velk/scope_guard.h"
 #include "velk/trace.h"
+#include "velk/ui/image.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk::ui;
 

@@ -8,7 +8,13 @@
 #include "velk/app/equivalencias.h"
 #include "velk/db/query.h"
 #include "velk/db/table.h"
-#include "velk/ui/ui.h"
+#include "velk/ui/form.h"
+#include "velk/ui/std_controls.h"
+
+namespace velk::ui {
+class DBGrid;
+class PictureBox;
+}  // namespace velk::ui
 
 class TModuloDeDados;
 

@@ -8,6 +8,9 @@
 
 #include "comum/controles.h"
 #include "velk/app/equivalencias.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/form.h"
+#include "velk/ui/std_controls.h"
 
 class TModuloDeDados;
 

@@ -4,6 +4,7 @@
 
 #include "comum/versoes.h"
 #include "link_label/link_label.h"
+#include "velk/ui/image.h"
 
 using namespace velk::ui;
 

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "dados/modulo_de_dados.h"
-#include "formulario/formulario.h"
 #include "dados/programa.h"
+#include "formulario/formulario.h"
 #include "velk/imaging/jpeg.h"
 #include "velk/model/tables.h"
 #include "velk/probe/client.h"
 #include "velk/test/temp_folder.h"
+#include "velk/ui/application.h"
+#include "velk/ui/form.h"
+#include "velk/ui/image.h"
 
 using namespace velk::ui;
 
