@@ -47,6 +47,7 @@ TModuloDeDados::TModuloDeDados(Component* owner) : Component(owner) {
 }
 
 TModuloDeDados::~TModuloDeDados() {
+  Liberado.Dispara();
   // The data sources go before the data sets they join to the controls.
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
   if (ModuloDeDados == this) ModuloDeDados = nullptr;
@@ -65,6 +66,7 @@ void TModuloDeDados::EsqueceAssinantes() {
   EstoqueMovidoPorOutraArea.Esquece();
   ReferenciaCruzadaLiberada.Esquece();
   ConfereAlteracoesPendentes.Esquece();
+  Liberado.Esquece();
 }
 
 namespace {

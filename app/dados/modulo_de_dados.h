@@ -7,8 +7,8 @@
 // keep the pictures and quick-search edits in step with the records
 // (TFormulario::LigaAosDados), so the module can be built and tested alone.
 // What one area does to the data that another must follow is announced
-// through the module's named events, to which the main window subscribes
-// the areas; no area reaches another.
+// through the module's named events, to which each area subscribes when the
+// main window joins it to the module; no area reaches another.
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -106,6 +106,9 @@ class TModuloDeDados : public velk::ui::Component {
   // Asked before a backup or a restore: a subscriber whose edits hold
   // changes not yet recorded sets the flag.
   Evento<bool&> ConfereAlteracoesPendentes;
+  // The module is being freed (at the end of the run it may go before the
+  // main window): whoever keeps a reference to it drops it.
+  Evento<> Liberado;
 
   // An area other than the stock tab moves the stock table while the guard
   // returned lives: EstoqueMovidoPorOutraArea is raised with true now and

@@ -174,6 +174,7 @@ AbaEstoque::AbaEstoque(Form& form, TabSheet& aba, TabSheet& visualizar, TabSheet
 
 void AbaEstoque::LigaAosDados(TModuloDeDados& dados) {
   dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
   // The moved table's scroll handler must not fill the edits meanwhile.
   dados.EstoqueMovidoPorOutraArea.Assina([this](bool movendo) {
     if (movendo) escrevendoAntesDaOutraArea_ = std::exchange(EscrevendoEstoque, true);

@@ -53,7 +53,8 @@ TFormulario::~TFormulario() {
   OnResize = nullptr;
   OnPaint = nullptr;
   PageControl1->OnChange = nullptr;
-  // The data module may outlive the window: its data sets call no handler of a freed window.
+  // The data module may outlive the window: its data sets call no handler
+  // of a freed window and its events reach no freed area.
   if (dados_) {
     RemoveRolagens(*dados_);
     dados_->EsqueceAssinantes();

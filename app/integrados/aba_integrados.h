@@ -21,7 +21,7 @@ class AbaIntegrados {
  public:
   AbaIntegrados(velk::ui::Form& form, velk::ui::Control& aba);
   ~AbaIntegrados();
-  void LigaAosDados(TModuloDeDados& dados) { dados_ = &dados; }
+  void LigaAosDados(TModuloDeDados& dados);
   // Where the page is shown (the tab's viewer unless replaced).
   void DefineVisualizador(VisualizadorDaFolha* visualizador) { visualizador_ = visualizador; }
 

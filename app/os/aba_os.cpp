@@ -178,6 +178,7 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
 
 void AbaOS::LigaAosDados(TModuloDeDados& dados) {
   dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
   DBGridOS1->SetDataSource(dados.FonteDeDadosTabelaOS);
   dados.EstoqueGravado.Assina([this] { PreencheComponentes(); });
 }

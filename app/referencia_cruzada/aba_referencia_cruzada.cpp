@@ -95,6 +95,7 @@ AbaReferenciaCruzada::AbaReferenciaCruzada(Form& form, TabSheet& aba, PageContro
 
 void AbaReferenciaCruzada::LigaAosDados(TModuloDeDados& dados) {
   dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
   // A backup or restore leaves the query closed: it shows every entry again.
   dados.ReferenciaCruzadaLiberada.Assina([this] { ExibeTodosXRef(); });
   DBGridXR1->SetDataSource(dados.FonteDeDadosPesquisarDS);

@@ -96,6 +96,7 @@ AbaReparos::AbaReparos(Form& form, TabSheet& aba) {
 
 void AbaReparos::LigaAosDados(TModuloDeDados& dados) {
   dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
   // The backup and the restore ask before they copy or merge the tables.
   dados.ConfereAlteracoesPendentes.Assina([this](bool& pendentes) {
     if (!ReparoGravado) pendentes = true;

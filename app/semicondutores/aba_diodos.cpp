@@ -104,6 +104,7 @@ AbaDiodos::AbaDiodos(Tipo tipo, Form& form, TabSheet& aba, TabSheet* const (&fol
 
 void AbaDiodos::LigaAosDados(TModuloDeDados& dados) {
   dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
   const bool r = tipo_ == Tipo::Retificadores;
   DataSource* tabela = r ? dados.FonteDeDadosDiodosR : dados.FonteDeDadosDiodosZ;
   DataSource* consulta = r ? dados.FonteDeDadosPesquisarDiodosR : dados.FonteDeDadosPesquisarDiodosZ;

@@ -101,6 +101,7 @@ AbaTransistores::AbaTransistores(Form& form, TabSheet& bipolares, TabSheet* cons
 
 void AbaTransistores::LigaAosDados(TModuloDeDados& dados) {
   dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
   for (int g = 0; g < 9; ++g) {
     DBGridTO[g]->SetDataSource(dados.FonteDeDadosTransistores);
     DBGridT[g]->SetDataSource(dados.FonteDeDadosPesquisarTransistores);

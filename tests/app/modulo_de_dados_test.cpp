@@ -198,6 +198,20 @@ TEST(EventosDoModulo, AMoveOfTheStockByAnotherAreaIsAnnouncedAroundItHoweverItEn
   EXPECT_TRUE(vistos.empty());
 }
 
+// Whoever keeps the module hears that it goes, while its members are whole.
+TEST(EventosDoModulo, AModuleBeingFreedTellsItsSubscribers) {
+  auto* modulo = new TModuloDeDados(nullptr);
+  TModuloDeDados* guardado = modulo;
+  bool tabelaAindaLa = false;
+  modulo->Liberado.Assina([&] {
+    tabelaAindaLa = guardado->TabelaEstoque.TableName() == "Estoque.db";
+    guardado = nullptr;
+  });
+  delete modulo;
+  EXPECT_EQ(guardado, nullptr);
+  EXPECT_TRUE(tabelaAindaLa);
+}
+
 TEST(PackParadox, RebuildsTheTableWithItsRecordsAndLeavesItClosed) {
   velk::test::TempFolder folder;
   TModuloDeDados modulo(nullptr);
