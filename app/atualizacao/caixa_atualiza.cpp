@@ -4,13 +4,15 @@
 
 #include <algorithm>
 
-#include "atualizacao/versoes.h"
 #include "comum/controles.h"
-#include "formulario/formulario.h"
-#include "sobre/pagina_sobre.h"
+#include "comum/versoes.h"
 #include "velk/app/atualizacao.h"
 #include "velk/lines.h"
 #include "velk/trace.h"
+#include "velk/ui/application.h"
+#include "velk/ui/font.h"
+#include "velk/ui/message_box.h"
+#include "velk/ui/shell.h"
 
 using namespace velk::ui;
 using comum::NovoRotulo;
@@ -112,8 +114,9 @@ TCaixaAtualiza::~TCaixaAtualiza() { DoDestroy(); }
 
 void TCaixaAtualiza::FormCreate(Component*) {
   Servidor->SetItemIndex(0);
-  VersaoCorrente->SetCaption(Formulario->Sobre().VersaoS->Text());
-  VersaoCorrenteBD->SetCaption(Formulario->Sobre().VersaoBD->Text());
+  // The versions the "Sobre..." tab shows, from the same routines.
+  VersaoCorrente->SetCaption(VersaoDoPrograma());
+  VersaoCorrenteBD->SetCaption(VersaoDoBancoDeDados());
 }
 
 void TCaixaAtualiza::VerificarAtualizacoesClick(Component*) {

@@ -7,7 +7,8 @@
 
 #include "conexao/winsock.h"
 #include "velk/http/http.h"
-#include "velk/ui/ui.h"
+#include "velk/ui/form.h"
+#include "velk/ui/std_controls.h"
 
 class TCaixaAtualiza : public velk::ui::Form {
  public:

@@ -4,13 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "comum/consultas.h"
 #include "dados/modulo_de_dados.h"
-#include "formulario/formulario.h"
-#include "main/globais.h"
-#include "os/aba_os.h"
-#include "referencia_cruzada/aba_referencia_cruzada.h"
-#include "reparos/aba_reparos.h"
+#include "dados/programa.h"
 #include "velk/db/table.h"
 #include "velk/model/tables.h"
 #include "velk/scope_guard.h"
@@ -21,6 +16,8 @@
 
 using namespace velk::ui;
 
+namespace {
+
 const char kPerguntaGravarAntesDoBackup[] = "Foram feitas modificações. Deseja grava-las antes de fazer o backup?";
 const char kBackupComSucesso[] = "Backup efetuado com sucesso!";
 const char kBackupFalhou[] =
@@ -29,8 +26,6 @@ const char kBackupFalhou[] =
 const char kRecuperacaoComSucesso[] = "Recuperação do Backup feita com sucesso.";
 const char kRecuperacaoFalhou[] =
     "Falha ao recuperar o Backup. Feche todos os programas, reinicie o computador e tente novamente";
-
-namespace {
 
 constexpr DWORD kBloco = 8192;
 
@@ -52,10 +47,12 @@ bool EhPasta(const std::string& caminho) {
   return atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The user answers about the repair case in the edits: true when the case
+// The user answers about unsaved edits (the repair case's): true when they
 // should be recorded first (the backup or restore stops).
-bool GravarReparoAntes() {
-  return !ReparoGravado &&
+bool GravarAntes(TModuloDeDados& dados) {
+  bool pendentes = false;
+  dados.ConfereAlteracoesPendentes.Dispara(pendentes);
+  return pendentes &&
          ShowMessageBox(kPerguntaGravarAntesDoBackup, MessageKind::Question, MessageButtons::YesNo) ==
              MessageResult::Yes;
 }
@@ -115,8 +112,8 @@ bool CopiaPresente(const std::string& pasta, const std::string& tabela) {
 }
 
 // The copy of `tabela` in `pasta`, read-only, as the data module's backup table.
-velk::db::Table& AbreCopia(const std::string& pasta, const std::string& tabela) {
-  velk::db::Table& copia = ModuloDeDados->TabelaBackup;
+velk::db::Table& AbreCopia(TModuloDeDados& dados, const std::string& pasta, const std::string& tabela) {
+  velk::db::Table& copia = dados.TabelaBackup;
   copia.Close();
   copia.SetReadOnly(true);
   copia.SetDatabaseFolder(pasta + "\\");
@@ -135,10 +132,10 @@ std::string CopiaIlegivel(const std::string& arquivo, const char* tabela) {
 // a damaged copy changes nothing. A copy that cannot be read is told,
 // naming the copy's file (the data layer would name the table, as if the
 // live one were damaged), and gives false.
-bool LeCopia(const std::string& pasta, const Mesclagem& m, std::vector<Registro>& registros) {
-  velk::db::Table& copia = ModuloDeDados->TabelaBackup;
+bool LeCopia(TModuloDeDados& dados, const std::string& pasta, const Mesclagem& m, std::vector<Registro>& registros) {
+  velk::db::Table& copia = dados.TabelaBackup;
   try {
-    AbreCopia(pasta, m.nome);
+    AbreCopia(dados, pasta, m.nome);
     {
       const velk::db::ScopedRead leitura(copia);
       for (copia.First(); !copia.Eof(); copia.Next()) {
@@ -196,11 +193,6 @@ bool Mescla(const std::vector<Registro>& registros, velk::db::Table& viva, const
   }
 }
 
-void ReabrePesquisarDS() {
-  comum::ReabreConsulta(ModuloDeDados->PesquisarDS, "PesquisarDS", "select * from ds.db",
-                        {Formulario->ReferenciaCruzada().DBGridXR1});
-}
-
 }  // namespace
 
 bool CopyFile(const std::string& origem, const std::string& destino, const std::string& nomeDoDestino) {
@@ -247,8 +239,8 @@ bool CopyFile(const std::string& origem, const std::string& destino, const std::
   return certo;
 }
 
-void BackupGeral() {
-  if (GravarReparoAntes()) return;
+void BackupGeral(TModuloDeDados& dados) {
+  if (GravarAntes(dados)) return;
   const std::string pasta = PastaDoBackup();
   // Something else by that name (a file) counts as a folder that cannot be made.
   if (!EhPasta(pasta) && !CreateDirectoryA(pasta.c_str(), nullptr)) {
@@ -258,7 +250,6 @@ void BackupGeral() {
         MessageKind::Information);
     return;
   }
-  TModuloDeDados& dados = *ModuloDeDados;
   bool falhou = false;
   const struct {
     velk::db::Table* tabela;
@@ -275,15 +266,14 @@ void BackupGeral() {
   dados.PesquisarDS.Close();
   dados.TabelaAtualiza.Close();
   if (!CopiaTabela("ds.db")) falhou = true;
-  ReabrePesquisarDS();
+  dados.ReferenciaCruzadaLiberada.Dispara();
   ShowMessageBox(falhou ? kBackupFalhou : kBackupComSucesso, MessageKind::Information);
 }
 
-void RecuperaBackupGeral(const std::string& pastaEscolhida) {
-  if (GravarReparoAntes()) return;
+void RecuperaBackupGeral(TModuloDeDados& dados, const std::string& pastaEscolhida) {
+  if (GravarAntes(dados)) return;
   std::string pasta = pastaEscolhida;
   while (pasta.size() > 3 && pasta.back() == '\\') pasta.pop_back();
-  TModuloDeDados& dados = *ModuloDeDados;
   // The copy and the live cross-reference are closed however the merge
   // ends, so the next backup can open "ds.db".
   const auto fecha = velk::OnScopeExit([&dados] {
@@ -297,7 +287,7 @@ void RecuperaBackupGeral(const std::string& pastaEscolhida) {
     std::vector<Registro> registros;
     if (!CopiaPresente(pasta, m.nome)) {
       velk::Trace("restauracao", std::string(m.nome) + " ausente");
-    } else if (LeCopia(pasta, m, registros) && Mescla(registros, viva, m, abre)) {
+    } else if (LeCopia(dados, pasta, m, registros) && Mescla(registros, viva, m, abre)) {
       return true;
     }
     falhou = true;
@@ -317,7 +307,7 @@ void RecuperaBackupGeral(const std::string& pastaEscolhida) {
   });
   if (pesquisaFechada) {
     dados.TabelaAtualiza.Close();
-    ReabrePesquisarDS();
+    dados.ReferenciaCruzadaLiberada.Dispara();
   }
 
   const struct {
@@ -343,8 +333,7 @@ void RecuperaBackupGeral(const std::string& pastaEscolhida) {
     });
     if (!mesclada) continue;
     viva.First();
-    // The service order's part list comes from the stock codes.
-    if (t.viva == &dados.TabelaEstoque) Formulario->OS().PreencheComponentes(dados);
+    if (t.viva == &dados.TabelaEstoque) dados.EstoqueGravado.Dispara();
   }
   ShowMessageBox(falhou ? kRecuperacaoFalhou : kRecuperacaoComSucesso, MessageKind::Information);
 }

@@ -19,17 +19,14 @@
 // failure the destination is removed and false returned.
 bool CopyFile(const std::string& origem, const std::string& destino, const std::string& nomeDoDestino = "");
 
-// The backup into DiretorioDoPrograma + "\dados\backup".
-void BackupGeral();
-// The restore from the copies in `pasta`.
-void RecuperaBackupGeral(const std::string& pasta);
+class TModuloDeDados;
+
+// The backup of the data module's tables into DiretorioDoPrograma +
+// "\dados\backup".
+void BackupGeral(TModuloDeDados& dados);
+// The restore from the copies in `pasta` into the data module's tables.
+void RecuperaBackupGeral(TModuloDeDados& dados, const std::string& pasta);
 
 // Tests only: when this environment variable names a file (letter case
 // ignored), copying it fails at its first write, as on a full disk.
 inline constexpr char kFalhaDeEscritaSimulada[] = "VELK_FALHA_DE_ESCRITA";
-
-extern const char kPerguntaGravarAntesDoBackup[];
-extern const char kBackupComSucesso[];
-extern const char kBackupFalhou[];
-extern const char kRecuperacaoComSucesso[];
-extern const char kRecuperacaoFalhou[];

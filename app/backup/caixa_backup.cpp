@@ -4,17 +4,18 @@
 
 #include "backup/backup.h"
 #include "comum/controles.h"
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "velk/text_case.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk::ui;
+
+namespace {
 
 const char kDiretorioDeDadosRecusado[] =
     "O diretório selecionado é o próprio diretório de dados deste programa. Tente o subdiretório \"Backup\" "
     "(dentro do diretório \"Dados\") ou selecione um diretório externo a este programa, onde os arquivos de "
     "backup possam ser localizados.";
-
-namespace {
 
 std::string SemBarraFinal(std::string texto) {
   while (texto.size() > 3 && texto.back() == '\\') texto.pop_back();
@@ -23,7 +24,7 @@ std::string SemBarraFinal(std::string texto) {
 
 }  // namespace
 
-TCaixaBackup::TCaixaBackup(Component* owner) : Form(owner) {
+TCaixaBackup::TCaixaBackup(Component* owner, TModuloDeDados& dados) : Form(owner), dados_(dados) {
   SetName(comum::NomeDeFormulario("CaixaBackup"));
   SetCaption("Backup dos Bancos de Dados");
   SetWindowLongA(Handle(), GWL_STYLE,
@@ -55,7 +56,7 @@ void TCaixaBackup::OKClick(Component*) {
   }
   if (ShowMessageBox("Restaurar os arquivos de Backup?", MessageKind::Question, MessageButtons::OkCancel) ==
       MessageResult::Ok)
-    RecuperaBackupGeral(escolhido);
+    RecuperaBackupGeral(dados_, escolhido);
   else
     Close();
 }

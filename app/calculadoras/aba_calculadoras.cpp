@@ -4,6 +4,7 @@
 
 #include "velk/app/cores.h"
 #include "velk/number_text.h"
+#include "velk/ui/font.h"
 
 using namespace velk::ui;
 

@@ -4,6 +4,11 @@
 // "="; any change of a band or of the resistor's type clears the result.
 // The numbers come from velk/app/cores.h; this module places them.
 #include "comum/controles.h"
+#include "velk/ui/form.h"
+#include "velk/ui/image.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/radio_button.h"
+#include "velk/ui/std_controls.h"
 
 class AbaCalculadoras {
  public:

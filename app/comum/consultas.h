@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "velk/db/query.h"
-#include "velk/ui/ui.h"
+#include "velk/ui/db_grid.h"
 
 namespace comum {
 

@@ -1,4 +1,8 @@
 #include "comum/controles.h"
+#include "velk/ui/db_controls.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/font.h"
+#include "velk/ui/image.h"
 
 using namespace velk::ui;
 

@@ -5,8 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "velk/ui/form.h"
+#include "velk/ui/std_controls.h"
 #include "velk/ui/tool_bar.h"
-#include "velk/ui/ui.h"
+
+// Made here but declared only: a tab that shows no grid, data text or
+// picture does not compile against the data layer or the picture box.
+namespace velk::ui {
+class DBGrid;
+class DBText;
+class PictureBox;
+}  // namespace velk::ui
 
 namespace comum {
 

@@ -1,6 +1,6 @@
 #include "comum/copias.h"
 
-#include "main/globais.h"
+#include "dados/programa.h"
 
 namespace comum {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The copies edits of the tabs that print ("Cópias"): only the digits 1 to
 // 9 and Backspace may be typed, and an edit left empty goes back to "1".
-#include "velk/ui/ui.h"
+#include "velk/ui/std_controls.h"
 
 namespace comum {
 

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
-#include "main/globais.h"
+#include <utility>
+
+#include "dados/programa.h"
 #include "velk/ui/message_box.h"
 
 using namespace velk::ui;
@@ -10,12 +12,9 @@ using velk::app::FiltroDeTecla;
 
 namespace comum {
 
-bool TeclaDigitada = false;
-
-void FiltraTeclas(Edit& edit, FiltroDeTecla filtro) {
-  edit.OnKeyPress = [&edit, filtro](Component*, char& tecla) {
-    // The money and search filters leave the flag alone.
-    if (filtro != FiltroDeTecla::Dinheiro && filtro != FiltroDeTecla::Pesquisa) TeclaDigitada = true;
+void FiltraTeclas(Edit& edit, FiltroDeTecla filtro, std::function<void()> teclaVista) {
+  edit.OnKeyPress = [&edit, filtro, teclaVista = std::move(teclaVista)](Component*, char& tecla) {
+    if (teclaVista && filtro != FiltroDeTecla::Dinheiro && filtro != FiltroDeTecla::Pesquisa) teclaVista();
     if (velk::app::TeclaAceita(filtro, tecla, edit.Text())) return;
     tecla = 0;
     MessageBeep(0);

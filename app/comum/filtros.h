@@ -3,19 +3,19 @@
 // shared by the stock and service-order tabs: a refused key beeps and is
 // dropped; a money or quantity edit left holding an invalid text says
 // "Valor inválido." and gets zero.
+#include <functional>
+
 #include "velk/app/campos.h"
-#include "velk/ui/ui.h"
+#include "velk/ui/std_controls.h"
 
 namespace comum {
 
-// Set by every key the letters, digits and order filters see, accepted or
-// not; cleared only by the stock tab's order-number lookup.
-extern bool TeclaDigitada;
-
 // Installs the filter as the edit's key handler (EstOrdem1KeyPress,
 // EstEstoqueKeyPress, PEstOrdem1KeyPress, EstCustoKeyPress,
-// PesquisarQtdeEstKeyPress by kind).
-void FiltraTeclas(velk::ui::Edit& edit, velk::app::FiltroDeTecla filtro);
+// PesquisarQtdeEstKeyPress by kind). The letters, digits and order filters
+// call `teclaVista` for every key they see, accepted or not (the money and
+// search filters never do).
+void FiltraTeclas(velk::ui::Edit& edit, velk::app::FiltroDeTecla filtro, std::function<void()> teclaVista = {});
 
 // The leaving checks as the edit's exit handler: money (EstVendaExit) and
 // quantities (EstAcrescentarExit, idle during start-up).

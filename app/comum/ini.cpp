@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "main/globais.h"
+#include "dados/programa.h"
 
 namespace comum {
 

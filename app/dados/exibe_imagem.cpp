@@ -2,8 +2,10 @@
 #include <string>
 
 #include "dados/modulo_de_dados.h"
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "velk/imaging/jpeg.h"
+#include "velk/ui/application.h"
+#include "velk/ui/image.h"
 
 void TModuloDeDados::ExibeImagem(const std::string& nome, velk::ui::PictureBox* imagem, SemImagem semImagem) {
   std::string motivo;

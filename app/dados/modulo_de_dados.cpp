@@ -2,16 +2,16 @@
 
 #include <windows.h>
 
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "velk/model/tables.h"
 #include "velk/trace.h"
+#include "velk/ui/application.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk;
 using namespace velk::ui;
 
 TModuloDeDados* ModuloDeDados = nullptr;
-
-const char kErroDiretorioTemporario[] = "Ocorreu um erro ao criar diretório temporário.";
 
 TModuloDeDados::TModuloDeDados(Component* owner) : Component(owner) {
   SetName("ModuloDeDados");
@@ -47,6 +47,7 @@ TModuloDeDados::TModuloDeDados(Component* owner) : Component(owner) {
 }
 
 TModuloDeDados::~TModuloDeDados() {
+  Liberado.Dispara();
   // The data sources go before the data sets they join to the controls.
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
   if (ModuloDeDados == this) ModuloDeDados = nullptr;
@@ -60,7 +61,17 @@ DataSource* TModuloDeDados::NovaFonte(const char* nome, db::DataSet& dados) {
 
 std::string TModuloDeDados::DiretorioDosDados() { return DiretorioDoPrograma + "\\dados\\"; }
 
+void TModuloDeDados::EsqueceAssinantes() {
+  EstoqueGravado.Esquece();
+  EstoqueMovidoPorOutraArea.Esquece();
+  ReferenciaCruzadaLiberada.Esquece();
+  ConfereAlteracoesPendentes.Esquece();
+  Liberado.Esquece();
+}
+
 namespace {
+
+const char kErroDiretorioTemporario[] = "Ocorreu um erro ao criar diretório temporário.";
 
 // The private folder (one level: "dados" itself must exist). Something that
 // is there but is not a folder counts as a failure too.

@@ -6,14 +6,24 @@
 // the main window binds its controls and installs the scroll handlers that
 // keep the pictures and quick-search edits in step with the records
 // (TFormulario::LigaAosDados), so the module can be built and tested alone.
+// What one area does to the data that another must follow is announced
+// through the module's named events, to which each area subscribes when the
+// main window joins it to the module; no area reaches another.
 #include <set>
 #include <stdexcept>
 #include <string>
 
+#include "dados/evento.h"
 #include "velk/db/query.h"
 #include "velk/db/session.h"
 #include "velk/db/table.h"
-#include "velk/ui/ui.h"
+#include "velk/scope_guard.h"
+#include "velk/ui/component.h"
+#include "velk/ui/data_source.h"
+
+namespace velk::ui {
+class PictureBox;
+}
 
 // What a picture box shows when the picture table has no row of that name,
 // or its picture cannot be shown.
@@ -83,6 +93,33 @@ class TModuloDeDados : public velk::ui::Component {
   // The folder of the tables: DiretorioDoPrograma + "\dados\".
   static std::string DiretorioDosDados();
 
+  // ---- what happened to the data ----
+  // "Stock written": the stored stock changed (an item recorded or deleted,
+  // the stock merged by a restore).
+  Evento<> EstoqueGravado;
+  // Another area moves the stock table for its own use: true before the
+  // move, false after it (MovendoEstoquePorOutraArea).
+  Evento<bool> EstoqueMovidoPorOutraArea;
+  // The cross-reference table is free again after a backup copied it or a
+  // restore merged into it; its query stays closed until someone opens it.
+  Evento<> ReferenciaCruzadaLiberada;
+  // Asked before a backup or a restore: a subscriber whose edits hold
+  // changes not yet recorded sets the flag.
+  Evento<bool&> ConfereAlteracoesPendentes;
+  // The module is being freed (at the end of the run it may go before the
+  // main window): whoever keeps a reference to it drops it.
+  Evento<> Liberado;
+
+  // An area other than the stock tab moves the stock table while the guard
+  // returned lives: EstoqueMovidoPorOutraArea is raised with true now and
+  // with false when the guard goes, however its block is left.
+  [[nodiscard]] auto MovendoEstoquePorOutraArea() {
+    EstoqueMovidoPorOutraArea.Dispara(true);
+    return velk::OnScopeExit([this] { EstoqueMovidoPorOutraArea.Dispara(false); });
+  }
+  // Every event forgets its subscribers (the areas are being freed).
+  void EsqueceAssinantes();
+
  private:
   velk::ui::DataSource* NovaFonte(const char* nome, velk::db::DataSet& dados);
 
@@ -90,6 +127,3 @@ class TModuloDeDados : public velk::ui::Component {
 };
 
 extern TModuloDeDados* ModuloDeDados;
-
-// "Ocorreu um erro ao criar diretório temporário."
-extern const char kErroDiretorioTemporario[];

@@ -8,10 +8,12 @@
 
 #include "comum/arquivos.h"
 #include "comum/copias.h"
-#include "formulario/formulario.h"
 #include "velk/app/texto_rico.h"
 #include "velk/scope_guard.h"
 #include "velk/text_case.h"
+#include "velk/ui/common_dialogs.h"
+#include "velk/ui/font.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk::ui;
 

@@ -5,7 +5,13 @@
 // and paragraphs, and prints.
 #include <string>
 
-#include "velk/ui/ui.h"
+#include "velk/ui/form.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/rich_edit.h"
+#include "velk/ui/ruler.h"
+#include "velk/ui/status_bar.h"
+#include "velk/ui/std_controls.h"
+#include "velk/ui/tool_bar.h"
 
 class Editor {
  public:

@@ -1,5 +1,7 @@
 #include "estoque/aba_estoque.h"
 
+#include <utility>
+
 #include "comum/consultas.h"
 #include "comum/copias.h"
 #include "comum/filtros.h"
@@ -7,9 +9,7 @@
 #include "comum/gravacao.h"
 #include "comum/impressao.h"
 #include "dados/modulo_de_dados.h"
-#include "formulario/formulario.h"
-#include "main/globais.h"
-#include "os/aba_os.h"
+#include "dados/programa.h"
 #include "velk/app/sql_texto.h"
 #include "velk/scope_guard.h"
 #include "velk/text_case.h"
@@ -20,8 +20,6 @@ using namespace velk::ui;
 using comum::NovoRotulo;
 using velk::app::FiltroDeTecla;
 using velk::app::SemBrancos;
-
-bool EscrevendoEstoque = false;
 
 namespace {
 
@@ -148,9 +146,11 @@ AbaEstoque::AbaEstoque(Form& form, TabSheet& aba, TabSheet& visualizar, TabSheet
   ApagarEstoque = comandos.apaga;
 
   // ---- filters, checks and handlers ----
-  comum::FiltraTeclas(*EstOrdem1, FiltroDeTecla::Letras);
-  for (Edit* e : {EstOrdem2, EstEstoque, EstAcrescentar, EstRetirar}) comum::FiltraTeclas(*e, FiltroDeTecla::Digitos);
-  comum::FiltraTeclas(*PEstOrdem1, FiltroDeTecla::Ordem);
+  const auto digitada = [this] { TeclaDigitada = true; };
+  comum::FiltraTeclas(*EstOrdem1, FiltroDeTecla::Letras, digitada);
+  for (Edit* e : {EstOrdem2, EstEstoque, EstAcrescentar, EstRetirar})
+    comum::FiltraTeclas(*e, FiltroDeTecla::Digitos, digitada);
+  comum::FiltraTeclas(*PEstOrdem1, FiltroDeTecla::Ordem, digitada);
   for (Edit* e : {EstCusto, EstVenda}) {
     comum::FiltraTeclas(*e, FiltroDeTecla::Dinheiro);
     comum::VerificaDinheiroAoSair(*e);
@@ -167,21 +167,28 @@ AbaEstoque::AbaEstoque(Form& form, TabSheet& aba, TabSheet& visualizar, TabSheet
   ImprimirEstoque->OnClick = [this](Component*) { ImprimirEstoqueClick(); };
   ImprimePesquisaEst->OnClick = [this](Component*) { ImprimePesquisaEstClick(); };
   // A new criterion empties the result until the next search.
-  RGPesquisarEst->OnClick = [](Component*) { ModuloDeDados->PesquisarEstoque.Close(); };
-  PesquisarQtdeEst->OnChange = [](Component*) {
-    if (ModuloDeDados) ModuloDeDados->PesquisarEstoque.Close();
+  RGPesquisarEst->OnClick = [this](Component*) { dados_->PesquisarEstoque.Close(); };
+  PesquisarQtdeEst->OnChange = [this](Component*) {
+    if (dados_) dados_->PesquisarEstoque.Close();
   };
 }
 
 void AbaEstoque::LigaAosDados(TModuloDeDados& dados) {
+  dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
+  // The moved table's scroll handler must not fill the edits meanwhile.
+  dados.EstoqueMovidoPorOutraArea.Assina([this](bool movendo) {
+    if (movendo) escrevendoAntesDaOutraArea_ = std::exchange(EscrevendoEstoque, true);
+    else EscrevendoEstoque = escrevendoAntesDaOutraArea_;
+  });
   DBGridEst1->SetDataSource(dados.FonteDeDadosEstoque);
   DBGridEst2->SetDataSource(dados.FonteDeDadosEstoque);
   DBGridEst3->SetDataSource(dados.FontedeDadosPesquisarEstoque);
 }
 
-void AbaEstoque::PreencheDoRegistroAtual(TModuloDeDados& dados) {
+void AbaEstoque::PreencheDoRegistroAtual() {
   const auto escrevendo = velk::Temporarily(EscrevendoEstoque, true);
-  velk::db::Table& t = dados.TabelaEstoque;
+  velk::db::Table& t = dados_->TabelaEstoque;
   EstOrdem1->SetText(t.FieldByName("Ordem1").AsString());
   EstOrdem2->SetText(t.FieldByName("Ordem2").AsString());
   EstCodigo->SetText(t.FieldByName("Codigo").AsString());
@@ -197,8 +204,8 @@ void AbaEstoque::PreencheDoRegistroAtual(TModuloDeDados& dados) {
 }
 
 void AbaEstoque::ExibeEstoque() {
-  if (EscrevendoEstoque || SistemaInicializando || !ModuloDeDados || !ModuloDeDados->TabelaEstoque.Active()) return;
-  PreencheDoRegistroAtual(*ModuloDeDados);
+  if (EscrevendoEstoque || SistemaInicializando || !dados_ || !dados_->TabelaEstoque.Active()) return;
+  PreencheDoRegistroAtual();
 }
 
 void AbaEstoque::LimpaDados() {
@@ -223,9 +230,9 @@ void AbaEstoque::LimpaEstoque() {
 // Runs on every change of the two order edits that the program did not
 // write, typed or pasted; TeclaDigitada only records that a key came.
 void AbaEstoque::EstOrdem1Change() {
-  if (SistemaInicializando || EscrevendoEstoque || !ModuloDeDados) return;
-  comum::TeclaDigitada = false;
-  velk::db::Table& t = ModuloDeDados->TabelaEstoque;
+  if (SistemaInicializando || EscrevendoEstoque || !dados_) return;
+  TeclaDigitada = false;
+  velk::db::Table& t = dados_->TabelaEstoque;
   if (!t.Active()) return;
   const std::string ordem = EstOrdem1->Text() + "." + EstOrdem2->Text();
   velk::Trace("estoque", "procura " + ordem);
@@ -234,7 +241,7 @@ void AbaEstoque::EstOrdem1Change() {
 }
 
 void AbaEstoque::BuscaRapidaEstoque() {
-  velk::db::Table& t = ModuloDeDados->TabelaEstoque;
+  velk::db::Table& t = dados_->TabelaEstoque;
   t.FindNearest({SemBrancos(PEstOrdem1->Text())});
   if (!SistemaInicializando) ExibeEstoque();
 }
@@ -254,7 +261,7 @@ void AbaEstoque::PesquisaEstoque() {
   static const char* const kOperadores[3] = {" < ", " = ", " > "};
   const int item = RGPesquisarEst->ItemIndex() < 0 ? 0 : RGPesquisarEst->ItemIndex();
   velk::Trace("estoque", "pesquisa inicio");
-  velk::db::Query& pesquisa = ModuloDeDados->PesquisarEstoque;
+  velk::db::Query& pesquisa = dados_->PesquisarEstoque;
   comum::ReabreConsulta(pesquisa, "PesquisarEstoque",
                         std::string("select * from estoque.db where estoque") + kOperadores[item] + numero,
                         {DBGridEst3});
@@ -291,7 +298,7 @@ void AbaEstoque::GravaEstoque() {
   const velk::NumberSeparators separadores = velk::RegionalSeparators();
   const double custo = velk::ReadDecimal(EstCusto->Text(), separadores).value;
   const double venda = velk::ReadDecimal(EstVenda->Text(), separadores).value;
-  velk::db::Table& tabela = ModuloDeDados->TabelaEstoque;
+  velk::db::Table& tabela = dados_->TabelaEstoque;
   // The quantity is the one shown plus the change: it is written only while
   // the stored item is still the one shown.
   const auto gravado = comum::GravaRegistro(Arquivo(tabela), comum::SeForOMesmo(lido_, {ordem}), {ordem},
@@ -322,7 +329,7 @@ void AbaEstoque::GravaEstoque() {
 }
 
 void AbaEstoque::ExibeComoGravado(const std::string& ordem) {
-  velk::db::Table& tabela = ModuloDeDados->TabelaEstoque;
+  velk::db::Table& tabela = dados_->TabelaEstoque;
   bool existe;
   {
     const auto escrevendo = velk::Temporarily(EscrevendoEstoque, true);
@@ -340,7 +347,7 @@ void AbaEstoque::ApagaEstoque() {
     ShowMessageBox(kOrdemInvalida, MessageKind::Information);
     return;
   }
-  velk::db::Table& tabela = ModuloDeDados->TabelaEstoque;
+  velk::db::Table& tabela = dados_->TabelaEstoque;
   const std::string nome = SemBrancos(EstNome->Text());
   const std::string item = nome.empty() ? ordem : ordem + " (" + nome + ")";
   if (comum::ApagaRegistro(Arquivo(tabela), {ordem}, "O item " + ordem + " não está no estoque.",
@@ -358,18 +365,18 @@ void AbaEstoque::ApagaEstoque() {
 }
 
 void AbaEstoque::EstoqueMudou() {
-  velk::db::Query& pesquisa = ModuloDeDados->PesquisarEstoque;
+  velk::db::Query& pesquisa = dados_->PesquisarEstoque;
   if (pesquisa.Active()) {
     const std::string sql = pesquisa.Sql();
     comum::ReabreConsulta(pesquisa, "PesquisarEstoque", sql, {DBGridEst3});
   }
   comum::RedimensionaGrades({DBGridEst1, DBGridEst2});
-  if (Formulario) Formulario->OS().PreencheComponentes(*ModuloDeDados);
+  dados_->EstoqueGravado.Dispara();
 }
 
 void AbaEstoque::ImprimirEstoqueClick() {
   // A table of its own reads the rows in key order; the grids stay put.
-  velk::db::Table& estoque = ModuloDeDados->TabelaEstoque;
+  velk::db::Table& estoque = dados_->TabelaEstoque;
   velk::db::Table leitura(estoque.GetSession());
   leitura.SetDatabaseFolder(estoque.DatabaseFolder());
   leitura.SetTableName(estoque.TableName());
@@ -385,7 +392,7 @@ void AbaEstoque::ImprimirEstoqueClick() {
 }
 
 void AbaEstoque::ImprimePesquisaEstClick() {
-  velk::db::Query& pesquisa = ModuloDeDados->PesquisarEstoque;
+  velk::db::Query& pesquisa = dados_->PesquisarEstoque;
   if (!pesquisa.Active()) {
     ShowMessageBox(kSemPesquisa, MessageKind::Information);
     return;

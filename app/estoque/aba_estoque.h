@@ -8,18 +8,23 @@
 
 #include "comum/controles.h"
 #include "comum/gravacao.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/form.h"
+#include "velk/ui/list_controls.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/std_controls.h"
+#include "velk/ui/tool_bar.h"
 
 class TModuloDeDados;
-
-// True while the program itself writes the "Editar" edits (or moves the
-// stock table for another tab): the order-number lookup stays idle.
-extern bool EscrevendoEstoque;
 
 class AbaEstoque {
  public:
   // The grids go on the tab itself, the rest on the inner tabs.
   AbaEstoque(velk::ui::Form& form, velk::ui::TabSheet& aba, velk::ui::TabSheet& visualizar,
              velk::ui::TabSheet& editar);
+  // The data module this tab works on from now on: the grids take their
+  // sources, and the edits stay put while another area moves the stock
+  // table.
   void LigaAosDados(TModuloDeDados& dados);
 
   velk::ui::DBGrid* DBGridEst1;
@@ -52,7 +57,7 @@ class AbaEstoque {
   velk::ui::ToolButton* ApagarEstoque;
 
   // Start-up: the current stock record into the edits.
-  void PreencheDoRegistroAtual(TModuloDeDados& dados);
+  void PreencheDoRegistroAtual();
   // The stock table's current record into the "Editar" edits (run by its
   // scroll handler, the lookup and the quick search; idle during start-up
   // and while the program writes the edits).
@@ -78,8 +83,8 @@ class AbaEstoque {
   // The order edits changed by the user: the item with that number is
   // shown, or the other edits cleared for a new one.
   void EstOrdem1Change();
-  // The stored data changed: the grids show it again and the service
-  // orders' part list is rebuilt.
+  // The stored data changed: the grids show it again and the data module
+  // announces it (the service orders' part list follows).
   void EstoqueMudou();
   // Empties every edit but the order number.
   void LimpaDados();
@@ -87,6 +92,15 @@ class AbaEstoque {
   // edits of a new item when it is gone.
   void ExibeComoGravado(const std::string& ordem);
 
+  TModuloDeDados* dados_ = nullptr;  // from LigaAosDados on
+  // True while the program itself writes the "Editar" edits, or another
+  // area moves the stock table: the edits are not filled from the table.
+  bool EscrevendoEstoque = false;
+  // What EscrevendoEstoque was before another area began to move the table.
+  bool escrevendoAntesDaOutraArea_ = false;
+  // Set by every key the letters, digits and order filters of this tab see,
+  // accepted or not; cleared only by the order-number lookup.
+  bool TeclaDigitada = false;
   // The item the edits were filled from; nothing for a new item.
   std::optional<comum::RegistroLido> lido_;
 };

@@ -5,16 +5,19 @@
 
 #include "calculadoras/aba_calculadoras.h"
 #include "dados/modulo_de_dados.h"
+#include "dados/programa.h"
 #include "editor/editor.h"
 #include "estoque/aba_estoque.h"
 #include "integrados/aba_integrados.h"
-#include "main/globais.h"
 #include "os/aba_os.h"
 #include "referencia_cruzada/aba_referencia_cruzada.h"
 #include "reparos/aba_reparos.h"
 #include "semicondutores/aba_diodos.h"
 #include "semicondutores/aba_transistores.h"
 #include "sobre/pagina_sobre.h"
+#include "velk/ui/application.h"
+#include "velk/ui/font.h"
+#include "velk/ui/shell.h"
 
 using namespace velk::ui;
 
@@ -50,9 +53,11 @@ TFormulario::~TFormulario() {
   OnResize = nullptr;
   OnPaint = nullptr;
   PageControl1->OnChange = nullptr;
-  // The data module may outlive the window: its data sets call no handler of a freed window.
+  // The data module may outlive the window: its data sets call no handler
+  // of a freed window and its events reach no freed area.
   if (dados_) {
     RemoveRolagens(*dados_);
+    dados_->EsqueceAssinantes();
     dados_->RemoveFreeNotification(this);
   }
   if (Formulario == this) Formulario = nullptr;
@@ -79,8 +84,8 @@ void TFormulario::LigaAosDados(TModuloDeDados& dados) {
   dados.FreeNotification(this);
   InstalaRolagens(dados);
   transistores_->LigaAosDados(dados);
-  diodosR_->LigaAosDados(dados.FonteDeDadosDiodosR, dados.FonteDeDadosPesquisarDiodosR);
-  diodosZ_->LigaAosDados(dados.FonteDeDadosDiodosZ, dados.FonteDeDadosPesquisarDiodosZ);
+  diodosR_->LigaAosDados(dados);
+  diodosZ_->LigaAosDados(dados);
   reparos_->LigaAosDados(dados);
   referenciaCruzada_->LigaAosDados(dados);
   estoque_->LigaAosDados(dados);
@@ -94,11 +99,11 @@ void TFormulario::Notification(Component* component, Operation operation) {
 }
 
 void TFormulario::FormCreate(Component*) {
-  TBBuscaRapidaAtiva = true;
-  DRBuscaRapidaAtiva = true;
-  DZBuscaRapidaAtiva = true;
-  BDRBuscaRapidaAtiva = true;
-  BuscaRapidaOSAtiva = true;
+  transistores_->AtivaBuscaRapida();
+  diodosR_->AtivaBuscaRapida();
+  diodosZ_->AtivaBuscaRapida();
+  reparos_->AtivaBuscaRapida();
+  os_->AtivaBuscaRapida();
   DiretorioDoPrograma = DiretorioCorrente();
   editor_->DefineNomeDoDocumento();
   SistemaInicializando = true;
@@ -117,7 +122,7 @@ void TFormulario::FormShow(Component*) {
 
 void TFormulario::FormClose(Component*, CloseAction& Action) {
   Action = CloseAction::Free;
-  if (ModuloDeDados) ModuloDeDados->FechaConjuntosDeDados();
+  if (dados_) dados_->FechaConjuntosDeDados();
 }
 
 void TFormulario::FormDestroy(Component*) { SaiDaCadeiaDaAreaDeTransferencia(); }

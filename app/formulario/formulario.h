@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "velk/db/dataset.h"
-#include "velk/ui/ui.h"
+#include "velk/ui/form.h"
+#include "velk/ui/menu.h"
+#include "velk/ui/page_control.h"
 
 class AbaCalculadoras;
 class AbaDiodos;
@@ -96,8 +98,9 @@ class TFormulario : public velk::ui::Form {
   AbaCalculadoras& Calculadoras() { return *calculadoras_; }
   Editor& EditorDeTextos() { return *editor_; }
 
-  // Joins the window to the data module once both exist: the grids and bound
-  // controls take their sources and the data sets get the window's scroll
+  // Joins the window to the data module once both exist: every area takes
+  // the module (its grids and bound controls their sources, its handlers
+  // the module's events) and the data sets get the window's scroll
   // handlers (until either of the two is freed).
   void LigaAosDados(TModuloDeDados& dados);
 

@@ -2,10 +2,10 @@
 #include "calculadoras/aba_calculadoras.h"
 #include "comum/consultas.h"
 #include "dados/modulo_de_dados.h"
+#include "dados/programa.h"
 #include "editor/editor.h"
 #include "estoque/aba_estoque.h"
 #include "formulario/formulario.h"
-#include "main/globais.h"
 #include "os/aba_os.h"
 #include "reparos/aba_reparos.h"
 #include "semicondutores/aba_diodos.h"
@@ -14,6 +14,10 @@
 #include "velk/app/sql_texto.h"
 #include "velk/scope_guard.h"
 #include "velk/trace.h"
+#include "velk/ui/application.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/image.h"
+#include "velk/ui/std_controls.h"
 
 using namespace velk::ui;
 
@@ -21,11 +25,12 @@ namespace {
 
 
 // The package named by the current record of `tabela`, in both picture boxes.
-void ExibeEncapsulamento(velk::db::Table& tabela, bool semBrancos, PictureBox* imagem1, PictureBox* imagem2) {
+void ExibeEncapsulamento(TModuloDeDados& dados, velk::db::Table& tabela, bool semBrancos, PictureBox* imagem1,
+                         PictureBox* imagem2) {
   std::string nome = tabela.FieldByName("Encapsulamento").AsString();
   if (semBrancos) nome = velk::app::SemBrancos(nome);
-  ModuloDeDados->ExibeImagem(nome, imagem1, SemImagem::Limpa);
-  ModuloDeDados->ExibeImagem(nome, imagem2, SemImagem::Limpa);
+  dados.ExibeImagem(nome, imagem1, SemImagem::Limpa);
+  dados.ExibeImagem(nome, imagem2, SemImagem::Limpa);
 }
 
 }  // namespace
@@ -45,7 +50,7 @@ void TFormulario::InicializaSistema() {
   // A failing step leaves the flag set: the steps after it do not run and
   // the handlers that test the flag stay idle.
   if (!SistemaInicializando) return;
-  TModuloDeDados& dados = *ModuloDeDados;
+  TModuloDeDados& dados = *dados_;
 
   editor_->DefineDiretorioDeAbertura((DiretorioDoPrograma + "\\biblioteca").c_str());
   for (const auto& combos : {transistores_->Percentuais(), diodosR_->Percentuais(), diodosZ_->Percentuais()})
@@ -60,10 +65,10 @@ void TFormulario::InicializaSistema() {
   dados.ExibeImagem("cap_poli", calculadoras_->ImagemCapacitor, SemImagem::Mantem);
   dados.ExibeImagem("resistor", calculadoras_->ImagemResistor, SemImagem::Mantem);
 
-  reparos_->PreencheDoRegistroAtual(dados);
-  estoque_->PreencheDoRegistroAtual(dados);
-  os_->PreencheComponentes(dados);
-  os_->CarregaPrimeiraOS(dados);
+  reparos_->PreencheDoRegistroAtual();
+  estoque_->PreencheDoRegistroAtual();
+  os_->PreencheComponentes();
+  os_->CarregaPrimeiraOS();
   os_->GeraHTMLOS();
 
   // The flags are set: each write runs that edit's quick search.
@@ -77,10 +82,10 @@ void TFormulario::InicializaSistema() {
   diodosZ_->BuscaEquivalentes();
 
   // Rectifiers take the package name as stored, as their scroll handler does.
-  ExibeEncapsulamento(dados.TabelaTransistores, true, transistores_->ImagemTransistor1,
+  ExibeEncapsulamento(dados, dados.TabelaTransistores, true, transistores_->ImagemTransistor1,
                       transistores_->ImagemTransistor2);
-  ExibeEncapsulamento(dados.TabelaDiodosR, false, diodosR_->Imagem1, diodosR_->Imagem2);
-  ExibeEncapsulamento(dados.TabelaDiodosZ, true, diodosZ_->Imagem1, diodosZ_->Imagem2);
+  ExibeEncapsulamento(dados, dados.TabelaDiodosR, false, diodosR_->Imagem1, diodosR_->Imagem2);
+  ExibeEncapsulamento(dados, dados.TabelaDiodosZ, true, diodosZ_->Imagem1, diodosZ_->Imagem2);
 
   // A second height makes each grid lay its rows out again now that the data
   // sets are open.

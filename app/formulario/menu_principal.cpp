@@ -6,6 +6,8 @@
 #include "atualizacao/caixa_atualiza.h"
 #include "backup/backup.h"
 #include "backup/caixa_backup.h"
+#include "velk/ui/application.h"
+#include "velk/ui/modal.h"
 
 using namespace velk::ui;
 
@@ -46,9 +48,12 @@ void TFormulario::Verificaratualizacoes1Click(Component*) {
   ShowModal(*caixa);
 }
 
-void TFormulario::FazerBackupdosBancosdeDados1Click(Component*) { BackupGeral(); }
+void TFormulario::FazerBackupdosBancosdeDados1Click(Component*) {
+  if (dados_) BackupGeral(*dados_);
+}
 
 void TFormulario::RecuperarBackupdosBancosdeDados1Click(Component*) {
-  auto* caixa = NewForm<TCaixaBackup>(&Application);
+  if (!dados_) return;
+  auto* caixa = NewForm<TCaixaBackup>(&Application, *dados_);
   ShowModal(*caixa);
 }

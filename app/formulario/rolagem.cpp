@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "dados/modulo_de_dados.h"
+#include "dados/programa.h"
 #include "estoque/aba_estoque.h"
 #include "formulario/formulario.h"
-#include "main/globais.h"
 #include "os/aba_os.h"
 #include "reparos/aba_reparos.h"
 #include "semicondutores/aba_diodos.h"
 #include "semicondutores/aba_transistores.h"
 #include "velk/app/sql_texto.h"
-#include "velk/scope_guard.h"
+#include "velk/ui/image.h"
 
 using namespace velk;
 using namespace velk::ui;
@@ -29,11 +29,12 @@ std::string Encapsulamento(db::DataSet& dados, bool semBrancos) {
 
 // The table's part became the reference part: its equivalents are gone, its
 // package shows, and its identification goes into the quick search without
-// running it. A picture that cannot be shown does not keep the rest from
-// happening; its error is raised once, at the end.
+// running it (the area's MostraNaBuscaRapida). A picture that cannot be
+// shown does not keep the rest from happening; its error is raised once, at
+// the end.
+template <class Aba>
 void TabelaDeSemicondutoresRolou(TModuloDeDados& dados, db::DataSet& tabela, db::Query& consulta,
-                                 PictureBox* imagem1, PictureBox* imagem2, Edit* buscaRapida, bool& buscaRapidaAtiva,
-                                 bool semBrancos) {
+                                 PictureBox* imagem1, PictureBox* imagem2, Aba& aba, bool semBrancos) {
   if (consulta.Active()) consulta.Close();
   imagem2->Clear();
   if (SistemaInicializando) return;
@@ -43,12 +44,7 @@ void TabelaDeSemicondutoresRolou(TModuloDeDados& dados, db::DataSet& tabela, db:
   } catch (...) {
     erro = std::current_exception();
   }
-  // A clear flag means the edit's own quick search moved the table: the
-  // edit keeps the text being typed.
-  if (buscaRapidaAtiva) {
-    const auto suspensa = velk::Temporarily(buscaRapidaAtiva, false);
-    buscaRapida->SetText(tabela.FieldByName("Identificacao").AsString());
-  }
+  aba.MostraNaBuscaRapida();
   if (erro) std::rethrow_exception(erro);
 }
 
@@ -90,20 +86,18 @@ void TFormulario::RemoveRolagens(TModuloDeDados& dados) {
 void TFormulario::TabelaTransistoresAfterScroll(db::DataSet& DataSet) {
   AbaTransistores& aba = Transistores();
   TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarTransistores, aba.ImagemTransistor1,
-                              aba.ImagemTransistor2, aba.TBBuscaRapida, TBBuscaRapidaAtiva, true);
+                              aba.ImagemTransistor2, aba, true);
 }
 
 void TFormulario::TabelaDiodosRAfterScroll(db::DataSet& DataSet) {
   AbaDiodos& aba = DiodosR();
   // Rectifiers look their package up as stored, trailing blanks included.
-  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarDiodosR, aba.Imagem1, aba.Imagem2,
-                              aba.BuscaRapida, DRBuscaRapidaAtiva, false);
+  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarDiodosR, aba.Imagem1, aba.Imagem2, aba, false);
 }
 
 void TFormulario::TabelaDiodosZAfterScroll(db::DataSet& DataSet) {
   AbaDiodos& aba = DiodosZ();
-  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarDiodosZ, aba.Imagem1, aba.Imagem2,
-                              aba.BuscaRapida, DZBuscaRapidaAtiva, true);
+  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarDiodosZ, aba.Imagem1, aba.Imagem2, aba, true);
 }
 
 void TFormulario::PesquisarTransistoresAfterScroll(db::DataSet& DataSet) {

@@ -31,6 +31,11 @@ std::string SemEnderecoDeFolhaDeDados(const std::string* fabricante) {
 
 AbaIntegrados::~AbaIntegrados() = default;
 
+void AbaIntegrados::LigaAosDados(TModuloDeDados& dados) {
+  dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
+}
+
 AbaIntegrados::AbaIntegrados(Form& form, Control& aba) {
   Panel* topo = comum::NovoPainelNoTopo(form, aba, "PainelPesquisa", 56);
   Control& pai = *topo;

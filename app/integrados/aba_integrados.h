@@ -9,6 +9,8 @@
 
 #include "comum/controles.h"
 #include "comum/visualizador.h"
+#include "velk/ui/form.h"
+#include "velk/ui/std_controls.h"
 
 class TModuloDeDados;
 namespace velk::htmlview {
@@ -19,7 +21,7 @@ class AbaIntegrados {
  public:
   AbaIntegrados(velk::ui::Form& form, velk::ui::Control& aba);
   ~AbaIntegrados();
-  void LigaAosDados(TModuloDeDados& dados) { dados_ = &dados; }
+  void LigaAosDados(TModuloDeDados& dados);
   // Where the page is shown (the tab's viewer unless replaced).
   void DefineVisualizador(VisualizadorDaFolha* visualizador) { visualizador_ = visualizador; }
 

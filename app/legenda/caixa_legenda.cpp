@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "comum/arquivos.h"
-#include "formulario/formulario.h"
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "velk/app/texto_rico.h"
 #include "velk/lines.h"
 #include "velk/scope_guard.h"
+#include "velk/ui/application.h"
+#include "velk/ui/message_box.h"
+#include "velk/ui/modal.h"
 
 using namespace velk::ui;
 

@@ -5,7 +5,9 @@
 // built-in legend.
 #include <string>
 
-#include "velk/ui/ui.h"
+#include "velk/ui/form.h"
+#include "velk/ui/rich_edit.h"
+#include "velk/ui/std_controls.h"
 
 class TCaixaLegenda : public velk::ui::Form {
  public:

@@ -1,4 +1,6 @@
 #include "link_label/link_label.h"
+#include "velk/ui/application.h"
+#include "velk/ui/shell.h"
 
 #include <cstdio>
 

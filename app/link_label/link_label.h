@@ -4,7 +4,8 @@
 // address, a file, or "mailto:" and an e-mail address).
 #include <string>
 
-#include "velk/ui/ui.h"
+#include "velk/ui/font.h"
+#include "velk/ui/std_controls.h"
 
 // The screen cursor number of the hand that links show.
 inline constexpr int crLinkHand = 1;

@@ -7,8 +7,7 @@
 #include "comum/impressao.h"
 #include "comum/visualizador_html.h"
 #include "dados/modulo_de_dados.h"
-#include "estoque/aba_estoque.h"
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "velk/app/folha_os.h"
 #include "velk/app/sql_texto.h"
 #include "velk/lines.h"
@@ -22,9 +21,7 @@ using comum::NovoRotulo;
 using velk::app::FiltroDeTecla;
 using velk::app::SemBrancos;
 
-bool OSGravada = true;
-
-void DefineOSGravada(bool gravada) {
+void AbaOS::DefineOSGravada(bool gravada) {
   if (gravada != OSGravada) velk::Trace("os-gravada", gravada ? "1" : "0");
   OSGravada = gravada;
 }
@@ -151,7 +148,7 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
   }
   DataOS->OnExit = [this](Component*) { DataOSExit(); };
   for (Edit* e : {MaoDeObraOS, EquipamentoOS, DefeitoOS, TelefoneOS, EnderecoOS, ClienteOS, AnoOS, NumeroOS, DataOS})
-    e->OnChange = [](Component*) {
+    e->OnChange = [this](Component*) {
       if (!SistemaInicializando) DefineOSGravada(false);
     };
   CBComponenteOS->OnChange = [this](Component*) { SelecionaComponenteOS(); };
@@ -171,13 +168,19 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
   abas.OnChanging = [this](Component*, bool& permite) { PageControl9Changing(permite); };
 }
 
-void AbaOS::LigaAosDados(TModuloDeDados& dados) { DBGridOS1->SetDataSource(dados.FonteDeDadosTabelaOS); }
+void AbaOS::LigaAosDados(TModuloDeDados& dados) {
+  dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
+  DBGridOS1->SetDataSource(dados.FonteDeDadosTabelaOS);
+  dados.EstoqueGravado.Assina([this] { PreencheComponentes(); });
+}
 
-void AbaOS::PreencheComponentes(TModuloDeDados& dados) {
+void AbaOS::PreencheComponentes() {
   // A table of its own reads the codes, so the stock table stays where it is.
-  velk::db::Table estoque(dados.TabelaEstoque.GetSession());
-  estoque.SetDatabaseFolder(dados.TabelaEstoque.DatabaseFolder());
-  estoque.SetTableName(dados.TabelaEstoque.TableName());
+  const velk::db::Table& tabela = dados_->TabelaEstoque;
+  velk::db::Table estoque(tabela.GetSession());
+  estoque.SetDatabaseFolder(tabela.DatabaseFolder());
+  estoque.SetTableName(tabela.TableName());
   estoque.Open();
   std::vector<std::string> codigos;
   {
@@ -191,8 +194,8 @@ std::vector<std::string> AbaOS::Lista(Memo& memo) const { return velk::SplitLine
 
 void AbaOS::DefineLista(Memo& memo, const std::vector<std::string>& linhas) { memo.SetText(velk::JoinLines(linhas)); }
 
-void AbaOS::CarregaPrimeiraOS(TModuloDeDados& dados) {
-  velk::db::Table& os = dados.TabelaOS;
+void AbaOS::CarregaPrimeiraOS() {
+  velk::db::Table& os = dados_->TabelaOS;
   os.First();
   MaoDeObraOS->SetText(os.FieldByName("MaoDeObra").AsString());
   ComponentesOS->SetText(velk::CrLfLines(os.FieldByName("Peca").AsBytes()));
@@ -209,8 +212,8 @@ void AbaOS::GeraHTMLOS() {
 }
 
 void AbaOS::ExibeOS() {
-  if (SistemaInicializando || !ModuloDeDados || !ModuloDeDados->TabelaOS.Active()) return;
-  velk::db::Table& os = ModuloDeDados->TabelaOS;
+  if (SistemaInicializando || !dados_ || !dados_->TabelaOS.Active()) return;
+  velk::db::Table& os = dados_->TabelaOS;
   if (os.RecordCount() == 0) return;
   for (Memo* lista : {ComponentesOS, QuantidadesOS, PrecosOS}) lista->SetText("");
   ClienteOS->SetText(os.FieldByName("Cliente").AsString());
@@ -248,8 +251,8 @@ void AbaOS::LimpaOS() {
 }
 
 void AbaOS::BuscaRapidaOSChange() {
-  if (!BuscaRapidaOSAtiva || !ModuloDeDados) return;
-  ModuloDeDados->TabelaOS.FindNearest({SemBrancos(BuscaRapidaOS->Text())});
+  if (!BuscaRapidaOSAtiva || !dados_) return;
+  dados_->TabelaOS.FindNearest({SemBrancos(BuscaRapidaOS->Text())});
   ExibeOS();
 }
 
@@ -258,7 +261,7 @@ void AbaOS::EditaOS() {
   if (ano.empty() || numero.empty()) {
     ShowMessageBox(kSemSerieEditar, MessageKind::Information);
   } else {
-    velk::db::Table& os = ModuloDeDados->TabelaOS;
+    velk::db::Table& os = dados_->TabelaOS;
     // As typed, then with the number padded as GravaOS stores it.
     if (os.FindKey({ano + "/" + numero}) || os.FindKey({ano + "/" + Completa5(numero)})) ExibeOS();
     else ShowMessageBox(kNaoLocalizada, MessageKind::Information);
@@ -267,8 +270,9 @@ void AbaOS::EditaOS() {
 }
 
 void AbaOS::SelecionaComponenteOS() {
-  const auto escrevendo = velk::Temporarily(EscrevendoEstoque, true);
-  velk::db::Table& estoque = ModuloDeDados->TabelaEstoque;
+  // The lookup moves the stock table; the stock tab's edits stay as they are.
+  const auto movendo = dados_->MovendoEstoquePorOutraArea();
+  velk::db::Table& estoque = dados_->TabelaEstoque;
   const std::string codigo = SemBrancos(CBComponenteOS->Text());
   if (!codigo.empty() && estoque.Locate("Codigo", codigo))
     PrecoOS->SetText(FormataDinheiro(estoque.FieldByName("Venda").AsFloat()));
@@ -373,7 +377,7 @@ void AbaOS::PageControl9Changing(bool& AllowChange) {
     return;
   }
   const std::string busca = SemBrancos(BuscaRapidaOS->Text());
-  if (!busca.empty()) ModuloDeDados->TabelaOS.FindNearest({busca});
+  if (!busca.empty()) dados_->TabelaOS.FindNearest({busca});
   ExibeOS();
 }
 
@@ -393,7 +397,7 @@ void AbaOS::GravaOS() {
     ShowMessageBox(kMaoDeObraGrande, MessageKind::Information);
     return;
   }
-  velk::db::Table& tabela = ModuloDeDados->TabelaOS;
+  velk::db::Table& tabela = dados_->TabelaOS;
   // The loaded order keeps its identity: it is found by its number as
   // stored, and written back with the number padded.
   const comum::RegistroLido* carregada =
@@ -435,7 +439,7 @@ void AbaOS::GravaOS() {
 }
 
 void AbaOS::ExibeComoGravada() {
-  velk::db::Table& tabela = ModuloDeDados->TabelaOS;
+  velk::db::Table& tabela = dados_->TabelaOS;
   tabela.Refresh();
   if (carregada_ && tabela.FindKey(carregada_->chave)) {
     ExibeOS();
@@ -446,7 +450,7 @@ void AbaOS::ExibeComoGravada() {
 }
 
 void AbaOS::ApagaOS() {
-  velk::db::Table& tabela = ModuloDeDados->TabelaOS;
+  velk::db::Table& tabela = dados_->TabelaOS;
   if (!tabela.Active() || tabela.RecordCount() == 0) {
     ShowMessageBox(kNadaAApagar, MessageKind::Information);
     return;

@@ -12,24 +12,26 @@
 #include "comum/controles.h"
 #include "comum/gravacao.h"
 #include "comum/visualizador.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/form.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/std_controls.h"
+#include "velk/ui/tool_bar.h"
 
 class TModuloDeDados;
 namespace velk::htmlview {
 class THtmlDisplay;
 }
 
-// True while the edits hold no unsaved change of the order: set by
-// clearing, loading, looking up and recording; cleared by any change of the
-// order's edits (not of the item lists). Its changes are traced.
-extern bool OSGravada;
-void DefineOSGravada(bool gravada);
-
-
 class AbaOS {
  public:
   AbaOS(velk::ui::Form& form, velk::ui::TabSheet& pesquisa, velk::ui::TabSheet& nova,
         velk::ui::PageControl& abas);
+  // The data module this tab works on from now on: the grid takes its
+  // source, and the part list follows every change of the stored stock.
   void LigaAosDados(TModuloDeDados& dados);
+  // Start-up: from now on a change of BuscaRapidaOS runs the quick search.
+  void AtivaBuscaRapida() { BuscaRapidaOSAtiva = true; }
 
   // "Pesquisa"
   velk::ui::DBGrid* DBGridOS1;
@@ -72,9 +74,9 @@ class AbaOS {
 
   // Start-up and after every change of the stored stock: every stock code
   // into the part combo's list. The stock table does not move.
-  void PreencheComponentes(TModuloDeDados& dados);
+  void PreencheComponentes();
   // Start-up: the first order's labour and item lists.
-  void CarregaPrimeiraOS(TModuloDeDados& dados);
+  void CarregaPrimeiraOS();
   // Builds the sheet from the item lists and the labour, keeps its lines in
   // CodigoFonteOS and hands them to the viewer.
   void GeraHTMLOS();
@@ -106,9 +108,18 @@ class AbaOS {
   void DataOSExit();
 
  private:
+  // Sets OSGravada (and traces its changes for the tests).
+  void DefineOSGravada(bool gravada);
   std::vector<std::string> Lista(velk::ui::Memo& memo) const;
   void DefineLista(velk::ui::Memo& memo, const std::vector<std::string>& linhas);
 
+  TModuloDeDados* dados_ = nullptr;  // from LigaAosDados on
+  // The quick search acts on a change of its edit only while this is set.
+  bool BuscaRapidaOSAtiva = false;
+  // True while the edits hold no unsaved change of the order: set by
+  // clearing, loading, looking up and recording; cleared by any change of
+  // the order's edits (not of the item lists).
+  bool OSGravada = true;
   velk::ui::PageControl& abas_;
   velk::ui::TabSheet& pesquisa_;
   std::unique_ptr<VisualizadorDaFolha> folha_;

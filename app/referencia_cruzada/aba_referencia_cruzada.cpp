@@ -10,13 +10,14 @@
 #include "velk/app/sql_texto.h"
 #include "velk/model/tables.h"
 #include "velk/trace.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk::ui;
 using comum::NovoRotulo;
 
-const char kDigiteUmItem[] = "Type an item to be search.";
-
 namespace {
+
+const char kDigiteUmItem[] = "Type an item to be search.";
 
 const char kTabela[] = "ds.db";
 const char kTodos[] = "select * from ds.db";
@@ -93,13 +94,17 @@ AbaReferenciaCruzada::AbaReferenciaCruzada(Form& form, TabSheet& aba, PageContro
 }
 
 void AbaReferenciaCruzada::LigaAosDados(TModuloDeDados& dados) {
+  dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
+  // A backup or restore leaves the query closed: it shows every entry again.
+  dados.ReferenciaCruzadaLiberada.Assina([this] { ExibeTodosXRef(); });
   DBGridXR1->SetDataSource(dados.FonteDeDadosPesquisarDS);
   DBMemoXREquivalente->SetDataSource(dados.FonteDeDadosPesquisarDS);
   DBMemoXRSimilar->SetDataSource(dados.FonteDeDadosPesquisarDS);
 }
 
 void AbaReferenciaCruzada::ReabreComSQL(const std::string& sql) {
-  comum::ReabreConsulta(ModuloDeDados->PesquisarDS, "PesquisarDS", sql, {DBGridXR1});
+  comum::ReabreConsulta(dados_->PesquisarDS, "PesquisarDS", sql, {DBGridXR1});
 }
 
 void AbaReferenciaCruzada::PesquisaXRef() {
@@ -121,7 +126,7 @@ void AbaReferenciaCruzada::LimpaXRef() {
 }
 
 bool AbaReferenciaCruzada::PosicionaEm(const std::string& original, const std::string& fabricante) {
-  velk::db::Query& ds = ModuloDeDados->PesquisarDS;
+  velk::db::Query& ds = dados_->PesquisarDS;
   const size_t campoOriginal = ds.FieldByName("Original").Index();
   const size_t campoFabricante = ds.FieldByName("Fabricante").Index();
   for (int r = 1; r <= ds.RecordCount(); ++r) {
@@ -134,13 +139,13 @@ bool AbaReferenciaCruzada::PosicionaEm(const std::string& original, const std::s
 }
 
 void AbaReferenciaCruzada::PosicionaNaLinha(int linha) {
-  velk::db::Query& ds = ModuloDeDados->PesquisarDS;
+  velk::db::Query& ds = dados_->PesquisarDS;
   if (ds.RecordCount() > 0) ds.MoveTo(std::clamp(linha, 1, ds.RecordCount()));
 }
 
 comum::ArquivoDeTabela AbaReferenciaCruzada::Arquivo() const {
   // The data module reads the table only through its query.
-  return {ModuloDeDados->Session1, ModuloDeDados->PesquisarDS.DatabaseFolder(), kTabela};
+  return {dados_->Session1, dados_->PesquisarDS.DatabaseFolder(), kTabela};
 }
 
 void AbaReferenciaCruzada::GravaXRef() {
@@ -182,7 +187,7 @@ void AbaReferenciaCruzada::EscreveEdicoes(velk::db::Table& registro) {
 }
 
 void AbaReferenciaCruzada::ExibeComoGravado() {
-  velk::db::Table leitura(ModuloDeDados->Session1);
+  velk::db::Table leitura(dados_->Session1);
   comum::AbreArquivo(leitura, Arquivo());
   if (lido_ && leitura.FindKey(lido_->chave)) {
     EscreveEdicoes(leitura);

@@ -8,6 +8,12 @@
 
 #include "comum/controles.h"
 #include "comum/gravacao.h"
+#include "velk/ui/db_controls.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/form.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/std_controls.h"
+#include "velk/ui/tool_bar.h"
 
 class TModuloDeDados;
 
@@ -17,6 +23,9 @@ class AbaReferenciaCruzada {
   // `busca` and `editar`.
   AbaReferenciaCruzada(velk::ui::Form& form, velk::ui::TabSheet& aba, velk::ui::PageControl& abas,
                        velk::ui::TabSheet& busca, velk::ui::TabSheet& editar);
+  // The data module this tab works on from now on: the grid and the lists
+  // take the query's source, and every entry is shown again once a backup
+  // or restore gives the table back.
   void LigaAosDados(TModuloDeDados& dados);
 
   // "Busca de Equivalentes/Similares"
@@ -76,7 +85,5 @@ class AbaReferenciaCruzada {
   // The entry the edits hold as last recorded or shown; nothing after a
   // clear.
   std::optional<comum::RegistroLido> lido_;
+  TModuloDeDados* dados_ = nullptr;  // from LigaAosDados on
 };
-
-// "Type an item to be search."
-extern const char kDigiteUmItem[];

@@ -4,7 +4,7 @@
 
 #include "comum/gravacao.h"
 #include "dados/modulo_de_dados.h"
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "velk/app/listas.h"
 #include "velk/app/sql_texto.h"
 #include "velk/scope_guard.h"
@@ -13,9 +13,7 @@
 using namespace velk::ui;
 using comum::NovoRotulo;
 
-bool ReparoGravado = true;
-
-void DefineReparoGravado(bool gravado) {
+void AbaReparos::DefineReparoGravado(bool gravado) {
   if (gravado != ReparoGravado) velk::Trace("reparo-gravado", gravado ? "1" : "0");
   ReparoGravado = gravado;
 }
@@ -97,6 +95,12 @@ AbaReparos::AbaReparos(Form& form, TabSheet& aba) {
 }
 
 void AbaReparos::LigaAosDados(TModuloDeDados& dados) {
+  dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
+  // The backup and the restore ask before they copy or merge the tables.
+  dados.ConfereAlteracoesPendentes.Assina([this](bool& pendentes) {
+    if (!ReparoGravado) pendentes = true;
+  });
   DBGridBDR1->SetDataSource(dados.FonteDeDadosBDR);
   for (DBEdit* edit : {DBBDRFabricante, DBBDREquipamento, DBBDRModelo, DBBDRDefeito})
     edit->SetDataSource(dados.FonteDeDadosBDR);
@@ -118,7 +122,7 @@ void AbaReparos::EscreveEdicoes(const std::array<std::string, 4>& chave, const s
 }
 
 void AbaReparos::CopiaRegistroAtual() {
-  velk::db::Table& t = ModuloDeDados->TabelaBDR;
+  velk::db::Table& t = dados_->TabelaBDR;
   std::array<std::string, 4> chave;
   for (int i = 0; i < 4; ++i) chave[i] = t.FieldByName(kCamposDaChave[i]).AsString();
   EscreveEdicoes(chave, velk::app::QuebrasCRLF(t.FieldByName("Descricao").AsBytes()));
@@ -129,21 +133,21 @@ void AbaReparos::EdicaoChange(Component*) {
   if (acompanhaEdicoes_) DefineReparoGravado(false);
 }
 
-void AbaReparos::PreencheDoRegistroAtual(TModuloDeDados& dados) {
+void AbaReparos::PreencheDoRegistroAtual() {
   CopiaRegistroAtual();
   DefineReparoGravado(true);
   // The flag is set: the write runs the quick search.
-  BDRBuscaRapida->SetText(dados.TabelaBDR.FieldByName("Fabricante").AsString());
+  BDRBuscaRapida->SetText(dados_->TabelaBDR.FieldByName("Fabricante").AsString());
 }
 
 void AbaReparos::ExibeReparo() {
-  if (SistemaInicializando || !ModuloDeDados || !ModuloDeDados->TabelaBDR.Active()) return;
+  if (SistemaInicializando || !dados_ || !dados_->TabelaBDR.Active()) return;
   CopiaRegistroAtual();
   // A clear flag means the quick search itself moved the table: its edit
   // keeps the text being typed.
   if (BDRBuscaRapidaAtiva) {
     const auto suspensa = velk::Temporarily(BDRBuscaRapidaAtiva, false);
-    BDRBuscaRapida->SetText(ModuloDeDados->TabelaBDR.FieldByName("Fabricante").AsString());
+    BDRBuscaRapida->SetText(dados_->TabelaBDR.FieldByName("Fabricante").AsString());
   }
   DefineReparoGravado(true);
 }
@@ -154,7 +158,7 @@ void AbaReparos::BDRBuscaRapidaChange(Component*) {
   velk::Trace("busca-rapida", "BDRBuscaRapida " + texto);
   {
     const auto suspensa = velk::Temporarily(BDRBuscaRapidaAtiva, false);
-    ModuloDeDados->TabelaBDR.FindNearest({velk::app::SemBrancos(texto)});
+    dados_->TabelaBDR.FindNearest({velk::app::SemBrancos(texto)});
   }
   CopiaRegistroAtual();
   DefineReparoGravado(true);
@@ -163,7 +167,7 @@ void AbaReparos::BDRBuscaRapidaChange(Component*) {
 // With a single case the grid's selection never moves, so the scroll
 // handler would not fill the edits.
 void AbaReparos::DBGridBDR1CellClick(Component*) {
-  velk::db::Table& t = ModuloDeDados->TabelaBDR;
+  velk::db::Table& t = dados_->TabelaBDR;
   if (!t.Active() || t.RecordCount() != 1) return;
   t.First();
   CopiaRegistroAtual();
@@ -180,7 +184,7 @@ void AbaReparos::GravaReparo() {
   const std::array<std::string, 4> chave = ChaveDasEdicoes();
   if (!comum::ChavePreenchida(Valores(chave), kChaveVaziaGravar)) return;
   const std::string descricao = velk::app::QuebrasCRLF(BDRDescricao->Text());
-  velk::db::Table& tabela = ModuloDeDados->TabelaBDR;
+  velk::db::Table& tabela = dados_->TabelaBDR;
   const auto gravado = comum::GravaRegistro(
       Arquivo(tabela), comum::SeForOMesmo(lido_, Valores(chave)), Valores(chave),
       [&](velk::db::Table& escrita) {
@@ -198,7 +202,7 @@ void AbaReparos::GravaReparo() {
 }
 
 void AbaReparos::ExibeComoGravado() {
-  velk::db::Table& tabela = ModuloDeDados->TabelaBDR;
+  velk::db::Table& tabela = dados_->TabelaBDR;
   tabela.Refresh();
   if (lido_ && tabela.FindKey(lido_->chave)) {
     CopiaRegistroAtual();
@@ -212,7 +216,7 @@ void AbaReparos::ExibeComoGravado() {
 void AbaReparos::ApagaReparo() {
   const std::array<std::string, 4> chave = ChaveDasEdicoes();
   if (!comum::ChavePreenchida(Valores(chave), kChaveVaziaApagar)) return;
-  velk::db::Table& tabela = ModuloDeDados->TabelaBDR;
+  velk::db::Table& tabela = dados_->TabelaBDR;
   const std::string nome = NomeDoReparo(chave);
   if (comum::ApagaRegistro(Arquivo(tabela), Valores(chave), "O reparo " + nome + " não está gravado.",
                            "Apagar o reparo " + nome + "?") == 0)

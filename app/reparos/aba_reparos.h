@@ -9,19 +9,24 @@
 
 #include "comum/controles.h"
 #include "comum/gravacao.h"
+#include "velk/ui/db_controls.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/form.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/std_controls.h"
+#include "velk/ui/tool_bar.h"
 
 class TModuloDeDados;
-
-// True while the edits hold what the repair table stores (or were cleared):
-// set by every show, clear, quick search and record of this tab, cleared by
-// any edit of the five fields. The backup asks about unsaved changes while
-// it is false.
-extern bool ReparoGravado;
 
 class AbaReparos {
  public:
   AbaReparos(velk::ui::Form& form, velk::ui::TabSheet& aba);
+  // The data module this tab works on from now on: its grid and bound edits
+  // take their source, and the tab answers the module's question about
+  // unsaved changes before a backup or restore.
   void LigaAosDados(TModuloDeDados& dados);
+  // Start-up: from now on a change of BDRBuscaRapida runs the quick search.
+  void AtivaBuscaRapida() { BDRBuscaRapidaAtiva = true; }
 
   velk::ui::DBGrid* DBGridBDR1;
   velk::ui::Edit* BDRFabricante;
@@ -41,7 +46,7 @@ class AbaReparos {
 
   // Start-up: the current record of the repair table into the edits, and
   // its maker into the quick search (which runs the quick search).
-  void PreencheDoRegistroAtual(TModuloDeDados& dados);
+  void PreencheDoRegistroAtual();
   // Run by the repair table's scroll handler (outside start-up): the current
   // case into the edits and its maker into the quick search.
   void ExibeReparo();
@@ -75,11 +80,19 @@ class AbaReparos {
   // the edits stay and record a new case.
   void ExibeComoGravado();
 
+  // Sets ReparoGravado (and traces its changes for the tests).
+  void DefineReparoGravado(bool gravado);
+
+  TModuloDeDados* dados_ = nullptr;  // from LigaAosDados on
+  // The quick search acts on a change of its edit only while this is set;
+  // code that writes the edit itself clears it around the write.
+  bool BDRBuscaRapidaAtiva = false;
+  // True while the edits hold what the repair table stores (or were
+  // cleared): set by every show, clear, quick search and record of this
+  // tab, cleared by any edit of the five fields.
+  bool ReparoGravado = true;
   // Clear while the program itself writes the edits.
   bool acompanhaEdicoes_ = true;
   // The case the edits were filled from; nothing after a clear.
   std::optional<comum::RegistroLido> lido_;
 };
-
-// Sets ReparoGravado (and traces its changes for the tests).
-void DefineReparoGravado(bool gravado);

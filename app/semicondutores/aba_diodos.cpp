@@ -1,7 +1,7 @@
 #include "semicondutores/aba_diodos.h"
 
 #include "dados/modulo_de_dados.h"
-#include "main/globais.h"
+#include "velk/ui/data_source.h"
 
 using namespace velk::ui;
 using comum::Coluna;
@@ -102,7 +102,12 @@ AbaDiodos::AbaDiodos(Tipo tipo, Form& form, TabSheet& aba, TabSheet* const (&fol
   NotaEquivalente = comum::NovoTextoDeDados(form, segunda, Nome("Nota", n.prefixo).c_str(), "Nota", 244, 250);
 }
 
-void AbaDiodos::LigaAosDados(DataSource* tabela, DataSource* consulta) {
+void AbaDiodos::LigaAosDados(TModuloDeDados& dados) {
+  dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
+  const bool r = tipo_ == Tipo::Retificadores;
+  DataSource* tabela = r ? dados.FonteDeDadosDiodosR : dados.FonteDeDadosDiodosZ;
+  DataSource* consulta = r ? dados.FonteDeDadosPesquisarDiodosR : dados.FonteDeDadosPesquisarDiodosZ;
   for (int g = 0; g < 2; ++g) {
     GradesOriginais[g]->SetDataSource(tabela);
     GradesEquivalentes[g]->SetDataSource(consulta);
@@ -121,14 +126,15 @@ velk::app::TipoBusca AbaDiodos::TipoDeBusca() const {
   return tipo_ == Tipo::Retificadores ? velk::app::TipoBusca::DiodosR : velk::app::TipoBusca::DiodosZ;
 }
 
-bool& AbaDiodos::BuscaRapidaAtiva() const {
+bool& AbaDiodos::BuscaRapidaAtiva() {
   return tipo_ == Tipo::Retificadores ? DRBuscaRapidaAtiva : DZBuscaRapidaAtiva;
 }
 
-semicondutores::Pesquisa AbaDiodos::DadosDaPesquisa() const {
+semicondutores::Pesquisa AbaDiodos::DadosDaPesquisa() {
   const bool r = tipo_ == Tipo::Retificadores;
-  TModuloDeDados& dados = *ModuloDeDados;
-  return {TipoDeBusca(),
+  TModuloDeDados& dados = *dados_;
+  return {dados_,
+          TipoDeBusca(),
           r ? "PesquisarDiodosR" : "PesquisarDiodosZ",
           form_,
           r ? &dados.TabelaDiodosR : &dados.TabelaDiodosZ,
@@ -139,6 +145,8 @@ semicondutores::Pesquisa AbaDiodos::DadosDaPesquisa() const {
           Imagem2,
           {GradesEquivalentes[0], GradesEquivalentes[1]}};
 }
+
+void AbaDiodos::MostraNaBuscaRapida() { semicondutores::MostraNaBuscaRapida(DadosDaPesquisa()); }
 
 void AbaDiodos::BuscaRapidaChange(Component*) { semicondutores::BuscaRapida(DadosDaPesquisa()); }
 

@@ -3,6 +3,12 @@
 // names, fields and captions of each kind of diode.
 #include "semicondutores/busca.h"
 #include "semicondutores/painel_de_busca.h"
+#include "velk/ui/db_controls.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/form.h"
+#include "velk/ui/image.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/std_controls.h"
 
 class AbaDiodos {
  public:
@@ -10,8 +16,14 @@ class AbaDiodos {
 
   // The panel goes on `aba`, the content on its two sheets.
   AbaDiodos(Tipo tipo, velk::ui::Form& form, velk::ui::TabSheet& aba, velk::ui::TabSheet* const (&folhas)[2]);
-  // The table's and the query's data sources.
-  void LigaAosDados(velk::ui::DataSource* tabela, velk::ui::DataSource* consulta);
+  // The data module this tab works on from now on; the grids and bound
+  // texts take the sources of this kind's table and query.
+  void LigaAosDados(TModuloDeDados& dados);
+  // Start-up: from now on a change of the quick-search edit runs the search.
+  void AtivaBuscaRapida() { BuscaRapidaAtiva() = true; }
+  // The table's scroll handler: the reference part into the quick search
+  // (semicondutores::MostraNaBuscaRapida).
+  void MostraNaBuscaRapida();
 
   Tipo GetTipo() const { return tipo_; }
 
@@ -39,9 +51,16 @@ class AbaDiodos {
 
  private:
   velk::app::TipoBusca TipoDeBusca() const;
-  bool& BuscaRapidaAtiva() const;
+  // This kind's flag: DRBuscaRapidaAtiva / DZBuscaRapidaAtiva.
+  bool& BuscaRapidaAtiva();
   // This tab's table, query and controls, for the shared searches.
-  semicondutores::Pesquisa DadosDaPesquisa() const;
+  semicondutores::Pesquisa DadosDaPesquisa();
   Tipo tipo_;
   velk::ui::Form* form_;
+  TModuloDeDados* dados_ = nullptr;  // from LigaAosDados on
+  // The quick search acts on a change of its edit only while its kind's
+  // flag is set; code that writes the edit itself clears it around the
+  // write. One object serves one kind, so it uses one of the two.
+  bool DRBuscaRapidaAtiva = false;
+  bool DZBuscaRapidaAtiva = false;
 };

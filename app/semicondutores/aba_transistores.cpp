@@ -1,7 +1,6 @@
 #include "semicondutores/aba_transistores.h"
 
 #include "dados/modulo_de_dados.h"
-#include "main/globais.h"
 
 using namespace velk::ui;
 using comum::Coluna;
@@ -101,6 +100,8 @@ AbaTransistores::AbaTransistores(Form& form, TabSheet& bipolares, TabSheet* cons
 }
 
 void AbaTransistores::LigaAosDados(TModuloDeDados& dados) {
+  dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
   for (int g = 0; g < 9; ++g) {
     DBGridTO[g]->SetDataSource(dados.FonteDeDadosTransistores);
     DBGridT[g]->SetDataSource(dados.FonteDeDadosPesquisarTransistores);
@@ -115,18 +116,21 @@ std::vector<ComboBox*> AbaTransistores::Percentuais() const {
   return semicondutores::Percentuais(Criterios);
 }
 
-semicondutores::Pesquisa AbaTransistores::DadosDaPesquisa() const {
-  return {velk::app::TipoBusca::Transistores,
+semicondutores::Pesquisa AbaTransistores::DadosDaPesquisa() {
+  return {dados_,
+          velk::app::TipoBusca::Transistores,
           "PesquisarTransistores",
           form_,
-          &ModuloDeDados->TabelaTransistores,
-          &ModuloDeDados->PesquisarTransistores,
+          &dados_->TabelaTransistores,
+          &dados_->PesquisarTransistores,
           TBBuscaRapida,
           &TBBuscaRapidaAtiva,
           ImagemTransistor1,
           ImagemTransistor2,
           std::vector<DBGrid*>(std::begin(DBGridT), std::end(DBGridT))};
 }
+
+void AbaTransistores::MostraNaBuscaRapida() { semicondutores::MostraNaBuscaRapida(DadosDaPesquisa()); }
 
 void AbaTransistores::TBBuscaRapidaChange(Component*) { semicondutores::BuscaRapida(DadosDaPesquisa()); }
 

@@ -4,13 +4,26 @@
 // equivalents below.
 #include "semicondutores/busca.h"
 #include "semicondutores/painel_de_busca.h"
+#include "velk/ui/db_controls.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/form.h"
+#include "velk/ui/image.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/std_controls.h"
 
 class AbaTransistores {
  public:
   // The controls belong to `form`; the panel goes on `bipolares` and the
   // sheets' content on `folhas` (the six sheets of the inner page control).
   AbaTransistores(velk::ui::Form& form, velk::ui::TabSheet& bipolares, velk::ui::TabSheet* const (&folhas)[6]);
+  // The data module this tab works on from now on; the grids and bound
+  // texts take their sources.
   void LigaAosDados(TModuloDeDados& dados);
+  // Start-up: from now on a change of TBBuscaRapida runs the quick search.
+  void AtivaBuscaRapida() { TBBuscaRapidaAtiva = true; }
+  // The table's scroll handler: the reference part into the quick search
+  // (semicondutores::MostraNaBuscaRapida).
+  void MostraNaBuscaRapida();
 
   velk::ui::Label* NotaTB;
   velk::ui::Edit* TBBuscaRapida;
@@ -38,6 +51,10 @@ class AbaTransistores {
 
  private:
   // This tab's table, query and controls, for the shared searches.
-  semicondutores::Pesquisa DadosDaPesquisa() const;
+  semicondutores::Pesquisa DadosDaPesquisa();
   velk::ui::Form* form_;
+  TModuloDeDados* dados_ = nullptr;  // from LigaAosDados on
+  // The quick search acts on a change of its edit only while this is set;
+  // code that writes the edit itself clears it around the write.
+  bool TBBuscaRapidaAtiva = false;
 };

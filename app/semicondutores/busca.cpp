@@ -5,18 +5,20 @@
 
 #include "comum/consultas.h"
 #include "dados/modulo_de_dados.h"
-#include "main/globais.h"
+#include "dados/programa.h"
 #include "velk/app/sql_texto.h"
 #include "velk/scope_guard.h"
 #include "velk/trace.h"
+#include "velk/ui/image.h"
+#include "velk/ui/message_box.h"
 
 using namespace velk::ui;
 
 namespace semicondutores {
 
-const char kNenhumCriterio[] = "Pelo menos um tipo de pesquisa deve estar selecionado.";
-
 namespace {
+
+const char kNenhumCriterio[] = "Pelo menos um tipo de pesquisa deve estar selecionado.";
 
 template <class T>
 T& Controle(const Form& form, const char* nome) {
@@ -62,6 +64,12 @@ void BuscaEquivalentes(const Pesquisa& p) {
               std::string("fim ") + p.nomeDaConsulta + " " + std::to_string(p.consulta->RecordCount()));
 }
 
+void MostraNaBuscaRapida(const Pesquisa& p) {
+  if (!*p.buscaRapidaAtiva) return;
+  const auto suspensa = velk::Temporarily(*p.buscaRapidaAtiva, false);
+  p.buscaRapida->SetText(p.tabela->FieldByName("Identificacao").AsString());
+}
+
 void BuscaRapida(const Pesquisa& p) {
   if (!*p.buscaRapidaAtiva) return;
   const long long inicio = velk::TraceMicros();
@@ -85,7 +93,7 @@ void BuscaRapida(const Pesquisa& p) {
   }
   passo([&] {
     const std::string pacote = velk::app::SemBrancos(p.tabela->FieldByName("Encapsulamento").AsString());
-    ModuloDeDados->ExibeImagem(pacote, p.imagemOriginal, SemImagem::Limpa);
+    p.dados->ExibeImagem(pacote, p.imagemOriginal, SemImagem::Limpa);
   });
   p.imagemEquivalente->Clear();
   passo([&] { p.consulta->Close(); });

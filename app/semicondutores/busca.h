@@ -8,17 +8,23 @@
 #include "velk/app/equivalencias.h"
 #include "velk/db/query.h"
 #include "velk/db/table.h"
-#include "velk/ui/ui.h"
+#include "velk/ui/form.h"
+#include "velk/ui/std_controls.h"
+
+namespace velk::ui {
+class DBGrid;
+class PictureBox;
+}  // namespace velk::ui
+
+class TModuloDeDados;
 
 namespace semicondutores {
-
-// "Pelo menos um tipo de pesquisa deve estar selecionado."
-extern const char kNenhumCriterio[];
 
 // One tab's parts: its table (the reference part is the current record),
 // its query and the controls the searches read and write. Check boxes and
 // combos are found on `form` by the names of the criteria table.
 struct Pesquisa {
+  TModuloDeDados* dados;
   velk::app::TipoBusca tipo;
   const char* nomeDaConsulta;  // "PesquisarTransistores", for the trace
   velk::ui::Form* form;
@@ -43,6 +49,12 @@ void BuscaEquivalentes(const Pesquisa& p);
 // equivalent's picture is cleared and the query closed. The edit keeps the
 // text being typed.
 void BuscaRapida(const Pesquisa& p);
+
+// The table's scroll handler, outside start-up: the reference part's
+// identification goes into the quick search without running it, unless the
+// quick search itself moved the table (its flag clear): then the edit keeps
+// the text being typed.
+void MostraNaBuscaRapida(const Pesquisa& p);
 
 // The whole number of a percentage combo's item; 0 when none is selected.
 int Percentual(const velk::ui::ComboBox& combo);

@@ -8,10 +8,6 @@ using comum::NovoRotulo;
 
 namespace semicondutores {
 
-const char kPrimeiraFraseDaNota[] =
-    "Os valores marcados com 0 ( zero ) ou com - ( traço ) indicam que não constam nas respectivas folhas de "
-    "dados..";
-
 std::vector<Criterio> NovosCriterios(Form& form, Control& pai, velk::app::TipoBusca tipo,
                                      const std::vector<POINT>& faixas, const std::vector<POINT>& igualdades) {
   std::vector<const velk::app::Caixa*> caixas = velk::app::CaixasDe(tipo);

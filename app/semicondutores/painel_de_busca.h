@@ -8,13 +8,18 @@
 
 #include "comum/controles.h"
 #include "velk/app/equivalencias.h"
+#include "velk/ui/db_grid.h"
+#include "velk/ui/form.h"
+#include "velk/ui/std_controls.h"
 
 class TModuloDeDados;
 
 namespace semicondutores {
 
-// "Os valores marcados com 0 ( zero ) ... folhas de dados.."
-extern const char kPrimeiraFraseDaNota[];
+// The notes of the three semiconductor tabs begin alike.
+inline constexpr char kPrimeiraFraseDaNota[] =
+    "Os valores marcados com 0 ( zero ) ou com - ( traço ) indicam que não constam nas respectivas folhas de "
+    "dados..";
 
 // A criterion of the panel: its check box (ticked at first) and, for a range
 // criterion, its percentage combo (37 items, followed by the label

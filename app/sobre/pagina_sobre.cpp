@@ -2,15 +2,17 @@
 
 #include <string>
 
-#include "atualizacao/versoes.h"
+#include "comum/versoes.h"
 #include "link_label/link_label.h"
+#include "velk/ui/image.h"
 
 using namespace velk::ui;
 
+namespace {
+
+// The maker's addresses that the links open.
 const char kEmailDoFabricante[] = "velk@velk.com.br";
 const char kPaginaDoFabricante[] = "http://www.velk.com.br";
-
-namespace {
 
 constexpr char kAviso[] =
     "Importante: Este programa procura fazer o melhor ao identificar semicondutores equivalentes. "

@@ -1,8 +1,14 @@
 #pragma once
 // The "Sobre..." tab: the opening picture, program and database versions
-// (read by the update check), the table counts and the two notices, which
+// (the ones the update check compares), the table counts and the two notices, which
 // stay hidden until the start-up has finished, and the maker's addresses.
-#include "velk/ui/ui.h"
+#include "velk/ui/form.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/std_controls.h"
+
+namespace velk::ui {
+class PictureBox;
+}
 
 class TLinkLabel;
 
@@ -14,7 +20,7 @@ class PaginaSobre {
   // Creation: the notices' texts.
   void DefineAvisos();
   // Creation: the program's version (its version resource) and the tables'
-  // (velk.ini), which the update check compares.
+  // (velk.ini), from the routines the update check reads them with.
   void DefineVersoes();
   // End of start-up: the counts (records of the transistor, rectifier,
   // Zener and IC tables) and the notices appear.
@@ -32,7 +38,3 @@ class PaginaSobre {
   TLinkLabel* LinkEmail;
   TLinkLabel* LinkPagina;
 };
-
-// The maker's addresses that the links open.
-extern const char kEmailDoFabricante[];
-extern const char kPaginaDoFabricante[];

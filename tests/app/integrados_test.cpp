@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "integrados/aba_integrados.h"
+#include "velk/ui/application.h"
+#include "velk/ui/form.h"
 #include "velk/ui/message_box.h"
+#include "velk/ui/shell.h"
 
 using namespace velk::ui;
 

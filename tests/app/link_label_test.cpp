@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "link_label/link_label.h"
+#include "velk/ui/application.h"
+#include "velk/ui/form.h"
+#include "velk/ui/shell.h"
 
 using namespace velk::ui;
 

@@ -5,16 +5,20 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "dados/modulo_de_dados.h"
+#include "dados/programa.h"
 #include "formulario/formulario.h"
-#include "main/globais.h"
 #include "velk/imaging/jpeg.h"
 #include "velk/model/tables.h"
 #include "velk/probe/client.h"
 #include "velk/test/temp_folder.h"
+#include "velk/ui/application.h"
+#include "velk/ui/form.h"
+#include "velk/ui/image.h"
 
 using namespace velk::ui;
 
@@ -163,6 +167,49 @@ TEST_F(ModuloDeDadosSemJanela, OpensMovesAndClosesEveryDataSet) {
 
   modulo.FechaConjuntosDeDados();
   for (velk::db::Table* t : tabelas) EXPECT_FALSE(t->Active()) << t->TableName();
+}
+
+// Another area's move of the stock table is announced before and after,
+// also when the move fails; subscribers run in order until forgotten.
+TEST(EventosDoModulo, AMoveOfTheStockByAnotherAreaIsAnnouncedAroundItHoweverItEnds) {
+  TModuloDeDados modulo(nullptr);
+  std::vector<std::string> vistos;
+  modulo.EstoqueMovidoPorOutraArea.Assina([&](bool movendo) { vistos.push_back(movendo ? "1a" : "0a"); });
+  modulo.EstoqueMovidoPorOutraArea.Assina([&](bool movendo) { vistos.push_back(movendo ? "1b" : "0b"); });
+
+  {
+    const auto movendo = modulo.MovendoEstoquePorOutraArea();
+    vistos.push_back("move");
+  }
+  EXPECT_EQ(vistos, (std::vector<std::string>{"1a", "1b", "move", "0a", "0b"}));
+
+  vistos.clear();
+  EXPECT_THROW(
+      {
+        const auto movendo = modulo.MovendoEstoquePorOutraArea();
+        throw std::runtime_error("tabela fechada");
+      },
+      std::runtime_error);
+  EXPECT_EQ(vistos, (std::vector<std::string>{"1a", "1b", "0a", "0b"}));
+
+  vistos.clear();
+  modulo.EsqueceAssinantes();
+  { const auto movendo = modulo.MovendoEstoquePorOutraArea(); }
+  EXPECT_TRUE(vistos.empty());
+}
+
+// Whoever keeps the module hears that it goes, while its members are whole.
+TEST(EventosDoModulo, AModuleBeingFreedTellsItsSubscribers) {
+  auto* modulo = new TModuloDeDados(nullptr);
+  TModuloDeDados* guardado = modulo;
+  bool tabelaAindaLa = false;
+  modulo->Liberado.Assina([&] {
+    tabelaAindaLa = guardado->TabelaEstoque.TableName() == "Estoque.db";
+    guardado = nullptr;
+  });
+  delete modulo;
+  EXPECT_EQ(guardado, nullptr);
+  EXPECT_TRUE(tabelaAindaLa);
 }
 
 TEST(PackParadox, RebuildsTheTableWithItsRecordsAndLeavesItClosed) {

@@ -83,7 +83,11 @@ class Backup : public areas::Areas {
 
 TEST_F(Backup, CopiesEveryTableAndAFullDiskKeepsTheLastGoodCopy) {
   StartAndWait();
+  const std::string entradas = Get("DBGridXR1", "rows");
+  ASSERT_NE(entradas, "0");
   EXPECT_EQ(FazBackup(), kSucesso);
+  // The cross-reference, closed for its copy, shows every entry again.
+  EXPECT_EQ(Get("DBGridXR1", "rows"), entradas);
   for (const char* tabela : kTabelas) {
     EXPECT_EQ(Bytes(Copia(tabela)), Bytes(Dados() + "\\" + tabela)) << tabela;
     EXPECT_NE(Bytes(Copia(tabela)), "(ausente)") << tabela;
@@ -158,6 +162,7 @@ TEST_F(Backup, RestoreMergesByKeyRefusesTheDataFolderAndReportsAMissingCopy) {
   EXPECT_EQ(Recupera(), kRecuperado);
   EXPECT_EQ(Ordens(), esperado);
   EXPECT_EQ(startup::Tabelas(Dados()).Contagem("ds.db"), entradas);
+  EXPECT_EQ(Get("DBGridXR1", "rows"), std::to_string(entradas));
   EXPECT_EQ(app.Send({"get", "CBComponenteOS", "items"}).rows.size(), antes.size());
   // A second restore adds nothing.
   EXPECT_EQ(Recupera(), kRecuperado);

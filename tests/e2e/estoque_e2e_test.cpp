@@ -137,6 +137,27 @@ TEST_F(Estoque, QuantitySearchTracesItsSqlAndRefusesWhatIsNoNumber) {
   EXPECT_EQ(Get("EstOrdem1", "text"), "ZZ");
 }
 
+// Choosing a part in an order moves the stock table to it for its price;
+// the stock tab's edits keep the item they showed.
+TEST_F(Estoque, APartChosenInAnOrderLeavesTheStockEditsAsTheyWere) {
+  AcrescentaItem("XA.1", "PECA-A", 1, 10);
+  AcrescentaItem("XA.2", "PECA-B", 2, 20);
+  StartAndWait();
+  Digita("PEstOrdem1", "XA.1");
+  Clica("BuscaEst");
+  ASSERT_EQ(Get("EstCodigo", "text"), "PECA-A");
+  AbreAba("Ordens de Serviço", "Nova OS", "PageControl9");
+  Digita("CBComponenteOS", "peca-b");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Get("PrecoOS", "text"), "20,00");
+  EXPECT_EQ(Get("EstCodigo", "text"), "PECA-A");
+  EXPECT_EQ(Get("EstOrdem2", "text"), "1");
+  // The stock tab's own moves still fill its edits.
+  Digita("PEstOrdem1", "XA.2");
+  Clica("BuscaEst");
+  EXPECT_EQ(Get("EstCodigo", "text"), "PECA-B");
+}
+
 TEST_F(Estoque, NumericEditsCheckWhatTheyHoldOnLeaving) {
   StartAndWait();
   const struct {

@@ -13,6 +13,10 @@
 
 #include "comum/arquivos.h"
 #include "editor/editor.h"
+#include "velk/ui/application.h"
+#include "velk/ui/form.h"
+#include "velk/ui/page_control.h"
+#include "velk/ui/rich_edit.h"
 
 using namespace velk::ui;
 

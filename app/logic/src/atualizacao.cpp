@@ -7,12 +7,6 @@
 
 namespace velk::app {
 
-const char kErroDoServidorDeAtualizacao[] =
-    "Ocorreu um erro ao recuperar dados do Servidor da Web. Tente outro Servidor.";
-const char kSemAtualizacoes[] =
-    "Esta versão do Velk Eletrônica não conta mais com atualizações. A nova versão já está disponível no site da "
-    "Web.";
-
 namespace {
 
 std::string_view Trim(std::string_view text) {

@@ -2,6 +2,7 @@
 // Form: a top-level window with a main menu. A form is created hidden; its
 // OnCreate fires once the derived class has built its components (see
 // ApplicationClass::CreateForm and NewForm).
+#include <utility>
 #include <vector>
 
 #include "velk/ui/control.h"
@@ -70,10 +71,11 @@ class Form : public Control {
   bool destroyFired_ = false;
 };
 
-// Creates a form of type T owned by `owner` and fires its OnCreate.
-template <class T>
-T* NewForm(Component* owner) {
-  T* form = new T(owner);
+// Creates a form of type T owned by `owner` (the rest of the arguments go
+// to its constructor after the owner) and fires its OnCreate.
+template <class T, class... Args>
+T* NewForm(Component* owner, Args&&... args) {
+  T* form = new T(owner, std::forward<Args>(args)...);
   form->DoCreate();
   return form;
 }

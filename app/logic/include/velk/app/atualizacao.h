@@ -30,7 +30,10 @@ struct ResultadoDaVerificacao {
 ResultadoDaVerificacao VerificaVersoes(std::string_view versaoCorrente, std::string_view versaoCorrenteBD,
                                        std::string_view textoPublicado);
 
-extern const char kErroDoServidorDeAtualizacao[];
-extern const char kSemAtualizacoes[];
+inline constexpr char kErroDoServidorDeAtualizacao[] =
+    "Ocorreu um erro ao recuperar dados do Servidor da Web. Tente outro Servidor.";
+inline constexpr char kSemAtualizacoes[] =
+    "Esta versão do Velk Eletrônica não conta mais com atualizações. A nova versão já está disponível no site da "
+    "Web.";
 
 }  // namespace velk::app

@@ -1,14 +1,9 @@
-#include "main/globais.h"
+#include "dados/programa.h"
 
 #include <windows.h>
 
 std::string DiretorioDoPrograma;
 bool SistemaInicializando = false;
-bool TBBuscaRapidaAtiva = false;
-bool DRBuscaRapidaAtiva = false;
-bool DZBuscaRapidaAtiva = false;
-bool BDRBuscaRapidaAtiva = false;
-bool BuscaRapidaOSAtiva = false;
 
 std::string DiretorioCorrente() {
   DWORD length = GetCurrentDirectoryA(0, nullptr);

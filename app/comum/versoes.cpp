@@ -1,4 +1,4 @@
-#include "atualizacao/versoes.h"
+#include "comum/versoes.h"
 
 #include <windows.h>
 
