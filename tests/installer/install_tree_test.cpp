@@ -313,8 +313,12 @@ TEST_F(InstallTree, FreeingInAnyOrderLeavesNoDanglingPointer) {
       alive.erase(objects[i]);
       for (TInstallContainer* c : alive) {
         for (int h = 0; h < c->HelperCount(); ++h) ASSERT_TRUE(alive.count(c->Helpers(h)));
-        if (c->ActiveHelper()) ASSERT_TRUE(alive.count(c->ActiveHelper()));
-        if (auto* o = c->AsInstallObject(); o && o->Container()) ASSERT_TRUE(alive.count(o->Container()));
+        if (c->ActiveHelper()) {
+          ASSERT_TRUE(alive.count(c->ActiveHelper()));
+        }
+        if (auto* o = c->AsInstallObject(); o && o->Container()) {
+          ASSERT_TRUE(alive.count(o->Container()));
+        }
       }
       r->Broadcast(r, call::kStatusText, nullptr);
       r->Process();
@@ -380,10 +384,11 @@ TEST(InstallKit, FindQuorvelDirectorySearchesTheLibraryPath) {
     registry.values[{Root::LocalMachine, "RootDir"}] = "C:\\Kit";
     if (c.searchPath) registry.values[{Root::CurrentUser, "SearchPath"}] = *c.searchPath;
     EXPECT_EQ(FindQuorvelDirectory(registry, exists, false), c.found) << c.searchPath.value_or("(none)");
-    if (c.found.empty())
+    if (c.found.empty()) {
       EXPECT_THROW(FindQuorvelDirectory(registry, exists, true), IENoQuorvelPath);
-    else
+    } else {
       EXPECT_EQ(FindQuorvelDirectory(registry, exists, true), c.found);
+    }
   }
 }
 
