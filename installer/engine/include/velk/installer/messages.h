@@ -105,6 +105,16 @@ inline constexpr char kBothForceOptions[] =
     "Cannot pass both coForceNetFilesLocal and coForceFilesNet to Compress";
 inline constexpr char kCannotDeleteArchive[] =
     "%s cannot delete the archive file %s";
+inline constexpr char kInformationNotInstallFile[] =
+    "DoInformationEventControl parameter is not TInstallFile";
+inline constexpr char kInformationNotList[] =
+    "DoInformationEventControl--PO is not a TList object";
+inline constexpr char kInformationTooFewEntries[] =
+    "DoInformationEventControl--Not engouh parameters for status event";
+inline constexpr char kInformationBadFirst[] =
+    "DoInformationEventControl says bad first parameter";
+inline constexpr char kInformationBadSecond[] =
+    "DoInformationEventControl says bad second parameter";
 // IEfcDuplicateFile
 inline constexpr char kDuplicateFile[] =
     "There is already a file with the name :%s";
@@ -133,6 +143,11 @@ inline constexpr char kCannotOpenSharedDlls[] =
     "Could not open the key SharedDLLs key in the registry. File component %s. GetLastError return: %d";
 inline constexpr char kContainerNotFileContainer[] =
     "The following TInstallFile component %s requires the Container property to be a component descended from the TFileContainer component";
+// IENoQuorvelPath (the kit's folder on the library search path)
+inline constexpr char kKitSearchPathEmpty[] =
+    "The library search path is empty, so the folder of the setup kit cannot be found. Add the kit's folder to the value %s of HKEY_CURRENT_USER\\%s";
+inline constexpr char kKitFolderNotFound[] =
+    "None of the folders of the library search path holds %s. Add the setup kit's folder to the value %s of HKEY_CURRENT_USER\\%s";
 // IECustomInstallFileList
 inline constexpr char kBlankInstallFile[] =
     "Cannot add a blank entry to the TCustomInstallFileList object";
