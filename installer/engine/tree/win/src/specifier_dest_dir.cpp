@@ -1,0 +1,83 @@
+#include "velk/installer/specifier_dest_dir.h"
+
+#include <optional>
+
+#include "velk/installer/file_container.h"
+
+namespace velk::installer {
+
+namespace {
+
+// An install object in the shape the specifiers ask for: a component with
+// the object's name whose container is a view of the object's container.
+class ObjectAsClient : public ui::Component, public PathClient {
+ public:
+  explicit ObjectAsClient(TInstallContainer& object) : ui::Component(nullptr) {
+    SetName(object.Name());
+    if (TInstallObject* asObject = object.AsInstallObject())
+      if (TInstallContainer* container = asObject->Container()) view_.emplace(*container);
+  }
+  PathContainer* Container() const override { return view_ ? &*view_ : nullptr; }
+
+ private:
+  mutable std::optional<ContainerPathView> view_;
+};
+
+}  // namespace
+
+// ---- SpecifierDestDir ---------------------------------------------------------------
+
+SpecifierDestDir::SpecifierDestDir(TCustomPathSpecifier& specifier)
+    : ui::Component(&specifier), specifier_(specifier) {}
+
+SpecifierDestDir::~SpecifierDestDir() { ForgetDestDirSpecifier(this); }
+
+SpecifierDestDir& SpecifierDestDir::Of(TCustomPathSpecifier& specifier) {
+  for (int i = 0; i < specifier.ComponentCount(); ++i)
+    if (auto* adapter = dynamic_cast<SpecifierDestDir*>(specifier.Components(i))) return *adapter;
+  return *new SpecifierDestDir(specifier);  // owned by the specifier
+}
+
+void SpecifierDestDir::Validate(TInstallContainer& object) {
+  ObjectAsClient client(object);
+  specifier_.Validate(&client);
+}
+
+std::string SpecifierDestDir::Resolve(TInstallContainer& object) {
+  ObjectAsClient client(object);
+  return specifier_.Resolve(&client);
+}
+
+bool SpecifierDestDir::IsContainerDestDir() const {
+  return dynamic_cast<const TpsContainerDestDir*>(&specifier_) != nullptr;
+}
+
+// ---- FormStandardSpecifiers -------------------------------------------------------------
+
+void FormStandardSpecifiers::EnsureStandardSpecifiers() { CreateStandardPathSpecifiers(&form_, &form_, true); }
+
+DestDirSpecifier* FormStandardSpecifiers::ContainerDestDir() {
+  const PathSpecifierClass& cls = ClassOf<TpsContainerDestDir>();
+  CreateStandardPathSpecifier(cls, &form_, &form_, true);
+  return &SpecifierDestDir::Of(*FindSpecifier(cls));
+}
+
+// ---- ContainerPathView ------------------------------------------------------------------
+
+PathContainer::Kind ContainerPathView::ContainerKind() const {
+  InstallDriver* driver = CurrentDriver();
+  if (driver && &driver->Root() == &container_) return kInstall;
+  if (container_.RegisteredType() == 500) return kGroup;
+  if (dynamic_cast<TFileContainer*>(&container_)) return kFileContainer;
+  return kOther;
+}
+
+bool ContainerPathView::IsFileRelated() const { return dynamic_cast<TFileContainer*>(&container_) != nullptr; }
+
+std::string ContainerPathView::Description() const { return container_.Name(); }
+
+std::string ContainerPathView::GetArchivePath() {
+  throw IEPathSpecifier("%s has no archive file", {container_.Name()});
+}
+
+}  // namespace velk::installer
