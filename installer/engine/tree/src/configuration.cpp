@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "velk/text_case.h"
+
 namespace velk::installer {
 
 TConfiguration::~TConfiguration() { Clear(); }
@@ -20,6 +22,26 @@ void TConfiguration::Clear() {
     std::unique_ptr<TInstallContainer> dying = std::move(objects_.back());
     objects_.pop_back();
     dying.reset();
+  }
+}
+
+void TConfiguration::RemoveComponent(FormComponent* component) {
+  components_.erase(std::remove(components_.begin(), components_.end(), component), components_.end());
+}
+
+bool TConfiguration::NameTaken(const std::string& name) const {
+  for (const auto& object : objects_)
+    if (EqualNoCaseAscii(object->Name(), name)) return true;
+  for (const FormComponent* component : components_)
+    if (EqualNoCaseAscii(component->ComponentName(), name)) return true;
+  return false;
+}
+
+std::string TConfiguration::UniqueName(const std::string& base) const {
+  if (!NameTaken(base)) return base;
+  for (int n = 1;; ++n) {
+    std::string name = base + std::to_string(n);
+    if (!NameTaken(name)) return name;
   }
 }
 

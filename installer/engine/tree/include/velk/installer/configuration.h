@@ -10,12 +10,21 @@
 //   auto* group = config.Make<TInstallGroup>(); ... set properties ...
 //   config.EndLoading();
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "velk/installer/install_container.h"
 
 namespace velk::installer {
+
+// A component of the form that is not an install object (a path
+// specifier): the form knows it by name only.
+class FormComponent {
+ public:
+  virtual ~FormComponent() = default;
+  virtual const std::string& ComponentName() const = 0;
+};
 
 class TConfiguration {
  public:
@@ -42,6 +51,14 @@ class TConfiguration {
   // Loaded on every object, in creation order.
   void EndLoading();
 
+  // Other components, for their names (not owned).
+  void AddComponent(FormComponent* component) { components_.push_back(component); }
+  void RemoveComponent(FormComponent* component);
+  // Whether a component of the form has the name (letter case aside).
+  bool NameTaken(const std::string& name) const;
+  // `base` when free, else base1, base2 ... the first free one.
+  std::string UniqueName(const std::string& base) const;
+
   // The form's standard path specifiers (none: no defaults are set).
   StandardSpecifiers* Specifiers() const { return specifiers_; }
   void SetSpecifiers(StandardSpecifiers* specifiers) { specifiers_ = specifiers; }
@@ -50,6 +67,7 @@ class TConfiguration {
 
  private:
   std::vector<std::unique_ptr<TInstallContainer>> objects_;
+  std::vector<FormComponent*> components_;
   StandardSpecifiers* specifiers_ = nullptr;
   bool loading_ = false;
 };

@@ -53,6 +53,7 @@ class TInstallContainer;
 class TInstallObject;
 class TFileContainer;
 class TConfiguration;
+class ArchiveSpecifier;
 
 // What a container needs of the path specifier in its DestDirType.
 class DestDirSpecifier {
@@ -72,6 +73,8 @@ class StandardSpecifiers {
   virtual void EnsureStandardSpecifiers() = 0;
   // The container's-destination specifier, made when missing.
   virtual DestDirSpecifier* ContainerDestDir() = 0;
+  // The container's-archive specifier (nullptr: the tree's own).
+  virtual ArchiveSpecifier* ContainerArchiveFile() { return nullptr; }
 };
 
 // A class of install objects, as a value (for Comp and its kin).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "velk/installer/qvrl_compress.h"
+#include "velk/installer/tree_services.h"
 
 namespace velk::installer {
 
@@ -67,6 +68,7 @@ struct KitRegistries {
   bool raiseRegistrationErrors = true;  // the driver clears it when a run starts
   std::string installRecordKey;
   InstallDriver* driver = nullptr;
+  TreeServices services;
 };
 
 // The registries; raises std::logic_error when no KitModule lives.
