@@ -94,4 +94,57 @@ TEST_F(SpecifierDestinations, AFreedSpecifierLeavesNoDestination) {
   EXPECT_EQ(object->GetDestDir(), "");
 }
 
+// A component that shows a container to the specifiers as the tree does.
+class ClientIn : public velk::ui::Component, public PathClient {
+ public:
+  explicit ClientIn(TInstallContainer& container) : velk::ui::Component(nullptr), view_(container) {
+    SetName("Cliente");
+  }
+  PathContainer* Container() const override { return &view_; }
+
+ private:
+  mutable ContainerPathView view_;
+};
+
+TEST_F(SpecifierDestinations, TheContainersArchiveComesFromAFileContainer) {
+  config.BeginLoading();
+  TestRoot* root = config.Make<TestRoot>();
+  root->SetArchiveFile("C:\\Montagem\\setup.1");
+  auto* directory = config.Make<TFileContainer>();
+  directory->SetName("Dir1");
+  directory->Description = "Tabelas de preços";
+  directory->SetContainer(root);
+  directory->SetArchiveFile("C:\\Montagem\\tabelas.qvr");
+  TInstallObject* file = config.Make<Probe>(2000);
+  file->SetName("Leiame");
+  file->SetContainer(directory);
+  TInstallObject* group = config.Make<Probe>(500, "TInstallGroup");
+  group->SetName("Grupo1");
+  group->SetContainer(root);
+  TInstallObject* inGroup = config.Make<Probe>(2000);
+  inGroup->SetName("Solto");
+  inGroup->SetContainer(group);
+  config.EndLoading();
+
+  SpecifierDestDir& archive = Standard<TpsContainerArchiveFile>();
+  EXPECT_EQ(archive.Resolve(*file), "C:\\Montagem\\tabelas.qvr");
+  EXPECT_EQ(archive.Resolve(*directory), "C:\\Montagem\\setup.1");
+
+  // A group has no archive of its own: refused before it is asked.
+  try {
+    archive.Resolve(*inGroup);
+    ADD_FAILURE() << "no error";
+  } catch (const IEPathSpecifier& e) {
+    EXPECT_NE(std::string(e.what()).find("not a TFileRelated descendant"), std::string::npos) << e.what();
+  }
+
+  // Captions name a file container by its description, other containers by name.
+  auto& destDir = static_cast<TpsContainerDestDir&>(Standard<TpsContainerDestDir>().Specifier());
+  ClientIn inDirectory(*directory);
+  ClientIn inGroupClient(*group);
+  EXPECT_EQ(destDir.GetCaptionFor(&inDirectory), "<Tabelas de preços>");
+  EXPECT_EQ(destDir.GetDescriptionFor(&inDirectory), "Path of the <Tabelas de preços> directory");
+  EXPECT_EQ(destDir.GetCaptionFor(&inGroupClient), "<Grupo1>");
+}
+
 }  // namespace

@@ -72,11 +72,15 @@ PathContainer::Kind ContainerPathView::ContainerKind() const {
   return kOther;
 }
 
-bool ContainerPathView::IsFileRelated() const { return dynamic_cast<TFileContainer*>(&container_) != nullptr; }
+bool ContainerPathView::IsFileRelated() const { return dynamic_cast<TFileRelated*>(&container_) != nullptr; }
 
-std::string ContainerPathView::Description() const { return container_.Name(); }
+std::string ContainerPathView::Description() const {
+  if (auto* fileContainer = dynamic_cast<TFileContainer*>(&container_)) return fileContainer->Description;
+  return container_.Name();
+}
 
 std::string ContainerPathView::GetArchivePath() {
+  if (auto* related = dynamic_cast<TFileRelated*>(&container_)) return related->GetArchivePath();
   throw IEPathSpecifier("%s has no archive file", {container_.Name()});
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+// The install tree's services on this machine: HKEY_LOCAL_MACHINE through
+// TqvrlRegistry, the Windows folder and the hourglass while a container
+// works.
+//
+// WindowsTreeServices puts them into the running kit's services when it is
+// made and gives the previous ones back when it ends; it must live inside
+// the KitModule whose services it fills.
+#include <optional>
+#include <string>
+
+#include "velk/installer/tree_services.h"
+#include "velk/ui/application.h"
+
+namespace velk::installer {
+
+class WindowsMachineRegistry : public MachineRegistry {
+ public:
+  std::optional<std::string> ReadString(const std::string& key, const std::string& name) override;
+  bool WriteString(const std::string& key, const std::string& name, const std::string& value) override;
+};
+
+// Shows the hourglass over the program; calls may nest, and the last one
+// out brings back the cursor that was showing before the first.
+class HourglassCursor {
+ public:
+  HourglassCursor() = default;
+  ~HourglassCursor();  // still busy: the earlier cursor comes back
+  HourglassCursor(const HourglassCursor&) = delete;
+  HourglassCursor& operator=(const HourglassCursor&) = delete;
+  void Set(bool busy);
+
+ private:
+  int depth_ = 0;
+  ui::Cursor saved_ = ui::crDefault;
+};
+
+class WindowsTreeServices {
+ public:
+  WindowsTreeServices();
+  ~WindowsTreeServices();
+  WindowsTreeServices(const WindowsTreeServices&) = delete;
+  WindowsTreeServices& operator=(const WindowsTreeServices&) = delete;
+
+ private:
+  WindowsMachineRegistry registry_;
+  HourglassCursor cursor_;
+  TreeServices previous_;
+};
+
+}  // namespace velk::installer
