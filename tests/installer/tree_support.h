@@ -2,6 +2,7 @@
 // Test tools for the install tree: a root that offers the driver's
 // interface, install objects of any registered type that count their
 // installs and log what they hear, and fake path specifiers.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "velk/installer/file_container.h"
 #include "velk/installer/install_container.h"
 #include "velk/installer/install_file.h"
+#include "velk/installer/archive_files.h"
 #include "velk/installer/kit_registries.h"
 
 namespace velk::installer::testing {
@@ -38,6 +40,42 @@ class TestRoot : public TFileContainer, public InstallDriver {
   bool reboot = false;
   std::vector<std::string> unfinished;
   std::vector<std::string> uninstallKeys;
+};
+
+// The host's files under the installer's "\" paths; counts what it is asked.
+class BackslashFiles : public FileSystem {
+ public:
+  static std::string Host(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+  }
+  std::unique_ptr<ArchiveFile> OpenRead(const std::string& p) override { return Touch(native.OpenRead(Host(p))); }
+  std::unique_ptr<ArchiveFile> OpenReadWrite(const std::string& p) override {
+    return Touch(native.OpenReadWrite(Host(p)));
+  }
+  std::unique_ptr<ArchiveFile> Create(const std::string& p) override { return Touch(native.Create(Host(p))); }
+  std::unique_ptr<ArchiveFile> CreateNew(const std::string& p) override { return Touch(native.CreateNew(Host(p))); }
+  bool Replace(const std::string& a, const std::string& b) override { return native.Replace(Host(a), Host(b)); }
+  bool SameFile(const std::string& a, const std::string& b) override { return native.SameFile(Host(a), Host(b)); }
+  bool Exists(const std::string& p) override { return ++touched, native.Exists(Host(p)); }
+  bool ForceDirectories(const std::string& p) override { return ++touched, native.ForceDirectories(Host(p)); }
+  bool Remove(const std::string& p) override {
+    removed.push_back(p);
+    return native.Remove(Host(p));
+  }
+  std::optional<double> FileDate(const std::string& p) override { return native.FileDate(Host(p)); }
+  bool SetFileDate(const std::string& p, double d) override { return native.SetFileDate(Host(p), d); }
+  char Separator() const override { return '\\'; }
+
+  FileSystem& native = NativeFileSystem();
+  int touched = 0;
+  std::vector<std::string> removed;
+
+ private:
+  std::unique_ptr<ArchiveFile> Touch(std::unique_ptr<ArchiveFile> f) {
+    ++touched;
+    return f;
+  }
 };
 
 // Renders a broadcast and its parameter object as one line.

@@ -37,6 +37,7 @@ class TCustomInstallFile : public TFileRelated {
   std::string Version;
   std::int32_t UniqueID = 0;
   int Tag = 0;
+  bool RunAfterInstall = false;  // started (by its installed path) after a good install
   // Set by the build: 2 once the file's own compress ran; net-packed when
   // it went into a net archive.
   std::uint8_t CompressMarker = 0;
