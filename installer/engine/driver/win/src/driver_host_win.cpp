@@ -1,6 +1,7 @@
 #include "velk/installer/driver_host_win.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdlib>
 #include <cstring>
