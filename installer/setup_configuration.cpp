@@ -32,7 +32,7 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host) : speci
   specifiers_.EnsureStandardSpecifiers();
   CreateMainTranslator(&form);
   DestDirSpecifier* containerDest = specifiers_.ContainerDestDir();
-  const std::string source = AddTrailingBackslash(FolderOfPath(host.Program().path)) + kSourceFolderName;
+  const std::string source = kSourceFolder;
 
   config_.BeginLoading();
   install_ = config_.Make<TInstall>(host);

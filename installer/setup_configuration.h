@@ -10,8 +10,9 @@
 //         Directory1 "Dados_1": every table file; the tables the user
 //                               maintains are never overwritten
 //
-// At build time the files are taken from the folder "programa" beside the
-// installer (the layout tools/package-app.sh makes: the program, velk.ini
+// The files are found in the archives by their source path, so it is one
+// fixed folder of the build machine: C:\velk\programa, laid out as
+// tools/package-app.sh lays out the program folder (the program, velk.ini
 // and the tables in "dados").
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@
 
 namespace velk::installer {
 
-inline constexpr char kSourceFolderName[] = "programa";
+inline constexpr char kSourceFolder[] = "C:\\velk\\programa";
 
 class SetupConfiguration {
  public:

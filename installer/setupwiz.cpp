@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <memory>
 
 #include "setup_configuration.h"
 #include "velk/installer/driver_host_win.h"
@@ -17,6 +18,8 @@ using velk::ui::Application;
 
 namespace {
 
+// The plain main form; it holds the installation, so the tree goes before
+// the form's own components (the path specifiers it points to).
 class TSetupForm : public velk::ui::Form {
  public:
   explicit TSetupForm(velk::ui::Component* owner) : Form(owner) {
@@ -24,6 +27,7 @@ class TSetupForm : public velk::ui::Form {
     SetCaption("Velk Eletrônica Pro");
   }
   const char* ClassName() const override { return "TSetupForm"; }
+  std::unique_ptr<velk::installer::SetupConfiguration> setup;
 };
 
 }  // namespace
@@ -34,18 +38,22 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   velk::installer::KitModule kit;
   velk::installer::WindowsTreeServices services;
   velk::installer::WindowsDriverHost host;
-  TSetupForm* form = nullptr;
   try {
+    TSetupForm* form = nullptr;
     Application.CreateForm(form);
-    {
-      velk::installer::SetupConfiguration setup(*form, host);
-      velk::installer::TInstall& install = setup.Install();
-      Application.OnException = [&install](const std::exception& error) { install.HandleRunError(error); };
-      install.StartMode();
-      if (!Application.Terminated()) Application.Run();
+    form->setup = std::make_unique<velk::installer::SetupConfiguration>(*form, host);
+    velk::installer::TInstall& install = form->setup->Install();
+    Application.OnException = [&install](const std::exception& error) { install.HandleRunError(error); };
+    install.StartMode();
+    if (Application.Terminated()) {
+      // A build, a floppy transfer or a resume ended without the message loop.
+      Application.OnException = nullptr;
+      delete form;
+    } else {
+      // The loop's end frees the form, and the installation with it.
+      Application.Run();
       Application.OnException = nullptr;
     }
-    delete form;
   } catch (const std::exception& error) {
     // Only a failure outside every window procedure reaches here (the form
     // could not be made).

@@ -126,10 +126,12 @@ TEST_F(Driver, ARunBroadcastsAndPassesInItsOrderAndEndsClean) {
   EXPECT_FALSE(RecordsLeft());
   EXPECT_EQ(host.terminated, 0);
   EXPECT_TRUE(Logged("maximize"));
-  EXPECT_FALSE(host.activate);  // the form has its own handler back
+  host.activate();  // a later activation runs nothing
+  EXPECT_EQ(std::count(log.begin(), log.end(), "-986"), 1);
   EXPECT_TRUE(fs::exists(temp / "temp" / "bat1.bat"));
   config.Clear();
   EXPECT_TRUE(Logged("batch " + base + "\\temp\\bat1.bat"));
+  EXPECT_FALSE(host.activate);  // the form has its own handler back
 }
 
 TEST_F(Driver, ACancelOnTheWelcomePageEndsQuietlyAndCleansUp) {

@@ -170,8 +170,8 @@ void TCustomInstall::MainFormActivate() {
   started_ = true;
   if (autoMaximize_) host_.MaximizeMainForm();
   if (!RunAutomatic) return;
-  host_.SetMainFormActivate(oldActivate_);
-  activateHooked_ = false;
+  // The form gets its own handler back when the driver ends: replacing the
+  // handler now would free the one that is running.
   RunGuarded();
 }
 
