@@ -181,7 +181,7 @@ if [[ $part == resume ]]; then
   kill "$hold" 2>/dev/null || true
   wait "$hold" 2>/dev/null || true
   wine wineboot -r >/dev/null 2>&1
-  for ((i = 0; i < 300 && -d $zov_unix; i++)); do sleep 0.1; done
+  for ((i = 0; i < 300; i++)); do [[ -d $zov_unix ]] || break; sleep 0.1; done
   [[ $(sha "$dest/velkapp.exe") == "$new" ]] || fail "velkapp.exe was not replaced at the restart"
   [[ ! -e $dest/velkapp.1 ]] || fail "velkapp.1 is still there"
   [[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "the record survived the resume"
@@ -201,7 +201,7 @@ for t in "$C"/velk/programa/dados/*.db; do
 done
 head -1 "$C/windows/QvrlInstallOrder.txt" | tr -d '\r' | grep -qx "FILECONTAINER: TInstall component" ||
   fail "the trace starts: $(head -1 "$C/windows/QvrlInstallOrder.txt")"
-for ((i = 0; i < 300 && -d $zov_unix; i++)); do sleep 0.1; done
+for ((i = 0; i < 300; i++)); do [[ -d $zov_unix ]] || break; sleep 0.1; done
 [[ ! -d $zov_unix ]] || fail "the zov folder is still there after 30 s"
 [[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "HKLM\\SOFTWARE\\Quorvel is still there"
 
