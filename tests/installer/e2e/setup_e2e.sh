@@ -13,6 +13,7 @@ work=$1 setupwiz=$2 loader=$3 probe=$4 dados=$5 ship=$6 arcread=$7 part=${8:-mai
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 source "$here/tools/env.sh"
 prefix=$work/prefix
+mkdir -p "$work"
 "$here/tools/wine-prefix.sh" "$prefix" headless
 velk_wine "$prefix"
 export VELK_PROBE=1 VELK_REBOOT_ANSWER=No
