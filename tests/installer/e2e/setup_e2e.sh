@@ -12,6 +12,7 @@ set -euo pipefail
 work=$1 setupwiz=$2 loader=$3 probe=$4 dados=$5 ship=$6 arcread=$7 part=${8:-main}
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 source "$here/tools/env.sh"
+source "$(dirname "$0")/kit_layout.sh"
 prefix=$work/prefix
 mkdir -p "$work"
 "$here/tools/wine-prefix.sh" "$prefix" headless
@@ -83,13 +84,9 @@ temp_unix=$(winepath -u "$temp_dir")
 dest="$C/Program Files/Marbeck/VelkE 300 Pro"
 
 # ---- the kit and the sources -------------------------------------------------------------
-rm -rf "$C/kit" "$C/setup" "$C/velk" "$C/build" "$C/Program Files/Marbeck" "$temp_unix"/zov*
-mkdir -p "$C/kit" "$C/setup" "$C/velk/programa/dados"
-cp "$loader" "$C/kit/QuorvelLoadProgram.exe"
-: >"$C/kit/Q32V40.TXT"
-head -c 3000 /dev/urandom >"$C/kit/IDAPINST.DLL"
-wine reg add 'HKCU\Software\Velk\SetupKit' /v SearchPath /d 'C:\kit' /f >/dev/null 2>&1
-cp "$setupwiz" "$C/setup/setupwiz.exe"
+rm -rf "$C/Program Files/Marbeck" "$temp_unix"/zov*
+kit_layout "$C" "$loader" "$setupwiz"
+rm "$C/setup/BUILD.INF"
 head -c 300000 /dev/urandom >"$C/velk/programa/velkapp.exe"
 cp "$ship/velk.ini" "$C/velk/programa/velk.ini"
 cp "$dados"/*.db "$C/velk/programa/dados/"
