@@ -3,8 +3,10 @@
 # included) packing a 20 MB payload (the shipped tables, velk.ini and a
 # velkapp.exe made of this machine's programs, the same bytes on every run of
 # one machine) into setup.1, files.1 and the self-extracting setup.exe, then
-# `pigz -9 -z -p1` (zlib format, one thread) over the same files. Prints both
-# times and their ratio. Not a test. Needs both configurations built.
+# `pigz -9 -z -p1` (zlib format, one thread) over the same files, and over
+# everything the build packs (the payload, the installer itself and the
+# pre-setup library). Prints the times and the ratios. Not a test. Needs
+# both configurations built.
 #   tools/bench/setup_build.sh [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -47,19 +49,25 @@ files=("$src/velkapp.exe" "$src/velk.ini" "$src"/dados/*.db)
 echo "payload: ${#files[@]} files, $(cat "${files[@]}" | wc -c) bytes"
 
 ms() { echo $(($(date +%s%N) / 1000000)); }
-ours=() theirs=()
+packed=("${files[@]}" "$C/setup/setupwiz.exe" "$C/kit/IDAPINST.DLL")
+ours=() theirs=() all=()
 for _ in $(seq "$runs"); do
   t0=$(ms)
   wine 'C:\setup\setupwiz.exe' -b >/dev/null 2>&1 || { echo "setupwiz -b failed (status $?)" >&2; exit 1; }
   t1=$(ms)
   pigz -9 -z -p1 -c "${files[@]}" >"$win/bench-setup/pigz.zz"
   t2=$(ms)
+  pigz -9 -z -p1 -c "${packed[@]}" >"$win/bench-setup/pigz-all.zz"
+  t3=$(ms)
   ours+=($((t1 - t0)))
   theirs+=($((t2 - t1)))
+  all+=($((t3 - t2)))
 done
 echo "setup.exe: $(stat -c %s "$C/build/setup.exe") bytes; pigz -9 -z -p1: $(stat -c %s "$win/bench-setup/pigz.zz") bytes"
 best() { printf '%s\n' "$@" | sort -n | head -1; }
-o=$(best "${ours[@]}") p=$(best "${theirs[@]}")
-echo "setupwiz -b runs (ms): ${ours[*]}"
-echo "pigz runs (ms):        ${theirs[*]}"
-awk -v o="$o" -v p="$p" 'BEGIN { printf "best of each: %d ms / %d ms = ratio %.3f\n", o, p, o / p }'
+o=$(best "${ours[@]}") p=$(best "${theirs[@]}") a=$(best "${all[@]}")
+echo "setupwiz -b runs (ms):            ${ours[*]}"
+echo "pigz, the payload (ms):           ${theirs[*]}"
+echo "pigz, all the build packs (ms):   ${all[*]}"
+awk -v o="$o" -v p="$p" -v a="$a" 'BEGIN {
+  printf "best of each: %d ms / %d ms = ratio %.3f (the payload); / %d ms = ratio %.3f (all it packs)\n", o, p, o / p, a, o / a }'
