@@ -12,6 +12,7 @@
 #include "velk/installer/install_record.h"
 #include "velk/installer/setup_files.h"
 #include "velk/test/files.h"
+#include "velk/test/fuzz_entry.h"
 #include "velk/test/temp_folder.h"
 
 namespace {
@@ -283,6 +284,20 @@ TEST(CleanupBatch, RemovesOnlyTheLoadersOwnFolderAndQuotesPaths) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DriverInputsFuzz, CorpusAndCutInputsReadOrRaise) {
+  int files = velk::test::ReplayCorpus(VELK_DRIVER_INPUTS_CORPUS, [](const std::filesystem::path& path,
+                                                                     const std::string& bytes) {
+    EXPECT_EQ(velk::test::FuzzInput(bytes), 0) << path;
+    // Every cut of each seed, as a short download would leave it.
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 7) EXPECT_EQ(velk::test::FuzzInput(bytes.substr(0, cut)), 0);
+  });
+  EXPECT_GE(files, 4);
 }
 
 }  // namespace

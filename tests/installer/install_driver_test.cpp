@@ -297,6 +297,33 @@ TEST_F(Build, SetupExeJoinsLoaderLoaderArchiveAndMainArchive) {
   EXPECT_EQ(install->GetArchivePath(), base + "\\zov\\files.1");
 }
 
+TEST_F(Build, AnInstallFromTheBuildStartsItsProgramsByTheirInstalledPath) {
+  auto* dir = Directory("Programa");
+  dir->SetDestDir("\\VelkE 300 Pro");
+  auto* program = File("velkapp.exe", dir, std::string(9000, 'v'));
+  program->RunAfterInstall = true;
+  auto* readme = File("leia.txt", dir, "leia");
+  readme->RunAfterInstall = true;
+  File("velk.ini", dir, "[Versao]");
+  config.EndLoading();
+  install->BuildSetupFiles(host.program.path, base + "\\out", true);
+  std::vector<std::string> asked;
+  install->OnBeforeRunFile = [&](TCustomInstall&, const std::string& file, bool& run) {
+    asked.push_back(file);
+    run = file.find("leia") == std::string::npos;
+  };
+  host.commandLine = "setupwiz.exe -c \"-esetup.exe\" \"-s" + base + "\\out\"";
+  install->StartMode();
+  host.activate();
+  ASSERT_EQ(host.terminated, 0) << (host.log.empty() ? "" : host.log[0]);
+  const std::string folder = base + "\\dest\\VelkE 300 Pro\\";
+  for (const char* name : {"velkapp.exe", "leia.txt", "velk.ini"})
+    EXPECT_EQ(Bytes(temp / "dest" / "VelkE 300 Pro" / name), Bytes(temp / "src" / name)) << name;
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(Logged("start " + folder + "velkapp.exe"));
+  EXPECT_FALSE(Logged("start " + folder + "leia.txt"));  // its handler kept it from starting
+}
+
 TEST_F(Build, TheArchiveIsGivenBackAfterAFailedPass) {
   auto* dir = Directory("Programa");
   File("velkapp.exe", dir, "x");
