@@ -2,6 +2,7 @@
 
 #include "velk/installer/exceptions.h"
 #include "velk/installer/messages.h"
+#include "velk/text_case.h"
 
 namespace velk::installer {
 
@@ -33,8 +34,7 @@ CommandSwitches ParseSwitches(const std::vector<std::string>& parameters) {
     const bool refusable = p.size() < 2 || p[0] != '*';
     if (p.size() < 2 || (p[0] != '-' && p[0] != '*'))
       throw IEInstall(messages::kInvalidParameter, {p});
-    char letter = p[1];
-    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    const char letter = LowerAscii(p[1]);
     int index = -1;
     for (int i = 0; kLetters[i]; ++i)
       if (kLetters[i] == letter) index = i;
