@@ -146,6 +146,16 @@ void TSectionList::HideUnplacedControls() {
   }
 }
 
+void TSectionList::ControlEntered(TFormControlObj& control) {
+  if (OnControlFocused) OnControlFocused(control.YValue);
+  for (TFormControlObj* other : FormControls) {
+    PlacedControl* window = other->GetControl();
+    if (!window || other->ShowIt) continue;
+    window->SetVisible(false);
+    window->SetLeft(-4000);
+  }
+}
+
 ThtmlForm* TSectionList::AddForm(std::unique_ptr<ThtmlForm> form) {
   Forms.push_back(std::move(form));
   return Forms.back().get();
