@@ -128,7 +128,10 @@ void TButtonFormControlObj::SetHeightWidth(Canvas&) {
 }
 
 void TButtonFormControlObj::Clicked() {
+  TSectionList* document = ParentSectionList;
+  const int generation = document ? document->Generation : 0;
   FireObjectClick();
+  if (document && document->Generation != generation) return;  // this button is gone
   if (!MyForm) return;
   if (Role == Reset)
     MyForm->ResetControls();

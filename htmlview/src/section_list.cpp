@@ -19,6 +19,7 @@ TSectionList::~TSectionList() {
 }
 
 void TSectionList::ClearSections() {
+  ++Generation;
   if (BackgroundBitmap) {
     DecUsage(BackgroundImageName);
     BackgroundBitmap = nullptr;

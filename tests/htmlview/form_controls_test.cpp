@@ -235,4 +235,12 @@ TEST_F(Forms, EveryWindowIsFreedOnceWithItsDocument) {
   EXPECT_TRUE(document.FormControls.empty());
 }
 
+TEST_F(Forms, AClickHandlerThatClearsTheDocumentEndsTheClick) {
+  Parse("<form><input name=a><input type=submit></form>");
+  document.OnObjectClick = [this](TFormControlObj*, const std::string&) { document.ClearSections(); };
+  Window(1).OnClick();
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(document.FormControls.empty());
+}
+
 }  // namespace

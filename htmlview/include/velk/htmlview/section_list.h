@@ -90,6 +90,9 @@ class TSectionList : public TCell {
   static constexpr std::size_t kMaxFontName = 33;
   static constexpr unsigned kTimerInterval = 50;
 
+  // Counts the clearings: a handler called from a control may load another
+  // document, which frees the control that called it.
+  int Generation = 0;
   bool ShowImages = false;
   bool ControlsNeedPlacing = false;
   // Counts the document's layouts: what a section measured during one
