@@ -121,6 +121,7 @@ class UiFormWindow : public WinFormWindow {
 
   HWND Handle() const { return control_->Handle(); }
   HWND InputHandle() const override { return Handle(); }
+  HWND PlacedHandle() const override { return outer_->Handle(); }
 
   void SetBounds(int left, int top, int width, int height) override {
     // A combo box's window height includes its drop-down list.

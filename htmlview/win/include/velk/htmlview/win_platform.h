@@ -20,6 +20,8 @@ class WinFormWindow : public FormWindow {
  public:
   // The system control that takes input (a radio button's, not its panel's).
   virtual HWND InputHandle() const = 0;
+  // The window placed on the panel (a radio button's panel).
+  virtual HWND PlacedHandle() const = 0;
 };
 
 class WinViewerPlatform : public ViewerPlatform {
