@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks form controls in the viewer through `htmlprobe view` under Wine:
 real windows on the viewer's panel, driven by messages, with the submissions
-read from the probe's SUBMIT lines.
+read from the probe's SUBMIT lines, and the control's picture showing them.
 
 usage: run_form_checks.py PROBE [EMULATOR...]
 
@@ -11,6 +11,7 @@ Controls are named by their index in the document's list of all controls.
 """
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -68,7 +69,12 @@ CASES = [
 
 
 def main():
-    args = ["view", "--size", "600x300", "--events"]
+    # The control's picture shows its controls: a checked box on a white
+    # page leaves dark pixels where nothing else is drawn.
+    with open(os.path.join(work, "shot.htm"), "wb") as f:
+        f.write(b"<input type=checkbox checked>")
+    args = ["view", "--size", "600x300", "--events", "--set", "DefBackground=FFFFFF", "--lines", "shot.htm",
+            "--wait", "50", "--shot", "shot.bmp"]
     for i, (name, html, actions, _) in enumerate(CASES):
         path = f"case{i}.htm"
         with open(os.path.join(work, path), "wb") as f:
@@ -80,6 +86,16 @@ def main():
     failures = []
     if result.returncode != 0:
         failures.append(f"probe failed ({result.returncode}): {result.stderr.decode()}")
+    with open(os.path.join(work, "shot.bmp"), "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    row = (width * 3 + 3) & ~3
+    # In the first line, inside the frame: the box's edge and its mark.
+    dark = sum(1 for y in range(2, 30) for x in range(2, 40)
+               if max(data[offset + (height - 1 - y) * row + x * 3:][:3]) < 64)
+    if dark < 5:
+        failures.append(f"the picture shows no check box ({dark} dark pixels)")
     # The output split at each case's marker line.
     per_case, current = {}, None
     for line in out:
