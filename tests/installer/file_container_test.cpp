@@ -68,6 +68,9 @@ class FakeRegistry : public MachineRegistry {
     values[key + "|" + name] = value;
     return true;
   }
+  std::optional<std::uint32_t> ReadDword(const std::string&, const std::string&) override { return std::nullopt; }
+  bool WriteDword(const std::string&, const std::string&, std::uint32_t) override { return false; }
+  bool CreateKey(const std::string&) override { return true; }
   std::map<std::string, std::string> values;
 };
 

@@ -30,7 +30,9 @@ class TestRoot : public TFileContainer, public InstallDriver {
   int DistributeType() const override { return 0; }
   bool Reboot() const override { return reboot; }
   void SetReboot(bool value) override { reboot = value; }
-  void AddUnfinished(const std::string& entry) override { unfinished.push_back(entry); }
+  void AddUnfinished(const std::string& entry, int kind) override {
+    unfinished.push_back(entry + "=" + std::to_string(kind));
+  }
   void WriteUninstallInfo(const std::string& key) override { uninstallKeys.push_back(key); }
 
   std::string product = "Velk Eletrônica Pro";
