@@ -153,7 +153,7 @@ class FakeMachine : public InstallMachine {
     return registration;
   }
   std::string CurrentDirectory() override { return directory; }
-  bool SetCurrentDirectory(const std::string& folder) override {
+  bool ChangeDirectory(const std::string& folder) override {
     directory = folder;
     return true;
   }

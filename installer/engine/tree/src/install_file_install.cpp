@@ -244,8 +244,8 @@ void TCustomInstallFile::InDestinationFolder(Body body) {
     throw IECustomInstallFile(messages::kDestinationDirBlank, {Name()});
   InstallMachine& machine = Machine();
   const std::string previous = machine.CurrentDirectory();
-  machine.SetCurrentDirectory(GetDestDir());
-  auto back = OnScopeExit([&] { machine.SetCurrentDirectory(previous); });
+  machine.ChangeDirectory(GetDestDir());
+  auto back = OnScopeExit([&] { machine.ChangeDirectory(previous); });
   body(destination);
 }
 

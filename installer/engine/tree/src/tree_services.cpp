@@ -22,7 +22,7 @@ class NoMachine : public InstallMachine {
   Registration RegisterLibrary(const std::string&) override { return {Registration::kNotLoaded, 0, 0}; }
   Registration StartHidden(const std::string&) override { return {Registration::kNotStarted, 0, 0}; }
   std::string CurrentDirectory() override { return {}; }
-  bool SetCurrentDirectory(const std::string&) override { return false; }
+  bool ChangeDirectory(const std::string&) override { return false; }
   std::uint32_t LastError() override { return 0; }
   bool AskOkCancel(const std::string&) override { return false; }
 };

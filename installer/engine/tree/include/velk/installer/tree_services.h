@@ -59,7 +59,7 @@ class InstallMachine {
   // Starts the command line hidden, without waiting.
   virtual Registration StartHidden(const std::string& commandLine) = 0;
   virtual std::string CurrentDirectory() = 0;
-  virtual bool SetCurrentDirectory(const std::string& folder) = 0;
+  virtual bool ChangeDirectory(const std::string& folder) = 0;
   // The last system error code (for messages).
   virtual std::uint32_t LastError() = 0;
   // An information box with OK and Cancel: true for OK.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "velk/installer/install_machine_win.h"
 #include "velk/installer/tree_services.h"
 #include "velk/ui/application.h"
 
@@ -18,6 +19,9 @@ class WindowsMachineRegistry : public MachineRegistry {
  public:
   std::optional<std::string> ReadString(const std::string& key, const std::string& name) override;
   bool WriteString(const std::string& key, const std::string& name, const std::string& value) override;
+  std::optional<std::uint32_t> ReadDword(const std::string& key, const std::string& name) override;
+  bool WriteDword(const std::string& key, const std::string& name, std::uint32_t value) override;
+  bool CreateKey(const std::string& key) override;
 };
 
 // Shows the hourglass over the program; calls may nest, and the last one
@@ -44,6 +48,7 @@ class WindowsTreeServices {
 
  private:
   WindowsMachineRegistry registry_;
+  WindowsInstallMachine machine_;
   HourglassCursor cursor_;
   TreeServices previous_;
 };
