@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+
 #include "velk/installer/kit_directory_win.h"
 #include "velk/installer/kit_registries.h"
 #include "velk/installer/path_specifiers.h"
@@ -53,6 +55,19 @@ class LocalMachineKey {
   LONG status_;
 };
 
+// The archive lets messages through after every 4 KB block. Looking at the
+// queue costs a round trip to the window server (under Wine a fifth of the
+// time of a large install), so it is looked at once 10 ms have passed since
+// the last look: a Cancel click still answers at once.
+void PumpMessagesNowAndThen() {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point last;
+  const Clock::time_point now = Clock::now();
+  if (now - last < std::chrono::milliseconds(10)) return;
+  last = now;
+  ui::Application.ProcessMessages();
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> WindowsMachineRegistry::ReadDword(const std::string& key, const std::string& name) {
@@ -94,6 +109,9 @@ WindowsTreeServices::WindowsTreeServices() : previous_(Services()) {
   services.windowsDir = GetWindowsDir();
   services.busyCursor = [this](bool busy) { cursor_.Set(busy); };
   services.machine = &machine_;
+  previousArchive_ = std::move(Kit().archive);
+  Kit().archive = std::make_unique<TQvrlCompress>(
+      CompressServices{&NativeFileSystem(), PumpMessagesNowAndThen, {}, NativeFileVersion()});
   services.newDiskFolder = [](const std::string& folder) {
     auto* main = dynamic_cast<TpsMainArchiveFile*>(FindSpecifier(ClassOf<TpsMainArchiveFile>()));
     if (main) main->ArchiveFolder = folder;
@@ -102,7 +120,9 @@ WindowsTreeServices::WindowsTreeServices() : previous_(Services()) {
 
 WindowsTreeServices::~WindowsTreeServices() {
   // A kit that already ended took its services with it.
-  if (KitStarted()) Services() = previous_;
+  if (!KitStarted()) return;
+  Services() = previous_;
+  Kit().archive = std::move(previousArchive_);
 }
 
 }  // namespace velk::installer
