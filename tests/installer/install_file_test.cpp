@@ -71,7 +71,9 @@ TEST_F(InstallFileSettings, FileNameDecidesHelpSelfRegistrationAndPlace) {
     EXPECT_EQ(f->UpdateDLLCounter, c.counter) << c.name;
     EXPECT_EQ(f->OverwriteMode, c.mode) << c.name;
     EXPECT_EQ(f->DestDirType(), c.where) << c.name;
-    if (c.activeX) EXPECT_EQ(f->DestDir(), "") << c.name;
+    if (c.activeX) {
+      EXPECT_EQ(f->DestDir(), "") << c.name;
+    }
     config.Free(f);
   }
 }
@@ -281,7 +283,9 @@ TEST_F(InstallFiles, OverwriteModesDecideByVersionAndDate) {
     const std::string label = std::to_string(c.mode) + " " + c.version + " " + std::to_string(c.dateOffset);
     EXPECT_EQ(Content("motor.dll"), c.installs ? "novo" : "velho") << label;
     EXPECT_EQ(f->InstallDecision(), c.installs) << label;
-    if (!c.installs) EXPECT_EQ(fs::last_write_time(HostDest("motor.dll")), before) << label;
+    if (!c.installs) {
+      EXPECT_EQ(fs::last_write_time(HostDest("motor.dll")), before) << label;
+    }
     EXPECT_EQ(DestFolder(), std::vector<std::string>{"motor.dll"}) << label;
   }
   fs::remove(HostDest("motor.dll"));
@@ -463,6 +467,21 @@ TEST_F(InstallFiles, NewDiskAsksOnlyWithoutAHandler) {
   EXPECT_EQ(f->RequestNewDisk(4), "A:");
   EXPECT_EQ(seen, "A:");
   EXPECT_EQ(machine.asked.size(), 2u);
+}
+
+// A web distribution installs from the downloaded copy of the archive.
+TEST_F(InstallFiles, WebDistributionInstallsFromTheDownloadedArchive) {
+  TCustomInstallFile* f = File("a.txt", "baixado");
+  Build();
+  fs::create_directories(temp / "download");
+  fs::rename(temp / "build" / "setup.1", temp / "download" / "setup.1");
+  EXPECT_ANY_THROW(f->Process());  // the built archive is gone
+  root->distribution = 2;
+  root->LocalArchivePath = base + "\\download\\setup.1";
+  f->ArchiveInfoRead = false;
+  f->Process();
+  EXPECT_EQ(Content("a.txt"), "baixado");
+  EXPECT_EQ(f->GetArchivePath(), base + "\\build\\setup.1");  // outside the install, the built one
 }
 
 TEST_F(InstallFiles, UninstallRecordCountsEntriesAndGivesUpAfterAHundredKeys) {

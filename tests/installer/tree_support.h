@@ -33,7 +33,7 @@ class TestRoot : public TFileContainer, public InstallDriver {
   TInstallContainer& Root() override { return *this; }
   std::string ProductName() const override { return product; }
   bool Running() const override { return running; }
-  int DistributeType() const override { return 0; }
+  int DistributeType() const override { return distribution; }
   bool Reboot() const override { return reboot; }
   void SetReboot(bool value) override { reboot = value; }
   void AddUnfinished(const std::string& entry, int kind) override {
@@ -43,6 +43,7 @@ class TestRoot : public TFileContainer, public InstallDriver {
 
   std::string product = "Velk Eletrônica Pro";
   bool running = false;
+  int distribution = 0;  // dtTraditional
   bool reboot = false;
   std::vector<std::string> unfinished;
   std::vector<std::string> uninstallKeys;

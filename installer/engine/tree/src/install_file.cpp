@@ -253,6 +253,28 @@ std::string TCustomInstallFile::SourcePath() const { return AddTrailingBackslash
 
 std::string TCustomInstallFile::FullDestPath() { return AddTrailingBackslash(GetDestDir()) + TargetName(); }
 
+namespace {
+
+// The object's downloaded or recorded archive ("" when it has none).
+std::string LocalCopyOf(TFileRelated& object) {
+  std::string path;
+  if (object.FindLocalFile(path)) return path;
+  return Trim(object.LocalArchivePath).empty() ? std::string() : object.LocalArchivePath;
+}
+
+}  // namespace
+
+std::string TCustomInstallFile::GetArchivePath() {
+  const int distribution = GetDistributeType();
+  if (state_ == ifsInstall && (distribution == 2 || (distribution != 0 && Net()))) {
+    std::string local = KeepsOwnArchive() ? LocalCopyOf(*this) : std::string();
+    auto* container = dynamic_cast<TFileContainer*>(Container());
+    if (local.empty() && container) local = LocalCopyOf(*container);
+    if (!local.empty()) return local;
+  }
+  return TFileRelated::GetArchivePath();
+}
+
 bool TCustomInstallFile::KeepsOwnArchive() const {
   return NetLocation || OverwriteMode == owVersion || OverwriteMode == owDate || OverwriteMode == owVersionDate;
 }
@@ -372,13 +394,15 @@ void TCustomInstallFile::ReadInfoFromArchive() {
   std::string archivePath;
   if (distribution == 0 || (distribution == 1 && !Net())) {
     archivePath = GetArchivePath();
-  } else if (KeepsOwnArchive() && HasLocalArchive()) {
-    archivePath = LocalArchivePath;
   } else {
-    auto* container = dynamic_cast<TFileContainer*>(Container());
-    if (!container) throw IECustomInstallFile(messages::kCannotReadInfoFromArchive, {Name()});
-    if (!container->HasLocalArchive()) return;
-    archivePath = container->GetLocalArchivePath();
+    // Net files are read from their downloaded archive, once there is one.
+    if (KeepsOwnArchive()) archivePath = LocalCopyOf(*this);
+    if (archivePath.empty()) {
+      auto* container = dynamic_cast<TFileContainer*>(Container());
+      if (!container) throw IECustomInstallFile(messages::kCannotReadInfoFromArchive, {Name()});
+      archivePath = LocalCopyOf(*container);
+      if (archivePath.empty()) return;
+    }
   }
   if (Trim(archivePath).empty()) throw IECustomInstallFile(messages::kArchiveFileBlank, {FileName});
   std::unique_ptr<TQvrlCompress> owned;

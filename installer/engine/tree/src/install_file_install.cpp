@@ -108,14 +108,14 @@ void TCustomInstallFile::ReplaceFileInUse() {
 void TCustomInstallFile::Extract() {
   std::string found;
   if (FindLocalFile(found)) LocalArchivePath = found;
-  const std::string archivePath = GetArchivePath();
   const std::string dest = GetDestDir();
   FileSystem& files = *Services().files;
   LogInstallOrder(Format("CompName: %s, File: %s", {Name(), FileName}));
   state_ = ifsInstall;
+  auto idle = OnScopeExit([this] { state_ = ifsNone; });
+  const std::string archivePath = GetArchivePath();  // a net install's local copy from here on
   TQvrlCompress* used = Kit().archive.get();
   std::unique_ptr<TQvrlCompress> owned;
-  auto idle = OnScopeExit([this] { state_ = ifsNone; });
   files.ForceDirectories(dest);
   if (Trim(archivePath).empty()) throw IECustomInstallFile(messages::kArchiveFileBlank, {FileName});
   TQvrlCompress& archive = ArchiveFor(archivePath, owned);

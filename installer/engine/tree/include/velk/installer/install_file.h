@@ -111,6 +111,9 @@ class TCustomInstallFile : public TFileRelated {
   virtual bool IncrementSharedCount();
   virtual void RegisterLibrary();
   virtual void RegisterProgram();
+  // While installing from a net or web distribution: the downloaded copy
+  // of the file's own archive or of its container's, when there is one.
+  std::string GetArchivePath() override;
   void Install() override;
   void FinishUnfinished() override;
   void WriteUninstallInfo(const std::string& uninstallKey) override;
