@@ -22,55 +22,6 @@ using namespace velk::installer;
 using namespace velk::installer::testing;
 namespace fs = std::filesystem;
 
-// The host's files under the installer's "\" paths; counts what it is asked.
-class BackslashFiles : public FileSystem {
- public:
-  static std::string Host(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-  }
-  std::unique_ptr<ArchiveFile> OpenRead(const std::string& p) override { return Touch(native.OpenRead(Host(p))); }
-  std::unique_ptr<ArchiveFile> OpenReadWrite(const std::string& p) override {
-    return Touch(native.OpenReadWrite(Host(p)));
-  }
-  std::unique_ptr<ArchiveFile> Create(const std::string& p) override { return Touch(native.Create(Host(p))); }
-  std::unique_ptr<ArchiveFile> CreateNew(const std::string& p) override { return Touch(native.CreateNew(Host(p))); }
-  bool Replace(const std::string& a, const std::string& b) override { return native.Replace(Host(a), Host(b)); }
-  bool SameFile(const std::string& a, const std::string& b) override { return native.SameFile(Host(a), Host(b)); }
-  bool Exists(const std::string& p) override { return ++touched, native.Exists(Host(p)); }
-  bool ForceDirectories(const std::string& p) override { return ++touched, native.ForceDirectories(Host(p)); }
-  bool Remove(const std::string& p) override {
-    removed.push_back(p);
-    return native.Remove(Host(p));
-  }
-  std::optional<double> FileDate(const std::string& p) override { return native.FileDate(Host(p)); }
-  bool SetFileDate(const std::string& p, double d) override { return native.SetFileDate(Host(p), d); }
-  char Separator() const override { return '\\'; }
-
-  FileSystem& native = NativeFileSystem();
-  int touched = 0;
-  std::vector<std::string> removed;
-
- private:
-  std::unique_ptr<ArchiveFile> Touch(std::unique_ptr<ArchiveFile> f) {
-    ++touched;
-    return f;
-  }
-};
-
-class FakeRegistry : public MachineRegistry {
- public:
-  std::optional<std::string> ReadString(const std::string& key, const std::string& name) override {
-    auto it = values.find(key + "|" + name);
-    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-  bool WriteString(const std::string& key, const std::string& name, const std::string& value) override {
-    values[key + "|" + name] = value;
-    return true;
-  }
-  std::map<std::string, std::string> values;
-};
-
 class FakeLocation : public NetInstallLocation {
  public:
   std::string Host() const override { return "ftp.velk.com.br"; }

@@ -141,6 +141,10 @@ inline constexpr char kWinExecFailed[] =
     "Could not register the ActiveX component, %s, because the WinExec(%s,SW_HIDE) function returned a value < 32. The file component is %s. The following value is the value of the GetLastError function: %d";
 inline constexpr char kCannotOpenSharedDlls[] =
     "Could not open the key SharedDLLs key in the registry. File component %s. GetLastError return: %d";
+inline constexpr char kDestinationNotWritten[] =
+    "Cannot create the file %s";
+inline constexpr char kCannotWriteUninstallRecord[] =
+    "%s could not write its uninstall record under %s";
 inline constexpr char kContainerNotFileContainer[] =
     "The following TInstallFile component %s requires the Container property to be a component descended from the TFileContainer component";
 // IENoQuorvelPath (the kit's folder on the library search path)
