@@ -21,13 +21,14 @@ struct KitFile {
   std::string source_path;  // the stored path; its file-name part is the name
   std::string data;
   double date = 46000.5;    // 2025-12-09 12:00:00
+  int level = 9;            // zlib's; 1 packs a large entry quickly
 };
 
-inline std::string Deflate(const std::string& data) {
+inline std::string Deflate(const std::string& data, int level = 9) {
   uLongf size = compressBound(static_cast<uLong>(data.size()));
   std::string out(size, '\0');
   if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                static_cast<uLong>(data.size()), 9) != Z_OK)
+                static_cast<uLong>(data.size()), level) != Z_OK)
     throw std::runtime_error("compress2");
   out.resize(size);
   return out;
@@ -69,7 +70,7 @@ inline Kit BuildKit(const std::vector<KitFile>& files, std::optional<std::int32_
   arc::PutInt32(reinterpret_cast<std::uint8_t*>(kit.bytes.data()),
                 stored_count.value_or(static_cast<std::int32_t>(files.size())));
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string packed = Deflate(files[i].data);
+    const std::string packed = Deflate(files[i].data, files[i].level);
     const auto p = static_cast<std::int32_t>(kit.bytes.size());
     arc::HeaderRecord h;
     h.list_index = 1;
