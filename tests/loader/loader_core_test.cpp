@@ -116,9 +116,16 @@ TEST(LoaderArchive, TailGivesTheArchiveInsideTheProgramFile) {
   ArchiveWindow window(m.source, span->first, span->size);
   EXPECT_EQ(ReadEntries(window).size(), 2u);
 
-  // A short file or one without the marker has no tail.
+  // A short file, one without the marker and offsets out of order or into
+  // the tail have no tail.
   EXPECT_FALSE(SpanFromTail(last, 40, 40));
   EXPECT_FALSE(SpanFromTail(reinterpret_cast<const std::uint8_t*>(program.data()), 56, 1000));
+  const auto size = static_cast<std::int32_t>(file.size());
+  const std::pair<std::int32_t, std::int32_t> bad[] = {{-1, 1000}, {1000, 999}, {1000, size - 56}};
+  for (const auto& [first, end] : bad) {
+    const auto tail = archive::EncodeTail({first, end, 0, 0});
+    EXPECT_FALSE(SpanFromTail(tail.data(), 56, size)) << first << " " << end;
+  }
 }
 
 // A file that stops answering partway: a failing disk.

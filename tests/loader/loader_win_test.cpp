@@ -146,11 +146,12 @@ class LoaderRun {
  public:
   LoaderRun() { out_ = (temp_ / "record.txt").string(); }
 
-  // TEMP for the loader: a folder of this run, or `temp` when given.
+  // TEMP for the loader: the folder `temp_name` of this run, made unless
+  // `make_temp` is false.
   std::string Start(const std::string& loader, const std::vector<std::string>& args,
-                    const std::string& temp_name = "temp", int recorder_wait_ms = 0) {
+                    const std::string& temp_name = "temp", int recorder_wait_ms = 0, bool make_temp = true) {
     temp_dir_ = temp_.text() + "\\" + temp_name;
-    std::filesystem::create_directories(temp_ / temp_name);
+    if (make_temp) std::filesystem::create_directories(temp_ / temp_name);
     // The loader inherits these; this process gets its own back afterwards.
     const std::string own_temp = Variable("TEMP"), own_tmp = Variable("TMP");
     const auto restore = velk::OnScopeExit([&] {
@@ -388,6 +389,32 @@ TEST(LoaderProgram, ADamagedEntryStopsBeforeTheInstallerStarts) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(run.RecorderStarted()) << what;
   }
+}
+
+TEST(LoaderProgram, ANameMetTwiceIsNotReplaced) {
+  LoaderRun run;
+  const std::string kit =
+      MakeKit(run.Folder(), "kit", BuildKit(WithRecorder({{"D:\\outro\\RECORDER.EXE", "not a program"}})).bytes, true);
+  ASSERT_EQ(run.Start(kit + "\\setup.exe", {"*QUIET"}), "");
+  EXPECT_NE(run.Finish(), 0u);
+  ASSERT_EQ(run.Boxes().size(), 1u);
+  const std::string prefix = "Carregador: Não foi possível criar o seguinte arquivo, " + run.TempDir() + "\\zov";
+  EXPECT_EQ(run.Boxes()[0].rfind(prefix, 0), 0u) << run.Boxes()[0];
+  EXPECT_EQ(run.Boxes()[0].substr(run.Boxes()[0].size() - 13), "\\RECORDER.EXE") << run.Boxes()[0];
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(run.RecorderStarted());
+}
+
+TEST(LoaderProgram, WithoutAUsableTemporaryFolderNothingIsUnpacked) {
+  LoaderRun run;
+  const std::string kit = MakeKit(run.Folder(), "kit", BuildKit(WithRecorder()).bytes, true);
+  std::filesystem::create_directories(run.Folder() / "temp");
+  ASSERT_EQ(run.Start(kit + "\\setup.exe", {"*QUIET"}, "temp\\falta", 0, false), "");
+  EXPECT_NE(run.Finish(), 0u);
+  EXPECT_EQ(run.Boxes(), std::vector<std::string>{
+                             "Carregador: Não foi possível localizar o diretório temporário neste computador."});
+  EXPECT_FALSE(run.RecorderStarted());
+  EXPECT_TRUE(std::filesystem::is_empty(run.Folder() / "temp"));
 }
 
 TEST(LoaderProgram, ToDiskAndBlanksInEveryPathReachTheInstallerExactly) {

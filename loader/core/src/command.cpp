@@ -42,11 +42,15 @@ std::string BuildCommand(const CommandInput& in) {
   // The program name ends at the next quote, backslashes and all: it is
   // quoted as it is (a Windows path holds no quote).
   std::string command = "\"" + in.installer + "\" -c";
+  const auto add = [&command](const std::string& part) {
+    command += ' ';
+    command += part;
+  };
   const Mode mode = ModeFromParameters(in.parameters);
-  if (mode.to_disk) command += " -f";
-  if (mode.to_disk || in.self_extracting) command += " " + QuoteAlways("-e" + in.loader_name);
-  command += " " + QuoteAlways("-s" + in.loader_folder);
-  for (const std::string& p : in.parameters) command += " " + QuoteParameter(p);
+  if (mode.to_disk) add("-f");
+  if (mode.to_disk || in.self_extracting) add(QuoteAlways("-e" + in.loader_name));
+  add(QuoteAlways("-s" + in.loader_folder));
+  for (const std::string& p : in.parameters) add(QuoteParameter(p));
   return command;
 }
 

@@ -1,5 +1,7 @@
 // Inflating one entry with progress, and the file date.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "velk/loader/loader_core.h"
 
@@ -24,13 +26,41 @@ int Progress::Position() const {
 void UnpackEntry(archive::ByteSource& source, const Entry& entry, const std::string& target,
                  const BlockSink& sink, Progress& progress,
                  const std::function<void(int)>& on_position) {
+  const archive::HeaderRecord& h = entry.header;
+  const std::int64_t first = h.data_start, last = h.data_end;  // inclusive
+  if (first < 0 || first > last + 1 || last >= source.Size() || h.file_size < 0)
+    throw LoaderError(text::EntryDamaged(entry.name));
   try {
-    // The codec's inflate reads 65,536-byte chunks up to DataEnd, fills
-    // 4,096-byte blocks and checks both ends of the stream and the size.
-    archive::InflateEntry(source, 0, entry.header, [&](const std::uint8_t* block, std::size_t n) {
-      if (!sink(block, n)) throw LoaderError(text::DiskFull(target));
-      if (progress.Add(n) && on_position) on_position(progress.Position());
-    });
+    archive::BoundedInflate inflater(h.file_size);
+    std::vector<std::uint8_t> chunk(kInputChunk);
+    // Inflated sixteen blocks at a time (each call to zlib also copies its
+    // output into the stream's window, so small calls cost twice); written
+    // and counted one 4,096-byte block at a time.
+    std::vector<std::uint8_t> out(16 * kOutputBlock);
+    std::int64_t pos = first;
+    for (;;) {
+      std::size_t n = 0;
+      while (n < out.size() && !inflater.Ended()) {
+        if (inflater.NeedsInput()) {
+          const std::int64_t want = std::min<std::int64_t>(kInputChunk, last + 1 - pos);
+          if (want <= 0) break;
+          if (source.ReadAt(pos, chunk.data(), static_cast<std::size_t>(want)) != static_cast<std::size_t>(want))
+            throw LoaderError(text::DiskUnreadable());
+          pos += want;
+          inflater.Give(chunk.data(), static_cast<std::size_t>(want));
+        }
+        n += inflater.Fill(out.data() + n, out.size() - n);
+      }
+      if (n == 0) break;
+      for (std::size_t at = 0; at < n; at += kOutputBlock) {
+        const std::size_t size = std::min(kOutputBlock, n - at);
+        if (!sink(out.data() + at, size)) throw LoaderError(text::DiskFull(target));
+        if (progress.Add(size) && on_position) on_position(progress.Position());
+      }
+    }
+    // The stream ends exactly at DataEnd and gives exactly FileSize bytes.
+    inflater.Finish();
+    if (pos != last + 1 || inflater.Produced() != h.file_size) throw archive::ArchiveError("entry size");
   } catch (const archive::ArchiveError&) {
     throw LoaderError(text::EntryDamaged(entry.name));
   }
