@@ -161,12 +161,12 @@ void Start(const std::string& installer, const std::string& command) {
   CloseHandle(process.hProcess);
 }
 
-int Run(HINSTANCE instance) {
+// `window` outlives the run: an error box shows over the window as it was.
+int Run(HINSTANCE instance, std::unique_ptr<ProgressWindow>& window) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   const std::vector<std::string> parameters = OwnParameters();
   const Mode mode = ModeFromParameters(parameters);
-  std::unique_ptr<ProgressWindow> window;
   if (!mode.quiet) window = std::make_unique<ProgressWindow>(instance);
 
   const std::string self = OwnPath();
@@ -220,9 +220,10 @@ int Run(HINSTANCE instance) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   using namespace velk::loader;
+  std::unique_ptr<ProgressWindow> window;
   std::string message;
   try {
-    return Run(instance);
+    return Run(instance, window);
   } catch (const std::exception& error) {
     message = error.what();
   } catch (...) {

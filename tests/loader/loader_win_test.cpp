@@ -175,7 +175,9 @@ class LoaderRun {
 
   // Waits for the end, answering every message box; `watch` runs between
   // polls while the loader lives.
-  DWORD Finish(const std::function<void()>& watch = nullptr) {
+  // `on_box` sees each box before it is answered.
+  DWORD Finish(const std::function<void()>& watch = nullptr,
+               const std::function<void(const std::string&)>& on_box = nullptr) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
       if (std::chrono::steady_clock::now() > deadline) {
@@ -187,6 +189,7 @@ class LoaderRun {
         if (w.cls != "#32770" || !IsWindowVisible(w.window)) continue;
         const std::string text = BoxText(w.window);
         if (text.empty()) continue;
+        if (on_box) on_box(text);
         boxes_.push_back(text);
         box_titles_.push_back(w.title);
         PostMessageA(w.window, WM_COMMAND, IDOK, 0);
@@ -430,34 +433,48 @@ TEST(LoaderProgram, ToDiskAndBlanksInEveryPathReachTheInstallerExactly) {
 }
 
 TEST(LoaderProgram, ProgressWindowIsCentredAndItsBarRisesToTheEnd) {
+  // Entry 0 is no program: the start fails after the last block, and its
+  // box holds the loader, window and bar as they ended, until answered.
   LoaderRun run;
-  const std::string kit =
-      MakeKit(run.Folder(), "kit", BuildKit(WithRecorder({{"grande.bin", Noise(30 * 1024 * 1024, 3), 46000.5, 1}})).bytes, true);
+  const std::string kit = MakeKit(
+      run.Folder(), "kit",
+      BuildKit({{"setup.exe", "not a program"}, {"grande.bin", Noise(30 * 1024 * 1024, 3), 46000.5, 1}}).bytes,
+      true);
   ASSERT_EQ(run.Start(kit + "\\setup.exe", {}), "");
   HWND window = nullptr, bar = nullptr;
   RECT frame{}, bar_rect{};
   std::string title;
   std::vector<int> positions;
+  const auto sample = [&] {
+    DWORD_PTR p = 0;
+    if (bar && SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 500, &p) &&
+        (positions.empty() || positions.back() != static_cast<int>(p)))
+      positions.push_back(static_cast<int>(p));
+  };
   const DWORD pid = run.Pid();
-  ASSERT_EQ(run.Finish([&] {
-    if (!window) {
-      for (const WindowInfo& w : TopWindowsOf(pid))
-        if (w.cls == "Setup" && IsWindowVisible(w.window)) window = w.window, title = w.title;
-      if (!window) return;
-      GetWindowRect(window, &frame);
-      bar = FindWindowExA(window, nullptr, "msctls_progress32", nullptr);
-      if (bar) {
-        GetWindowRect(bar, &bar_rect);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&bar_rect), 2);
-      }
-    }
-    if (bar) {
-      DWORD_PTR p = 0;
-      if (SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 200, &p) &&
-          (positions.empty() || positions.back() != static_cast<int>(p)))
-        positions.push_back(static_cast<int>(p));
-    }
-  }), 0u);
+  const DWORD code = run.Finish(
+      [&] {
+        if (!window) {
+          for (const WindowInfo& w : TopWindowsOf(pid))
+            if (w.cls == "Setup" && IsWindowVisible(w.window)) window = w.window, title = w.title;
+          if (!window) return;
+          GetWindowRect(window, &frame);
+          bar = FindWindowExA(window, nullptr, "msctls_progress32", nullptr);
+          if (bar) {
+            GetWindowRect(bar, &bar_rect);
+            MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&bar_rect), 2);
+          }
+        }
+        sample();
+      },
+      [&](const std::string&) { sample(); });
+  EXPECT_NE(code, 0u);
+  ASSERT_EQ(run.Boxes().size(), 1u);
+  const std::string& box = run.Boxes()[0];
+  EXPECT_EQ(box.rfind("Carregador: Não foi possível rodar o arquivo executável de instalação \"" + run.TempDir() +
+                          "\\zov", 0), 0u) << box;
+  EXPECT_NE(box.find("\\setup.exe\" -c \"-esetup.exe\" \"-s" + kit + "\". WinExec retornou 11 - O arquivo .EXE é "
+                     "inválido."), std::string::npos) << box;
   ASSERT_TRUE(window);
   EXPECT_EQ(title, "Inicializando...");
   EXPECT_EQ(frame.right - frame.left, 400);
@@ -473,7 +490,6 @@ TEST(LoaderProgram, ProgressWindowIsCentredAndItsBarRisesToTheEnd) {
   EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
   EXPECT_EQ(positions.back(), 100);
   EXPECT_TRUE(std::any_of(positions.begin(), positions.end(), [](int p) { return p > 0 && p < 100; }));
-  EXPECT_EQ(run.WaitRecorder().files.size(), 2u);
 }
 
 }  // namespace
