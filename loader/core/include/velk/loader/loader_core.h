@@ -19,9 +19,6 @@ namespace archive = velk::installer::archive;
 
 // The installer and up to 49 files it needs before it runs.
 inline constexpr int kMaxFiles = 50;
-// What the header fields the loader uses take: all but the disk set's
-// FirstDisk, EntryID and FileVersion.
-inline constexpr int kHeaderBytesRead = 164;
 // Smallest free space on the temporary folder's drive.
 inline constexpr std::int64_t kMinFreeBytes = 8000000;
 inline constexpr std::size_t kInputChunk = 65536;
