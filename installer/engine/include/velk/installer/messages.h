@@ -170,6 +170,14 @@ inline constexpr char kCannotOpenSqlLinkKey[] =
     "Cannot open the %s key in your registry. Cannot read the information for %s SQL Link";
 inline constexpr char kNoBlw32Key[] =
     "There is no \\Software\\Borland\\BLW32 key in the registry, no entries in this key, or the BLAPIPATH entry does not point to a valid directory. Therefore the .BLL files could not be added";
+// IEInstallBDE: our own texts (the engine installer library takes at most
+// 255 characters; a configuration that can't be moved aside is an error).
+inline constexpr char kTextTooLongForIdapinst[] =
+    "The text %s is longer than 255 characters and cannot be passed to IDAPINST.DLL";
+inline constexpr char kNoKitForIdapinst[] =
+    "The Quorvel directory could not be found. Add IDAPINST.DLL to the PresetupFiles property of the TInstall component by hand";
+inline constexpr char kCannotMoveConfig[] =
+    "Could not move the configuration file %s to %s";
 // IEBDEFileDoesNotExist
 inline constexpr char kFileNotInKitFolder[] =
     "Cannot find the %s file in the Quorvel directory";

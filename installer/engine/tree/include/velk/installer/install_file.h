@@ -16,6 +16,7 @@ class TQvrlCompress;
 struct TlzhFileStats;
 
 enum TInstallFileState { ifsNone, ifsCompress, ifsInstall, ifsCopying };
+enum TInstallFileType { iftNormal, iftJustADLL, iftApplicationSpecificDLL, iftVendorSharedDLL, iftSystemWideDLL };
 
 class TCustomInstallFile : public TFileRelated {
  public:
@@ -30,7 +31,9 @@ class TCustomInstallFile : public TFileRelated {
   std::string FileName;        // the source file's name
   std::string DestName;        // the name at the destination ("" : FileName)
   std::string IncludeFromDir;  // the source folder at build time
+  TInstallFileType FileType = iftNormal;
   TOverwriteType OverwriteMode = owAlways;
+  bool UpdateDLLCounter = false;
   std::int32_t Size = 0;            // the uncompressed size in bytes
   std::int32_t CompressedSize = 0;  // from the archive entry
   double Date = 0;
