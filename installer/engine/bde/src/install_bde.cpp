@@ -367,10 +367,4 @@ std::vector<SQLLinkSetting> ParseSQLLinkEntries(const std::vector<std::string>& 
   return settings;
 }
 
-int CounterValue(const std::optional<std::string>& text) {
-  int value = 0;
-  if (text && TryParseInt(Trim(*text), value)) return value;
-  return 0;
-}
-
 }  // namespace velk::installer

@@ -20,6 +20,7 @@
 
 #include "velk/installer/bde_machine.h"
 #include "velk/installer/file_container.h"
+#include "velk/installer/routines_strings.h"
 
 namespace velk::installer {
 
@@ -134,8 +135,5 @@ struct SQLLinkSetting {
 // setting whose value is the whole text after the first "="; other lines
 // (and settings before any section) are ignored.
 std::vector<SQLLinkSetting> ParseSQLLinkEntries(const std::vector<std::string>& lines);
-
-// A counter kept as text: a missing or non-numeric text counts as 0.
-int CounterValue(const std::optional<std::string>& text);
 
 }  // namespace velk::installer
