@@ -162,8 +162,9 @@ TEST_F(EngineInstaller, SharedFilesStayWhileAnotherDriverNeedsThem) {
     for (const std::string& k : c.kept) EXPECT_TRUE(std::count(names.begin(), names.end(), k)) << k;
     for (const std::string& g : c.gone) EXPECT_FALSE(std::count(names.begin(), names.end(), g)) << g;
     EXPECT_EQ(bde->Flag(c.cleared), c.stillReadsSet);
-    for (BDEDriver d : c.set)
+    for (BDEDriver d : c.set) {
       if (d != c.cleared) EXPECT_TRUE(bde->Flag(d)) << static_cast<int>(d);
+    }
     config.Free(bde);
   }
 }

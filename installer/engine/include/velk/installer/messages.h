@@ -213,6 +213,15 @@ inline constexpr char kMainLinkNeedsGroup[] =
     "To create a TInstallMainLink you must first have a TMainLinkGroup component in your project";
 inline constexpr char kMainLinkGroupContainer[] =
     "The TMainLinkGroup component must be the Container for TInstallMainLink and TSubLinkGroup components";
+// IEInstallShellLink: our own texts (a path the shell can't take is not cut;
+// a shortcut that could not be written is an error).
+inline constexpr char kLinkPathTooLong[] =
+    "The link path %s is longer than 259 characters";
+inline constexpr char kShortcutNotWritten[] =
+    "Could not write the Internet shortcut %s";
+// Our own text: the uninstall record refused every key it tried.
+inline constexpr char kFilesRecordNotWritten[] =
+    "Could not record %s for the uninstall under %s";
 // IEShellLinkGroup
 inline constexpr char kOneMainLinkGroup[] =
     "You can only have one TMainLinkGroup component in your project";
