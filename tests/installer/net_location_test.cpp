@@ -42,7 +42,7 @@ class FakeInternet : public InternetApi {
     }
     return &connection;
   }
-  bool FtpSetCurrentDirectory(Handle, const std::string& folder) override {
+  bool FtpSetDirectory(Handle, const std::string& folder) override {
     folder_ = folder;
     return true;
   }
@@ -64,18 +64,18 @@ class FakeInternet : public InternetApi {
     current.at += read;
     return true;
   }
-  Handle FtpOpenFile(Handle, const std::string& name) override { return Find(folder_ + "/" + name); }
-  Handle HttpOpenRequest(Handle, const std::string& verb, const std::string& object, std::uint32_t flags) override {
+  Handle FtpOpen(Handle, const std::string& name) override { return Find(folder_ + "/" + name); }
+  Handle HttpOpen(Handle, const std::string& verb, const std::string& object, std::uint32_t flags) override {
     log.push_back(verb + " " + object + " " + std::to_string(flags));
     object_ = object;
     return &current;
   }
-  bool HttpSendRequest(Handle, const std::string& headers) override {
+  bool HttpSend(Handle, const std::string& headers) override {
     log.push_back("headers " + headers);
     if (!Find(object_)) current = {"<html>Error response</html>", 0, 404, "27"};
     return true;
   }
-  bool HttpQueryInfo(Handle, std::uint32_t info, std::string& text, std::uint32_t size) override {
+  bool HttpQuery(Handle, std::uint32_t info, std::string& text, std::uint32_t size) override {
     if (info == kHttpQueryStatusCode) {
       text = std::to_string(current.status);
       return true;

@@ -142,7 +142,7 @@ void TCustomNetInstallLocation::Connect() {
   }
   if (login_.Protocol == ipFTP) {
     const std::string folder = NetPath(login_.Directory);
-    if (!api_.FtpSetCurrentDirectory(connection_, folder))
+    if (!api_.FtpSetDirectory(connection_, folder))
       Raise<ENIL_FTPSetDir>(Format("Cannot set directory on server to %s", {folder}));
   }
 }
@@ -165,7 +165,7 @@ void TCustomNetInstallLocation::Download(const std::string& remoteName, const st
 }
 
 void TCustomNetInstallLocation::TransferFTP() {
-  file_ = api_.FtpOpenFile(connection_, remoteFile_);
+  file_ = api_.FtpOpen(connection_, remoteFile_);
   if (!file_) Raise<ENIL_FTPOpenFile>(Format("Cannot open file %s on server", {remoteFile_}));
   bool failed = true;
   try {
@@ -188,10 +188,10 @@ void TCustomNetInstallLocation::TransferHTTP() {
   std::string object = NetPath(folder) + remoteFile_;
   // The request line needs an absolute path ("pub" gives "/pub/name").
   if (object.front() != '/') object.insert(0, 1, '/');
-  file_ = api_.HttpOpenRequest(connection_, "GET", object, 0xA4000000u);
+  file_ = api_.HttpOpen(connection_, "GET", object, 0xA4000000u);
   if (!file_) Raise<ENIL_HTTPOpenFile>(Format("Cannot open file %s on server", {remoteFile_}));
   try {
-    if (!api_.HttpSendRequest(file_, "Accept: */*\r\n\r\n"))
+    if (!api_.HttpSend(file_, "Accept: */*\r\n\r\n"))
       Raise<ENIL_HTTPSendRequest>(Format("Cannot send request for file %s to the server", {remoteFile_}));
     Transfer(file_, true);
   } catch (...) {
@@ -212,12 +212,12 @@ void TCustomNetInstallLocation::Transfer(InternetApi::Handle file, bool http) {
   if (http) {
     // An error page is not the file: any status outside 2xx is "not found".
     std::string status;
-    if (api_.HttpQueryInfo(file, kHttpQueryStatusCode, status, 33)) {
+    if (api_.HttpQuery(file, kHttpQueryStatusCode, status, 33)) {
       const auto code = Decimal(status);
       if (!code || *code < 200 || *code > 299) Raise<ENIL_FileNotFound>(notFound);
     }
     std::string length;
-    if (api_.HttpQueryInfo(file, kHttpQueryContentLength, length, 33)) {
+    if (api_.HttpQuery(file, kHttpQueryContentLength, length, 33)) {
       if (const auto value = Decimal(length); value && *value <= 0x7FFFFFFFu) {
         fileSize = static_cast<std::uint32_t>(*value);
         sizeKnown = true;

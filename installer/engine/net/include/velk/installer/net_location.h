@@ -85,16 +85,16 @@ class InternetApi {
   // service 1 FTP, 3 HTTP; the protocol's default port.
   virtual Handle Connect(Handle session, const std::string& host, const char* user, const char* password,
                          int service) = 0;
-  virtual bool FtpSetCurrentDirectory(Handle connection, const std::string& folder) = 0;
+  virtual bool FtpSetDirectory(Handle connection, const std::string& folder) = 0;
   virtual bool CloseHandle(Handle handle) = 0;
   virtual bool QueryDataAvailable(Handle file, std::uint32_t& bytes) = 0;
   virtual bool ReadFile(Handle file, void* buffer, std::uint32_t size, std::uint32_t& read) = 0;
-  virtual Handle FtpOpenFile(Handle connection, const std::string& name) = 0;
-  virtual Handle HttpOpenRequest(Handle connection, const std::string& verb, const std::string& object,
+  virtual Handle FtpOpen(Handle connection, const std::string& name) = 0;
+  virtual Handle HttpOpen(Handle connection, const std::string& verb, const std::string& object,
                                  std::uint32_t flags) = 0;
-  virtual bool HttpSendRequest(Handle request, const std::string& headers) = 0;
+  virtual bool HttpSend(Handle request, const std::string& headers) = 0;
   // HttpQueryInfo into a buffer of `size` characters.
-  virtual bool HttpQueryInfo(Handle request, std::uint32_t info, std::string& text, std::uint32_t size) = 0;
+  virtual bool HttpQuery(Handle request, std::uint32_t info, std::string& text, std::uint32_t size) = 0;
   virtual std::uint32_t LastError() = 0;
   // Lets the user interface process its pending messages.
   virtual void ProcessMessages() = 0;
