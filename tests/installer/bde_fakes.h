@@ -55,14 +55,14 @@ class FakeBDEMachine : public BDEMachine {
   bool FileExists(const std::string& path) override { return files.count(K(path)) > 0; }
   bool DirectoryExists(const std::string& path) override { return dirs.count(K(path)) > 0; }
   bool CanOpen(const std::string& path) override { return FileExists(path); }
-  bool MoveFile(const std::string& from, const std::string& to) override {
+  bool MoveReplacing(const std::string& from, const std::string& to) override {
     moves.push_back(from + " > " + to);
     if (failMoves || !files.count(K(from))) return false;
     files.erase(K(from));
     files.insert(K(to));
     return true;
   }
-  bool DeleteFile(const std::string& path) override {
+  bool RemoveFile(const std::string& path) override {
     deleted.push_back(path);
     return files.erase(K(path)) > 0;
   }

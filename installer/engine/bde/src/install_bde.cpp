@@ -246,7 +246,7 @@ void TInstallBDE::Install() {
 
 void TInstallBDE::MoveToNewConfig(const std::string& newConfigFile) {
   const std::string target = CNFFolder() + "\\IDAPINEW.CFG";
-  if (!Machine().MoveFile(newConfigFile, target))
+  if (!Machine().MoveReplacing(newConfigFile, target))
     throw IEInstallBDE(messages::kCannotMoveConfig, {newConfigFile, target});
   resultConfigFile_ = target;
 }
@@ -264,7 +264,7 @@ void TInstallBDE::ConfigureBDE(const std::string& newConfigFile, const std::stri
   int locale = 0;
   for (int i = 0; i < FileCount(); ++i) {
     TCustomInstallFile* file = Files(i);
-    if (UpperAscii(file->DestName).find(".BLL") == std::string::npos) continue;
+    if (UpperAscii(file->TargetName()).find(".BLL") == std::string::npos) continue;
     machine.WriteString(kBLW32Key, "LOCALE_LIB" + std::to_string(++locale), file->FullDestPath());
   }
   machine.WriteString(kBDEKey, "RESOURCE", LanguageDLL);
@@ -298,10 +298,10 @@ void TInstallBDE::ConfigureBDE(const std::string& newConfigFile, const std::stri
         if (OnFixFailed) OnFixFailed(*this);
         MoveToNewConfig(n);
       } else if (!EqualNoCaseAscii(n, resultConfigFile_)) {
-        machine.DeleteFile(n);
+        machine.RemoveFile(n);
       }
     } else if (!EqualNoCaseAscii(n, resultConfigFile_)) {
-      machine.DeleteFile(n);
+      machine.RemoveFile(n);
     }
   }
   machine.WriteString(kBDEKey, "CONFIGFILE01", resultConfigFile_);

@@ -35,8 +35,8 @@ class BDEMachine {
   // Opened for reading and closed again.
   virtual bool CanOpen(const std::string& path) = 0;
   // Replaces an existing target; false when the move failed.
-  virtual bool MoveFile(const std::string& from, const std::string& to) = 0;
-  virtual bool DeleteFile(const std::string& path) = 0;
+  virtual bool MoveReplacing(const std::string& from, const std::string& to) = 0;
+  virtual bool RemoveFile(const std::string& path) = 0;
   // The file version from the version resource ("" when there is none).
   virtual std::string FileVersion(const std::string& path) = 0;
   virtual std::string CurrentDir() = 0;
