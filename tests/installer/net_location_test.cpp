@@ -247,3 +247,97 @@ TEST_F(NetSource, AnUnreachableHostIsNamedWithItsError) {
 }
 
 }  // namespace
+
+// ---- an install object downloading its archive ------------------------------------------
+
+#include "tree_support.h"
+#include "velk/installer/exceptions.h"
+#include "velk/installer/install_groups.h"
+
+namespace {
+
+using namespace velk::installer::testing;
+
+class MemoryRegistry : public MachineRegistry {
+ public:
+  std::optional<std::string> ReadString(const std::string& key, const std::string& name) override {
+    auto it = values.find(key + "|" + name);
+    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  bool WriteString(const std::string& key, const std::string& name, const std::string& value) override {
+    values[key + "|" + name] = value;
+    return true;
+  }
+  std::map<std::string, std::string> values;
+};
+
+class NetDownload : public NetSource {
+ protected:
+  KitModule kit;
+  MemoryRegistry registry;
+  NetLocationAdapter adapter{location};
+  TConfiguration config;
+  TestRoot* root = nullptr;
+  TInstallGroup* group = nullptr;
+  Receiver* receiver = nullptr;
+  int temporaries = 0;
+
+  void SetUp() override {
+    NetSource::SetUp();
+    Services().files = &NativeFileSystem();
+    Services().registry = &registry;
+    Services().tempFileName = [this] {
+      const std::string name = (temp / ("qvr" + std::to_string(++temporaries) + ".tmp")).string();
+      NativeFileSystem().Create(name);
+      return name;
+    };
+    Kit().installRecordKey = "\\Software\\Quorvel\\Instalacao";
+    root = config.Make<TestRoot>();
+    group = config.Make<TInstallGroup>();
+    group->SetName("Grupo1");
+    group->SetContainer(root);
+    group->NetLocation = &adapter;
+    receiver = config.Make<Receiver>();
+    receiver->SetContainer(group);
+  }
+};
+
+TEST_F(NetDownload, ArchiveComesIntoATemporaryFileThatIsRecordedWithProgressBroadcasts) {
+  const std::string body = RandomBytes(10000);
+  net.files["/Grupo1.1"] = {body, 0, 200, "10000"};
+  group->DownloadFromNet();
+  const std::string local = (temp / "qvr1.1").string();
+  EXPECT_EQ(group->LocalArchivePath, local);
+  EXPECT_EQ(velk::test::FileBytes(local), body);
+  EXPECT_FALSE(fs::exists(temp / "qvr1.tmp"));
+  EXPECT_EQ(registry.values["\\Software\\Quorvel\\Instalacao\\Grupo1|LocalFile"], local);
+  ASSERT_EQ(receiver->heard.size(), 2u);  // one -988 per chunk
+  EXPECT_NE(receiver->heard[1].find("-988"), std::string::npos) << receiver->heard[1];
+
+  group->LocalArchivePath.clear();
+  group->DownloadFromNet();  // the recorded copy is used: nothing fetched
+  EXPECT_EQ(group->LocalArchivePath, local);
+  EXPECT_EQ(temporaries, 1);
+}
+
+TEST_F(NetDownload, ACancelDeletesTheFetchedFileAndEndsAsAUserAbort) {
+  net.files["/Grupo1.1"] = {RandomBytes(20000), 0, 200, "20000"};
+  location.OnDataReceived = [](TCustomNetInstallLocation&, const std::string&, std::int32_t, std::int32_t total,
+                               std::int32_t, const void*) { NetCancelRequested = total > 8192; };
+  EXPECT_THROW(group->DownloadFromNet(), EAIUserAbort);
+  EXPECT_EQ(group->LocalArchivePath, "");
+  EXPECT_FALSE(fs::exists(temp / "qvr1.1"));
+  EXPECT_TRUE(registry.values.empty());
+
+  NetCancelRequested = false;
+  location.LoginInformation().Hostname.clear();  // anonymous without a server
+  try {
+    group->DownloadFromNet();
+    ADD_FAILURE();
+  } catch (const IEFileRelated& e) {
+    EXPECT_STREQ(e.what(), "Grupo1 could not install itself because the TNetLocation component's properties, in the "
+                           "NetLocation property, have not been filled in");
+  }
+}
+
+}  // namespace

@@ -11,8 +11,6 @@
 
 namespace velk::installer {
 
-volatile bool NetCancelRequested = false;
-
 namespace {
 
 std::vector<TCustomNetInstallLocation*>& List() {
@@ -272,6 +270,18 @@ void TCustomNetInstallLocation::Transfer(InternetApi::Handle file, bool http) {
     if (!keep) files_.Remove(localFile_);
     throw;
   }
+}
+
+void NetLocationAdapter::Download(const std::string& remoteName, const std::string& localFile,
+                                  const std::function<void(const DownloadProgress&)>& progress) {
+  location_.OnInternalDataReceived = [&progress](TCustomNetInstallLocation&, const std::string& name,
+                                                 std::int32_t bytes, std::int32_t total, std::int32_t size,
+                                                 const void*) { progress({name, bytes, total, size}); };
+  struct Unbind {
+    TCustomNetInstallLocation& location;
+    ~Unbind() { location.OnInternalDataReceived = nullptr; }
+  } unbind{location_};
+  location_.Download(remoteName, localFile);
 }
 
 }  // namespace velk::installer

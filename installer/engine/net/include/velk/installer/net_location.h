@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "velk/installer/archive_files.h"
+#include "velk/installer/tree_services.h"
 
 namespace velk::installer {
 
@@ -126,6 +127,7 @@ class TCustomNetInstallLocation {
   TCustomNetInstallLocation& operator=(const TCustomNetInstallLocation&) = delete;
 
   TCustomLoginInformation& LoginInformation() { return login_; }
+  const TCustomLoginInformation& LoginInformation() const { return login_; }
   void SetLoginInformation(const TCustomLoginInformation& source) { login_.Assign(source); }
   const std::string& Name() const { return name_; }
   std::string AgentName = "setupwiz";
@@ -159,6 +161,23 @@ class TCustomNetInstallLocation {
   InternetApi::Handle connection_ = nullptr;
   InternetApi::Handle file_ = nullptr;
   std::string localFile_, remoteFile_;
+};
+
+// The install tree's net location over a location component: the tree
+// reads its server and folder and has it download, with the progress bound
+// for the length of one download.
+class NetLocationAdapter : public NetInstallLocation {
+ public:
+  explicit NetLocationAdapter(TCustomNetInstallLocation& location) : location_(location) {}
+  std::string Host() const override { return location_.LoginInformation().Hostname; }
+  std::string Directory() const override { return NetPath(location_.LoginInformation().Directory); }
+  bool Http() const override { return location_.LoginInformation().Protocol == ipHTTP; }
+  bool LoginComplete() const override { return IsLoginComplete(location_.LoginInformation()); }
+  void Download(const std::string& remoteName, const std::string& localFile,
+                const std::function<void(const DownloadProgress&)>& progress) override;
+
+ private:
+  TCustomNetInstallLocation& location_;
 };
 
 const std::vector<TCustomNetInstallLocation*>& NetInstallLocationList();

@@ -4,6 +4,7 @@
 // (HKEY_LOCAL_MACHINE), the Windows folder that holds the order traces and
 // the installation's default net location. The Windows side fills these in;
 // tests put fakes in place. They live with the kit's registries.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,12 @@ class MachineRegistry {
   virtual bool WriteString(const std::string& key, const std::string& name, const std::string& value) = 0;
 };
 
+// One chunk of a download, as the location reports it.
+struct DownloadProgress {
+  std::string fileName;  // the remote name
+  std::int32_t bytes = 0, totalBytes = 0, fileSize = 0;
+};
+
 // A remote place that holds archives (a server and a folder on it).
 class NetInstallLocation {
  public:
@@ -29,6 +36,12 @@ class NetInstallLocation {
   virtual std::string Host() const = 0;
   virtual std::string Directory() const = 0;  // "" for the server's root
   virtual bool Http() const = 0;              // else FTP
+  // Whether the login data are filled in enough to connect.
+  virtual bool LoginComplete() const { return true; }
+  // Fetches the remote file into the local one, reporting each chunk;
+  // returns normally after a cancel (NetCancelRequested is then set).
+  virtual void Download(const std::string& remoteName, const std::string& localFile,
+                        const std::function<void(const DownloadProgress&)>& progress);
 };
 
 struct TreeServices {
@@ -36,6 +49,8 @@ struct TreeServices {
   MachineRegistry* registry = nullptr;  // none: nothing is recorded or found
   std::string windowsDir;               // "" : no order traces
   NetInstallLocation* defaultNetLocation = nullptr;
+  // A new temporary file's name (the file is made and kept); may be empty.
+  std::function<std::string()> tempFileName;
   // Shows (true) and takes back (false) the busy cursor; may be empty.
   std::function<void(bool busy)> busyCursor;
 };
