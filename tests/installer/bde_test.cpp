@@ -163,7 +163,9 @@ TEST_F(EngineInstaller, SharedFilesStayWhileAnotherDriverNeedsThem) {
     for (const std::string& g : c.gone) EXPECT_FALSE(std::count(names.begin(), names.end(), g)) << g;
     EXPECT_EQ(bde->Flag(c.cleared), c.stillReadsSet);
     for (BDEDriver d : c.set) {
-      if (d != c.cleared) EXPECT_TRUE(bde->Flag(d)) << static_cast<int>(d);
+      if (d != c.cleared) {
+        EXPECT_TRUE(bde->Flag(d)) << static_cast<int>(d);
+      }
     }
     config.Free(bde);
   }
@@ -376,6 +378,7 @@ TEST_F(EngineRun, ConfigureWritesTheEngineKeysAndMergesIntoIdapi32Cfg) {
   machine.Key(kBDEParadoxInitKey) = {{"NET DIR", "C:\\old"}};
   bde->SQLLinkEntries = {"[INIT-ORACLE]", "DLL32=SQLORA32.DLL"};
   root->Broadcast(root, call::kRunStarted, nullptr);
+  machine.Key(kBLW32Key).clear();  // what follows is written by ConfigureBDE
   bde->ConfigureBDE("C:\\BDE\\idapi32.cnf", "0009");
 
   EXPECT_EQ(library.log, (std::vector<std::string>{
@@ -387,8 +390,10 @@ TEST_F(EngineRun, ConfigureWritesTheEngineKeysAndMergesIntoIdapi32Cfg) {
   EXPECT_EQ(Value(kBDEKey, "SAVECONFIG"), "WIN32");
   EXPECT_EQ(Value(kBLW32Key, "BLAPIPATH"), "C:\\BDE");
   const std::string locale1 = Value(kBLW32Key, "LOCALE_LIB1"), locale2 = Value(kBLW32Key, "LOCALE_LIB2");
-  EXPECT_TRUE((locale1 == "C:\\BDE\\USA.BLL" && locale2 == "C:\\BDE\\EUROPE.BLL") ||
-              (locale1 == "C:\\BDE\\EUROPE.BLL" && locale2 == "C:\\BDE\\USA.BLL"));
+  // The installed paths (the existing engine's folder as DLLPATH gives it).
+  EXPECT_TRUE((locale1 == "c:\\bde\\USA.BLL" && locale2 == "c:\\bde\\EUROPE.BLL") ||
+              (locale1 == "c:\\bde\\EUROPE.BLL" && locale2 == "c:\\bde\\USA.BLL"))
+      << locale1 << " " << locale2;
   EXPECT_EQ(Value(kBDEParadoxInitKey, "NET DIR"), "\\\\srv\\net");
   EXPECT_EQ(machine.deletedKeys, (std::vector<std::string>{std::string(kBDESystemInitKey) + "\\NET DIR"}));
   EXPECT_EQ(Value(std::string(kBDEDriversKey) + "\\ORACLE\\INIT", "DLL32"), "SQLORA32.DLL");
