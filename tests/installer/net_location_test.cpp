@@ -176,7 +176,7 @@ TEST_F(NetSource, HttpCopiesTheFileInChunksReportingEachToBothHandlers) {
 
 TEST_F(NetSource, FtpAnonymousFetchesFromTheServerFolder) {
   const std::string body = RandomBytes(9000);
-  net.files["sub/dir/velk.1"] = {body};
+  net.files["sub/dir/velk.1"] = {body, 0, 200, ""};
   location.LoginInformation().Protocol = ipFTP;
   location.LoginInformation().Directory = "sub\\dir";
   location.Download("velk.1", local);
