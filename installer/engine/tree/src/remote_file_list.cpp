@@ -1,5 +1,7 @@
 #include "velk/installer/remote_file_list.h"
 
+#include <stdexcept>
+
 #include "velk/installer/exceptions.h"
 #include "velk/installer/install_file.h"
 #include "velk/installer/kit_registries.h"
