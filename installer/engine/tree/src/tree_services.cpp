@@ -1,5 +1,7 @@
 #include "velk/installer/tree_services.h"
 
+#include <stdexcept>
+
 #include "velk/installer/kit_registries.h"
 
 namespace velk::installer {
@@ -67,6 +69,11 @@ void AppendToTrace(const char* fileName, const std::string& line) {
 
 void LogInstallOrder(const std::string& line) { AppendToTrace("QvrlInstallOrder.txt", line); }
 void LogCompressOrder(const std::string& line) { AppendToTrace("QvrlCompressOrder.txt", line); }
+
+void NetInstallLocation::Download(const std::string& remoteName, const std::string&,
+                                  const std::function<void(const DownloadProgress&)>&) {
+  throw std::logic_error("this net location cannot download " + remoteName);
+}
 
 std::string FolderOfPath(const std::string& path) {
   const std::size_t cut = path.find_last_of("\\/");

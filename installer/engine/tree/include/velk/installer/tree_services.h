@@ -66,6 +66,12 @@ class InstallMachine {
   virtual bool AskOkCancel(const std::string& text) = 0;
 };
 
+// One chunk of a download, as the location reports it.
+struct DownloadProgress {
+  std::string fileName;  // the remote name
+  std::int32_t bytes = 0, totalBytes = 0, fileSize = 0;
+};
+
 // A remote place that holds archives (a server and a folder on it).
 class NetInstallLocation {
  public:
@@ -73,6 +79,12 @@ class NetInstallLocation {
   virtual std::string Host() const = 0;
   virtual std::string Directory() const = 0;  // "" for the server's root
   virtual bool Http() const = 0;              // else FTP
+  // Whether the login data are filled in enough to connect.
+  virtual bool LoginComplete() const { return true; }
+  // Fetches the remote file into the local one, reporting each chunk;
+  // returns normally after a cancel (NetCancelRequested is then set).
+  virtual void Download(const std::string& remoteName, const std::string& localFile,
+                        const std::function<void(const DownloadProgress&)>& progress);
 };
 
 struct TreeServices {
@@ -85,6 +97,8 @@ struct TreeServices {
   std::function<std::string(const std::string&)> fileVersion = NativeFileVersion();
   // The folder the user named for the next disk (the main archive's).
   std::function<void(const std::string& folder)> newDiskFolder;
+  // A new temporary file's name (the file is made and kept); may be empty.
+  std::function<std::string()> tempFileName;
   // Shows (true) and takes back (false) the busy cursor; may be empty.
   std::function<void(bool busy)> busyCursor;
 };
