@@ -23,9 +23,13 @@ void ForEachCovered(const GifFrame& fr, int width, int height, F f) {
 
 Bitmap32 GifFrame::Pixels() const {
   if (indices.empty()) return {};
+  std::uint32_t lut[256];
+  for (int i = 0; i < 256; ++i) lut[i] = Packed(colours[i]);
   Bitmap32 out(width, height);
-  for (std::size_t i = 0; i < indices.size(); ++i)
-    out.pixels[i] = transparent && mask[i] ? 0 : Packed(colours[indices[i]]);
+  for (std::size_t i = 0; i < indices.size(); ++i) out.pixels[i] = lut[indices[i]];
+  if (transparent)
+    for (std::size_t i = 0; i < mask.size(); ++i)
+      if (mask[i]) out.pixels[i] = 0;
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "gif_lzw.h"
 
 #include <cstring>
+#include <vector>
 
 #include "velk/imaging/gif.h"
 
@@ -9,126 +10,157 @@ namespace {
 
 constexpr int kTableSize = 4096;
 
-// Codes least significant bit first, across the sub-blocks' boundaries.
-// Past the zero-length block or the end of the data every read gives -1.
+// The data of the sub-blocks, joined: a zero-length block or the end of
+// the bytes ends them.
+std::vector<std::uint8_t> JoinSubBlocks(std::string_view data) {
+  std::vector<std::uint8_t> joined;
+  joined.reserve(data.size() + 4);
+  std::size_t at = 0;
+  while (at < data.size()) {
+    const std::size_t n = static_cast<std::uint8_t>(data[at++]);
+    if (n == 0) break;
+    const std::size_t take = std::min(n, data.size() - at);
+    joined.insert(joined.end(), data.begin() + at, data.begin() + at + take);
+    at += take;
+  }
+  return joined;
+}
+
+// Values are bytes: a minimum code size above 8 (more values than a colour
+// table holds) keeps each value's low 8 bits.
+// Codes least significant bit first; -1 once the bits run out. Four zero
+// bytes after the data let every read load 32 bits at once.
 class CodeReader {
  public:
-  CodeReader(const std::uint8_t* p, const std::uint8_t* end) : p_(p), end_(end) {}
+  explicit CodeReader(std::vector<std::uint8_t>& bytes) : bytes_(bytes), bits_(bytes.size() * 8) {
+    bytes_.insert(bytes_.end(), 4, 0);
+  }
   int Read(int size) {
-    while (bits_ < size) {
-      if (blockLeft_ == 0) {
-        if (p_ >= end_ || *p_ == 0) return Ended();
-        blockLeft_ = *p_++;
-      }
-      if (p_ >= end_) return Ended();
-      buffer_ |= static_cast<std::uint32_t>(*p_++) << bits_;
-      bits_ += 8;
-      --blockLeft_;
-    }
-    const int code = static_cast<int>(buffer_ & ((1u << size) - 1));
-    buffer_ >>= size;
-    bits_ -= size;
+    if (pos_ + size > bits_) return -1;
+    const std::uint8_t* p = bytes_.data() + (pos_ >> 3);
+    const std::uint32_t window = p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    const int code = static_cast<int>(window >> (pos_ & 7) & ((1u << size) - 1));
+    pos_ += size;
     return code;
   }
 
  private:
-  int Ended() {
-    p_ = end_;
-    return -1;
-  }
-  const std::uint8_t* p_;
-  const std::uint8_t* end_;
-  std::uint32_t buffer_ = 0;
-  int bits_ = 0;
-  int blockLeft_ = 0;
+  std::vector<std::uint8_t>& bytes_;
+  std::size_t bits_;
+  std::size_t pos_ = 0;
 };
 
-// Where the next pixel goes: rows in order, or the four interlace passes
-// (rows 0, 8, 16 ..., then 4, 12 ..., then 2, 6 ..., then 1, 3 ...), never
-// below the frame's last row.
-class RowWalker {
- public:
-  explicit RowWalker(GifFrame& f) : f_(f) {}
-  // False once every row is written.
-  bool Put(int value) {
-    const std::size_t at = static_cast<std::size_t>(y_) * f_.width + x_;
-    f_.indices[at] = static_cast<std::uint8_t>(value);
-    if (f_.transparent && value == f_.transparentIndex) f_.mask[at] = 1;
-    if (++x_ < f_.width) return true;
-    x_ = 0;
-    if (!f_.interlaced) return ++y_ < f_.height;
-    static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
-    y_ += kStep[pass_];
-    while (y_ >= f_.height) {
-      if (++pass_ == 4) return false;
-      y_ = kStart[pass_];
-    }
-    return true;
-  }
-
- private:
-  GifFrame& f_;
-  int x_ = 0, y_ = 0, pass_ = 0;
-};
+// The four interlace passes start at rows 0, 4, 2, 1 and step 8, 8, 4, 2:
+// decoded row r goes to the r-th row of that order. Rows past the frame's
+// height are never written.
+void Deinterlace(std::vector<std::uint8_t>& pixels, int width, int height) {
+  std::vector<std::uint8_t> rows(pixels.size());
+  static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+  const std::size_t w = static_cast<std::size_t>(width);
+  std::size_t r = 0;
+  for (int pass = 0; pass < 4; ++pass)
+    for (int y = kStart[pass]; y < height; y += kStep[pass], ++r)
+      std::memcpy(&rows[y * w], &pixels[r * w], w);
+  pixels.swap(rows);
+}
 
 }  // namespace
 
+// The LZW table holds, for each code, its string's last value (suffix),
+// the code of the rest (prefix) and its length, so a string is written
+// straight into the pixels from its end back to its start.
 bool DecodeLzw(std::string_view data, GifFrame& frame) {
   if (data.empty()) return false;
   const int m = static_cast<std::uint8_t>(data[0]);
   if (!ValidMinCodeSize(m)) return false;
-  const auto* begin = reinterpret_cast<const std::uint8_t*>(data.data());
-  CodeReader reader(begin + 1, begin + data.size());
-  RowWalker rows(frame);
+  std::vector<std::uint8_t> joined = JoinSubBlocks(data.substr(1));
+  CodeReader reader(joined);
 
   const int clear = 1 << m, end = clear + 1;
   std::uint16_t prefix[kTableSize];
   std::uint16_t suffix[kTableSize];
-  std::uint16_t stack[kTableSize + 1];
-  for (int i = 0; i < kTableSize; ++i) suffix[i] = static_cast<std::uint16_t>(i < clear ? i : 0);
-  std::memset(prefix, 0, sizeof prefix);
+  std::uint16_t length[kTableSize];
+  for (int i = 0; i < kTableSize; ++i) {
+    suffix[i] = static_cast<std::uint16_t>(i < clear ? i : 0);
+    length[i] = 1;
+    prefix[i] = 0;
+  }
+
+  std::uint8_t* out = frame.indices.data();
+  const std::size_t total = frame.indices.size();
+  std::size_t pos = 0;
+  // Writes code's string at `at` (never past the last pixel) and returns
+  // its first value.
+  const auto put = [&](int code, std::size_t at) {
+    std::size_t p = at + length[code];
+    if (p <= total) {  // the whole string fits
+      std::uint8_t* o = out + p;
+      while (code >= clear) {
+        *--o = static_cast<std::uint8_t>(suffix[code]);
+        code = prefix[code];
+      }
+      *--o = static_cast<std::uint8_t>(code);
+      return code;
+    }
+    while (code >= clear) {
+      if (--p < total) out[p] = static_cast<std::uint8_t>(suffix[code]);
+      code = prefix[code];
+    }
+    if (--p < total) out[p] = static_cast<std::uint8_t>(code);
+    return code;
+  };
 
   int size = m + 1, limit = 1 << size, next = clear + 2;
   int prev = -1;  // none: the next code starts a new string
   int first = 0;
-  for (;;) {
+  while (pos < total) {
     const int c = reader.Read(size);
-    if (c < 0 || c == end) return true;
+    if (c < 0 || c == end) break;
     if (c == clear) {
       size = m + 1, limit = 1 << size, next = clear + 2, prev = -1;
       continue;
     }
-    int sp = 0;
     if (prev < 0) {
-      if (c > clear) return true;  // not in a fresh table
+      if (c > clear) break;  // not in a fresh table
+      out[pos++] = static_cast<std::uint8_t>(c);
       first = c;
-      stack[sp++] = static_cast<std::uint16_t>(c);
+      prev = c;
+      continue;
+    }
+    if (c > next) break;  // a code the table cannot hold yet
+    std::size_t written;
+    if (c == next) {  // the previous string and its own first value
+      put(prev, pos);
+      written = length[prev] + 1u;
+      if (pos + length[prev] < total) out[pos + length[prev]] = static_cast<std::uint8_t>(first);
     } else {
-      if (c > next) return true;  // a code the table cannot hold yet
-      int code = c;
-      if (c == next) {
-        stack[sp++] = static_cast<std::uint16_t>(first);
-        code = prev;
-      }
-      while (code >= clear) {
-        stack[sp++] = suffix[code];
-        code = prefix[code];
-      }
-      first = suffix[code];
-      stack[sp++] = static_cast<std::uint16_t>(first);
-      if (next < kTableSize) {
-        suffix[next] = static_cast<std::uint16_t>(first);
-        prefix[next] = static_cast<std::uint16_t>(prev);
-        if (++next == limit && limit < kTableSize) {
-          limit <<= 1;
-          ++size;
-        }
+      first = put(c, pos);
+      written = length[c];
+    }
+    if (next < kTableSize) {
+      suffix[next] = static_cast<std::uint16_t>(first);
+      prefix[next] = static_cast<std::uint16_t>(prev);
+      length[next] = static_cast<std::uint16_t>(length[prev] + 1);
+      if (++next == limit && limit < kTableSize) {
+        limit <<= 1;
+        ++size;
       }
     }
     prev = c;
-    while (sp > 0)
-      if (!rows.Put(stack[--sp])) return true;
+    pos += written;
   }
+
+  // Only decoded pixels can be transparent: rows a cut file never reached
+  // stay opaque colour 0.
+  if (frame.transparent) {
+    const std::size_t decoded = std::min(pos, total);
+    for (std::size_t i = 0; i < decoded; ++i) frame.mask[i] = out[i] == frame.transparentIndex;
+  }
+  if (frame.interlaced) {
+    Deinterlace(frame.indices, frame.width, frame.height);
+    if (frame.transparent) Deinterlace(frame.mask, frame.width, frame.height);
+  }
+  return true;
 }
 
 }  // namespace velk::imaging

@@ -9,6 +9,9 @@
 #include "velk/imaging/bmp.h"
 #include "velk/test/fuzz_entry.h"
 
+// The cases below name only the fields they change.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace {
 
 using velk::imaging::BmpError;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gif_writer.h"
+#include "velk/test/gif_writer.h"
 #include "velk/imaging/gif.h"
 #include "velk/test/fuzz_entry.h"
 
@@ -16,6 +16,7 @@ using velk::test::GifWriterFile;
 using velk::test::GifWriterFrame;
 using velk::test::NoisePixels;
 using velk::test::RampTable;
+using velk::test::Screen;
 using velk::test::WriteGif;
 
 GifWriterFrame Frame(int w, int h, std::vector<std::uint8_t> pixels) {
@@ -48,7 +49,7 @@ TEST(GifLzw, DecodesWhatTheWriterEncoded) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    GifWriterFile file{.width = c.width, .height = c.height, .globalTable = RampTable(c.colours)};
+    GifWriterFile file = Screen(c.width, c.height, RampTable(c.colours));
     GifWriterFrame f = Frame(c.width, c.height, NoisePixels(c.width * c.height, c.colours, c.width));
     f.minCodeSize = c.minCode, f.interlaced = c.interlaced, f.subBlock = c.subBlock;
     f.clearWhenFull = c.clearWhenFull;
@@ -85,7 +86,7 @@ std::string HandMade(int w, int h, const std::string& lzw, int packed = 0) {
 }
 
 TEST(GifLzw, DamagedDataEndsTheFrameOrIsRefused) {
-  GifWriterFile good{.width = 8, .height = 8, .globalTable = RampTable(4)};
+  GifWriterFile good = Screen(8, 8, RampTable(4));
   good.frames.push_back(Frame(8, 8, NoisePixels(64, 4, 7)));
   const std::string whole = WriteGif(good);
 
@@ -94,7 +95,7 @@ TEST(GifLzw, DamagedDataEndsTheFrameOrIsRefused) {
   interlaced.frames[0].height = 3, interlaced.frames[0].interlaced = true, interlaced.frames[0].rawOrder = true;
   std::string tooManyFrames;
   {
-    GifWriterFile many{.width = 2, .height = 2, .globalTable = RampTable(4)};
+    GifWriterFile many = Screen(2, 2, RampTable(4));
     for (int i = 0; i < 300; ++i) many.frames.push_back(Frame(2, 2, NoisePixels(4, 4, i)));
     tooManyFrames = WriteGif(many);
   }
@@ -130,7 +131,9 @@ TEST(GifLzw, DamagedDataEndsTheFrameOrIsRefused) {
     ASSERT_EQ(static_cast<bool>(gif), c.read);
     if (!gif) continue;
     EXPECT_EQ(gif->Frames().size(), c.frames);
-    if (!c.pixels.empty()) EXPECT_EQ(gif->Frames()[0].indices, c.pixels);
+    if (!c.pixels.empty()) {
+      EXPECT_EQ(gif->Frames()[0].indices, c.pixels);
+    }
   }
   // The cut file keeps its decoded rows and zeros after them (never what
   // the memory held before).
@@ -156,7 +159,7 @@ TEST(GifLzw, DamagedDataEndsTheFrameOrIsRefused) {
 }
 
 TEST(GifParse, BlocksAndFrameFields) {
-  GifWriterFile file{.width = 5, .height = 4, .globalTable = RampTable(4), .loop = 7};
+  GifWriterFile file = Screen(5, 4, RampTable(4), 7);
   file.frames.push_back(Frame(5, 4, NoisePixels(20, 4, 1)));
   file.frames.back().delay = 25, file.frames.back().disposal = 3, file.frames.back().transparent = 2;
   GifWriterFrame second = Frame(3, 3, NoisePixels(9, 8, 2));
@@ -200,7 +203,7 @@ TEST(GifParse, BlocksAndFrameFields) {
 }
 
 TEST(GifParse, ViewerPaletteRewritesIndices) {
-  GifWriterFile file{.width = 2, .height = 1, .globalTable = {{250, 0, 0}, {134, 136, 135}}};
+  GifWriterFile file = Screen(2, 1, {{250, 0, 0}, {134, 136, 135}});
   file.frames.push_back(Frame(2, 1, {0, 1}));
   const Palette viewer = MakeViewerPalette();
   auto gif = LoadGif(WriteGif(file), &viewer).image;
@@ -213,7 +216,7 @@ TEST(GifParse, ViewerPaletteRewritesIndices) {
 
 // Three 4x4 frames of one colour each with the given delay (hundredths).
 std::unique_ptr<GifImage> ThreeFrames(int loop, int delay = 10) {
-  GifWriterFile file{.width = 4, .height = 4, .globalTable = RampTable(4), .loop = loop};
+  GifWriterFile file = Screen(4, 4, RampTable(4), loop);
   for (std::uint8_t c = 1; c <= 3; ++c) {
     file.frames.push_back(Frame(4, 4, std::vector<std::uint8_t>(16, c)));
     file.frames.back().delay = delay;
@@ -285,7 +288,7 @@ TEST(GifAnimation, IntervalsAndAWrappingClock) {
 // Frame 1: 4x4, colour 1 with index 3 transparent at (3,3); frame 2: 2x2 of
 // colour 2 at (1,1) with the given disposal; frame 3: one pixel at (0,0).
 std::unique_ptr<GifImage> Disposals(int disposal) {
-  GifWriterFile file{.width = 4, .height = 4, .globalTable = {{0, 0, 0}, {10, 20, 30}, {40, 50, 60}, {9, 9, 9}}};
+  GifWriterFile file = Screen(4, 4, {{0, 0, 0}, {10, 20, 30}, {40, 50, 60}, {9, 9, 9}});
   std::vector<std::uint8_t> first(16, 1);
   first[15] = 3;
   file.frames.push_back(Frame(4, 4, first));

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "gif_writer.h"
+#include "velk/test/gif_writer.h"
 
 namespace {
 
@@ -12,6 +12,7 @@ using velk::test::GifWriterFile;
 using velk::test::GifWriterFrame;
 using velk::test::NoisePixels;
 using velk::test::RampTable;
+using velk::test::Screen;
 
 GifWriterFrame Frame(int w, int h, int colours, std::uint32_t seed) {
   GifWriterFrame f;
@@ -33,31 +34,31 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[1];
   {  // minimum code size 2: four colours
-    GifWriterFile f{.width = 37, .height = 23, .globalTable = RampTable(4)};
+    GifWriterFile f = Screen(37, 23, RampTable(4));
     f.frames.push_back(Frame(37, 23, 4, 1));
     f.frames.back().minCodeSize = 2;
     Save(out, "min_code_2.gif", f);
   }
   {  // minimum code size 8 with a table that grows to 12 bits and is cleared
-    GifWriterFile f{.width = 120, .height = 90, .globalTable = RampTable(256)};
+    GifWriterFile f = Screen(120, 90, RampTable(256));
     f.frames.push_back(Frame(120, 90, 256, 2));
     Save(out, "min_code_8.gif", f);
   }
   {  // the table fills to 4096 and is never cleared
-    GifWriterFile f{.width = 150, .height = 100, .globalTable = RampTable(64)};
+    GifWriterFile f = Screen(150, 100, RampTable(64));
     f.frames.push_back(Frame(150, 100, 64, 3));
     f.frames.back().clearWhenFull = false;
     Save(out, "full_table.gif", f);
   }
   {  // 1-byte sub-blocks: every code crosses a boundary
-    GifWriterFile f{.width = 31, .height = 17, .globalTable = RampTable(32)};
+    GifWriterFile f = Screen(31, 17, RampTable(32));
     f.frames.push_back(Frame(31, 17, 32, 4));
     f.frames.back().subBlock = 1;
     f.frames.back().minCodeSize = 5;
     Save(out, "subblocks_1.gif", f);
   }
   {  // interlaced, with heights that end in each pass
-    GifWriterFile f{.width = 29, .height = 19, .globalTable = RampTable(16)};
+    GifWriterFile f = Screen(29, 19, RampTable(16));
     for (int h : {19, 3, 6, 1}) {
       f.frames.push_back(Frame(29, h, 16, 5 + h));
       f.frames.back().interlaced = true;
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
     Save(out, "interlaced.gif", f);
   }
   {  // local tables of different sizes, offsets, no global table
-    GifWriterFile f{.width = 40, .height = 30};
+    GifWriterFile f = Screen(40, 30);
     f.frames.push_back(Frame(40, 30, 8, 9));
     f.frames.back().localTable = RampTable(8);
     f.frames.push_back(Frame(17, 9, 200, 10));
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     Save(out, "local_tables.gif", f);
   }
   {  // transparent index, disposals 2 and 3
-    GifWriterFile f{.width = 24, .height = 24, .globalTable = RampTable(16), .loop = 0};
+    GifWriterFile f = Screen(24, 24, RampTable(16), 0);
     f.frames.push_back(Frame(24, 24, 16, 11));
     f.frames.back().transparent = 3;
     f.frames.push_back(Frame(10, 12, 16, 12));

@@ -35,6 +35,14 @@ struct GifWriterFile {
   bool trailer = true;
 };
 
+// A file of a screen's size, global table (none when empty) and NETSCAPE
+// loop count (-1 none), frames to be added.
+inline GifWriterFile Screen(int width, int height, std::vector<imaging::Rgb> table = {}, int loop = -1) {
+  GifWriterFile file;
+  file.width = width, file.height = height, file.globalTable = std::move(table), file.loop = loop;
+  return file;
+}
+
 // LZW codes packed least significant bit first. The code size follows the
 // reader's table exactly: it grows when the reader's next free code reaches
 // 2^size, up to 12. A full table either gets a clear code or, with
