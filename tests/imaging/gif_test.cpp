@@ -330,6 +330,21 @@ TEST(GifAnimation, ComposeAndDispose) {
   }
 }
 
+TEST(GifAnimation, SingleFrameKeepsItsOffsetInTheComposedPicture) {
+  GifWriterFile file = Screen(4, 3, {{0, 0, 0}, {10, 20, 30}});
+  file.frames.push_back(Frame(2, 2, {1, 1, 0, 1}));
+  file.frames.back().left = 2, file.frames.back().top = 1, file.frames.back().transparent = 0;
+  auto gif = Load(WriteGif(file));
+  ASSERT_TRUE(gif);
+  ASSERT_EQ(gif->Composed().width, 4);
+  EXPECT_EQ(gif->Composed().At(2, 1), 0x0A141Eu);
+  EXPECT_EQ(gif->Composed().At(1, 1), 0u);
+  EXPECT_EQ(gif->ComposedMask().At(1, 1), kWhite);  // outside the frame: transparent
+  EXPECT_EQ(gif->ComposedMask().At(2, 2), kWhite);  // its own transparent pixel
+  EXPECT_EQ(gif->ComposedMask().At(3, 2), 0u);
+  EXPECT_EQ(gif->FirstBitmap().width, 2);  // the frame alone, without its offset
+}
+
 TEST(GifDraw, ThreeWays) {
   const std::uint32_t green = 0x00FF00, blue = 0x0000FF, c1 = 0x0A141E, c2 = 0x28323C;
   const auto fillBlue = [&](Bitmap32& merge, int, int) { merge.pixels.assign(merge.pixels.size(), blue); };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "velk/imaging/dib.h"
 #include "velk/imaging/jpeg.h"
 #include "velk/imaging/palette.h"
 #include "velk/imaging/picture_type.h"
@@ -31,6 +32,36 @@ TEST(PictureType, FromFirstBytes) {
       {"<html>", kUnknownPicture},
   };
   for (const auto& c : cases) EXPECT_EQ(DetectPictureType(c.bytes), c.type) << c.bytes;
+}
+
+TEST(ViewerPalette, ScreenDepth) {
+  const int cases[][2] = {{1, 4}, {4, 4}, {5, 8}, {8, 8}, {15, 24}, {16, 24}, {32, 24}};
+  for (const auto& c : cases) EXPECT_EQ(ViewerColourDepth(c[0]), c[1]) << c[0];
+}
+
+TEST(DibLayout, SizesAndRefusals) {
+  const struct {
+    int width, height, planes, bits;
+    int bitCount;
+    std::uint32_t infoSize, rowBytes, imageSize;
+  } cases[] = {
+      {3, 2, 1, 1, 1, 48, 4, 8},          {33, 2, 1, 1, 1, 48, 8, 16},
+      {5, 3, 1, 8, 8, 1064, 8, 24},       {5, 3, 4, 1, 4, 104, 4, 12},
+      {5, 3, 1, 16, 24, 40, 16, 48},      {1, 1, 1, 32, 24, 40, 4, 4},
+      {4096, 4096, 1, 32, 24, 40, 12288, 50331648},
+  };
+  for (const auto& c : cases) {
+    const auto l = MakeDibLayout(c.width, c.height, c.planes, c.bits);
+    ASSERT_TRUE(l) << c.width << "x" << c.height << "x" << c.bits;
+    EXPECT_EQ(l->bitCount, c.bitCount);
+    EXPECT_EQ(l->infoSize, c.infoSize);
+    EXPECT_EQ(l->rowBytes, c.rowBytes);
+    EXPECT_EQ(l->imageSize, c.imageSize);
+  }
+  // Row bytes x height would pass 32 bits, or the pieces are nonsense.
+  const int refused[][4] = {{65535, 65535, 1, 24}, {0x7FFFFFFF, 1, 1, 32}, {100000, 100000, 1, 1},
+                            {0, 5, 1, 8},          {5, -1, 1, 8},          {5, 5, 0, 8}, {5, 5, 1, 64}};
+  for (const auto& r : refused) EXPECT_FALSE(MakeDibLayout(r[0], r[1], r[2], r[3])) << r[0] << "x" << r[1];
 }
 
 TEST(ViewerPalette, CubeGreysAndSystemColours) {

@@ -16,6 +16,13 @@ struct Rgb {
 
 using Palette = std::array<Rgb, 256>;
 
+// The screen's colour depth as the viewer counts it, from bits per pixel
+// times planes: 4 (4 or fewer), 8 (5 to 8) or 24 (more). Only depth 8 uses
+// the viewer palette.
+inline int ViewerColourDepth(int bitsTimesPlanes) {
+  return bitsTimesPlanes <= 4 ? 4 : bitsTimesPlanes <= 8 ? 8 : 24;
+}
+
 // The 20 colours an 8-bit screen reserves (entries 0-9 and 246-255; the
 // middle is black). The Windows side passes the screen's own entries instead.
 Palette StaticSystemPalette();
