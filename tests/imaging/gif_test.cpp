@@ -143,6 +143,13 @@ TEST(GifLzw, DamagedDataEndsTheFrameOrIsRefused) {
   EXPECT_TRUE(std::equal(px.begin(), px.begin() + 8, good.frames[0].pixels.begin()));
   EXPECT_EQ(px.back(), 0);
   EXPECT_EQ(std::vector<std::uint8_t>(px.end() - 8, px.end()), std::vector<std::uint8_t>(8, 0));
+  // Those rows are opaque even when index 0 is the transparent one.
+  GifWriterFile clear = good;
+  clear.frames[0].transparent = 0;
+  const std::string clearBytes = WriteGif(clear);
+  auto cutClear = Load(clearBytes.substr(0, clearBytes.size() - 12));
+  ASSERT_TRUE(cutClear);
+  EXPECT_EQ(cutClear->Frames()[0].mask.back(), 0);
   // The interlaced one: row 0 from the first row of data, row 2 from the
   // second, row 1 from the third.
   auto il = Load(cases[12].bytes);
