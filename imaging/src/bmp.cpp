@@ -1,7 +1,9 @@
 #include "velk/imaging/bmp.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace velk::imaging {
@@ -213,8 +215,11 @@ Image DecodeBmp(std::string_view bytes) {
   image.height = static_cast<int>(l.height);
   image.rgb.assign(static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height) * 3, 0);
   if (l.compression == kRle8 || l.compression == kRle4) {
-    for (std::size_t i = 0; i < image.rgb.size(); i += 3)
-      image.rgb[i] = l.table[0], image.rgb[i + 1] = l.table[1], image.rgb[i + 2] = l.table[2];
+    // Colour 0 everywhere, by doubling copies of the first pixel.
+    std::uint8_t* rgb = image.rgb.data();
+    const std::size_t bytes = image.rgb.size();
+    std::memcpy(rgb, l.table.data(), 3);
+    for (std::size_t done = 3; done < bytes; done *= 2) std::memcpy(rgb + done, rgb, std::min(done, bytes - done));
     ReadRle(l, in, image);
   }
   else
