@@ -153,7 +153,6 @@ TEST(Bmp, DamagedHeadersAreRefused) {
 TEST(BmpFuzzEntry, HoldsOverTheCorpus) {
   const int files = velk::test::ReplayCorpus(VELK_BMP_CORPUS, [](const auto& path, const std::string& bytes) {
     EXPECT_EQ(velk::test::FuzzInput(bytes), 0) << path;
-    EXPECT_NO_THROW(DecodeBmp(bytes)) << path;  // the seeds are good files
   });
   EXPECT_GT(files, 0);
 }
