@@ -1,6 +1,7 @@
-// The main form on the screen (run under Xvfb by run_main_form_shot.sh): the
-// backdrop's rows at client column 3 and the product label's highlight and
-// shadow pixels, read back from the screen itself.
+// The main form on the screen (run under Xvfb by run_main_form_shot.sh): its
+// place and title, its decorations as the main ones, the backdrop's rows at
+// client column 3 and the product label's highlight and shadow pixels, read
+// back from the screen itself.
 #include <windows.h>
 
 #include <cstdio>
@@ -84,6 +85,21 @@ int main() {
   if (bounds.left != 200 || bounds.top != 108) Fail("the form is not at (200, 108)", bounds.left, bounds.top);
   if (bounds.right - bounds.left != 544 || bounds.bottom - bounds.top != 375)
     Fail("the form is not 544 x 375", bounds.right - bounds.left, bounds.bottom - bounds.top);
+
+  // The form's two decorations are the main ones; a second label given Tag
+  // -1 takes over, and the form's own gets Tag 0.
+  using velk::installer::TBackdrop;
+  using velk::installer::TRotate3DLabel;
+  if (TBackdrop::Main() != form->BackDrop || TRotate3DLabel::Main() != form->ProductLabel)
+    Fail("the form's decorations are not the main ones", 0, 0);
+  {
+    TRotate3DLabel second(nullptr, form->BackDrop);
+    second.Hide();
+    second.SetTag(-1);
+    if (TRotate3DLabel::Main() != &second || form->ProductLabel->Tag() != 0)
+      Fail("a second label with Tag -1 is not the main one", form->ProductLabel->Tag(), 0);
+  }
+  if (TRotate3DLabel::Main() != nullptr) Fail("a destroyed main label is still the main one", 0, 0);
 
   const int width = form->BackDrop->ClientWidth(), height = form->BackDrop->ClientHeight();
   if (width != form->ClientWidth() || height != form->ClientHeight()) Fail("the backdrop does not fill the form", width, height);
