@@ -8,7 +8,8 @@
 //                KIND welcome|license|readme|good|bad|reboot|copy|status
 //         broadcast=CODE[,po=none|file|download|message|list][,name=TEXT]
 //                [,file=N][,overall=N][,text=TEXT]
-//         pause        (messages run until the probe closes "HarnessPause")
+//         pause        (messages run until the probe closes "HarnessPauseN",
+//                       N counting the pauses from 1)
 //         browse=DIR   (the folder browser from DIR)
 // Each broadcast prints "OK", "abort" (the user's abort) or the error's
 // text; browse prints "true|false DIRECTORY"; the end prints the driver's
@@ -232,7 +233,7 @@ class Harness {
 
   void Pause() {
     auto* pause = velk::ui::NewForm<velk::ui::Form>(&Application);
-    pause->SetName("HarnessPause");
+    pause->SetName("HarnessPause" + std::to_string(++pauses_));
     bool closed = false;
     pause->OnClose = [&closed](velk::ui::Component*, velk::ui::CloseAction&) { closed = true; };
     while (!closed && !Application.Terminated()) {
@@ -259,6 +260,7 @@ class Harness {
   StubDriver* driver_ = nullptr;
   std::vector<TDialogManager*> managers_;
   int dialogCount_ = 0;
+  int pauses_ = 0;
 };
 
 }  // namespace

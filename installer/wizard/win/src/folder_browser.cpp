@@ -52,6 +52,9 @@ constexpr char kDialogProp[] = "VelkOpenFolderDialog";
 constexpr char kProcProp[] = "VelkOpenFolderProc";
 constexpr int kCreateButtonId = 0x7F01;
 constexpr int kPathEditId = 0x7F02;
+// Posted to the browser once its initialisation is over: the selection is
+// set again, after any selection the browser makes of its own at start.
+constexpr UINT kSelectAgain = WM_APP + 0x2901;
 
 // ---- the input box ----
 struct InputBox {
@@ -289,6 +292,13 @@ LRESULT CALLBACK BrowserProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     });
     return 0;
   }
+  if (message == kSelectAgain && self) {
+    ui::Guarded<int>(0, [&] {
+      self->SelectStartAgain();
+      return 0;
+    });
+    return 0;
+  }
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
     RemovePropA(window, kProcProp);
@@ -359,6 +369,11 @@ void TOpenFolderDialog::Init() {
   }
   if (tree_) SetWindowLongA(tree_, GWL_STYLE, GetWindowLongA(tree_, GWL_STYLE) | 0x20);  // keep the selection shown
   SetBrowseSelection(Directory);
+  PostMessageA(browseWindow_, kSelectAgain, 0, 0);
+}
+
+void TOpenFolderDialog::SelectStartAgain() {
+  if (!typing_) SetBrowseSelection(Directory);
 }
 
 void TOpenFolderDialog::SetBrowseSelection(const std::string& path) {

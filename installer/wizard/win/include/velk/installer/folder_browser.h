@@ -50,6 +50,7 @@ class TOpenFolderDialog {
   // Reached from the browser's subclassed windows.
   void CreateButtonClickFromBrowser();
   void PathEditKeyUpFromEdit();
+  void SelectStartAgain();
 
  private:
   static int CALLBACK BrowseCallback(HWND window, UINT message, LPARAM lParam, LPARAM data);
