@@ -106,10 +106,10 @@ TEST_F(Wizard, PagesShowByOrderAndNextOnTheLastClosesWithOk) {
 }
 
 TEST_F(Wizard, OnlyEnabledDialogsOfTheManagerAddPagesAndAManagerWithoutPagesShowsNothing) {
-  // The licence is disabled, the readme belongs to the other manager; the
-  // good-installation manager has no page at all.
-  Start({"manager=before", "manager=good", "dialog=welcome,manager=0", "dialog=license,manager=0,disabled",
-         "dialog=readme,manager=1", "broadcast=-979", "broadcast=-980"});
+  // The licence is disabled, the readme belongs to another manager; the
+  // bad-installation manager has no page at all.
+  Start({"manager=before", "manager=good", "manager=bad", "dialog=welcome,manager=0",
+         "dialog=license,manager=0,disabled", "dialog=readme,manager=1", "broadcast=-978", "broadcast=-980"});
   ASSERT_TRUE(WaitFor("BaseFormContainer", "text", "Bem vindo!"));
   Do({"click", "WelcomeForm.ProceedBtn"});
   EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "reboot=0 archiveabort=0 netcancel=0"}));

@@ -98,17 +98,37 @@ TCopyFileForm::TCopyFileForm(ui::Component* owner) : TBaseDuringCopyForm(owner) 
 }
 
 void TCopyFileForm::UpdateStatus(TFileStatusParameter* fileStatus, TDownloadStatusParameter* downloadStatus) {
+  // Statuses come every few kilobytes; the form is touched and repainted
+  // only when something it shows changes (a percent, the name, the picture).
+  bool changed = false;
+  auto setPosition = [&changed](ProgressBar* bar, std::uint32_t value) {
+    if (bar->Position() == static_cast<int>(value)) return;
+    bar->SetPosition(static_cast<int>(value));
+    changed = true;
+  };
+  auto setName = [&](const std::string& name) {
+    if (shownName_ == name) return;
+    shownName_ = name;
+    lblCopyingFile->SetText(name);
+    changed = true;
+  };
+  auto setTransfer = [&](bool shown) {
+    if (TransferBitmap->Visible() == shown) return;
+    TransferBitmap->SetVisible(shown);
+    changed = true;
+  };
   if (fileStatus) {
-    TransferBitmap->Hide();
-    ProgressBar2->SetPosition(static_cast<int>(fileStatus->OverallPercent));
-    ProgressBar1->SetPosition(static_cast<int>(fileStatus->FilePercent));
-    lblCopyingFile->SetText(fileStatus->FileName);
+    setTransfer(false);
+    setPosition(ProgressBar2, fileStatus->OverallPercent);
+    setPosition(ProgressBar1, fileStatus->FilePercent);
+    setName(fileStatus->FileName);
   } else if (downloadStatus) {
-    TransferBitmap->Show();
-    ProgressBar1->SetPosition(static_cast<int>(downloadStatus->Percent));
-    lblCopyingFile->SetText(downloadStatus->FileName);
+    setTransfer(true);
+    setPosition(ProgressBar1, downloadStatus->Percent);
+    setName(downloadStatus->FileName);
   }
-  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // At once, but only what the changes invalidated.
+  if (changed) RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 namespace {

@@ -36,6 +36,9 @@ class TCopyFileForm : public TBaseDuringCopyForm {
   TTranslateLabel* Label2 = nullptr;
   ProgressBar* ProgressBar1 = nullptr;
   ProgressBar* ProgressBar2 = nullptr;
+
+ private:
+  std::string shownName_ = "---";
 };
 
 class TCopyFileDlg : public TCustomBaseInstallDlg {
