@@ -115,6 +115,36 @@ TEST_F(Wizard, OnlyEnabledDialogsOfTheManagerAddPagesAndAManagerWithoutPagesShow
   EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "reboot=0 archiveabort=0 netcancel=0"}));
 }
 
+TEST_F(Wizard, NextClosesWhenTheLaterPagesAreSkipped) {
+  // Without a main link group the Start-menu page (order 60) is skipped.
+  Start({"--folder-pages", "manager=before", "dialog=welcome,manager=0", "broadcast=-980"});
+  ASSERT_TRUE(WaitFor("BaseFormContainer", "text", "Bem vindo!"));
+  EXPECT_EQ(Get("SelectDestinationForm", "Order"), "45");
+  Do({"click", "WelcomeForm.ProceedBtn"});
+  EXPECT_EQ(Get("BaseFormContainer", "text"), "Escolha o diret\xF3rio de instala\xE7\xE3o");
+  // Back on the destination page, Next again, then past the skipped page.
+  Do({"click", "SelectDestinationForm.BackBtn"});
+  EXPECT_EQ(Get("BaseFormContainer", "TabIndex"), "0");
+  Do({"click", "WelcomeForm.ProceedBtn"});
+  Do({"click", "SelectDestinationForm.ProceedBtn"});
+  EXPECT_EQ(Output().front(), "OK");
+}
+
+TEST_F(Wizard, TheStartMenuPageShowsWithAMainLinkGroup) {
+  Start({"--folder-pages", "manager=before", "linkgroup", "broadcast=-980"});
+  ASSERT_TRUE(WaitFor("BaseFormContainer", "TabIndex", "0"));
+  Do({"click", "SelectDestinationForm.ProceedBtn"});
+  EXPECT_EQ(Get("BaseFormContainer", "TabIndex"), "1");
+  EXPECT_EQ(Get("SelectFolderForm.ExistingFolders", "text"), "Pastas Existentes");
+  Do({"settext", "SelectFolderForm.FolderEdit", "Velk"});
+  Do({"click", "SelectFolderForm.ProceedBtn"});
+  const std::vector<std::string> lines = Output();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "OK");
+  // The typed folder goes under the Programs menu.
+  EXPECT_EQ(lines[1], "linkgroup \\Velk");
+}
+
 // ---- geometry ----
 
 TEST_F(Wizard, TheWizardSitsAtTheCentreAndBottomRightWithItsOffsets) {
@@ -351,7 +381,7 @@ TEST_F(Browser, NamesThatLeaveTheFolderAreRefused) {
 
 TEST_F(Browser, BrowsingFromAMissingDestinationLeavesNoFolderBehind) {
   const std::string missing = base + "\\n1\\n2";
-  Start({"--destination", "--dest=" + missing, "manager=before", "broadcast=-980"});
+  Start({"--folder-pages", "--dest=" + missing, "manager=before", "broadcast=-980"});
   ASSERT_TRUE(WaitFor("BaseFormContainer", "TabIndex", "0"));
   EXPECT_EQ(Get("SelectDestinationForm.edDestDir", "text"), missing);
   ASSERT_TRUE(client.Send({"click", "SelectDestinationForm.BrowseBtn"}));

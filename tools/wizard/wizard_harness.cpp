@@ -1,13 +1,15 @@
 // velk-wizard: the wizard's pages, managers and copy windows driven from the
 // command line, for tests (through the probe) and by hand.
 //
-//   velk-wizard [--out=FILE] [--confirm=yes|no] [--reboot] [--destination]
+//   velk-wizard [--out=FILE] [--confirm=yes|no] [--reboot] [--folder-pages]
 //               [--dest=DIR] STEP...
+//   --folder-pages keeps the destination and Start-menu pages registered.
 //   STEP: manager=TYPE[,position=N][,x=N][,y=N]   TYPE before|good|bad|copy|disk|reboot
 //         dialog=KIND[,order=N][,manager=I|none][,disabled][,lines=A|B|C]
 //                KIND welcome|license|readme|good|bad|reboot|copy|status
 //         broadcast=CODE[,po=none|file|download|message|list][,name=TEXT]
 //                [,file=N][,overall=N][,text=TEXT]
+//         linkgroup    (a stand-in main link group under the driver)
 //         pause        (messages run until the probe closes "HarnessPauseN",
 //                       N counting the pauses from 1)
 //         browse=DIR   (the folder browser from DIR)
@@ -30,6 +32,7 @@
 #include "velk/installer/folder_browser.h"
 #include "velk/installer/kit_registries.h"
 #include "velk/installer/net_cancel.h"
+#include "velk/installer/path_specifiers.h"
 #include "velk/installer/translator_component.h"
 #include "velk/installer/wizard_pages.h"
 #include "velk/ui/application.h"
@@ -77,6 +80,15 @@ class StubDriver : public TFileContainer, public InstallDriver, public WizardDri
 
   bool reboot = false;
   bool confirm = true;
+};
+
+// Stands in for the shell links' main link group, which the Start-menu page
+// looks for by its class.
+class MainLinkGroup : public TInstallObject {
+ public:
+  using TInstallObject::TInstallObject;
+  const char* ClassName() const override { return "TMainLinkGroup"; }
+  int RegisteredType() const override { return 7000; }
 };
 
 using Options = std::map<std::string, std::string>;
@@ -158,6 +170,7 @@ class Harness {
     else if (name == "dialog") AddDialog(head, options);
     else if (name == "broadcast") Broadcast(std::atoi(head.c_str()), options);
     else if (name == "pause") Pause();
+    else if (name == "linkgroup") AddLinkGroup();
     else if (name == "browse") Browse(step.substr(eq + 1));
     else throw std::invalid_argument("unknown step " + step);
   }
@@ -204,6 +217,19 @@ class Harness {
     }
   }
 
+  void AddLinkGroup() {
+    // The standard path specifiers, as the installer's main form holds them.
+    CreateStandardPathSpecifiers(&Application, &Application, true);
+    linkGroup_ = config_.Make<MainLinkGroup>();
+    linkGroup_->SetContainer(driver_);
+  }
+
+ public:
+  void PrintLinkGroup() {
+    if (linkGroup_) Print("linkgroup " + linkGroup_->DestDir());
+  }
+
+ private:
   void Broadcast(int code, const Options& options) {
     const std::string kind = options.count("po") ? options.at("po") : "none";
     const std::string name = options.count("name") ? options.at("name") : "";
@@ -261,6 +287,7 @@ class Harness {
   std::vector<TDialogManager*> managers_;
   int dialogCount_ = 0;
   int pauses_ = 0;
+  MainLinkGroup* linkGroup_ = nullptr;
 };
 
 }  // namespace
@@ -281,7 +308,7 @@ int main(int argc, char** argv) {
     else if (arg == "--confirm=no") confirm = false;
     else if (arg == "--confirm=yes") confirm = true;
     else if (arg == "--reboot") reboot = true;
-    else if (arg == "--destination") keepDestination = true;
+    else if (arg == "--folder-pages") keepDestination = true;
     else if (arg.rfind("--dest=", 0) == 0) dest = arg.substr(7);
     else steps.push_back(arg);
   }
@@ -301,6 +328,7 @@ int main(int argc, char** argv) {
         break;
       }
     }
+    harness.PrintLinkGroup();
     Print(std::string("reboot=") + (harness.Driver().reboot ? "1" : "0") +
           " archiveabort=" + (Kit().archive->Abort ? "1" : "0") + " netcancel=" + (NetSourceCancelRaised() ? "1" : "0"));
   }

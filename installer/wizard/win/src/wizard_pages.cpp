@@ -2,7 +2,10 @@
 
 #include "velk/installer/folder_browser.h"
 #include "velk/installer/kit_registries.h"
+#include "velk/installer/routines_api.h"
+#include "velk/installer/routines_expand_paths.h"
 #include "velk/installer/routines_strings.h"
+#include "velk/installer/specifier_dest_dir.h"
 #include "velk/lines.h"
 #include "velk/scope_guard.h"
 #include "velk/ui/application.h"
@@ -284,6 +287,85 @@ void TSelectDestinationForm::BrowseBtnClick() {
   }
 }
 
+// ---- Start-menu folder ----
+TInstallContainer* FindMainLinkGroup() {
+  if (!KitStarted()) return nullptr;
+  const TInstallContainerList& containers = Kit().containers;
+  for (int i = 0; i < containers.Count(); ++i)
+    if (std::string_view(containers.Item(i)->ClassName()) == "TMainLinkGroup") return containers.Item(i);
+  return nullptr;
+}
+
+TSelectFolderForm::TSelectFolderForm(ui::Component* owner)
+    : TWizardPageForm(owner, "SelectFolderForm", "Select folder in start menu", dmBeforeInstall, 60, Closing::No) {
+  InstallObject = FindMainLinkGroup();
+  AddText("TopDescriptionLabel", 41,
+          "Setup will add program icons to the Program Folder listed below. You may type a new folder name, or select "
+          "from the E&xisting Folders list.");
+  auto spacer = [this](const char* name) {
+    auto* label = Make<ui::Label>(this, TextPanel, name);
+    label->SetAutoSize(false);
+    label->SetAlign(ui::Align::Top);
+    return label;
+  };
+  ui::Label* label1 = spacer("Label1");
+  AddText("ProgramFolders", 42, "&Program Folder");
+  FolderEdit = Make<ui::Edit>(this, TextPanel, "FolderEdit");
+  FolderEdit->SetAlign(ui::Align::Top);
+  ui::Label* label3 = spacer("Label3");
+  AddText("ExistingFolders", 43, "E&xisting Folders");
+  ui::Label* label4 = spacer("Label4");
+  FolderListBox = Make<ui::ListBox>(this, TextPanel, "FolderListBox");
+  FolderListBox->SetBounds(0, 0, 316, 160);
+  FolderListBox->SetAlign(ui::Align::Top);
+  FolderListBox->OnClick = [this](ui::Component*) {
+    if (FolderListBox->ItemIndex() >= 0) FolderEdit->SetText(FolderListBox->Items()[FolderListBox->ItemIndex()]);
+  };
+  FolderEdit->OnChange = [this](ui::Component*) {
+    if (!InstallObject) return;
+    TCustomPathSpecifier* programs = FindSpecifier(ClassOf<TpsProgramMenu>());
+    InstallObject->SetDestDirType(&SpecifierDestDir::Of(*programs));
+    InstallObject->SetDestDir("\\" + FolderEdit->Text());
+  };
+  OnResize = [label1, label3, label4](ui::Component*) {
+    label1->SetHeight(18);
+    label3->SetHeight(8);
+    label4->SetHeight(8);
+  };
+}
+
+std::string TSelectFolderForm::CurrentProgramFolder() const {
+  if (!InstallObject) return "";
+  auto* specifier = dynamic_cast<SpecifierDestDir*>(InstallObject->DestDirType());
+  if (!specifier || !dynamic_cast<TpsProgramMenu*>(&specifier->Specifier())) return "";
+  return FileNameOfPath(InstallObject->DestDir());
+}
+
+void TSelectFolderForm::FillProgramFolders() {
+  FolderListBox->Items().Clear();
+  const int kind = GetWindowsVersionKind();
+  if (kind != 1 && kind != 2) return;  // Program Manager's groups: not on the systems this installs on
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((GetProgramsMenuDir() + "\\*.*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  const auto close = OnScopeExit([search] { FindClose(search); });
+  do {
+    const std::string name = found.cFileName;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
+      FolderListBox->Items().Add(name);
+  } while (FindNextFileA(search, &found));
+}
+
+void TSelectFolderForm::InitControls() {
+  TWizardPageForm::InitControls();
+  BackBtn->SetVisible(!IsFirstPage());
+  FillProgramFolders();
+  std::string folder = CurrentProgramFolder();
+  if (folder.empty() && FolderListBox->Items().Count() > 0) folder = FolderListBox->Items()[0];
+  FolderEdit->SetText(folder);
+  if (ProceedBtn->Visible() && Visible()) ProceedBtn->SetFocus();
+}
+
 // ---- dialog components ----
 TBaseInstallDlg::TBaseInstallDlg(TConfiguration* owner, const FormClass& formClass, int order, TManagerType manager,
                                  int ownCode)
@@ -414,12 +496,16 @@ const FormClass& RebootFormClass() {
   static const FormClass cls{"TRebootForm", &Create<TRebootForm>};
   return cls;
 }
+const FormClass& SelectFolderFormClass() {
+  static const FormClass cls{"TSelectFolderForm", &Create<TSelectFolderForm>};
+  return cls;
+}
 const FormClass& SelectDestinationFormClass() {
   static const FormClass cls{"TSelectDestinationForm", &Create<TSelectDestinationForm>};
   return cls;
 }
 
-void RegisterWizardForms(bool keepDestination) {
+void RegisterWizardForms(bool keepFolderPages) {
   WizardRegistries& wizard = Wizard();
   // The forms' modules start first, each registering its page by default...
   TBIFEntry* welcome = wizard.pages.Add(WelcomeFormClass(), nullptr);
@@ -429,12 +515,16 @@ void RegisterWizardForms(bool keepDestination) {
   TBIFEntry* bad = wizard.pages.Add(BadInstallFormClass(), nullptr);
   TBIFEntry* reboot = wizard.pages.Add(RebootFormClass(), nullptr);
   TBIFEntry* destination = wizard.pages.Add(SelectDestinationFormClass(), nullptr);
+  TBIFEntry* folder = wizard.pages.Add(SelectFolderFormClass(), nullptr);
   TDCFEntry* copy = wizard.duringCopy.Add(CopyFileFormClass(), nullptr);
   // ...then the dialog components' modules withdraw the defaults of their
   // forms: a page is shown once per component placed, or not at all.
   for (TBIFEntry* entry : {welcome, license, readme, good, bad, reboot}) wizard.pages.Remove(entry);
   wizard.duringCopy.Remove(copy);
-  if (!keepDestination) wizard.pages.Remove(destination);
+  if (!keepFolderPages) {
+    wizard.pages.Remove(destination);
+    wizard.pages.Remove(folder);
+  }
 }
 
 }  // namespace velk::installer

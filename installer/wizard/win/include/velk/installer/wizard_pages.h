@@ -102,6 +102,27 @@ class TSelectDestinationForm : public TWizardPageForm {
   bool filling_ = false;
 };
 
+// The Start-menu program folder; shown only with a main link group, and no
+// dialog component shows it in this installation.
+class TSelectFolderForm : public TWizardPageForm {
+ public:
+  explicit TSelectFolderForm(ui::Component* owner);
+  const char* ClassName() const override { return "TSelectFolderForm"; }
+  void InitControls() override;
+  bool IsSkipped() override { return InstallObject == nullptr; }
+  // The file-name part of the link group's destination when it lies in the
+  // Programs menu; "" otherwise.
+  std::string CurrentProgramFolder() const;
+  ui::ListBox* FolderListBox = nullptr;
+  ui::Edit* FolderEdit = nullptr;
+
+ private:
+  void FillProgramFolders();
+};
+
+// The main link group of the tree (the one container of that class), or none.
+TInstallContainer* FindMainLinkGroup();
+
 // ---- page dialog components ----
 // A page dialog registers its form with itself while it lives and, without
 // a manager, shows its page alone on its own broadcast code.
@@ -174,12 +195,13 @@ const FormClass& GoodInstallFormClass();
 const FormClass& BadInstallFormClass();
 const FormClass& RebootFormClass();
 const FormClass& SelectDestinationFormClass();
+const FormClass& SelectFolderFormClass();
 const FormClass& CopyFileFormClass();
 
 // The default registrations at start, in this fixed order; each is withdrawn
-// again as its dialog component's module starts, and the destination page's
-// because no component shows it here. With `keepDestination` (the test
-// harness) the destination page stays registered by default.
-void RegisterWizardForms(bool keepDestination = false);
+// again as its dialog component's module starts, and the destination and
+// Start-menu pages' because no component shows them here. With
+// `keepFolderPages` (the test harness) those two stay registered by default.
+void RegisterWizardForms(bool keepFolderPages = false);
 
 }  // namespace velk::installer
