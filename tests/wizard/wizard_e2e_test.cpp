@@ -145,6 +145,17 @@ TEST_F(Wizard, TheStartMenuPageShowsWithAMainLinkGroup) {
   EXPECT_EQ(lines[1], "linkgroup \\Velk");
 }
 
+TEST_F(Wizard, APageWithoutAManagerShowsAloneOnItsOwnCode) {
+  // The welcome dialog found the manager when it was made and leaves it.
+  Start({"manager=before", "dialog=welcome,manager=none", "broadcast=-980", "broadcast=-982"});
+  ASSERT_TRUE(WaitFor("WelcomeForm", "visible", "1"));
+  EXPECT_EQ(Get("WelcomeForm", "text"), "Bem vindo!");
+  EXPECT_EQ(Get("WelcomeForm.BackBtn", "visible"), "0");
+  EXPECT_FALSE(client.Send({"get", "BaseFormContainer", "name"}));
+  Do({"click", "WelcomeForm.ProceedBtn"});
+  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "reboot=0 archiveabort=0 netcancel=0"}));
+}
+
 // ---- geometry ----
 
 TEST_F(Wizard, TheWizardSitsAtTheCentreAndBottomRightWithItsOffsets) {
@@ -377,6 +388,19 @@ TEST_F(Browser, NamesThatLeaveTheFolderAreRefused) {
   EXPECT_FALSE(IsFolder(base + "\\fora"));
   Do({"dialogclick", "Cancelar"});
   EXPECT_EQ(Output().front(), "false " + base + "\\a");
+}
+
+TEST_F(Browser, AFolderThatCannotBeMadeEndsTheBrowseWithItsError) {
+  // A file where a folder of the typed path would go.
+  const std::string file = base + "\\a\\arquivo";
+  std::ofstream(file) << "x";
+  Start({"browse=" + base + "\\a"});
+  ASSERT_TRUE(WaitBrowser());
+  Do({"dialogtype", std::to_string(kPathEdit), file + "\\sub"});
+  Do({"dialogclick", Item(kCreateButton).at(2)});
+  const std::vector<std::string> lines = Output();
+  EXPECT_EQ(lines.front(), "error Unable to create directory " + file);
+  DeleteFileA(file.c_str());
 }
 
 TEST_F(Browser, BrowsingFromAMissingDestinationLeavesNoFolderBehind) {

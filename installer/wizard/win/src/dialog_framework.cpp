@@ -150,7 +150,6 @@ bool TCustomBaseInstallDlg::ShowForm() {
   AssignDialogProperties();
   int result = mrNone;
   if (auto* page = dynamic_cast<TBaseInstallForm*>(form)) {
-    page->InitControls();
     result = ShowModalResult(*form, [page] { return page->ModalResult(); });
   } else if (auto* copy = dynamic_cast<TBaseDuringCopyForm*>(form)) {
     result = ShowModalResult(*form, [copy] { return copy->ModalResult(); });
