@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,6 +34,11 @@ int CaptionHeight() { return GetSystemMetrics(SM_CYCAPTION); }
 
 class Wizard : public ::testing::Test {
  protected:
+  void SetUp() override {
+    // The places below are those of a 1024 x 768 screen.
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+  }
   void TearDown() override {
     if (client.Running()) client.Kill();
     DeleteFileA(out_.c_str());
@@ -279,18 +285,55 @@ TEST_F(Wizard, FileStatusesFeedTheCopyFormAndItsCancelRaisesBothFlags) {
 }
 
 TEST_F(Wizard, TheStatusWindowShowsTheTopOfItsStack) {
-  Start({"dialog=status", "broadcast=-973", "broadcast=-974,po=message,text=A", "broadcast=-974,po=message,text=B",
-         "broadcast=-973", "pause", "broadcast=-973", "pause", "broadcast=-974", "broadcast=-974,po=file"});
+  Start({"dialog=status", "broadcast=-973", "broadcast=-974,po=message,text=Copying installation files", "pause",
+         "broadcast=-974,po=message,text=B", "pause", "broadcast=-973", "pause", "broadcast=-973", "pause",
+         "broadcast=-973", "broadcast=-974", "broadcast=-974,po=file", "broadcast=-988,po=file"});
+  // Translated, sized to its text and centred on the screen; the label
+  // centred in the window.
+  auto checkPlace = [&]() -> int {
+    const Row form = GetRow("InstallStatusForm", "bounds"), label = GetRow("InstallStatusForm.lblMessage", "bounds");
+    EXPECT_EQ(form.size(), 4u);
+    EXPECT_EQ(label.size(), 4u);
+    if (form.size() != 4 || label.size() != 4) return -1;
+    const int width = std::stoi(form[2]);
+    EXPECT_EQ(std::stoi(form[0]), static_cast<int>(std::nearbyint((1024 - width) / 2.0)));
+    EXPECT_EQ(std::stoi(label[1]), static_cast<int>(std::nearbyint((58 - std::stoi(label[3])) / 2.0)));
+    return width;
+  };
   ASSERT_TRUE(WaitPaused(1));
-  EXPECT_EQ(Get("InstallStatusForm.lblMessage", "text"), "A");
+  EXPECT_EQ(Get("InstallStatusForm.lblMessage", "text"), "Copiar os arquivos de instala\xE7\xE3o");
   EXPECT_EQ(Get("InstallStatusForm", "visible"), "1");
+  const int longWidth = checkPlace();
   Resume(1);
   ASSERT_TRUE(WaitPaused(2));
-  EXPECT_EQ(Get("InstallStatusForm", "visible"), "0");
+  EXPECT_EQ(Get("InstallStatusForm.lblMessage", "text"), "B");
+  EXPECT_LT(checkPlace(), longWidth);
   Resume(2);
-  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "OK", "OK", "OK", "status1 got a nil PO parameter",
+  ASSERT_TRUE(WaitPaused(3));
+  EXPECT_EQ(Get("InstallStatusForm.lblMessage", "text"), "Copiar os arquivos de instala\xE7\xE3o");
+  EXPECT_EQ(Get("InstallStatusForm", "visible"), "1");
+  EXPECT_EQ(checkPlace(), longWidth);
+  Resume(3);
+  ASSERT_TRUE(WaitPaused(4));
+  EXPECT_EQ(Get("InstallStatusForm", "visible"), "0");
+  Resume(4);
+  // A pop before any push and one on an empty stack do nothing.
+  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "OK", "OK", "OK", "OK", "status1 got a nil PO parameter",
                                                 "The PO object passed to status1 is not a TMessageParameter object",
-                                                "reboot=0 archiveabort=0 netcancel=0"}));
+                                                "OK", "reboot=0 archiveabort=0 netcancel=0"}));
+}
+
+TEST_F(Wizard, DownloadStatusesNeedTheirOwnParameter) {
+  Start({"manager=copy", "dialog=copy,manager=0", "broadcast=-988", "broadcast=-988,po=file",
+         "broadcast=-988,po=download,name=setup.1,file=35", "pause"});
+  ASSERT_TRUE(WaitPaused(1));
+  EXPECT_EQ(Get("CopyFileForm.lblCopyingFile", "text"), "setup.1");
+  EXPECT_EQ(Get("CopyFileForm.ProgressBar1", "position"), "35");
+  EXPECT_EQ(Get("CopyFileForm.TransferBitmap", "visible"), "1");
+  Resume(1);
+  EXPECT_EQ(Output(), (std::vector<std::string>{"DialogManager1 got a nil PO parameter",
+                                                "The PO object passed to DialogManager1 is not a TDownloadStatusParameter object",
+                                                "OK", "reboot=0 archiveabort=0 netcancel=0"}));
 }
 
 // ---- the folder browser ----
@@ -298,6 +341,7 @@ TEST_F(Wizard, TheStatusWindowShowsTheTopOfItsStack) {
 class Browser : public Wizard {
  protected:
   void SetUp() override {
+    Wizard::SetUp();
     base = TempBase();
     ASSERT_TRUE(CreateDirectoryA(base.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA((base + "\\a").c_str(), nullptr));
