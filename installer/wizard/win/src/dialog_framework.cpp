@@ -176,9 +176,10 @@ TDialogManager::~TDialogManager() { CloseDuringCopyForms(); }
 
 void TDialogManager::ForgetContainer(TInstallContainer* container) {
   TInstallObject::ForgetContainer(container);
-  if (container && container->AsInstallObject()) {
-    if (auto* dialog = dynamic_cast<TCustomBaseInstallDlg*>(container)) RemoveDialog(dialog);
-  }
+  // The object is half destroyed already: it is compared by address only.
+  dialogs_.erase(std::remove_if(dialogs_.begin(), dialogs_.end(),
+                                [container](TCustomBaseInstallDlg* d) { return static_cast<TInstallContainer*>(d) == container; }),
+                 dialogs_.end());
 }
 
 void TDialogManager::AddDialog(TCustomBaseInstallDlg* dialog) {
