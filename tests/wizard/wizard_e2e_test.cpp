@@ -45,11 +45,17 @@ class Wizard : public ::testing::Test {
   }
 
   // Starts the harness; waits until its probe answers.
-  void Start(std::vector<std::string> arguments) {
+  void Start(std::vector<std::string> arguments, bool waitReady = true) {
+    if (!out_.empty()) DeleteFileA(out_.c_str());
     out_ = TempBase() + ".txt";
     arguments.insert(arguments.begin(), "--out=" + out_);
     ASSERT_TRUE(client.Start(velk::probe::WindowsPath(VELK_WIZARD_EXE), "", arguments));
-    ASSERT_TRUE(client.WaitReady());
+    if (waitReady) ASSERT_TRUE(client.WaitReady());
+  }
+  // Runs the harness through steps that need no one; what it printed.
+  std::vector<std::string> Run(std::vector<std::string> arguments) {
+    Start(std::move(arguments), false);
+    return Output();
   }
   // What the harness printed, once it has ended.
   std::vector<std::string> Output() {
@@ -160,6 +166,23 @@ TEST_F(Wizard, APageWithoutAManagerShowsAloneOnItsOwnCode) {
   EXPECT_FALSE(client.Send({"get", "BaseFormContainer", "name"}));
   Do({"click", "WelcomeForm.ProceedBtn"});
   EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "reboot=0 archiveabort=0 netcancel=0"}));
+}
+
+TEST_F(Wizard, ASilentAbortEndsAStandAlonePageQuietly) {
+  EXPECT_EQ(Run({"dialog=welcome,manager=none,silent", "broadcast=-982"}),
+            (std::vector<std::string>{"OK", "reboot=0 archiveabort=0 netcancel=0"}));
+}
+
+TEST_F(Wizard, TheChangeDiskManagerChecksItsParameter) {
+  // Without a change-disk form nothing is checked; with one, each fault.
+  EXPECT_EQ(Run({"manager=disk", "broadcast=-993"}).front(), "OK");
+  EXPECT_EQ(Run({"--change-disk", "manager=disk", "broadcast=-993", "broadcast=-993,po=message",
+                 "broadcast=-993,po=list", "broadcast=-993,po=pair"}),
+            (std::vector<std::string>{
+                          "The ParameterObject is Nil in the TDialogManager. Cannot show the change disk form",
+                          "TChangeDiskDlg--PO is not a TList object",
+                          "TChangeDiskDlg--Not engouh parameters for status event",
+                          "TChangeDiskDlg says bad first parameter", "reboot=0 archiveabort=0 netcancel=0"}));
 }
 
 // ---- geometry ----

@@ -3,11 +3,14 @@
 //
 //   velk-wizard [--out=FILE] [--confirm=yes|no] [--reboot] [--folder-pages]
 //               [--dest=DIR] STEP...
-//   --folder-pages keeps the destination and Start-menu pages registered.
+//   --folder-pages keeps the destination and Start-menu pages registered;
+//   --change-disk registers a change-disk form of the change-disk manager.
 //   STEP: manager=TYPE[,position=N][,x=N][,y=N]   TYPE before|good|bad|copy|disk|reboot
-//         dialog=KIND[,order=N][,manager=I|none][,disabled][,lines=A|B|C]
+//         dialog=KIND[,order=N][,manager=I|none][,disabled][,silent][,lines=A|B|C]
+//                (silent: its OnBeforeExecute ends the operation silently)
 //                KIND welcome|license|readme|good|bad|reboot|copy|status
-//         broadcast=CODE[,po=none|file|download|message|list][,name=TEXT]
+//         broadcast=CODE[,po=none|file|download|message|list|pair][,name=TEXT]
+//                (list: an empty list; pair: a list of two messages)
 //                [,file=N][,overall=N][,text=TEXT]
 //         linkgroup    (a stand-in main link group under the driver)
 //         pause        (messages run until the probe closes "HarnessPauseN",
@@ -90,6 +93,22 @@ class MainLinkGroup : public TInstallObject {
   const char* ClassName() const override { return "TMainLinkGroup"; }
   int RegisteredType() const override { return 7000; }
 };
+
+// A change-disk form for the checks of the change-disk manager (this
+// installation registers none of its own).
+class ChangeDiskForm : public TBaseInstallForm {
+ public:
+  explicit ChangeDiskForm(velk::ui::Component* owner) : TBaseInstallForm(owner) {
+    SetName("ChangeDiskForm");
+    DM = FindDialogManager(dmChangeDisk);
+  }
+};
+
+const FormClass& ChangeDiskFormClass() {
+  static const FormClass cls{"ChangeDiskForm",
+                             [](velk::ui::Component* owner) -> velk::ui::Form* { return velk::ui::NewForm<ChangeDiskForm>(owner); }};
+  return cls;
+}
 
 using Options = std::map<std::string, std::string>;
 
@@ -207,6 +226,7 @@ class Harness {
     dialog->SetContainer(driver_);
     if (options.count("order")) dialog->Order = Int(options, "order", 0);
     if (options.count("disabled")) *enabled = false;
+    if (options.count("silent")) dialog->OnBeforeExecute = [](TCustomBaseInstallDlg&) { throw velk::ui::Abort(); };
     if (auto it = options.find("manager"); it != options.end()) {
       dialog->SetDialogManager(it->second == "none" ? nullptr
                                                     : managers_.at(static_cast<std::size_t>(std::atoi(it->second.c_str()))));
@@ -242,10 +262,13 @@ class Harness {
     download.Percent = static_cast<std::uint32_t>(Int(options, "file", 0));
     TMessageParameter message(options.count("text") ? options.at("text") : "");
     TList list;
+    TMessageParameter first("um"), second("dois");
+    TList pair{&first, &second};
     TKitObject* po = kind == "file"       ? static_cast<TKitObject*>(&file)
                      : kind == "download" ? static_cast<TKitObject*>(&download)
                      : kind == "message"  ? static_cast<TKitObject*>(&message)
                      : kind == "list"     ? static_cast<TKitObject*>(&list)
+                     : kind == "pair"     ? static_cast<TKitObject*>(&pair)
                                           : nullptr;
     try {
       driver_->Broadcast(driver_, code, po);
@@ -310,6 +333,7 @@ int main(int argc, char** argv) {
     else if (arg == "--reboot") reboot = true;
     else if (arg == "--folder-pages") keepDestination = true;
     else if (arg.rfind("--dest=", 0) == 0) dest = arg.substr(7);
+    else if (arg == "--change-disk") Wizard().changeDisk.push_back(&ChangeDiskFormClass());
     else steps.push_back(arg);
   }
   RegisterWizardForms(keepDestination);
