@@ -213,6 +213,20 @@ Rows ProbeServer::Execute(const Row& command) {
     PressDialogButton(ParseIndex(arg(1)));
     return {};
   }
+  if (name == "dialogtype") {
+    NeedArguments(command, 2, "dialogtype ITEM TEXT");
+    TypeDialogItem(ParseIndex(arg(1)), arg(2));
+    return {};
+  }
+  if (name == "dialogclick") {
+    NeedArguments(command, 1, "dialogclick TEXT");
+    ClickDialogButton(arg(1));
+    return {};
+  }
+  if (name == "dialogclose") {
+    CloseOpenDialog();
+    return {};
+  }
   if (name == "status") {
     NeedArguments(command, 1, "status TICKET");
     auto found = actions_.find(ParseIndex(arg(1)));
@@ -350,6 +364,25 @@ Rows ProbeServer::Execute(const Row& command) {
       Form* f = main ? Application.MainForm() : dynamic_cast<Form*>(FindByName(form_name));
       if (f) f->Close();
     });
+  }
+  if (name == "wmclose") {
+    // The window is asked to close as by its close box or the system
+    // (WM_CLOSE), whatever the form does with it.
+    HWND window = RequireForm(command.size() > 1 ? arg(1) : "")->Handle();
+    return Post([window] {
+      if (IsWindow(window)) SendMessageA(window, WM_CLOSE, 0, 0);
+    });
+  }
+  if (name == "postkey") {
+    // A key pressed on the control through the message queue, so the
+    // program's message loop sees it first (Return and Escape in dialogs).
+    NeedArguments(command, 2, "postkey NAME return|escape|tab");
+    HWND window = RequireEnabledControl(arg(1))->Handle();
+    const WPARAM key = arg(2) == "return" ? VK_RETURN : arg(2) == "escape" ? VK_ESCAPE : arg(2) == "tab" ? VK_TAB : 0;
+    if (!key) throw ProbeError("no key " + arg(2));
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+    return Post([] {});
   }
   if (name == "leave") {
     // The control loses the keyboard focus as when the user moves on to
