@@ -1,4 +1,4 @@
-// setupwiz: the installer. Its configuration stands on a plain main form;
+// setupwiz: the installer. Its configuration stands on the main form;
 // the driver reads the command line once the form is whole and either
 // builds the setup files (-b), copies them to floppies (-f), finishes an
 // installation after a restart (-r) or installs when the form first shows.
@@ -8,25 +8,22 @@
 #include <memory>
 
 #include "setup_configuration.h"
+#include "velk/installer/main_form.h"
 #include "velk/installer/driver_host_win.h"
 #include "velk/installer/kit_registries.h"
 #include "velk/installer/tree_services_win.h"
 #include "velk/ui/application.h"
-#include "velk/ui/form.h"
 
 using velk::ui::Application;
 
 namespace {
 
-// The plain main form; it holds the installation, so the tree goes before
-// the form's own components (the path specifiers it points to).
-class TSetupForm : public velk::ui::Form {
+// The main form with the installation on it; the installation is a member
+// of the derived form, so it goes before the form's own components (the
+// path specifiers it points to).
+class TSetupForm : public velk::installer::TForm1 {
  public:
-  explicit TSetupForm(velk::ui::Component* owner) : Form(owner) {
-    SetName("Form1");
-    SetCaption("Velk Eletrônica Pro");
-  }
-  const char* ClassName() const override { return "TSetupForm"; }
+  using TForm1::TForm1;
   std::unique_ptr<velk::installer::SetupConfiguration> setup;
 };
 
@@ -34,7 +31,7 @@ class TSetupForm : public velk::ui::Form {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Application.Initialize();
-  Application.SetTitle("Velk Eletrônica Pro");
+  Application.SetTitle(velk::installer::kSetupTitle);
   velk::installer::KitModule kit;
   velk::installer::WindowsTreeServices services;
   velk::installer::WindowsDriverHost host;

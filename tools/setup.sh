@@ -16,7 +16,8 @@ pkgs=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
       wine wine32:i386 fonts-wine xvfb xauth xdotool imagemagick nasm
       cmake ninja-build g++ googletest libsqlite3-dev zlib1g-dev
       libjpeg62-turbo-dev sqlite3 python3 locales clang libclang-rt-14-dev
-      fonts-liberation libxml2-utils pigz w3m lynx python3-fontforge fonts-symbola)
+      fonts-liberation libxml2-utils pigz w3m lynx python3-fontforge fonts-symbola python3-pyftpdlib
+      giflib-tools)
 # npm comes with the machine's Node.js on some images and from Debian on others.
 command -v npm >/dev/null || pkgs+=(npm)
 missing=()

@@ -61,6 +61,8 @@ if [[ -f $stamp ]]; then
   exit 0
 fi
 rm -rf "$dir"
+# Wine makes the prefix folder itself but not its parents.
+mkdir -p "$(dirname "$dir")"
 step wine wineboot -i
 intl='HKCU\Control Panel\International'
 reg "$intl" /v Locale /d 00000416

@@ -1,5 +1,7 @@
 #include "velk/htmlview/form_controls.h"
 
+#include <algorithm>
+
 #include "velk/htmlview/section_list.h"
 #include "velk/text_case.h"
 
@@ -36,11 +38,33 @@ TFormControlObj::TFormControlObj(TSectionList* document, int position, const TAt
     : Pos(position), ParentSectionList(document), TheControl(std::move(control)) {
   if (const TAttribute* a = attributes.FindAttribute(ValueSy)) Value = a->Text;
   if (const TAttribute* a = attributes.FindAttribute(NameSy)) Name = a->Text;
+  if (const TAttribute* a = attributes.FindAttribute(OnClickSy)) OnClickText = a->Text;
   // Out of sight until a paint places it.
   if (TheControl) TheControl->SetBounds(TheControl->Left(), -400, TheControl->Width(), TheControl->Height());
 }
 
-TFormControlObj::~TFormControlObj() = default;
+TFormControlObj::TFormControlObj(TSectionList* document, int position, const TAttributeList& attributes,
+                                 const FormWindowSpec& spec)
+    : TFormControlObj(document, position, attributes,
+                      document ? document->Platform().CreateFormWindow(spec) : nullptr) {
+  Window = static_cast<FormWindow*>(TheControl.get());
+  if (!Window) return;
+  Window->OnEnter = [this] {
+    if (ParentSectionList) ParentSectionList->ControlEntered(*this);
+  };
+  Window->OnExit = [this] {
+    if (ParentSectionList) ParentSectionList->ControlExited();
+  };
+}
+
+TFormControlObj::~TFormControlObj() {
+  // The window may still report a focus change while it goes.
+  if (Window) Window->OnEnter = Window->OnExit = nullptr;
+}
+
+void TFormControlObj::FireObjectClick() {
+  if (ParentSectionList && ParentSectionList->OnObjectClick) ParentSectionList->OnObjectClick(this, OnClickText);
+}
 
 TFormControlObj* TFormControlList::FindControl(int pos) const {
   for (TFormControlObj* control : Items)
@@ -75,6 +99,7 @@ ThtmlForm::ThtmlForm(TSectionList* document, const TAttributeList& attributes) :
 }
 
 TFormControlObj* ThtmlForm::AddControl(std::unique_ptr<TFormControlObj> control) {
+  if (!control) return nullptr;
   TFormControlObj* added = control.get();
   added->MyForm = this;
   if (!added->IsHiddenInput()) ++NonHiddenCount;
@@ -84,6 +109,49 @@ TFormControlObj* ThtmlForm::AddControl(std::unique_ptr<TFormControlObj> control)
     if (ParentSectionList->OnFormControlAdded) ParentSectionList->OnFormControlAdded(added);
   }
   return added;
+}
+
+void ThtmlForm::RemoveControl(TFormControlObj* control) {
+  if (ParentSectionList) {
+    auto& all = ParentSectionList->FormControls;
+    all.erase(std::remove(all.begin(), all.end(), control), all.end());
+  }
+  for (auto it = ControlList.begin(); it != ControlList.end(); ++it)
+    if (it->get() == control) {
+      if (!control->IsHiddenInput()) --NonHiddenCount;
+      ControlList.erase(it);
+      return;
+    }
+}
+
+void ThtmlForm::UncheckRadios(const std::string& name, const TFormControlObj* except) {
+  if (name.empty()) return;
+  for (auto& control : ControlList) {
+    auto* radio = dynamic_cast<TRadioButtonFormControlObj*>(control.get());
+    if (radio && radio != except && EqualNoCaseAscii(radio->Name, name)) radio->SetChecked(false);
+  }
+}
+
+void ThtmlForm::ResetControls() {
+  for (auto& control : ControlList) control->ResetToValue();
+}
+
+void ThtmlForm::SubmitTheForm(const std::string& extra) {
+  if (!ParentSectionList || !ParentSectionList->OnFormSubmit) return;
+  std::vector<std::string> items;
+  for (auto& control : ControlList) {
+    std::string item;
+    for (int i = 0; control->GetSubmission(i, item); ++i)
+      if (!item.empty()) items.push_back(item);
+  }
+  if (!extra.empty()) items.push_back(extra);
+  ParentSectionList->OnFormSubmit(Action, Target, EncType, Method, items);
+}
+
+void ThtmlForm::ControlKeyPress(char& key, bool textArea) {
+  if (textArea || key != '\r' || NonHiddenCount != 1) return;
+  key = 0;  // taken: the edit would only beep
+  SubmitTheForm();
 }
 
 }  // namespace velk::htmlview

@@ -262,6 +262,7 @@ void TSection::FinishLine(Canvas& canvas, IndentManager& indent, int start, int 
     if (control->Pos < start || control->Pos >= end || !control->GetControl()) continue;
     const int h = control->GetControl()->Height();
     line.SpaceBefore = std::max(line.SpaceBefore, h - line.LineHt + (control->OnBaseline ? line.Descent : 0));
+    control->YValue = y;
   }
 
   const int left = indent.LeftEdgeAt(y), right = indent.RightEdgeAt(y);

@@ -19,6 +19,7 @@ TSectionList::~TSectionList() {
 }
 
 void TSectionList::ClearSections() {
+  ++Generation;
   if (BackgroundBitmap) {
     DecUsage(BackgroundImageName);
     BackgroundBitmap = nullptr;
@@ -143,6 +144,16 @@ void TSectionList::HideUnplacedControls() {
       window->SetLeft(-4000);
     else
       window->SetVisible(false);
+  }
+}
+
+void TSectionList::ControlEntered(TFormControlObj& control) {
+  if (OnControlFocused) OnControlFocused(control.YValue);
+  for (TFormControlObj* other : FormControls) {
+    PlacedControl* window = other->GetControl();
+    if (!window || other->ShowIt) continue;
+    window->SetVisible(false);
+    window->SetLeft(-4000);
   }
 }
 

@@ -87,21 +87,18 @@ TImageObj* TSection::AddImage(const TAttributeList& attributes, TCell* cell) {
   return image;
 }
 
-TFormControlObj* TSection::AddFormControl(Symbol tag, TCell* cell, const TAttributeList& attributes) {
-  const int kind = ControlKindFor(tag, attributes);
-  if (kind < 0) return nullptr;
+TFormControlObj* TSection::AddFormControl(Symbol tag, TCell* cell, const TAttributeList& attributes,
+                                         ThtmlForm* form) {
   TSectionList& document = *document_;
-  // A control outside any FORM still belongs to one, so it can be reset.
-  if (document.Forms.empty()) document.AddForm(std::make_unique<ThtmlForm>(&document, TAttributeList{}));
-  ThtmlForm& form = *document.Forms.back();
-  std::unique_ptr<TFormControlObj> made;
-  if (kind == kHiddenControl)
-    made = std::make_unique<THiddenFormControlObj>(&document, Length, attributes);
-  else
-    made = std::make_unique<TFormControlObj>(&document, Length, attributes, document.Platform().CreateControl(kind));
-  made->Kind = kind;
-  made->OnBaseline = kind == kRadioControl || kind == kCheckBoxControl;
-  TFormControlObj* control = form.AddControl(std::move(made));
+  std::unique_ptr<TFormControlObj> made = MakeFormControl(&document, Length, tag, attributes);
+  if (!made) return nullptr;
+  const int kind = made->Kind;
+  if (!form) {
+    // A control outside any FORM still belongs to one, so it can be reset.
+    if (document.Forms.empty()) document.AddForm(std::make_unique<ThtmlForm>(&document, TAttributeList{}));
+    form = document.Forms.back().get();
+  }
+  TFormControlObj* control = form->AddControl(std::move(made));
   if (kind == kHiddenControl) return control;
   if (kind == kImageInputControl) {
     AddImage(attributes, cell)->MyFormControl = control;

@@ -158,4 +158,8 @@ Image DecodeJpeg(std::string_view bytes) {
   return image;
 }
 
+IndexedImage DecodeJpegToPalette(std::string_view bytes, const Palette& palette) {
+  return QuantizeToPalette(DecodeJpeg(bytes), palette);
+}
+
 }  // namespace velk::imaging

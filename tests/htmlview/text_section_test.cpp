@@ -389,7 +389,7 @@ TEST_F(TextSectionTest, FormControlsByTagAndType) {
       EXPECT_EQ(section->Images.Items.at(0)->MyFormControl, control);
     }
   }
-  // The edit control sits on the line and raises it: 21 high on a 16-pixel line.
+  // The edit control sits on the line and raises it: 20 high on a 16-pixel line.
   document.ClearSections();
   auto section = std::make_unique<TSection>(document, 0, TUrlTarget{}, Font(), HorzAlign::Left);
   section->AppendText("name ");
@@ -397,7 +397,7 @@ TEST_F(TextSectionTest, FormControlsByTagAndType) {
   TSection* s = section.get();
   document.AppendSection(std::move(section));
   Layout();
-  EXPECT_EQ(s->Lines()[0].SpaceBefore, 5);
+  EXPECT_EQ(s->Lines()[0].SpaceBefore, 4);
   Paint();
   EXPECT_TRUE(edit->ShowIt);
   EXPECT_EQ(edit->GetControl()->Left(), 35);

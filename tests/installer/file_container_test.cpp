@@ -22,19 +22,6 @@ using namespace velk::installer;
 using namespace velk::installer::testing;
 namespace fs = std::filesystem;
 
-class FakeRegistry : public MachineRegistry {
- public:
-  std::optional<std::string> ReadString(const std::string& key, const std::string& name) override {
-    auto it = values.find(key + "|" + name);
-    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
-  }
-  bool WriteString(const std::string& key, const std::string& name, const std::string& value) override {
-    values[key + "|" + name] = value;
-    return true;
-  }
-  std::map<std::string, std::string> values;
-};
-
 class FakeLocation : public NetInstallLocation {
  public:
   std::string Host() const override { return "ftp.velk.com.br"; }

@@ -212,7 +212,7 @@ TEST_F(Driver, ARestartThatThePageDeclinesEndsWithoutTheGoodNotification) {
 
 TEST_F(Driver, FilesWaitingForTheRestartKeepTheRecordAndTheFolder) {
   auto* waiting = PassObject(8500);
-  waiting->OnBeforeProcess = [](TInstallContainer&) { CurrentDriver()->AddUnfinished("C:\\p;q\\velkapp.1;1"); };
+  waiting->OnBeforeProcess = [](TInstallContainer&) { CurrentDriver()->AddUnfinished("C:\\p;q\\velkapp.1", 1); };
   Start("-c \"-s" + base + "\\build\"");
   host.activate();
   EXPECT_EQ(install->UnfinishedCount(), 1);

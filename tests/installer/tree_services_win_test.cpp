@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
+#include <fstream>
 #include <string>
 
 #include "velk/installer/kit_registries.h"
 #include "velk/installer/qvrl_registry.h"
 #include "velk/installer/tree_services_win.h"
+#include "velk/test/temp_folder.h"
 
 namespace {
 
@@ -93,6 +95,38 @@ TEST_F(WindowsServices, TheHourglassShowsWhileBusyAndTheEarlierCursorComesBack) 
   EXPECT_EQ(Services().registry, nullptr);
   EXPECT_EQ(Services().windowsDir, "");
   ui::Screen.SetCursor(ui::crDefault);
+}
+
+// A window that counts the WM_USER messages it gets.
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_USER) ++*reinterpret_cast<int*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  return DefWindowProcA(window, message, w, l);
+}
+
+TEST_F(WindowsServices, TheMainArchiveLetsMessagesThroughWhileItWorks) {
+  velk::test::TempFolder folder;
+  const std::string source = (folder / "a.bin").string(), target = (folder / "b.bin").string();
+  std::ofstream(source, std::ios::binary) << std::string(100000, 'x');
+  TQvrlCompress* before = Kit().archive.get();
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = CountingProc;
+  cls.hInstance = GetModuleHandleA(nullptr);
+  cls.lpszClassName = "VelkCountingWindow";
+  RegisterClassA(&cls);
+  HWND window = CreateWindowA("VelkCountingWindow", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  int got = 0;
+  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&got));
+  {
+    WindowsTreeServices windows;
+    ASSERT_NE(Kit().archive.get(), before);
+    Sleep(20);  // the last look at the queue was long enough ago
+    PostMessageA(window, WM_USER, 0, 0);
+    Kit().archive->CopyOneFile(source, target);
+    EXPECT_EQ(got, 1);
+  }
+  EXPECT_EQ(Kit().archive.get(), before);
+  DestroyWindow(window);
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 // interface, install objects of any registered type that count their
 // installs and log what they hear, and fake path specifiers.
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,20 +34,25 @@ class TestRoot : public TFileContainer, public InstallDriver {
   TInstallContainer& Root() override { return *this; }
   std::string ProductName() const override { return product; }
   bool Running() const override { return running; }
-  int DistributeType() const override { return 0; }
+  int DistributeType() const override { return distribution; }
   bool Reboot() const override { return reboot; }
   void SetReboot(bool value) override { reboot = value; }
-  void AddUnfinished(const std::string& entry) override { unfinished.push_back(entry); }
+  void AddUnfinished(const std::string& entry, int kind) override {
+    unfinished.push_back(entry + "=" + std::to_string(kind));
+  }
   void WriteUninstallInfo(const std::string& key) override { uninstallKeys.push_back(key); }
 
   std::string product = "Velk Eletrônica Pro";
   bool running = false;
+  int distribution = 0;  // dtTraditional
   bool reboot = false;
   std::vector<std::string> unfinished;
   std::vector<std::string> uninstallKeys;
 };
 
-// The host's files under the installer's "\" paths; counts what it is asked.
+// The host's files under the installer's "\\" paths; counts what it is
+// asked. A locked path stands for a file another program holds open: it
+// can't be removed or replaced.
 class BackslashFiles : public FileSystem {
  public:
   static std::string Host(std::string path) {
@@ -51,17 +61,21 @@ class BackslashFiles : public FileSystem {
   }
   std::unique_ptr<ArchiveFile> OpenRead(const std::string& p) override { return Touch(native.OpenRead(Host(p))); }
   std::unique_ptr<ArchiveFile> OpenReadWrite(const std::string& p) override {
-    return Touch(native.OpenReadWrite(Host(p)));
+    return Locked(p) ? nullptr : Touch(native.OpenReadWrite(Host(p)));
   }
-  std::unique_ptr<ArchiveFile> Create(const std::string& p) override { return Touch(native.Create(Host(p))); }
+  std::unique_ptr<ArchiveFile> Create(const std::string& p) override {
+    return Locked(p) ? nullptr : Touch(native.Create(Host(p)));
+  }
   std::unique_ptr<ArchiveFile> CreateNew(const std::string& p) override { return Touch(native.CreateNew(Host(p))); }
-  bool Replace(const std::string& a, const std::string& b) override { return native.Replace(Host(a), Host(b)); }
+  bool Replace(const std::string& a, const std::string& b) override {
+    return !Locked(b) && native.Replace(Host(a), Host(b));
+  }
   bool SameFile(const std::string& a, const std::string& b) override { return native.SameFile(Host(a), Host(b)); }
   bool Exists(const std::string& p) override { return ++touched, native.Exists(Host(p)); }
   bool ForceDirectories(const std::string& p) override { return ++touched, native.ForceDirectories(Host(p)); }
   bool Remove(const std::string& p) override {
     removed.push_back(p);
-    return native.Remove(Host(p));
+    return !Locked(p) && native.Remove(Host(p));
   }
   std::optional<double> FileDate(const std::string& p) override { return native.FileDate(Host(p)); }
   bool SetFileDate(const std::string& p, double d) override { return native.SetFileDate(Host(p), d); }
@@ -70,12 +84,96 @@ class BackslashFiles : public FileSystem {
   FileSystem& native = NativeFileSystem();
   int touched = 0;
   std::vector<std::string> removed;
+  std::set<std::string> locked;
 
  private:
+  bool Locked(const std::string& p) const { return locked.count(p) != 0; }
   std::unique_ptr<ArchiveFile> Touch(std::unique_ptr<ArchiveFile> f) {
     ++touched;
     return f;
   }
+};
+
+// HKEY_LOCAL_MACHINE as a map of "key|name" to text or DWORD values;
+// `refuse` makes the writes under a key fail.
+class FakeRegistry : public MachineRegistry {
+ public:
+  std::optional<std::string> ReadString(const std::string& key, const std::string& name) override {
+    auto it = values.find(key + "|" + name);
+    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  bool WriteString(const std::string& key, const std::string& name, const std::string& value) override {
+    ++writes;
+    if (refuse && refuse(key)) return false;
+    values[key + "|" + name] = value;
+    return true;
+  }
+  std::optional<std::uint32_t> ReadDword(const std::string& key, const std::string& name) override {
+    auto it = dwords.find(key + "|" + name);
+    return it == dwords.end() ? std::nullopt : std::optional<std::uint32_t>(it->second);
+  }
+  bool WriteDword(const std::string& key, const std::string& name, std::uint32_t value) override {
+    if (refuse && refuse(key)) return false;
+    dwords[key + "|" + name] = value;
+    return true;
+  }
+  bool CreateKey(const std::string& key) override { return !(refuse && refuse(key)); }
+  std::map<std::string, std::string> values;
+  std::map<std::string, std::uint32_t> dwords;
+  std::function<bool(const std::string& key)> refuse;
+  int writes = 0;
+};
+
+// Windows as an install file asks it: records every request.
+class FakeMachine : public InstallMachine {
+ public:
+  int WindowsVersionKind() override { return kind; }
+  std::string ShortPath(const std::string& path) override {
+    auto it = shortPaths.find(path);
+    return it == shortPaths.end() ? std::string() : it->second;
+  }
+  bool WriteWininit(const std::string& section, const std::string& key, const std::string& value) override {
+    wininit.push_back(section + ":" + key + "=" + value);
+    return true;
+  }
+  bool MoveAtRestart(const std::string& from, const std::string& to) override {
+    movesAtRestart.push_back(from + ">" + to);
+    return moveAtRestartWorks;
+  }
+  std::string NewTemporaryFile() override { return temporaryFile; }
+  bool SetRunOnce(const std::string& name, const std::string& command) override {
+    runOnce.push_back(name + "=" + command);
+    return true;
+  }
+  bool IsSelfRegistering(const std::string& path) override { return selfRegistering.count(path) != 0; }
+  Registration RegisterLibrary(const std::string& path) override {
+    registered.push_back(path);
+    return registration;
+  }
+  Registration StartHidden(const std::string& commandLine) override {
+    started.push_back(commandLine);
+    return registration;
+  }
+  std::string CurrentDirectory() override { return directory; }
+  bool ChangeDirectory(const std::string& folder) override {
+    directory = folder;
+    return true;
+  }
+  std::uint32_t LastError() override { return 5; }
+  bool AskOkCancel(const std::string& text) override {
+    asked.push_back(text);
+    return answerOk;
+  }
+
+  int kind = 2;
+  std::map<std::string, std::string> shortPaths;
+  bool moveAtRestartWorks = true;
+  std::string temporaryFile;
+  std::set<std::string> selfRegistering;
+  Registration registration;
+  std::string directory = "C:\\start";
+  bool answerOk = true;
+  std::vector<std::string> wininit, movesAtRestart, runOnce, registered, started, asked;
 };
 
 // Renders a broadcast and its parameter object as one line.
@@ -116,23 +214,41 @@ class Receiver : public Probe {
 
 class FakeSpecifier : public DestDirSpecifier {
  public:
-  FakeSpecifier(std::string path, bool containerDestDir) : path_(std::move(path)), containerDestDir_(containerDestDir) {}
+  FakeSpecifier(std::string path, bool containerDestDir, StandardDest standard = StandardDest::kNone)
+      : path_(std::move(path)), containerDestDir_(containerDestDir), standard_(standard) {}
   ~FakeSpecifier() override { ForgetDestDirSpecifier(this); }
   void Validate(TInstallContainer& object) override { ++validations; }
   std::string Resolve(TInstallContainer& object) override { return path_; }
   bool IsContainerDestDir() const override { return containerDestDir_; }
+  StandardDest Standard() const override { return standard_; }
   int validations = 0;
 
  private:
   std::string path_;
   bool containerDestDir_;
+  StandardDest standard_;
 };
 
 class FakeStandardSpecifiers : public StandardSpecifiers {
  public:
   void EnsureStandardSpecifiers() override { ++ensured; }
   DestDirSpecifier* ContainerDestDir() override { return &containerDestDir; }
+  DestDirSpecifier* StandardDestDir(StandardDest which) override {
+    switch (which) {
+      case StandardDest::kMainInstall: return &mainInstall;
+      case StandardDest::kCommonFiles: return &commonFiles;
+      case StandardDest::kSystem: return &system;
+      case StandardDest::kWindow: return &window;
+      case StandardDest::kBDEDLL: return &bde;
+      default: return nullptr;
+    }
+  }
   FakeSpecifier containerDestDir{"C:\\Dest\\", true};
+  FakeSpecifier mainInstall{"C:\\Velk", false, StandardDest::kMainInstall};
+  FakeSpecifier commonFiles{"C:\\Common", false, StandardDest::kCommonFiles};
+  FakeSpecifier system{"C:\\Windows\\System", false, StandardDest::kSystem};
+  FakeSpecifier window{"C:\\Windows", false, StandardDest::kWindow};
+  FakeSpecifier bde{"C:\\Bde", false, StandardDest::kBDEDLL};
   int ensured = 0;
 };
 

@@ -8,6 +8,8 @@
 #   check_programs.sh core-only NM STRIP MAX-BYTES EXE...
 #     the exe links the core form framework (its Application is there) and no
 #     SQLite or libjpeg symbol, and stripped it takes at most MAX-BYTES.
+#   check_programs.sh plain NM STRIP MAX-BYTES EXE...
+#     the same for a plain Win32 program: no form framework either.
 set -euo pipefail
 
 system_dlls=(advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll
@@ -44,14 +46,19 @@ case $mode in
       echo "$(basename "$exe"): $(tr '\n' ' ' <<<"$dlls")"
     done
     ;;
-  core-only)
+  core-only | plain)
     nm=$1 strip=$2 max=$3
     shift 3
     tmp=$(mktemp)
     trap 'rm -f "$tmp"' EXIT
     for exe in "$@"; do
       symbols=$("$nm" -C "$exe")
-      grep -Eq ' velk::ui::Application$' <<<"$symbols" || fail "$exe does not link the core framework (or has no symbols)"
+      if [[ $mode == core-only ]]; then
+        grep -Eq ' velk::ui::Application$' <<<"$symbols" || fail "$exe does not link the core framework (or has no symbols)"
+      else
+        [[ -n $symbols ]] || fail "$exe has no symbols"
+        ! grep -Eq ' velk::ui::' <<<"$symbols" || fail "$exe links the form framework"
+      fi
       if found=$(grep -E ' _?(sqlite3|jpeg)_' <<<"$symbols"); then
         fail "$exe carries SQLite or libjpeg: $(head -3 <<<"$found" | tr '\n' ' ')"
       fi

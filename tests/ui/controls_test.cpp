@@ -9,6 +9,7 @@ namespace {
 
 using Controls = FormTest;
 
+// Labels excepted: they are drawn by their parent (see the graphic label tests).
 TEST_F(Controls, AreRealChildWindowsOfTheirParentWithTheirText) {
   auto* panel = new Panel(form, form);
   auto* label = new Label(form, panel);
@@ -25,8 +26,8 @@ TEST_F(Controls, AreRealChildWindowsOfTheirParentWithTheirText) {
     HWND parent;
     const char* windowClass;
   } cases[] = {
-      {panel, form->Handle(), kPanelClass}, {label, panel->Handle(), "Static"},
-      {edit, panel->Handle(), "Edit"},       {button, panel->Handle(), "Button"},
+      {panel, form->Handle(), kPanelClass}, {edit, panel->Handle(), "Edit"},
+      {button, panel->Handle(), "Button"},
       {check, panel->Handle(), "Button"},    {combo, panel->Handle(), "ComboBox"},
       {memo, panel->Handle(), "Edit"},       {group, form->Handle(), "Button"},
   };
@@ -36,8 +37,10 @@ TEST_F(Controls, AreRealChildWindowsOfTheirParentWithTheirText) {
     EXPECT_EQ(_stricmp(ClassOf(c.control->Handle()).c_str(), c.windowClass), 0) << c.control->ClassName();
     EXPECT_EQ(Control::FromHandle(c.control->Handle()), c.control);
   }
-  // The window holds the Windows-1252 bytes.
-  std::string shown = TextOf(label->Handle());
+  // A label has no window; its text holds the Windows-1252 bytes.
+  EXPECT_EQ(label->Handle(), nullptr);
+  EXPECT_EQ(label->Parent(), panel);
+  std::string shown = label->Text();
   ASSERT_EQ(shown.size(), 10u);
   EXPECT_EQ(static_cast<unsigned char>(shown[5]), 0xF4);
   EXPECT_EQ(TextOf(button->Handle()), "&Buscar");
@@ -48,7 +51,7 @@ TEST_F(Controls, AreRealChildWindowsOfTheirParentWithTheirText) {
   big.Size = 12;
   panel->SetFont(big);
   EXPECT_EQ(label->GetFont().Size, 12);
-  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)), big.Handle());
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(edit->Handle(), WM_GETFONT, 0, 0)), big.Handle());
 
   // Freeing a container frees its controls and their windows.
   HWND editWindow = edit->Handle();

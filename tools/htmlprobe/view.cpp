@@ -22,9 +22,16 @@
 //             (WM_PRINT into a memory bitmap), --clip-set TEXT, --clip OUT
 //             (the clipboard's CF_TEXT to a file, or "none"), --state,
 //             --at X Y (the character index and link there)
+//   Forms:    --form-click N (BM_CLICK to control N of the document's list of
+//             all controls), --form-text N TEXT (its text set), --form-key N
+//             KEY (the focus to it, then the character: ENTER or one
+//             character), --form-pick N I (item I chosen; added to the
+//             selection of a multi-select list), --forms (one line per
+//             control: CONTROL n kind left top width height visible)
 // Events (--events), one line each: HOTSPOT url, COVERED url, POS v h (when
 // the view moved, with the milliseconds since the start), HISTORY n files...,
-// META httpeq name content, METAREFRESH delay url, PROCESSING 0|1, MSGBOX text.
+// META httpeq name content, METAREFRESH delay url, PROCESSING 0|1, MSGBOX text,
+// SUBMIT method action target enctype : items..., OBJCLICK onclick.
 // Exit status: 0 done, 2 bad arguments.
 #include "view.h"
 
@@ -43,6 +50,7 @@
 
 #include "velk/htmlview/html_display.h"
 #include "velk/htmlview/source.h"
+#include "velk/htmlview/win_platform.h"
 #include "velk/htmlview/token_text.h"
 #include "velk/text_case.h"
 #include "velk/ui/application.h"
@@ -223,6 +231,15 @@ class Runner {
     }
   }
   void Run(const Action& a);
+  // The system control of form control `n`; none for hidden and image inputs.
+  HWND FormWindowOf(const Action& a, hv::TFormControlObj** control = nullptr) {
+    const auto& all = viewer_.Document().FormControls;
+    const std::size_t n = static_cast<std::size_t>(Int(a, 0));
+    if (n >= all.size()) return nullptr;
+    if (control) *control = all[n];
+    auto* window = dynamic_cast<hv::WinFormWindow*>(all[n]->GetControl());
+    return window ? window->InputHandle() : nullptr;
+  }
 
   hv::THtmlDisplay& viewer_;
   std::vector<Action> actions_;
@@ -394,6 +411,36 @@ void Runner::Run(const Action& a) {
     std::string url;
     const int index = viewer_.CharIndexAt(Int(a, 0), Int(a, 1), url);
     std::cout << "AT " << a.args[0] << " " << a.args[1] << " char " << index << " link " << Quoted(url) << "\n";
+  } else if (n == "form-click") {
+    if (HWND window = FormWindowOf(a)) SendMessageA(window, BM_CLICK, 0, 0);
+  } else if (n == "form-text") {
+    if (HWND window = FormWindowOf(a)) SetWindowTextA(window, a.args[1].c_str());
+  } else if (n == "form-key") {
+    if (HWND window = FormWindowOf(a)) {
+      SetFocus(window);
+      const char key = a.args[1] == "ENTER" ? '\r' : a.args[1][0];
+      SendMessageA(window, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(key)), 1);
+    }
+  } else if (n == "form-pick") {
+    hv::TFormControlObj* control = nullptr;
+    if (HWND window = FormWindowOf(a, &control)) {
+      const WPARAM item = static_cast<WPARAM>(Int(a, 1));
+      if (control->Kind == hv::kComboBoxControl)
+        SendMessageA(window, CB_SETCURSEL, item, 0);
+      else if (GetWindowLongA(window, GWL_STYLE) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+        SendMessageA(window, LB_SETSEL, TRUE, static_cast<LPARAM>(item));
+      else
+        SendMessageA(window, LB_SETCURSEL, item, 0);
+    }
+  } else if (n == "forms") {
+    const auto& all = viewer_.Document().FormControls;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      std::cout << "CONTROL " << i << " " << all[i]->Kind;
+      if (hv::PlacedControl* w = all[i]->GetControl())
+        std::cout << " " << w->Left() << " " << w->Top() << " " << w->Width() << " " << w->Height() << " "
+                  << (w->Visible() ? 1 : 0);
+      std::cout << "\n";
+    }
   } else if (n == "state") {
     std::cout << "STATE file " << Quoted(BaseName(viewer_.CurrentFile())) << " title " << Quoted(viewer_.DocumentTitle())
               << " pos " << viewer_.VScrollBarPosition() << " h " << viewer_.HScrollBarPosition() << " max " << viewer_.MaxVertical() << " height "
@@ -427,6 +474,7 @@ int View(const std::vector<std::string>& args) {
       {"click", 2},   {"dblclick", 2}, {"down", 2},     {"move", 2},    {"up", 2},       {"wait", 1},
       {"key", 1},     {"vbar", 1},     {"set", 1},      {"get", 1},     {"resize", 1},   {"position-to", 1},
       {"shot", 1},    {"clip-set", 1}, {"clip", 1},     {"state", 0}, {"at", 2},
+      {"form-click", 1}, {"form-text", 2}, {"form-key", 2}, {"form-pick", 2}, {"forms", 0},
   };
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -493,6 +541,17 @@ int View(const std::vector<std::string>& args) {
     run.Event("METAREFRESH " + std::to_string(delay) + " " + Quoted(url));
   };
   viewer->OnProcessing = [&](ui::Component*, bool on) { run.Event(std::string("PROCESSING ") + (on ? "1" : "0")); };
+  viewer->OnFormSubmit = [&](ui::Component*, const std::string& action, const std::string& target,
+                             const std::string& encType, const std::string& method,
+                             const std::vector<std::string>& items) {
+    std::string line = "SUBMIT " + Quoted(method) + " " + Quoted(action) + " " + Quoted(target) + " " +
+                       Quoted(encType) + " :";
+    for (const std::string& item : items) line += " " + Quoted(item);
+    run.Event(line);
+  };
+  viewer->OnObjectClick = [&](ui::Component*, hv::TFormControlObj*, const std::string& onClick) {
+    run.Event("OBJCLICK " + Quoted(onClick));
+  };
   form->Show();
   // Paint once, so that the lines know where they are drawn.
   UpdateWindow(form->Handle());

@@ -185,7 +185,7 @@ bool Builder::FormAction(int level) {
       return true;
     case InputSy:
       OpenSection(level);
-      section_->AddFormControl(InputSy, cell_, Attributes());
+      section_->AddFormControl(InputSy, cell_, Attributes(), OpenForm());
       return true;
     case SelectSy:
       DoSelect(level);
@@ -198,32 +198,62 @@ bool Builder::FormAction(int level) {
   }
 }
 
+ThtmlForm* Builder::OpenForm() {
+  if (!form_) form_ = doc_.AddForm(std::make_unique<ThtmlForm>(&doc_, TAttributeList{}));
+  return form_;
+}
+
 void Builder::DoSelect(int level) {
   OpenSection(level);
-  TFormControlObj* control = section_->AddFormControl(SelectSy, cell_, Attributes());
-  // Options are read to their end; the control keeps none yet.
-  Next();
-  while (Sy() != SelectEndSy && Sy() != EofSy) Next();
+  auto* control =
+      dynamic_cast<TSelectFormControlObj*>(section_->AddFormControl(SelectSy, cell_, Attributes(), OpenForm()));
+  // An option is pending from its OPTION tag until the next OPTION, its
+  // end tag, or the end of the SELECT.
+  bool pending = false;
+  std::string text, value;
+  bool selected = false;
+  const auto complete = [&] {
+    if (pending && control) control->AddOption(text, value, selected);
+    pending = false;
+  };
+  for (Next(); Sy() != SelectEndSy && Sy() != EofSy; Next()) {
+    if (Sy() == OptionSy || Sy() == OptionEndSy) {
+      complete();
+      if (Sy() == OptionSy) {
+        pending = true;
+        text.clear();
+        selected = Attributes().FindAttribute(SelectedSy) != nullptr;
+        const TAttribute* v = Attributes().FindAttribute(ValueSy);
+        value = v ? v->Text.substr(0, kMaxOptionText) : std::string();
+      }
+    } else if (Sy() == TextSy && pending) {
+      // Enough for the 80 characters kept, however long the text runs.
+      if (text.size() < 4 * kMaxOptionText) text += tok_.TokenText();
+    }
+  }
+  complete();
   if (control) control->ResetToValue();
 }
 
 void Builder::DoTextArea(int level) {
   OpenSection(level);
-  TFormControlObj* control = section_->AddFormControl(TextAreaSy, cell_, Attributes());
-  std::vector<std::string> lines;
+  auto* control =
+      dynamic_cast<TTextAreaFormControlObj*>(section_->AddFormControl(TextAreaSy, cell_, Attributes(), OpenForm()));
   std::string line;
+  const auto addLine = [&] {
+    if (control) control->AddLine(line);
+    line.clear();
+  };
   for (tok_.NextTextAreaToken(); Sy() != TextAreaEndSy && Sy() != EofSy; tok_.NextTextAreaToken()) {
-    if (Sy() == EolSy) {
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
+    if (Sy() == EolSy)
+      addLine();
+    else
       line += tok_.TokenText();
-    }
   }
   // To the end of the closing tag; the end of input stops the search.
   while (tok_.Ch() != '>' && tok_.Ch() != Tokenizer::kEndOfInput) tok_.NextCh();
   if (tok_.Ch() == '>') tok_.NextCh();
-  if (!line.empty()) lines.push_back(std::move(line));
+  if (!line.empty()) addLine();
   if (control) control->ResetToValue();
 }
 

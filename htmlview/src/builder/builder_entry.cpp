@@ -170,19 +170,11 @@ void Builder::DiscardSection() {
   // Nothing may keep pointing into it: its anchors and controls go too.
   for (auto it = anchors_.begin(); it != anchors_.end();)
     it = it->second == section_.get() ? anchors_.erase(it) : std::next(it);
-  for (TFormControlObj* control : section_->FormControls.Items) {
-    auto& all = doc_.FormControls;
-    all.erase(std::remove(all.begin(), all.end(), control), all.end());
-    if (ThtmlForm* form = control->MyForm) {
-      auto& list = form->ControlList;
-      for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->get() == control) {
-          if (!control->IsHiddenInput()) --form->NonHiddenCount;
-          list.erase(it);
-          break;
-        }
-    }
-  }
+  for (TFormControlObj* control : section_->FormControls.Items)
+    if (ThtmlForm* form = control->MyForm) form->RemoveControl(control);
+  for (const auto& image : section_->Images.Items)
+    if (TFormControlObj* control = image->MyFormControl; control && control->MyForm)
+      control->MyForm->RemoveControl(control);
   section_.reset();
 }
 

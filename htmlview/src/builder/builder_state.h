@@ -76,6 +76,8 @@ class Builder {
   bool FormAction(int level);
   void DoSelect(int level);
   void DoTextArea(int level);
+  // The open form; after a FORM's end the next control makes a silent one.
+  ThtmlForm* OpenForm();
   // Tables (builder_table.cpp).
   void DoTable(int level);
 

@@ -56,6 +56,7 @@ THtmlDisplay::THtmlDisplay(ui::Component* owner, ui::Control* parent)
                         .height = 150});
   barWidth_ = GetSystemMetrics(SM_CXVSCROLL);
   panel_ = new TPaintPanel(this, this, *this);
+  platform_->SetFormParent(panel_);
   vBar_ = new T32ScrollBar(this, this, *this, true);
   vBar_->SmallChange = kVSmallChange;
   hBar_ = new T32ScrollBar(this, this, *this, false);
@@ -131,6 +132,13 @@ void THtmlDisplay::PrepareDocument() {
     document_->OnObjectClick = [this](TFormControlObj* control, const std::string& onClick) {
       OnObjectClick(this, control, onClick);
     };
+  document_->OnFormSubmit = nullptr;
+  if (OnFormSubmit)
+    document_->OnFormSubmit = [this](const std::string& action, const std::string& target, const std::string& encType,
+                                     const std::string& method, const std::vector<std::string>& items) {
+      SubmitForm(action, target, encType, method, items);
+    };
+  document_->OnControlFocused = [this](int top) { ControlFocused(top); };
   anchors_.clear();
   caret_ = 0;
   selAnchor_ = -1;

@@ -161,8 +161,14 @@ void THtmlDisplay::PanelMouseUp(int button, int shift, int x, int y) {
   TFormControlObj* control = nullptr;
   TUrlTarget link;
   if (started && document_->SelEnd <= document_->SelStart && LinkAt(x, y, control, link)) {
-    // An image input submits its form (the form controls' own action).
-    if (control) return;
+    // An image input submits its form with the point inside its picture.
+    if (control) {
+      TImageObj* image = nullptr;
+      int imageX = 0, imageY = 0;
+      auto* input = dynamic_cast<TImageFormControlObj*>(control);
+      if (input && document_->GetImageAt(x, DocY(y), image, imageX, imageY)) input->ImageClick(imageX, imageY);
+      return;
+    }
     url_ = link.Url;
     target_ = link.Target;
     linkFollowed_ = true;

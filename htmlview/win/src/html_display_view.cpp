@@ -207,6 +207,34 @@ void THtmlDisplay::PrintTo(HDC dc) {
     if (&child == panel_) {
       RECT r{0, 0, panel_->ClientWidth(), panel_->ClientHeight()};
       panel_->PaintClip(dc, r);
+      // The form controls' windows on the panel, clipped to it.
+      const int saved = SaveDC(dc);
+      IntersectClipRect(dc, 0, 0, r.right, r.bottom);
+      for (TFormControlObj* control : document_->FormControls) {
+        auto* window = dynamic_cast<WinFormWindow*>(control->GetControl());
+        if (!window || !window->Visible()) continue;
+        // Through a bitmap of its own: a system control prints at its
+        // device origin, whatever the target's viewport.
+        const int w = window->Width(), h = window->Height();
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+        if (memory && bitmap) {
+          HGDIOBJ previous = SelectObject(memory, bitmap);
+          RECT all{0, 0, w, h};
+          FillRect(memory, &all, GetSysColorBrush(COLOR_WINDOW));  // for what a control leaves unprinted
+          SendMessageA(window->PlacedHandle(), WM_PRINT, reinterpret_cast<WPARAM>(memory),
+                       PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+          // A radio button sits at its panel's origin.
+          if (window->InputHandle() != window->PlacedHandle())
+            SendMessageA(window->InputHandle(), WM_PRINT, reinterpret_cast<WPARAM>(memory),
+                         PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+          BitBlt(dc, window->Left(), window->Top(), w, h, memory, 0, 0, SRCCOPY);
+          SelectObject(memory, previous);
+        }
+        if (bitmap) DeleteObject(bitmap);
+        if (memory) DeleteDC(memory);
+      }
+      RestoreDC(dc, saved);
     } else {
       SendMessageA(child.Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc),
                    PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);

@@ -88,4 +88,27 @@ bool TryParseInt(std::string_view text, int& value) {
   return true;
 }
 
+std::string ExpandPercentP(const std::string& templ, const std::string& path) {
+  std::string out;
+  for (std::size_t i = 0; i < templ.size(); ++i) {
+    if (templ[i] != '%') {
+      out += templ[i];
+      continue;
+    }
+    if (++i == templ.size()) break;  // a final lone "%" is dropped
+    const char c = templ[i];
+    if (c == 'p' || c == 'P')
+      out += path;
+    else
+      out += c;  // "%%" gives "%", any other character stands for itself
+  }
+  return out;
+}
+
+int CounterValue(const std::optional<std::string>& text) {
+  int value = 0;
+  if (text && TryParseInt(Trim(*text), value)) return value;
+  return 0;
+}
+
 }  // namespace velk::installer

@@ -175,7 +175,10 @@ if [[ $part == resume ]]; then
     fail "Install0\\Unfinished holds no entry"
   want="\"$zov\\setupwiz.exe\" -r \"-esetup.exe\" \"-sC:\\build\" -c"
   run_once=$(reg_export 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\RunOnce')
-  grep -qF "\"QuorvelUnfinished\"=\"${want//\\/\\\\}\"" <<<"$run_once" || fail "RunOnce: $run_once"
+  # regedit writes a backslash and a double quote each behind a backslash.
+  escaped=${want//\\/\\\\}
+  escaped=${escaped//\"/\\\"}
+  grep -qF "\"QuorvelUnfinished\"=\"$escaped\"" <<<"$run_once" || fail "RunOnce: $run_once"
   kill "$hold" 2>/dev/null || true
   wait "$hold" 2>/dev/null || true
   wine wineboot -r >/dev/null 2>&1

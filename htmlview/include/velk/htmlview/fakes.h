@@ -53,6 +53,67 @@ class FakeControl : public PlacedControl {
   bool visible_ = true;
 };
 
+class FakePlatform;
+
+class FakeFormWindow : public FormWindow {
+ public:
+  explicit FakeFormWindow(FakePlatform* platform) : platform_(platform) {}
+  ~FakeFormWindow() override;
+  void SetBounds(int left, int top, int width, int height) override {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+  }
+  int Left() const override { return left_; }
+  int Top() const override { return top_; }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  bool Visible() const override { return visible_; }
+  bool Focused() const override { return focused; }
+  std::string Text() const override { return text; }
+  void SetText(const std::string& t) override { text = t; }
+  bool Checked() const override { return checked; }
+  void SetChecked(bool c) override { checked = c; }
+  void SetItems(const std::vector<std::string>& i) override {
+    items = i;
+    selected.assign(i.size(), false);
+    index = -1;
+  }
+  int ItemIndex() const override { return index; }
+  void SetItemIndex(int i) override { index = i; }
+  bool ItemSelected(int i) const override { return i >= 0 && static_cast<std::size_t>(i) < selected.size() && selected[static_cast<std::size_t>(i)]; }
+  void SetItemSelected(int i, bool s) override {
+    if (i >= 0 && static_cast<std::size_t>(i) < selected.size()) selected[static_cast<std::size_t>(i)] = s;
+  }
+  void ScrollToTop() override { topIndex = 0; }
+  std::vector<std::string> Lines() const override { return lines; }
+  void SetLines(const std::vector<std::string>& l) override { lines = l; }
+  void CaretToStart() override { caret = 0; }
+  int TextWidth(const std::string& t) const override { return 8 * static_cast<int>(t.size()); }
+  int TextHeight(const std::string&) const override { return 16; }
+  void SetClientSize(int width, int height) override { SetBounds(left_, top_, width, height < 0 ? 21 : height); }
+
+  // What a user does: a key typed (false when the control dropped it).
+  bool Type(char key) {
+    if (OnKeyPress) OnKeyPress(key);
+    return key != 0;
+  }
+
+  bool focused = false;
+  std::string text;
+  bool checked = false;
+  std::vector<std::string> items, lines;
+  std::vector<bool> selected;
+  int index = -1, topIndex = -1, caret = -1;
+
+ private:
+  FakePlatform* platform_;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+};
+
 class FakePlatform : public ViewerPlatform {
  public:
   std::unique_ptr<ViewerTimer> CreateTimer() override {
@@ -62,22 +123,30 @@ class FakePlatform : public ViewerPlatform {
   }
   void ShowErrorMessage(const std::string& text) override { messages.push_back(text); }
   FontCache& Fonts() override { return fonts; }
-  // Controls of fixed sizes by kind, as the fake measurer sizes text.
-  std::unique_ptr<PlacedControl> CreateControl(int kind) override {
-    switch (kind) {
-      case kRadioControl:
-      case kCheckBoxControl: return std::make_unique<FakeControl>(13, 13);
-      case kButtonControl: return std::make_unique<FakeControl>(75, 25);
-      case kTextAreaControl:
-      case kListBoxControl: return std::make_unique<FakeControl>(150, 60);
-      default: return std::make_unique<FakeControl>(150, 21);
-    }
-  }
+  // Windows that keep their state in memory; text is measured 8 pixels a
+  // character, 16 high, and the client area is the window.
+  std::unique_ptr<FormWindow> CreateFormWindow(const FormWindowSpec& spec) override;
 
+  std::vector<FakeFormWindow*> windows;     // every window made, in order
+  std::vector<FormWindowSpec> windowSpecs;  // what each was made for
   FontCache fonts{std::make_unique<FakeFontMaker>()};
 
   std::vector<FakeTimer*> timers;  // not owned: the document owns its timer
   std::vector<std::string> messages;
 };
+
+inline std::unique_ptr<FormWindow> FakePlatform::CreateFormWindow(const FormWindowSpec& spec) {
+  auto window = std::make_unique<FakeFormWindow>(this);
+  windows.push_back(window.get());
+  windowSpecs.push_back(spec);
+  return window;
+}
+
+// A freed window leaves the list, so a test sees which windows still live.
+inline FakeFormWindow::~FakeFormWindow() {
+  auto& list = platform_->windows;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == this) list[i] = nullptr;
+}
 
 }  // namespace velk::htmlview

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "velk/htmlview/font_cache.h"
 
@@ -39,6 +40,49 @@ class PlacedControl {
   void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
 };
 
+// The windowed control of a form control, as the form controls drive it:
+// one interface for every kind, each kind using its own share (an edit its
+// text, a check box its mark, a list its items and selection, a memo its
+// lines). Events arrive on the thread of the user interface.
+class FormWindow : public PlacedControl {
+ public:
+  // The text of an edit or memo, the caption of a button.
+  virtual std::string Text() const { return {}; }
+  virtual void SetText(const std::string& text) {}
+  virtual bool Checked() const { return false; }
+  virtual void SetChecked(bool checked) {}
+  // List and combo boxes.
+  virtual void SetItems(const std::vector<std::string>& items) {}
+  virtual int ItemIndex() const { return -1; }
+  virtual void SetItemIndex(int index) {}
+  virtual bool ItemSelected(int index) const { return false; }
+  virtual void SetItemSelected(int index, bool selected) {}
+  virtual void ScrollToTop() {}
+  // Memos: the lines; the caret to the start with nothing selected.
+  virtual std::vector<std::string> Lines() const { return {}; }
+  virtual void SetLines(const std::vector<std::string>& lines) {}
+  virtual void CaretToStart() {}
+  // The size of a text in the control's own font.
+  virtual int TextWidth(const std::string& text) const = 0;
+  virtual int TextHeight(const std::string& text) const = 0;
+  // The outer size for a client area of this size (a combo box keeps the
+  // height the system gives it when `height` is negative).
+  virtual void SetClientSize(int width, int height) = 0;
+
+  std::function<void()> OnClick, OnEnter, OnExit;
+  std::function<void(char& key)> OnKeyPress;
+};
+
+// What a form control asks of its window.
+struct FormWindowSpec {
+  enum Kind { Edit, Button, CheckBox, Radio, ListBox, Combo, Memo } kind = Edit;
+  std::string fontName;  // empty: the system's; else at 10 points
+  bool password = false;
+  int maxLength = 0;       // 0: no limit
+  bool multiSelect = false;
+  bool wordWrap = false;   // memos: word wrap and a vertical bar, else both bars
+};
+
 class ViewerPlatform {
  public:
   virtual ~ViewerPlatform() = default;
@@ -49,9 +93,9 @@ class ViewerPlatform {
   virtual void ShowErrorMessage(const std::string& text) = 0;
   // The fonts shared by every document of the process.
   virtual FontCache& Fonts() = 0;
-  // The windowed control of a form control's kind (form_controls.h); none
-  // where the platform has no such control yet.
-  virtual std::unique_ptr<PlacedControl> CreateControl(int kind) { return nullptr; }
+  // A form control's window on the viewer's paint panel, out of sight; none
+  // where the platform has no windows to give.
+  virtual std::unique_ptr<FormWindow> CreateFormWindow(const FormWindowSpec& spec) { return nullptr; }
 };
 
 }  // namespace velk::htmlview

@@ -37,6 +37,10 @@ class ClipBuffer {
 };
 
 using ObjectClickEvent = std::function<void(TFormControlObj* control, const std::string& onClick)>;
+// A form's submission: action, target, encoding type, method and the items.
+using FormSubmitEvent = std::function<void(const std::string& action, const std::string& target,
+                                           const std::string& encType, const std::string& method,
+                                           const std::vector<std::string>& items)>;
 using ScriptEvent = std::function<void(const std::string& language, const std::string& script)>;
 
 class TSectionList : public TCell {
@@ -77,10 +81,18 @@ class TSectionList : public TCell {
   void ReportProcessError(const std::string& message) { processErrors_.push_back(message); }
 
   ThtmlForm* AddForm(std::unique_ptr<ThtmlForm> form);
+  // A control's window got the focus: the control is brought into view and
+  // every control not placed by the current paint is hidden and parked
+  // off to the left. Losing it hides the unplaced ones again.
+  void ControlEntered(TFormControlObj& control);
+  void ControlExited() { HideUnplacedControls(); }
 
   static constexpr std::size_t kMaxFontName = 33;
   static constexpr unsigned kTimerInterval = 50;
 
+  // Counts the clearings: a handler called from a control may load another
+  // document, which frees the control that called it.
+  int Generation = 0;
   bool ShowImages = false;
   bool ControlsNeedPlacing = false;
   // Counts the document's layouts: what a section measured during one
@@ -99,6 +111,8 @@ class TSectionList : public TCell {
 
   ImageRequestEvent OnImageRequest;
   ObjectClickEvent OnObjectClick;
+  FormSubmitEvent OnFormSubmit;
+  std::function<void(int top)> OnControlFocused;  // the control's document Y
   ScriptEvent OnScript;
   std::function<void(TColor)> OnBackgroundChange;
   std::function<void(TFormControlObj*)> OnFormControlAdded;

@@ -60,7 +60,10 @@ class TSection : public TSectionBase {
   TImageObj* AddImage(const TAttributeList& attributes, TCell* cell);
   // The control that `tag` (INPUT, SELECT, TEXTAREA) makes, in the
   // document's current form. A hidden input takes no place in the text.
-  TFormControlObj* AddFormControl(Symbol tag, TCell* cell, const TAttributeList& attributes);
+  // The control joins `form`; without one, the document's last form (a
+  // silent one is made when there is none).
+  TFormControlObj* AddFormControl(Symbol tag, TCell* cell, const TAttributeList& attributes,
+                                  ThtmlForm* form = nullptr);
   // CLEAR: "left" 1, "right" 2, anything else 3.
   void SetClear(const TAttributeList& attributes);
   // A section without text gets one blank.

@@ -1,10 +1,18 @@
 #pragma once
 // A decoded picture: 8-bit RGB pixels, rows from the top, no padding.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace velk::imaging {
+
+// The largest picture any decoder here accepts: a picture is shown in a
+// window, never larger than the screen, and 4096 x 4096 covers any screen
+// with room to spare (48 MB as RGB). Larger pictures are refused from their
+// headers, before any pixel memory is asked for.
+inline constexpr std::size_t kMaxPictureSide = 4096;
+inline constexpr std::size_t kMaxPicturePixels = kMaxPictureSide * kMaxPictureSide;
 
 struct Image {
   int width = 0;

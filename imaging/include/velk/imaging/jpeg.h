@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "velk/imaging/image.h"
+#include "velk/imaging/palette.h"
 
 namespace velk::imaging {
 
@@ -19,15 +20,15 @@ class JpegError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The most pixels (width x height) a picture may have. A picture is shown in
-// a window, which is never larger than the screen: 4096 x 4096 covers any
-// screen with room to spare and decodes to 48 MB. Larger files are refused
-// from their header, before any pixel is decoded, so a few bytes cannot ask
-// for hundreds of megabytes.
-inline constexpr std::size_t kMaxJpegSide = 4096;
-inline constexpr std::size_t kMaxJpegPixels = kMaxJpegSide * kMaxJpegSide;
+// The most pixels (width x height) a JPEG may have: the common limit.
+inline constexpr std::size_t kMaxJpegSide = kMaxPictureSide;
+inline constexpr std::size_t kMaxJpegPixels = kMaxPicturePixels;
 
 // Grey, RGB/YCbCr and CMYK/YCCK files all come out as RGB.
 Image DecodeJpeg(std::string_view bytes);
+
+// For an 8-bit screen: the decoded picture put on `palette` (the viewer's),
+// as a JPEG carries no palette of its own. Raises JpegError as above.
+IndexedImage DecodeJpegToPalette(std::string_view bytes, const Palette& palette);
 
 }  // namespace velk::imaging

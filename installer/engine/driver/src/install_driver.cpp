@@ -116,11 +116,7 @@ std::string TCustomInstall::MainArchivePath() {
   return AddTrailingBackslash(loaderFolder_) + "files.1";
 }
 
-void TCustomInstall::AddUnfinished(const std::string& entry) {
-  if (entry.find(';') == std::string::npos) return AddUnfinishedEntry(entry, UnfinishedEntry::kDeleteFile);
-  const UnfinishedEntry parsed = ParseUnfinishedEntry(entry);
-  AddUnfinishedEntry(parsed.name, parsed.kind);
-}
+void TCustomInstall::AddUnfinished(const std::string& entry, int kind) { AddUnfinishedEntry(entry, kind); }
 
 // ---- the start ---------------------------------------------------------------------------
 

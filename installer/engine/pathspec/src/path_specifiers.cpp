@@ -96,21 +96,4 @@ void CreateStandardPathSpecifiers(ui::Component* container, ui::Component* owner
   for (const PathSpecifierClass* cls : classes) CreateStandardPathSpecifier(*cls, container, owner, onlyIfMissing);
 }
 
-std::string ExpandPercentP(const std::string& templ, const std::string& path) {
-  std::string out;
-  for (std::size_t i = 0; i < templ.size(); ++i) {
-    if (templ[i] != '%') {
-      out += templ[i];
-      continue;
-    }
-    if (++i == templ.size()) break;  // a final lone "%" is dropped
-    const char c = templ[i];
-    if (c == 'p' || c == 'P')
-      out += path;
-    else
-      out += c;  // "%%" gives "%", any other character stands for itself
-  }
-  return out;
-}
-
 }  // namespace velk::installer

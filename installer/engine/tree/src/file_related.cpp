@@ -1,10 +1,14 @@
 #include "velk/installer/file_related.h"
 
+#include <stdexcept>
+
 #include "velk/installer/configuration.h"
 #include "velk/installer/exceptions.h"
 #include "velk/installer/file_container.h"
 #include "velk/installer/install_file.h"
 #include "velk/installer/kit_registries.h"
+#include "velk/installer/net_cancel.h"
+#include "velk/installer/qvrl_compress.h"
 #include "velk/installer/routines_strings.h"
 
 namespace velk::installer {
@@ -90,6 +94,50 @@ void TFileRelated::StoreLocalFile(const std::string& path) {
   MachineRegistry* registry = Services().registry;
   if (Trim(Name()).empty() || Trim(path).empty() || !registry) return;
   registry->WriteString(LocalFileKey(Name()), "LocalFile", path);
+}
+
+void TFileRelated::DownloadFromNet() {
+  std::string recorded;
+  if (FindLocalFile(recorded)) {
+    LocalArchivePath = recorded;
+    return;
+  }
+  NetInstallLocation* location = GetNetLocation(*this);
+  if (!location) throw IEFileRel_NoNetLocation(messages::kNoNetLocation, {Name()});
+  if (!location->LoginComplete())
+    throw IEFileRelated(NetLocation ? messages::kNetLocationIncomplete : messages::kLoginInformationMissing, {Name()});
+  if (!Services().tempFileName) throw std::logic_error("no temporary file names for downloads");
+  // The temporary name, made unique on disk, with the archive's extension.
+  const std::string temporary = Services().tempFileName();
+  LocalArchivePath = ChangeFileExtension(temporary, ".1");
+  if (LocalArchivePath != temporary) Services().files->Remove(temporary);
+  auto aborted = [this] {
+    Services().files->Remove(LocalArchivePath);
+    LocalArchivePath.clear();
+    return EAIUserAbort();
+  };
+  try {
+    location->Download(Name() + ".1", LocalArchivePath, [this](const DownloadProgress& p) { DoDownloadStatus(p); });
+  } catch (...) {
+    if (NetCancelRequested) throw aborted();
+    LocalArchivePath.clear();
+    throw;
+  }
+  if (NetCancelRequested) throw aborted();
+  if (!IsDesigning(*this)) StoreLocalFile(LocalArchivePath);
+}
+
+void TFileRelated::DoDownloadStatus(const DownloadProgress& progress) {
+  TDownloadStatusParameter status;
+  status.Bytes = progress.bytes;
+  status.FileName = progress.fileName;
+  status.FileSize = progress.fileSize;
+  status.TotalBytes = progress.totalBytes;
+  status.Percent = Percent(progress.totalBytes, progress.fileSize);
+  if (auto* container = dynamic_cast<TFileContainer*>(this); container && container->OnDataReceived)
+    container->OnDataReceived(*this, progress.fileName, progress.bytes, progress.totalBytes, progress.fileSize, nullptr);
+  Broadcast(this, call::kDownloadStatus, &status);
+  if (TInstallContainer* up = Container()) up->DoInformationEventControl(this, info::kDownloadStatus, &status);
 }
 
 void TFileRelated::SetContainer(TInstallContainer* container) {

@@ -1,10 +1,41 @@
 #include "velk/installer/tree_services.h"
 
+#include <stdexcept>
+
 #include "velk/installer/kit_registries.h"
 
 namespace velk::installer {
 
 TreeServices& Services() { return Kit().services; }
+
+namespace {
+
+// A machine without Windows: nothing can be renamed at restart, registered
+// or asked.
+class NoMachine : public InstallMachine {
+ public:
+  int WindowsVersionKind() override { return 4; }
+  std::string ShortPath(const std::string&) override { return {}; }
+  bool WriteWininit(const std::string&, const std::string&, const std::string&) override { return false; }
+  bool MoveAtRestart(const std::string&, const std::string&) override { return false; }
+  std::string NewTemporaryFile() override { return {}; }
+  bool SetRunOnce(const std::string&, const std::string&) override { return false; }
+  bool IsSelfRegistering(const std::string&) override { return false; }
+  Registration RegisterLibrary(const std::string&) override { return {Registration::kNotLoaded, 0, 0}; }
+  Registration StartHidden(const std::string&) override { return {Registration::kNotStarted, 0, 0}; }
+  std::string CurrentDirectory() override { return {}; }
+  bool ChangeDirectory(const std::string&) override { return false; }
+  std::uint32_t LastError() override { return 0; }
+  bool AskOkCancel(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+InstallMachine& Machine() {
+  static NoMachine none;
+  InstallMachine* machine = Services().machine;
+  return machine ? *machine : none;
+}
 
 namespace {
 
@@ -39,6 +70,11 @@ void AppendToTrace(const char* fileName, const std::string& line) {
 void LogInstallOrder(const std::string& line) { AppendToTrace("QvrlInstallOrder.txt", line); }
 void LogCompressOrder(const std::string& line) { AppendToTrace("QvrlCompressOrder.txt", line); }
 
+void NetInstallLocation::Download(const std::string& remoteName, const std::string&,
+                                  const std::function<void(const DownloadProgress&)>&) {
+  throw std::logic_error("this net location cannot download " + remoteName);
+}
+
 std::string FolderOfPath(const std::string& path) {
   const std::size_t cut = path.find_last_of("\\/");
   return cut == std::string::npos ? std::string() : path.substr(0, cut);
@@ -54,6 +90,13 @@ std::string ChangeFileExtension(const std::string& path, const std::string& ext)
   const std::size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || (name != std::string::npos && dot < name)) return path + ext;
   return path.substr(0, dot) + ext;
+}
+
+std::string FileExtensionOf(const std::string& path) {
+  const std::size_t name = path.find_last_of("\\/:");
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (name != std::string::npos && dot < name)) return {};
+  return path.substr(dot);
 }
 
 }  // namespace velk::installer

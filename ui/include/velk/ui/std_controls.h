@@ -14,8 +14,8 @@ namespace velk::ui {
 class Label : public Control {
  public:
   Label(Component* owner, Control* parent);
-  // Made with its caption at its place: one window made, none moved (forms
-  // place hundreds of labels).
+  // Made with its caption at its place. A label is a graphic control: its
+  // parent draws it, and it has no window (Handle() is nullptr).
   Label(Component* owner, Control* parent, std::string_view caption, int left, int top);
   void SetText(std::string_view text) override;
   bool AutoSize() const { return autoSize_; }
@@ -26,7 +26,8 @@ class Label : public Control {
   const char* ClassName() const override { return "Label"; }
 
  protected:
-  void CommandNotify(WORD code) override;
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PaintGraphic(HDC dc, const RECT& bounds) override;
   void FontChanged() override { AdjustSize(); }
 
  private:

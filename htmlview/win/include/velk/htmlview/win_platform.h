@@ -9,7 +9,20 @@
 
 #include "velk/htmlview/platform.h"
 
+namespace velk::ui {
+class Control;
+}
+
 namespace velk::htmlview {
+
+// A form control's window over a system control.
+class WinFormWindow : public FormWindow {
+ public:
+  // The system control that takes input (a radio button's, not its panel's).
+  virtual HWND InputHandle() const = 0;
+  // The window placed on the panel (a radio button's panel).
+  virtual HWND PlacedHandle() const = 0;
+};
 
 class WinViewerPlatform : public ViewerPlatform {
  public:
@@ -18,6 +31,13 @@ class WinViewerPlatform : public ViewerPlatform {
   void ShowErrorMessage(const std::string& text) override;
   // The process's GDI fonts (GdiFontCache).
   FontCache& Fonts() override;
+  // Form controls' windows, on `parent` (the viewer's paint panel); none
+  // before a parent is given.
+  std::unique_ptr<FormWindow> CreateFormWindow(const FormWindowSpec& spec) override;
+  void SetFormParent(ui::Control* parent) { formParent_ = parent; }
+
+ private:
+  ui::Control* formParent_ = nullptr;
 };
 
 // A child window as a placed control (not owned: its parent frees it).

@@ -154,6 +154,10 @@ inline constexpr char kWinExecFailed[] =
     "Could not register the ActiveX component, %s, because the WinExec(%s,SW_HIDE) function returned a value < 32. The file component is %s. The following value is the value of the GetLastError function: %d";
 inline constexpr char kCannotOpenSharedDlls[] =
     "Could not open the key SharedDLLs key in the registry. File component %s. GetLastError return: %d";
+inline constexpr char kDestinationNotWritten[] =
+    "Cannot create the file %s";
+inline constexpr char kCannotWriteUninstallRecord[] =
+    "%s could not write its uninstall record under %s";
 inline constexpr char kContainerNotFileContainer[] =
     "The following TInstallFile component %s requires the Container property to be a component descended from the TFileContainer component";
 // IENoQuorvelPath (the kit's folder on the library search path)
@@ -183,6 +187,14 @@ inline constexpr char kCannotOpenSqlLinkKey[] =
     "Cannot open the %s key in your registry. Cannot read the information for %s SQL Link";
 inline constexpr char kNoBlw32Key[] =
     "There is no \\Software\\Borland\\BLW32 key in the registry, no entries in this key, or the BLAPIPATH entry does not point to a valid directory. Therefore the .BLL files could not be added";
+// IEInstallBDE: our own texts (the engine installer library takes at most
+// 255 characters; a configuration that can't be moved aside is an error).
+inline constexpr char kTextTooLongForIdapinst[] =
+    "The text %s is longer than 255 characters and cannot be passed to IDAPINST.DLL";
+inline constexpr char kNoKitForIdapinst[] =
+    "The Quorvel directory could not be found. Add IDAPINST.DLL to the PresetupFiles property of the TInstall component by hand";
+inline constexpr char kCannotMoveConfig[] =
+    "Could not move the configuration file %s to %s";
 // IEBDEFileDoesNotExist
 inline constexpr char kFileNotInKitFolder[] =
     "Cannot find the %s file in the Quorvel directory";
@@ -218,6 +230,15 @@ inline constexpr char kMainLinkNeedsGroup[] =
     "To create a TInstallMainLink you must first have a TMainLinkGroup component in your project";
 inline constexpr char kMainLinkGroupContainer[] =
     "The TMainLinkGroup component must be the Container for TInstallMainLink and TSubLinkGroup components";
+// IEInstallShellLink: our own texts (a path the shell can't take is not cut;
+// a shortcut that could not be written is an error).
+inline constexpr char kLinkPathTooLong[] =
+    "The link path %s is longer than 259 characters";
+inline constexpr char kShortcutNotWritten[] =
+    "Could not write the Internet shortcut %s";
+// Our own text: the uninstall record refused every key it tried.
+inline constexpr char kFilesRecordNotWritten[] =
+    "Could not record %s for the uninstall under %s";
 // IEShellLinkGroup
 inline constexpr char kOneMainLinkGroup[] =
     "You can only have one TMainLinkGroup component in your project";

@@ -1,6 +1,7 @@
 #pragma once
 // Plain text routines of the installer: delimited fields, trailing
 // backslashes, file-name cleaning. Fields are counted from 1.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,4 +39,9 @@ std::string Trim(std::string_view text);
 // false for anything else (blanks included).
 bool TryParseInt(std::string_view text, int& value);
 
+// "%p" (either case) stands for the path, "%%" for "%", "%" and any other
+// character for that character; a final lone "%" is dropped.
+std::string ExpandPercentP(const std::string& templ, const std::string& path);
+// A counter kept as text: a missing or non-numeric text counts as 0.
+int CounterValue(const std::optional<std::string>& text);
 }  // namespace velk::installer

@@ -52,7 +52,31 @@ bool SpecifierDestDir::IsContainerDestDir() const {
   return dynamic_cast<const TpsContainerDestDir*>(&specifier_) != nullptr;
 }
 
+StandardDest SpecifierDestDir::Standard() const {
+  const TCustomPathSpecifier* s = &specifier_;
+  if (dynamic_cast<const TpsMainInstall*>(s)) return StandardDest::kMainInstall;
+  if (dynamic_cast<const TpsCommonFiles*>(s)) return StandardDest::kCommonFiles;
+  if (dynamic_cast<const TpsSystem*>(s)) return StandardDest::kSystem;
+  if (dynamic_cast<const TpsWindow*>(s)) return StandardDest::kWindow;
+  if (dynamic_cast<const TpsBDEDLL*>(s)) return StandardDest::kBDEDLL;
+  return StandardDest::kNone;
+}
+
 // ---- FormStandardSpecifiers -------------------------------------------------------------
+
+DestDirSpecifier* FormStandardSpecifiers::StandardDestDir(StandardDest which) {
+  const PathSpecifierClass* cls = nullptr;
+  switch (which) {
+    case StandardDest::kMainInstall: cls = &ClassOf<TpsMainInstall>(); break;
+    case StandardDest::kCommonFiles: cls = &ClassOf<TpsCommonFiles>(); break;
+    case StandardDest::kSystem: cls = &ClassOf<TpsSystem>(); break;
+    case StandardDest::kWindow: cls = &ClassOf<TpsWindow>(); break;
+    case StandardDest::kBDEDLL: cls = &ClassOf<TpsBDEDLL>(); break;
+    case StandardDest::kNone: return nullptr;
+  }
+  CreateStandardPathSpecifier(*cls, &form_, &form_, true);
+  return &SpecifierDestDir::Of(*FindSpecifier(*cls));
+}
 
 void FormStandardSpecifiers::EnsureStandardSpecifiers() { CreateStandardPathSpecifiers(&form_, &form_, true); }
 

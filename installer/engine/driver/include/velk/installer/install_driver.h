@@ -159,7 +159,7 @@ class TCustomInstall : public TFileContainer, public InstallDriver {
   void SetReboot(bool reboot) override { RebootFlag = reboot; }
   // "name;kind" (split at the last ";"); a line without one is a file to
   // delete after the restart.
-  void AddUnfinished(const std::string& entry) override;
+  void AddUnfinished(const std::string& entry, int kind) override;
 
   // ---- the start ----
   void Loaded() override;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "velk/installer/exceptions.h"
+#include "velk/installer/routines_strings.h"  // ExpandPercentP
 #include "velk/ui/component.h"
 
 namespace velk::installer {
@@ -161,9 +162,6 @@ TStandardPathSpecifier* CreateStandardPathSpecifier(const PathSpecifierClass& cl
 // The fourteen, in their fixed order; nothing without an owner.
 void CreateStandardPathSpecifiers(ui::Component* container, ui::Component* owner, bool onlyIfMissing);
 
-// "%p"/"%P" becomes the path, "%%" a "%"; after any other "%" the next
-// character stands for itself; a final lone "%" is dropped.
-std::string ExpandPercentP(const std::string& templ, const std::string& path);
 
 // ---- the fourteen ------------------------------------------------------------------
 #define VELK_STANDARD_SPECIFIER(Class, Default)                         \

@@ -63,6 +63,14 @@ class TFileRelated : public TInstallObject {
   bool HasLocalArchive();
   // Records the path as this object's "LocalFile"; a failing write is ignored.
   void StoreLocalFile(const std::string& path);
+  // Fetches the object's archive ("<Name>.1") from its net location into a
+  // new temporary file, unless a recorded local copy exists; either way
+  // LocalArchivePath names it afterwards. A cancel deletes the fetched file
+  // and raises EAIUserAbort.
+  virtual void DownloadFromNet();
+  // One chunk arrived: OnDataReceived (file containers), the -988
+  // broadcast and the 1014 event to the container, with one parameter.
+  virtual void DoDownloadStatus(const DownloadProgress& progress);
 
   void SetContainer(TInstallContainer* container) override;
   void AfterConstruction() override;

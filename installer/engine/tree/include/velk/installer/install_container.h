@@ -55,10 +55,15 @@ class TFileContainer;
 class TConfiguration;
 class ArchiveSpecifier;
 
+// The standard destinations an install file's settings place it in.
+enum class StandardDest { kNone, kMainInstall, kCommonFiles, kSystem, kWindow, kBDEDLL };
+
 // What a container needs of the path specifier in its DestDirType.
 class DestDirSpecifier {
  public:
   virtual ~DestDirSpecifier() = default;
+  // Which standard specifier this is (kNone for any other).
+  virtual StandardDest Standard() const { return StandardDest::kNone; }
   // Raises (IEPathSpecifier) when the specifier can't serve the object.
   virtual void Validate(TInstallContainer& object) = 0;
   virtual std::string Resolve(TInstallContainer& object) = 0;
@@ -75,6 +80,8 @@ class StandardSpecifiers {
   virtual DestDirSpecifier* ContainerDestDir() = 0;
   // The container's-archive specifier (nullptr: the tree's own).
   virtual ArchiveSpecifier* ContainerArchiveFile() { return nullptr; }
+  // A standard destination, made when missing (nullptr: the form has none).
+  virtual DestDirSpecifier* StandardDestDir(StandardDest which) { return nullptr; }
 };
 
 // A class of install objects, as a value (for Comp and its kin).
@@ -251,8 +258,9 @@ class InstallDriver {
   virtual int DistributeType() const = 0;
   virtual bool Reboot() const = 0;
   virtual void SetReboot(bool reboot) = 0;
-  // An entry of the unfinished list (work left for the next start).
-  virtual void AddUnfinished(const std::string& entry) = 0;
+  // An entry of the unfinished list (work left for the next start): kind 0
+  // a component to finish, 1 a file to delete.
+  virtual void AddUnfinished(const std::string& entry, int kind) = 0;
 };
 InstallDriver* CurrentDriver();
 // The driver registers itself while it lives (nullptr when it ends).

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace velk::installer {
+#include "velk/installer/root_keys.h"
 
-enum TRootKeys : int { hkClassesRoot, hkCurrentConfig, hkCurrentUser, hkDynData, hkLocalMachine, hkUsers };
+namespace velk::installer {
 
 // A registry read or write that failed (plain, untranslated).
 class ERegistryError : public std::runtime_error {

@@ -26,6 +26,7 @@ class SpecifierDestDir : public ui::Component, public DestDirSpecifier {
   void Validate(TInstallContainer& object) override;
   std::string Resolve(TInstallContainer& object) override;
   bool IsContainerDestDir() const override;
+  StandardDest Standard() const override;
 
  private:
   explicit SpecifierDestDir(TCustomPathSpecifier& specifier);
@@ -37,6 +38,7 @@ class FormStandardSpecifiers : public StandardSpecifiers {
  public:
   explicit FormStandardSpecifiers(ui::Component& form) : form_(form) {}
   void EnsureStandardSpecifiers() override;
+  DestDirSpecifier* StandardDestDir(StandardDest which) override;
   DestDirSpecifier* ContainerDestDir() override;
 
  private:

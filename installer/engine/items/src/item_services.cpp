@@ -1,0 +1,10 @@
+#include "velk/installer/item_services.h"
+
+namespace velk::installer {
+
+ItemServices& Items() {
+  static ItemServices services;
+  return services;
+}
+
+}  // namespace velk::installer
