@@ -10,12 +10,16 @@
 #include <random>
 #include <set>
 
+#include "bde_fakes.h"
 #include "driver_support.h"
 #include "velk/installer/exceptions.h"
+#include "velk/installer/install_bde.h"
 #include "velk/installer/install_groups.h"
 #include "velk/installer/qvrl_compress.h"
 #include "velk/installer/setup_files.h"
+#include "velk/installer/shell_links.h"
 #include "velk/installer/translator.h"
+#include "velk/scope_guard.h"
 #include "velk/test/files.h"
 #include "velk/test/temp_folder.h"
 
@@ -406,6 +410,187 @@ TEST_F(Build, FloppiesGetTheLoaderItsArchiveAndADiskSet) {
   EXPECT_TRUE(Logged("message: Aborted by user"));
   EXPECT_EQ(host.terminated, 1);
   EXPECT_FALSE(Kit().archive->OnNewDisk);
+}
+
+}  // namespace
+
+namespace {
+
+// The tree's registry view over the host's, so what the files record
+// ("LocalFile") lands in the install record the driver removes.
+class RecordAsMachineRegistry : public MachineRegistry {
+ public:
+  explicit RecordAsMachineRegistry(RecordRegistry& record) : record_(record) {}
+  std::optional<std::string> ReadString(const std::string& key, const std::string& name) override {
+    return record_.ReadString(key, name);
+  }
+  bool WriteString(const std::string& key, const std::string& name, const std::string& value) override {
+    return record_.WriteString(key, name, value);
+  }
+  std::optional<std::uint32_t> ReadDword(const std::string& key, const std::string& name) override {
+    const auto v = record_.ReadInteger(key, name);
+    return v ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*v)) : std::nullopt;
+  }
+  bool WriteDword(const std::string& key, const std::string& name, std::uint32_t value) override {
+    return record_.WriteInteger(key, name, static_cast<std::int32_t>(value));
+  }
+  bool CreateKey(const std::string& key) override { return record_.OpenKey(key, true); }
+
+ private:
+  RecordRegistry& record_;
+};
+
+// A server folder on disk, fetched in blocks of 8192 bytes.
+class FolderServer : public NetInstallLocation {
+ public:
+  std::string folder;
+  std::vector<std::string> fetched;
+  std::string Host() const override { return "127.0.0.1"; }
+  std::string Directory() const override { return "/pub"; }
+  bool Http() const override { return true; }
+  void Download(const std::string& remoteName, const std::string& localFile,
+                const std::function<void(const DownloadProgress&)>& progress) override {
+    fetched.push_back(remoteName);
+    const auto bytes = velk::test::FileBytes(folder + "/" + remoteName);
+    if (!bytes) throw std::runtime_error("Could not find the file " + remoteName + " on the server.");
+    std::unique_ptr<ArchiveFile> out = Services().files->Create(localFile);
+    if (!out) throw std::runtime_error("Cannot create " + localFile);
+    std::int32_t total = 0;
+    for (std::size_t at = 0; at < bytes->size(); at += 8192) {
+      const std::string block = bytes->substr(at, 8192);
+      if (out->Write(block.data(), block.size()) != block.size()) throw std::runtime_error("short write");
+      total += static_cast<std::int32_t>(block.size());
+      progress({remoteName, static_cast<std::int32_t>(block.size()), total, static_cast<std::int32_t>(bytes->size())});
+    }
+  }
+};
+
+class WebInstall : public Build {
+ protected:
+  FolderServer server;
+  RecordAsMachineRegistry machineRegistry{host.registry};
+  int temporaries = 0;
+  std::vector<std::int32_t> progress;  // the -988 totals
+  std::vector<std::string> localFiles;  // recorded while the run was on
+
+  void SetUp() override {
+    Build::SetUp();
+    Services().registry = &machineRegistry;
+    Services().tempFileName = [this] {
+      const std::string name = base + "\\temp\\dl" + std::to_string(++temporaries) + ".tmp";
+      std::ofstream(temp / "temp" / ("dl" + std::to_string(temporaries) + ".tmp"));
+      return name;
+    };
+    install->SetNetLocation(&server);
+    install->SetDistributeType(dtWeb);
+    auto logRun = grab->OnCall;
+    grab->OnCall = [this, logRun](TInstallContainer* sender, int code, TKitObject* po) {
+      logRun(sender, code, po);
+      if (code == call::kDownloadStatus) progress.push_back(PoAs<TDownloadStatusParameter>(po)->TotalBytes);
+    };
+    install->OnAfterInstallObjects = [this](TInstallContainer&, bool) {
+      const std::string record = Kit().installRecordKey;
+      for (const std::string& sub : host.registry.SubKeys(record))
+        if (auto local = host.registry.ReadString(record + "\\" + sub, "LocalFile")) localFiles.push_back(*local);
+    };
+  }
+  // Builds the web distribution and points the server at its folder.
+  void BuildAndServe() {
+    config.EndLoading();
+    install->BuildSetupFiles(host.program.path, base + "\\out", true);
+    for (const auto& entry : fs::recursive_directory_iterator(temp / "out"))
+      if (entry.path().filename() == "filelist.lst") server.folder = entry.path().parent_path().string();
+    ASSERT_FALSE(server.folder.empty());
+  }
+  void Install() {
+    host.log.clear();
+    host.commandLine = "setupwiz.exe -c \"-esetup.exe\" \"-s" + base + "\\out\"";
+    install->StartMode();
+    host.activate();
+  }
+  std::vector<std::string> TempFilesLeft() {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(temp / "temp"))
+      if (entry.path().extension() != ".bat") left.push_back(entry.path().filename().string());
+    return left;
+  }
+};
+
+TEST_F(WebInstall, InstallsFromTheServerWithProgressAndDropsTheDownloadsAtTheGoodEnd) {
+  auto* dir = Directory("Programa");
+  std::mt19937 random(11);
+  std::string program;
+  for (int i = 0; i < 20000; ++i) program += static_cast<char>(random() & 0xff);
+  auto* app = File("velkapp.exe", dir, program);
+  app->SetNet(true);
+  File("velk.ini", dir, "[Versao]\r\n")->SetNet(true);
+  BuildAndServe();
+  const std::int32_t builtSize = app->Size;
+  app->Size = 0;  // only the server's list can give it back
+  Install();
+  ASSERT_EQ(host.terminated, 0) << ::testing::PrintToString(host.log) << ::testing::PrintToString(server.fetched)
+  EXPECT_EQ(app->Size, builtSize);
+  EXPECT_EQ(Bytes(temp / "dest" / "velkapp.exe"), program);
+  EXPECT_EQ(server.fetched.front(), "filelist.lst");
+  EXPECT_NE(std::find(server.fetched.begin(), server.fetched.end(), "Programa.1"), server.fetched.end());
+  // The archive came in blocks, each shown with the running total.
+  ASSERT_GE(progress.size(), 2u);
+  EXPECT_EQ(progress[0], 8192);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  // Each downloaded archive was recorded, and none is left.
+  ASSERT_FALSE(localFiles.empty());
+  for (const std::string& local : localFiles) EXPECT_FALSE(files.Exists(local)) << local;
+  EXPECT_FALSE(RecordsLeft());
+  EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(WebInstall, AListThatCannotBeReadEndsTheRunWithItsTextAndLeavesNoTemporaryFile) {
+  File("velkapp.exe", Directory("Programa"), "v");
+  BuildAndServe();
+  std::ofstream(server.folder + "/filelist.lst", std::ios::binary) << std::string("\x02\x00\x00\x00", 4) << "cut";
+  Install();
+  EXPECT_TRUE(Logged("error: Cannot read the remote list of files: " + base + "\\temp\\dl1.tmp"));
+  EXPECT_EQ(host.terminated, 1);
+  EXPECT_EQ(server.fetched, std::vector<std::string>{"filelist.lst"});
+  EXPECT_FALSE(RecordsLeft());
+  EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});
+}
+
+TEST_F(Driver, RemovingTheUninstallerItemStopsItsAdditionToTheBuild) {
+  EXPECT_TRUE(install->BuildInfo.AddUninstallOnCreate);
+  config.Free(config.Make<TUninstallEXE>());
+  EXPECT_FALSE(install->BuildInfo.AddUninstallOnCreate);
+}
+
+TEST_F(Build, WithoutTheEngineLibraryTheRunEndsBadWithItsWholeText) {
+  FakeBDEMachine machine;
+  FakeEngineLibrary library;
+  library.loadable = false;
+  FakeSpecifier engineDir(base + "\\bde\\", false);
+  FakeSpecifier system(base + "\\system\\", false);
+  BDE() = BDEServices{&machine, &library, &engineDir, &containerDest, &system, {}, {}, nullptr};
+  auto reset = velk::OnScopeExit([] { BDE() = BDEServices{}; });
+  auto* engine = config.Make<TInstallBDE>();
+  engine->SetContainer(install);
+  engine->SetArchiveFile(base + "\\out\\bde.1");
+  File("idapi32.cnf", engine, "[config]")->DestName = "IDAPI32.CNF";
+  PassObject(8500);
+  config.EndLoading();
+  install->BuildSetupFiles(host.program.path, base + "\\out", true);
+  log.clear();
+  host.commandLine = "setupwiz.exe -c \"-esetup.exe\" \"-s" + base + "\\out\"";
+  install->StartMode();
+  host.activate();
+  EXPECT_TRUE(Logged("error: " + std::string(messages::kCannotLoadIdapinst))) << ::testing::PrintToString(host.log);
+  EXPECT_EQ(host.terminated, 1);
+  EXPECT_EQ(library.log, std::vector<std::string>{"Load"});
+  // The bad end: its notifications, no pass after the failure, no record left.
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), (std::vector<std::string>{"-994", "-978"}));
+  EXPECT_EQ(std::find(log.begin(), log.end(), "pass 8500"), log.end());
+  EXPECT_TRUE(install->Aborted());
+  EXPECT_FALSE(RecordsLeft());
+  config.Free(engine);
 }
 
 }  // namespace

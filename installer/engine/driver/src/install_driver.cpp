@@ -8,6 +8,7 @@
 #include "velk/installer/kit_registries.h"
 #include "velk/installer/messages.h"
 #include "velk/installer/notifications.h"
+#include "velk/installer/remote_file_list.h"
 #include "velk/installer/routines_strings.h"
 #include "velk/installer/setup_files.h"
 #include "velk/installer/translator.h"
@@ -283,7 +284,13 @@ void TCustomInstall::ReadArchiveInfo() {
       host_.SetBusy(false);
     });
     TFileContainer::ReadArchiveInfo();
-    // The net branch (the remote file list) comes with the net source.
+    // A web distribution's archives sit on the server: their sizes, dates
+    // and versions come from the list published beside them.
+    if (distributeType_ != dtTraditional) {
+      NetInstallLocation* location = GetNetLocation(*this);
+      if (!location) throw IEFileRel_NoNetLocation(messages::kNoNetLocation, {Name()});
+      ReadRemoteFileList(*location);
+    }
   }
   if (OnAfterReadArchiveInfo) OnAfterReadArchiveInfo(*this);
   Broadcast(this, call::kArchiveInfoRead, nullptr);

@@ -18,19 +18,6 @@ void PutDouble(std::uint8_t* at, double value) {
   for (int i = 0; i < 8; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-double GetDouble(const std::uint8_t* at) {
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits |= std::uint64_t{at[i]} << (8 * i);
-  return std::bit_cast<double>(bits);
-}
-
-// Text of a fixed field: up to the first zero, never past the field.
-std::string FieldText(const std::uint8_t* at, std::size_t width) {
-  const void* zero = std::memchr(at, 0, width);
-  const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - at) : width;
-  return std::string(reinterpret_cast<const char*>(at), n);
-}
-
 // Appends the whole of `source` to `target` at its current end; the bytes copied.
 std::int64_t AppendAll(FileSystem& files, ArchiveFile& target, const std::string& source, std::int64_t& expected) {
   auto in = files.OpenRead(source);
@@ -120,21 +107,7 @@ std::vector<std::uint8_t> EncodeFileList(const std::vector<FileListRecord>& reco
 }
 
 std::vector<FileListRecord> DecodeFileList(const std::uint8_t* data, std::size_t size, const std::string& source) {
-  if (size < 4) throw IEInstall(messages::kCannotReadRemoteList, {source});
-  const std::int32_t count = archive::GetInt32(data);
-  // The count is checked against the bytes before anything is allocated.
-  if (count < 0 || static_cast<std::uint64_t>(count) > (size - 4) / kFileListRecordSize)
-    throw IEInstall(messages::kCannotReadRemoteList, {source});
-  std::vector<FileListRecord> records(static_cast<std::size_t>(count));
-  const std::uint8_t* at = data + 4;
-  for (FileListRecord& r : records) {
-    r.size = archive::GetInt32(at);
-    r.date = GetDouble(at + 4);
-    r.name = FieldText(at + 12, 40);
-    r.version = FieldText(at + 52, 20);
-    at += kFileListRecordSize;
-  }
-  return records;
+  return ParseFileList(std::string_view(reinterpret_cast<const char*>(data), size), source);
 }
 
 }  // namespace velk::installer

@@ -339,6 +339,10 @@ TpsObjectLink& StandardObjectLink() {
 
 TUninstallEXE::TUninstallEXE(TConfiguration* owner) : TCustomInstallFile(owner) { SetNet(true); }
 
+TUninstallEXE::~TUninstallEXE() {
+  if (InstallDriver* driver = CurrentDriver()) driver->UninstallerRemoved();
+}
+
 // The program's path is quoted: it holds blanks ("Arquivos de programas").
 void TUninstallEXE::WriteUninstallInfo(const std::string& uninstallKey) {
   InstallDriver* driver = CurrentDriver();

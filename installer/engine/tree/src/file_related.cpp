@@ -193,7 +193,11 @@ NetInstallLocation* GetNetLocation(TFileRelated& object) {
     auto* container = dynamic_cast<TFileContainer*>(object.Container());
     return container ? GetNetLocation(*container) : nullptr;
   }
-  return Services().defaultNetLocation;
+  if (Services().defaultNetLocation) return Services().defaultNetLocation;
+  // The driver's own location serves every container that names none.
+  if (InstallDriver* driver = CurrentDriver())
+    if (auto* root = dynamic_cast<TFileRelated*>(&driver->Root()); root && root != &object) return root->NetLocation;
+  return nullptr;
 }
 
 std::string GetNetArchivePath(TFileRelated& object) {

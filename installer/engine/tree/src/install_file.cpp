@@ -255,6 +255,9 @@ std::string TCustomInstallFile::FullDestPath() { return AddTrailingBackslash(Get
 
 namespace {
 
+// The driver's distribution types as GetDistributeType gives them.
+constexpr int kTraditional = 0, kWeb = 1;
+
 // The object's downloaded or recorded archive ("" when it has none).
 std::string LocalCopyOf(TFileRelated& object) {
   std::string path;
@@ -264,9 +267,19 @@ std::string LocalCopyOf(TFileRelated& object) {
 
 }  // namespace
 
+void TCustomInstallFile::FetchNetArchive() {
+  const int distribution = GetDistributeType();
+  if (distribution == kTraditional || !(Net() || distribution == kWeb)) return;
+  if (KeepsOwnArchive()) {
+    DownloadFromNet();
+  } else if (auto* container = dynamic_cast<TFileContainer*>(Container()); container && !container->HasLocalArchive()) {
+    container->DownloadFromNet();
+  }
+}
+
 std::string TCustomInstallFile::GetArchivePath() {
   const int distribution = GetDistributeType();
-  if (state_ == ifsInstall && (distribution == 2 || (distribution != 0 && Net()))) {
+  if (state_ == ifsInstall && distribution != kTraditional && (Net() || distribution == kWeb)) {
     std::string local = KeepsOwnArchive() ? LocalCopyOf(*this) : std::string();
     auto* container = dynamic_cast<TFileContainer*>(Container());
     if (local.empty() && container) local = LocalCopyOf(*container);

@@ -108,6 +108,7 @@ void TCustomInstallFile::ReplaceFileInUse() {
 void TCustomInstallFile::Extract() {
   std::string found;
   if (FindLocalFile(found)) LocalArchivePath = found;
+  FetchNetArchive();
   const std::string dest = GetDestDir();
   FileSystem& files = *Services().files;
   LogInstallOrder(Format("CompName: %s, File: %s", {Name(), FileName}));

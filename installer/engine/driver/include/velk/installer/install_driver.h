@@ -160,6 +160,7 @@ class TCustomInstall : public TFileContainer, public InstallDriver {
   // "name;kind" (split at the last ";"); a line without one is a file to
   // delete after the restart.
   void AddUnfinished(const std::string& entry, int kind) override;
+  void UninstallerRemoved() override { BuildInfo.AddUninstallOnCreate = false; }
 
   // ---- the start ----
   void Loaded() override;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "velk/installer/archive_files.h"
+#include "velk/installer/remote_file_list.h"
 #include "velk/installer/setup_archive.h"
 
 namespace velk::installer {
@@ -38,14 +39,8 @@ void JoinSelfExtracting(FileSystem& files, const std::string& setupExe, const st
 std::int64_t CopyFileRange(FileSystem& files, const std::string& source, std::int64_t first, std::int64_t count,
                            const std::string& target, const std::function<void()>& afterBlock = {});
 
-struct FileListRecord {
-  std::int32_t size = 0;
-  double date = 0;
-  std::string name;     // the install file's component name
-  std::string version;  // cut to 20 characters when written
-};
-
-inline constexpr std::size_t kFileListRecordSize = 72;
+// The record and its reader are the installer's (remote_file_list.h); the
+// version is cut to 20 characters when written.
 inline constexpr std::size_t kFileListNameLimit = 39;  // characters before the zero
 
 // A name of 40 characters or more raises IEInstall naming the component

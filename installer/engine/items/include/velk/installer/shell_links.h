@@ -164,6 +164,7 @@ class TUninstallEXE : public TCustomInstallFile {
  public:
   static constexpr const char* kClassName = "TUninstallEXE";
   explicit TUninstallEXE(TConfiguration* owner);
+  ~TUninstallEXE() override;
   const char* ClassName() const override { return kClassName; }
   void WriteUninstallInfo(const std::string& uninstallKey) override;
 };

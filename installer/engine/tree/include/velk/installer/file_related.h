@@ -102,7 +102,8 @@ class TFileRelated : public TInstallObject {
 
 // The net location that serves the object: its own, else for an install
 // file in a file container that container's, else (not an install file)
-// the installation's default; nullptr when none.
+// the installation's default (the services' one, else the driver's own);
+// nullptr when none.
 NetInstallLocation* GetNetLocation(TFileRelated& object);
 // The remote folder of the object's net location as a relative folder
 // path (host, then the folders of its directory); none raises

@@ -261,6 +261,9 @@ class InstallDriver {
   // An entry of the unfinished list (work left for the next start): kind 0
   // a component to finish, 1 a file to delete.
   virtual void AddUnfinished(const std::string& entry, int kind) = 0;
+  // The configuration's uninstaller item is gone: no uninstaller is added
+  // to the next build on its own.
+  virtual void UninstallerRemoved() {}
 };
 InstallDriver* CurrentDriver();
 // The driver registers itself while it lives (nullptr when it ends).

@@ -94,6 +94,9 @@ class TCustomInstallFile : public TFileRelated {
   // The file keeps an archive of its own (a net location, or an overwrite
   // rule that compares versions or dates).
   bool KeepsOwnArchive() const;
+  // A net file of a net distribution: its own archive, else its container's
+  // when that has none yet, is downloaded before extracting.
+  void FetchNetArchive();
 
   // ---- what the last install found ----
   bool DestinationExisted() const { return destinationExisted_; }
