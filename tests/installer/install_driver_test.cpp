@@ -528,7 +528,7 @@ TEST_F(WebInstall, InstallsFromTheServerWithProgressAndDropsTheDownloadsAtTheGoo
   const std::int32_t builtSize = app->Size;
   app->Size = 0;  // only the server's list can give it back
   Install();
-  ASSERT_EQ(host.terminated, 0) << ::testing::PrintToString(host.log) << ::testing::PrintToString(server.fetched)
+  ASSERT_EQ(host.terminated, 0) << ::testing::PrintToString(host.log) << ::testing::PrintToString(server.fetched);
   EXPECT_EQ(app->Size, builtSize);
   EXPECT_EQ(Bytes(temp / "dest" / "velkapp.exe"), program);
   EXPECT_EQ(server.fetched.front(), "filelist.lst");
