@@ -476,7 +476,7 @@ TEST_F(InstallFiles, WebDistributionInstallsFromTheDownloadedArchive) {
   fs::create_directories(temp / "download");
   fs::rename(temp / "build" / "setup.1", temp / "download" / "setup.1");
   EXPECT_ANY_THROW(f->Process());  // the built archive is gone
-  root->distribution = 2;
+  root->distribution = 1;  // dtWeb: every file comes from the downloaded archive
   root->LocalArchivePath = base + "\\download\\setup.1";
   f->ArchiveInfoRead = false;
   f->Process();
