@@ -302,6 +302,29 @@ PaletteHandle GdiCanvas::SelectPalette(PaletteHandle palette, bool background) {
 
 void GdiCanvas::RealizePalette() { ::RealizePalette(dc_); }
 
+void GdiCanvas::StretchPixels(const imaging::Bitmap32& source, const Rect& dest, imaging::RasterOp op, bool maskMode) {
+  if (source.Empty() || dest.Width() <= 0 || dest.Height() <= 0) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = source.width;
+  info.bmiHeader.biHeight = -source.height;  // rows from the top, as the pixels are held
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  DWORD rop = SRCCOPY;
+  switch (op) {
+    case imaging::RasterOp::kCopy: rop = SRCCOPY; break;
+    case imaging::RasterOp::kAnd: rop = SRCAND; break;
+    case imaging::RasterOp::kXor: rop = SRCINVERT; break;
+    case imaging::RasterOp::kOr: rop = SRCPAINT; break;
+  }
+  const int oldMode = SetStretchBltMode(dc_, maskMode ? BLACKONWHITE : COLORONCOLOR);
+  // 0x00RRGGBB is the layout of a 32-bit DIB's pixels (blue in the low byte).
+  StretchDIBits(dc_, dest.Left, dest.Top, dest.Width(), dest.Height(), 0, 0, source.width, source.height,
+                source.pixels.data(), &info, DIB_RGB_COLORS, rop);
+  SetStretchBltMode(dc_, oldMode);
+}
+
 namespace {
 
 // Fonts for the shared cache: made at the screen's resolution and measured

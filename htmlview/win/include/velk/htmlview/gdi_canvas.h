@@ -58,6 +58,7 @@ class GdiCanvas : public Canvas {
   void RealizePalette() override;
 
   TColor ColorToRGB(TColor colour) override;
+  void StretchPixels(const imaging::Bitmap32& source, const Rect& dest, imaging::RasterOp op, bool maskMode) override;
 
   // The LOGFONT a description makes on this device.
   LOGFONTA LogFontFor(const FontDesc& font) const;
