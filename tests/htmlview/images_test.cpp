@@ -56,6 +56,15 @@ Bitmap32 MagentaWithBlue() {
   return b;
 }
 
+// A frame of a GIF written by the test writer.
+velk::test::GifWriterFrame Frame(int width, int height, std::vector<std::uint8_t> pixels, int left = 0, int top = 0,
+                                 int delay = 0) {
+  velk::test::GifWriterFrame f;
+  f.left = left, f.top = top, f.width = width, f.height = height, f.pixels = std::move(pixels);
+  f.minCodeSize = 2, f.delay = delay;
+  return f;
+}
+
 class Pictures : public ::testing::Test {
  protected:
   void SetUp() override { ImageCache().Clear(); ImageCache().MaxAge = 5; }
@@ -134,7 +143,7 @@ TEST_F(Pictures, BadPicturesShowTheErrorImageAndCacheNothing) {
     jpeg.resize(200, '\x55');
   }
   velk::test::GifWriterFile gif = velk::test::Screen(2, 2, {{0, 0, 0}, {255, 255, 255}});
-  gif.frames.push_back({.width = 2, .height = 2, .pixels = {0, 1, 1, 0}, .minCodeSize = 2});
+  gif.frames.push_back(Frame(2, 2, {0, 1, 1, 0}));
   const struct {
     const char* name;
     std::string bytes;
@@ -173,7 +182,7 @@ TEST_F(Pictures, TheImageRequestHandlerGivesStreamsAndPendingImages) {
   document.ShowImages = true;
   velk::test::GifWriterFile file = velk::test::Screen(4, 3, {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}});
   // One frame, off the screen's corner: the picture keeps the offset.
-  file.frames.push_back({.left = 2, .top = 1, .width = 2, .height = 2, .pixels = {1, 2, 3, 1}, .minCodeSize = 2});
+  file.frames.push_back(Frame(2, 2, {1, 2, 3, 1}, 2, 1));
   ImageStream gifStream{velk::test::WriteGif(file)};
   ImageStream bmpStream{Bmp(MagentaWithBlue())};
   std::vector<std::string> asked;
@@ -319,8 +328,8 @@ TEST_F(Pictures, AnUndrawnImageIsNeverHit) {
 TEST_F(Pictures, AnAnimatedGifFromTheCacheGetsAPrivateCopy) {
   document.ShowImages = true;
   velk::test::GifWriterFile file = velk::test::Screen(2, 2, {{0, 0, 0}, {255, 255, 255}});
-  file.frames.push_back({.width = 2, .height = 2, .pixels = {0, 1, 1, 0}, .minCodeSize = 2, .delay = 10});
-  file.frames.push_back({.width = 2, .height = 2, .pixels = {1, 0, 0, 1}, .minCodeSize = 2, .delay = 10});
+  file.frames.push_back(Frame(2, 2, {0, 1, 1, 0}, 0, 0, 10));
+  file.frames.push_back(Frame(2, 2, {1, 0, 0, 1}, 0, 0, 10));
   const std::string path = Write("anim.gif", velk::test::WriteGif(file));
   auto first = Laid({{SrcSy, 0, path}});
   auto second = Laid({{SrcSy, 0, path}});
