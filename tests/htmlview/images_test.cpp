@@ -341,6 +341,26 @@ TEST_F(Pictures, AnAnimatedGifFromTheCacheGetsAPrivateCopy) {
   EXPECT_EQ(ImageCache().Find(ImageCacheKey(path))->Users, 2);
 }
 
+TEST_F(Pictures, TheBackgroundPictureIsTiledFromTheDocumentsTop) {
+  Bitmap32 tile(2, 2, kBlue);
+  tile.At(0, 0) = kMagenta;
+  document.BackgroundImageName = Write("fundo.bmp", Bmp(tile));
+  Bitmap32 screen(5, 5, kGreen);
+  canvas.Target = &screen;
+  document.DrawBackground(canvas, {0, 0, 5, 5}, 0);
+  EXPECT_EQ(screen.At(0, 0), kGreen);  // pictures off: none
+  document.ShowImages = true;
+  document.BackgroundTried = false;
+  document.SetScrollOffset(1);
+  document.DrawBackground(canvas, {0, 0, 5, 5}, -1);
+  // Scrolled 1 down and 1 right: the tiles' corners fall on odd rows and columns.
+  EXPECT_EQ(screen.At(1, 1), kMagenta);
+  EXPECT_EQ(screen.At(3, 3), kMagenta);
+  EXPECT_EQ(screen.At(0, 0), kBlue);
+  EXPECT_EQ(screen.At(4, 4), kBlue);
+  EXPECT_EQ(screen.At(2, 1), kBlue);
+}
+
 TAttributeList Area(const char* shape, const char* coords, const char* href) {
   TAttributeList a;
   a.Add({ShapeSy, 0, shape});

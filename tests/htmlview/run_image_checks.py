@@ -122,6 +122,7 @@ write("cut.jpg", (b"\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01
 three = [([0] * 4, 10, 1, None), ([1] * 4, 10, 1, None), ([2] * 4, 10, 1, None)]
 write("anim.gif", gif(2, 2, [BLACK, WHITE, BLUE, GREEN], three))
 write("loop.gif", gif(2, 2, [BLACK, WHITE, BLUE, GREEN], three[:2], loop=3))
+write("loop0.gif", gif(2, 2, [BLACK, WHITE, BLUE, GREEN], three[:2], loop=0))
 # Transparent everywhere but a black first column; the second frame clears to the background.
 write("tr.gif", gif(4, 4, [BLACK, WHITE, BLUE, GREEN],
                     [([0, 1, 1, 1] * 4, 10, 2, 1), ([1, 1, 1, 1] * 4, 10, 1, 1)]))
@@ -207,9 +208,10 @@ check(lines_of(out, "HOTSPOT") == ['HOTSPOT "c.htm"', 'HOTSPOT "r.htm"', 'HOTSPO
       f"maps and ISMAP: {lines_of(out, 'HOTSPOT')}")
 
 # Animation: 3 frames of 100 ms, frame 1 held at least 200 ms, ending on frame 3;
-# loop 3 plays three passes.
-write("anim.htm", "<img src=anim.gif width=20 height=20><img src=loop.gif width=20 height=20>")
-out = run("--set", "ViewImages=1", "--lines", "anim.htm", "--wait", "1500")
+# loop 3 plays three passes; loop 0 still runs after 5 s.
+write("anim.htm", "<img src=anim.gif width=20 height=20><img src=loop.gif width=20 height=20>"
+      "<img src=loop0.gif width=20 height=20>")
+out = run("--set", "ViewImages=1", "--lines", "anim.htm", "--wait", "5400")
 timer = [dict(kv.split("=") for kv in line.split()[1:]) for line in lines_of(out, "TIMER")]
 anim = [(int(t["frame"]), int(t["pass"]), int(t["t"])) for t in timer if t["image"] == "0"]
 loop = [(int(t["frame"]), int(t["pass"])) for t in timer if t["image"] == "1"]
@@ -218,6 +220,9 @@ check(frames[:3] == [1, 2, 3] and frames[-1] == 3 and frames.count(2) == 1, f"th
 if len(anim) >= 2:
     check(anim[1][2] - anim[0][2] >= 190, f"frame 1 held {anim[1][2] - anim[0][2]} ms")
 check(max((p for _, p in loop), default=0) == 3 and loop[-1][0] == 2, f"loop 3: {loop}")
+endless = [int(t["t"]) for t in timer if t["image"] == "2"]
+start = min((int(t["t"]) for t in timer), default=0)
+check(endless and endless[-1] - start >= 5000, f"loop 0 stopped: last frame at {endless[-1:]} ms, start {start}")
 
 # A transparent GIF in a blue cell shows blue; disposal 2 clears its first column.
 write("cell.htm", "<table><tr><td bgcolor=#0000FF><img src=tr.gif width=8 height=8></td></tr></table>")
