@@ -194,7 +194,7 @@ bool MultiByte(int charset) {
 // One call gives the extent up to each of the 256 characters; each
 // character's width is the step to it. The font is then checked against a
 // direct measurement of texts with pairs that kerning would close up: a
-// device that measures them short of the sum keeps measuring text by text.
+// font that measures them other than the sum is measured text by text.
 void GdiCanvas::MeasureCharacters(FontMeasures& font) {
   font.additive = Additive::No;
   RealizeFont();
