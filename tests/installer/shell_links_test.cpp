@@ -7,6 +7,7 @@
 #include <map>
 
 #include <algorithm>
+#include <fstream>
 
 #include "tree_support.h"
 #include "velk/installer/compress_errors.h"
@@ -15,6 +16,7 @@
 #include "velk/installer/program_manager.h"
 #include "velk/installer/shell_links.h"
 #include "velk/installer/tree_services.h"
+#include "velk/test/temp_folder.h"
 
 namespace {
 
@@ -49,8 +51,9 @@ class FakeProgman : public DdeConversation {
       return command.substr(std::string(open).size(), command.size() - std::string(open).size() - 2);
     };
     if (command.rfind("[CreateGroup(\"", 0) == 0) {
-      current = between("[CreateGroup(\"");
-      current.pop_back();  // the closing quote
+      std::string name = between("[CreateGroup(\"");
+      name.pop_back();  // the closing quote
+      current = name;
       groups[current];
     } else if (command.rfind("[ReplaceItem(\"", 0) == 0) {
       std::string name = between("[ReplaceItem(\"");
@@ -264,6 +267,45 @@ TEST_F(ShellLinks, UninstallLinkAndEntryCarryTheProductName) {
   EXPECT_EQ(Record(uninstallKey, "UninstallString"),
             "\"C:\\Arquivos de programas\\Velk\\uninstall.exe\" Velk Eletrônica Pro");
   EXPECT_EQ(Record(uninstallKey + "\\Files", "Entries"), "<none>");  // not listed among the files
+}
+
+// Placed at design time, the uninstaller takes uninstall.exe from the kit's
+// folder when the folder is found and holds it; otherwise it stays blank.
+TEST(UninstallerAtDesignTime, TakesTheProgramFromTheKitFolderWhenItIsThere) {
+  KitModule kit;
+  velk::test::TempFolder withProgram, withoutProgram;
+  std::ofstream(withProgram.path() / "uninstall.exe") << "MZ";
+  BackslashFiles files;
+  const TreeServices saved = Services();
+  Services().files = &files;
+  struct Case {
+    const char* what;
+    bool designing;
+    std::function<std::string()> kitDirectory;
+    std::string expectedFolder;
+  };
+  const std::string kitFolder = withProgram.text();
+  const Case cases[] = {
+      {"kit with the program", true, [&] { return kitFolder + "\\"; }, kitFolder},
+      {"kit without it", true, [&] { return withoutProgram.text(); }, ""},
+      {"no kit found", true, [] { return std::string(); }, ""},
+      {"kit lookup fails", true, []() -> std::string { throw IENoQuorvelPath("no kit"); }, ""},
+      {"no lookup", true, nullptr, ""},
+      {"run time", false, [&] { return kitFolder; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Services().kitDirectory = c.kitDirectory;
+    TConfiguration config;
+    config.Designing = c.designing;
+    TUninstallEXE* uninstaller = nullptr;
+    ASSERT_NO_THROW(uninstaller = config.Make<TUninstallEXE>());
+    EXPECT_EQ(uninstaller->IncludeFromDir, c.expectedFolder);
+    const std::string name = c.expectedFolder.empty() ? "" : "uninstall.exe";
+    EXPECT_EQ(uninstaller->FileName, name);
+    EXPECT_EQ(uninstaller->DestName, name);
+  }
+  Services() = saved;
 }
 
 TEST_F(ShellLinks, FailuresOfTheShellAreReportedWithTheLinksName) {
