@@ -39,7 +39,7 @@ class FakeProgman : public DdeConversation {
       return text;
     }
     auto g = groups.find(item);
-    if (g == groups.end()) return std::nullopt;
+    if (g == groups.end() || !describesGroups) return std::nullopt;
     std::string text = "\"" + item + "\",,\r\n";
     for (const std::string& line : g->second) text += line + "\r\n";
     return text;
@@ -81,6 +81,7 @@ class FakeProgman : public DdeConversation {
     return true;
   }
   bool running = true;
+  bool describesGroups = true;  // else only "Groups" is answered
   const char* refuse = nullptr;
   std::map<std::string, Strings> groups;
   std::string current;
@@ -382,6 +383,28 @@ TEST_F(ShellLinks, ProgramManagerItemIsCreatedThenReplacedInPlace) {
   EXPECT_EQ(pm.ItemField(2, 2), "\"C:\\Arquivos de programas\\Velk\\velkapp.exe\" -r");
   EXPECT_EQ(pm.ItemField(2, 3), "C:\\Arquivos de programas\\Velk");  // one pair of quotes removed
   EXPECT_EQ(pm.FindItem("VELKAPP"), -1);
+}
+
+// A shell that lists its groups without describing them still gets the
+// item on every installation (it can't be found there, so it is added again
+// in its place); a group it does not list is not taken for the current one.
+TEST_F(ShellLinks, ProgramManagerThatOnlyListsGroupsStillGetsTheItem) {
+  progman->describesGroups = false;
+  TInstallMainLink* link = Link(File("velkapp.exe"));
+  link->Method = mtProgramManager;
+  const std::string addItem =
+      "[AddItem(\"C:\\Arquivos de programas\\Velk\\velkapp.exe\" ,velkapp,,0,,,\"C:\\Arquivos de programas\\Velk\",)]";
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    progman->log.clear();
+    link->Install();
+    ASSERT_FALSE(progman->log.empty());
+    EXPECT_EQ(progman->log.back(), addItem);
+    EXPECT_EQ(shell.pm.CurrentGroup(), "Velk Eletrônica Pro");
+    EXPECT_EQ(shell.pm.ItemCount(), 0);
+  }
+  shell.pm.SelectGroup("Velk");
+  EXPECT_EQ(shell.pm.CurrentGroup(), "");
 }
 
 TEST_F(ShellLinks, ProgramManagerErrorsKeepTheirTextsWhole) {
