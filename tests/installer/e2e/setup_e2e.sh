@@ -218,16 +218,19 @@ wait_exit "$loader" || status=$?
 ((status == 0)) || fail "setup.exe *QUIET ended with status $status"
 [[ -n $chain_zov ]] || fail "setup.exe made no zov folder in %TEMP%"
 [[ $chain_zov =~ ^zov[0-9A-F]{1,4}$ ]] || fail "the loader's folder is named $chain_zov"
-# setupwiz runs on after the loader; it has ended once its folder is gone.
-for ((i = 0; i < 900; i++)); do
-  [[ -d $temp_unix/$chain_zov ]] || break
+# setupwiz runs on after the loader; once it has ended, its cleanup removes
+# the folder within 30 s.
+for ((i = 0; i < 600; i++)); do
+  pgrep -f "$chain_zov.setupwiz\.exe" >/dev/null || break
   if ((i % 10 == 9)); then
     out=$(wine "$probe" setupwiz.exe box 2>/dev/null | iconv -f CP1252 -t UTF-8 | tr -d '\r') || true
     [[ $out == open* ]] && { wine "$probe" setupwiz.exe boxpress ok >/dev/null 2>&1 || true; fail "box: $(cut -f4 <<<"$out")"; }
   fi
   sleep 0.1
 done
-[[ ! -d $temp_unix/$chain_zov ]] || fail "the zov folder $chain_zov is still there after 90 s"
+((i < 600)) || fail "setupwiz started by setup.exe did not end within 60 s"
+for ((i = 0; i < 300; i++)); do [[ -d $temp_unix/$chain_zov ]] || break; sleep 0.1; done
+[[ ! -d $temp_unix/$chain_zov ]] || fail "the zov folder $chain_zov is still there 30 s after setupwiz ended"
 cmp -s "$dest/velkapp.exe" "$C/velk/programa/velkapp.exe" || fail "velkapp.exe differs"
 cmp -s "$dest/velk.ini" "$C/velk/programa/velk.ini" || fail "velk.ini differs"
 for t in "$C"/velk/programa/dados/*.db; do
