@@ -1,12 +1,62 @@
-// setupwiz: the installer wizard. Its engine and pages are built in
-// installer/engine and installer/wizard; until they are, the program starts
-// the core of the form framework (no tables, no pictures) and ends.
+// setupwiz: the installer. Its configuration stands on the main form;
+// the driver reads the command line once the form is whole and either
+// builds the setup files (-b), copies them to floppies (-f), finishes an
+// installation after a restart (-r) or installs when the form first shows.
 #include <windows.h>
 
+#include <exception>
+#include <memory>
+
+#include "setup_configuration.h"
+#include "velk/installer/main_form.h"
+#include "velk/installer/driver_host_win.h"
+#include "velk/installer/kit_registries.h"
+#include "velk/installer/tree_services_win.h"
 #include "velk/ui/application.h"
 
+using velk::ui::Application;
+
+namespace {
+
+// The main form with the installation on it; the installation is a member
+// of the derived form, so it goes before the form's own components (the
+// path specifiers it points to).
+class TSetupForm : public velk::installer::TForm1 {
+ public:
+  using TForm1::TForm1;
+  std::unique_ptr<velk::installer::SetupConfiguration> setup;
+};
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  velk::ui::Application.SetTitle("Velk Eletrônica Pro");
-  velk::ui::Application.Initialize();
-  return 0;
+  Application.Initialize();
+  Application.SetTitle(velk::installer::kSetupTitle);
+  velk::installer::KitModule kit;
+  velk::installer::WindowsTreeServices services;
+  velk::installer::WindowsDriverHost host;
+  try {
+    TSetupForm* form = nullptr;
+    Application.CreateForm(form);
+    form->setup = std::make_unique<velk::installer::SetupConfiguration>(*form, host);
+    velk::installer::TInstall& install = form->setup->Install();
+    Application.OnException = [&install](const std::exception& error) { install.HandleRunError(error); };
+    install.StartMode();
+    if (Application.Terminated()) {
+      // A build, a floppy transfer or a resume ended without the message loop.
+      Application.OnException = nullptr;
+      delete form;
+    } else {
+      // The loop's end frees the form, and the installation with it.
+      Application.Run();
+      Application.OnException = nullptr;
+    }
+  } catch (const std::exception& error) {
+    // Only a failure outside every window procedure reaches here (the form
+    // could not be made).
+    Application.OnException = nullptr;
+    Application.HandleException(error);
+    return 1;
+  }
+  return host.ExitCode() < 0 ? 0 : host.ExitCode();
 }

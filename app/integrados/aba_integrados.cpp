@@ -1,5 +1,7 @@
 #include "integrados/aba_integrados.h"
 
+#include <utility>
+
 #include "comum/ini.h"
 #include "comum/visualizador_html.h"
 #include "dados/modulo_de_dados.h"
@@ -82,14 +84,15 @@ size_t AbaIntegrados::PesquisaIntegrados() {
     const velk::db::Field& identificacao = tabela.FieldByName("Identificacao");
     const velk::db::Field& descricao = tabela.FieldByName("Descricao");
     const velk::db::Field& fabricante = tabela.FieldByName("Fabricante");
+    // Only a hit's description and maker are read: the record stays current
+    // until the next one is asked for.
+    bool primeiro = true;
     return velk::app::LinhasDaPesquisaDeIntegrados(
         CIPesquisa->Text(),
         [&](velk::app::Integrado& r) {
+          if (!std::exchange(primeiro, false)) tabela.Next();
           if (tabela.Eof()) return false;
           identificacao.AsString(r.identificacao);
-          descricao.AsString(r.descricao);
-          fabricante.AsString(r.fabricante);
-          tabela.Next();
           return true;
         },
         [](const std::string& fabricante) {
@@ -98,6 +101,10 @@ size_t AbaIntegrados::PesquisaIntegrados() {
         },
         [this](const std::string& endereco, const std::string& fabricante) {
           fabricanteSemEndereco_.emplace(endereco, fabricante);
+        },
+        [&](velk::app::Integrado& r) {
+          descricao.AsString(r.descricao);
+          fabricante.AsString(r.fabricante);
         });
   }();
   velk::Trace("integrados", "pesquisa linhas");

@@ -20,7 +20,6 @@ void TLinkLabel::SetLinkColor(Color color) {
   Font font = GetFont();
   font.FontColor = color;
   SetFont(font);
-  InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TLinkLabel::Open() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "velk/mul_div.h"
 #include "velk/text_case.h"
 
 namespace velk::htmlview {
@@ -33,15 +34,7 @@ void TrimBlanksInPlace(std::string& text) {
   text.erase(0, first);
 }
 
-int MulDivRound(int a, int b, int c) {
-  if (c == 0) return -1;
-  std::int64_t product = static_cast<std::int64_t>(a) * b;
-  const bool negative = (product < 0) != (c < 0);
-  const std::int64_t divisor = c < 0 ? -static_cast<std::int64_t>(c) : c;
-  if (product < 0) product = -product;
-  const std::int64_t result = (product + divisor / 2) / divisor;
-  return static_cast<int>(negative ? -result : result);
-}
+int MulDivRound(int a, int b, int c) { return velk::MulDiv(a, b, c); }
 
 int IntOrZero(std::string_view text) {
   std::size_t i = 0;

@@ -29,7 +29,8 @@ TEST(LinkLabel, AClickOpensTheAddressAndAnEmptyAddressNothing) {
   for (const auto& c : cases) {
     opened.clear();
     link->SetLinkTo(c.address);
-    SendMessageA(link->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    // A label is drawn by its parent, which hands it the click.
+    SendMessageA(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(link->Left() + 2, link->Top() + 2));
     ASSERT_EQ(opened.size(), c.opens ? 1u : 0u) << c.address;
     if (c.opens) {
       EXPECT_EQ(opened[0].verb, "open");
@@ -53,12 +54,16 @@ TEST(LinkLabel, IsUnderlinedInTheLinkColourWithTheHandCursor) {
   EXPECT_EQ(Screen.CursorHandle(static_cast<Cursor>(crLinkHand)), LoadCursorA(nullptr, IDC_HAND));
   link->SetLinkColor(RGB(128, 0, 0));
   EXPECT_EQ(link->GetFont().FontColor, RGB(128, 0, 0));
-  // The label's text is drawn in that colour.
-  HDC dc = GetDC(link->Handle());
-  SendMessageA(form.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-               reinterpret_cast<LPARAM>(link->Handle()));
-  EXPECT_EQ(GetTextColor(dc), RGB(128, 0, 0));
-  ReleaseDC(link->Handle(), dc);
+  // The label's text is drawn in that colour, on its parent.
+  link->SetCaption("velk@velk.com.br");
+  ShowWindow(form.Handle(), SW_SHOWNA);
+  UpdateWindow(form.Handle());
+  HDC dc = GetDC(form.Handle());
+  int inColour = 0;
+  for (int y = link->Top(); y < link->Top() + link->Height(); ++y)
+    for (int x = link->Left(); x < link->Left() + link->Width(); ++x) inColour += GetPixel(dc, x, y) == RGB(128, 0, 0);
+  ReleaseDC(form.Handle(), dc);
+  EXPECT_GT(inColour, 0);
 }
 
 }  // namespace

@@ -62,6 +62,33 @@ TEST(PesquisaDeIntegrados, HitsAnywhereInTheNameInTableOrderMatchTheGoldenPage) 
   }
 }
 
+TEST(PesquisaDeIntegrados, OnlyTheHitsAreReadWhole) {
+  // The records give their identification only; the rest is read for a hit.
+  std::size_t lidos = 0, completados = 0;
+  const auto linhas = velk::app::LinhasDaPesquisaDeIntegrados(
+      "741",
+      [&](Integrado& r) {
+        if (lidos == kTabela.size()) return false;
+        r = {kTabela[lidos++].identificacao, "", ""};
+        return true;
+      },
+      [](const std::string& fabricante) {
+        if (fabricante == "NS") return ModelosDeLink{"http://www.ns.example/pf/", ".html"};
+        if (fabricante == "TI") return ModelosDeLink{"https://www.ti.example/product/", "/datasheet?lang=pt&fmt=pdf"};
+        return ModelosDeLink{};
+      },
+      nullptr,
+      [&](Integrado& r) {
+        ++completados;
+        r = kTabela[lidos - 1];
+      });
+  EXPECT_EQ(JoinedLines(linhas), Golden("integrados_741.html"));
+  EXPECT_EQ(lidos, kTabela.size());
+  std::size_t acertos = 0;
+  for (const Integrado& r : kTabela) acertos += r.identificacao.find("741") != std::string::npos;
+  EXPECT_EQ(completados, acertos);
+}
+
 TEST(PesquisaDeIntegrados, NothingFoundGivesTheElevenLinePage) {
   const std::vector<std::string>& vazia = velk::test::kPaginaSemIntegrados;
   // Empty and blank texts match nothing; the case of letters counts.

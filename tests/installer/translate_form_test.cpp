@@ -17,7 +17,10 @@ namespace {
 using namespace velk::installer;
 using velk::ui::Application;
 
+// What the screen shows of the control: its window's text and font, or a
+// label's own (it is drawn by its parent, with no window).
 std::string WindowText(const velk::ui::Control* control) {
+  if (!control->Handle()) return control->Text();
   char text[512] = {};
   GetWindowTextA(control->Handle(), text, sizeof(text));
   return text;
@@ -25,7 +28,9 @@ std::string WindowText(const velk::ui::Control* control) {
 
 LOGFONTA LogFontOf(const velk::ui::Control* control) {
   LOGFONTA font{};
-  HFONT handle = reinterpret_cast<HFONT>(SendMessageA(control->Handle(), WM_GETFONT, 0, 0));
+  HFONT handle = control->Handle()
+                     ? reinterpret_cast<HFONT>(SendMessageA(control->Handle(), WM_GETFONT, 0, 0))
+                     : control->GetFont().Handle();
   GetObjectA(handle, sizeof(font), &font);
   return font;
 }
@@ -220,8 +225,8 @@ TEST_F(TranslatedForm, AShownFormIsShownAgainWhole) {
   for (const velk::ui::Control* control :
        {static_cast<velk::ui::Control*>(form->ProceedBtn), static_cast<velk::ui::Control*>(form->Intro),
         static_cast<velk::ui::Control*>(form->RG->Button(1)), static_cast<velk::ui::Control*>(form->Files)})
-    EXPECT_TRUE(IsWindowVisible(control->Handle())) << control->Name();
-  EXPECT_FALSE(IsWindowVisible(form->Hidden->Handle()));
+    EXPECT_TRUE(control->Showing()) << control->Name();
+  EXPECT_FALSE(form->Hidden->Showing());
   EXPECT_EQ(form->ByText->Width(), AutoWidth(form->ByText, "Andamento total"));
 }
 

@@ -15,6 +15,7 @@
 #include "velk/installer/file_container.h"
 #include "velk/installer/install_container.h"
 #include "velk/installer/install_file.h"
+#include "velk/installer/archive_files.h"
 #include "velk/installer/kit_registries.h"
 
 namespace velk::installer::testing {

@@ -9,6 +9,7 @@ namespace {
 
 using Controls = FormTest;
 
+// Labels excepted: they are drawn by their parent (see the graphic label tests).
 TEST_F(Controls, AreRealChildWindowsOfTheirParentWithTheirText) {
   auto* panel = new Panel(form, form);
   auto* label = new Label(form, panel);
@@ -25,8 +26,8 @@ TEST_F(Controls, AreRealChildWindowsOfTheirParentWithTheirText) {
     HWND parent;
     const char* windowClass;
   } cases[] = {
-      {panel, form->Handle(), kPanelClass}, {label, panel->Handle(), "Static"},
-      {edit, panel->Handle(), "Edit"},       {button, panel->Handle(), "Button"},
+      {panel, form->Handle(), kPanelClass}, {edit, panel->Handle(), "Edit"},
+      {button, panel->Handle(), "Button"},
       {check, panel->Handle(), "Button"},    {combo, panel->Handle(), "ComboBox"},
       {memo, panel->Handle(), "Edit"},       {group, form->Handle(), "Button"},
   };
@@ -36,8 +37,10 @@ TEST_F(Controls, AreRealChildWindowsOfTheirParentWithTheirText) {
     EXPECT_EQ(_stricmp(ClassOf(c.control->Handle()).c_str(), c.windowClass), 0) << c.control->ClassName();
     EXPECT_EQ(Control::FromHandle(c.control->Handle()), c.control);
   }
-  // The window holds the Windows-1252 bytes.
-  std::string shown = TextOf(label->Handle());
+  // A label has no window; its text holds the Windows-1252 bytes.
+  EXPECT_EQ(label->Handle(), nullptr);
+  EXPECT_EQ(label->Parent(), panel);
+  std::string shown = label->Text();
   ASSERT_EQ(shown.size(), 10u);
   EXPECT_EQ(static_cast<unsigned char>(shown[5]), 0xF4);
   EXPECT_EQ(TextOf(button->Handle()), "&Buscar");
@@ -48,7 +51,7 @@ TEST_F(Controls, AreRealChildWindowsOfTheirParentWithTheirText) {
   big.Size = 12;
   panel->SetFont(big);
   EXPECT_EQ(label->GetFont().Size, 12);
-  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)), big.Handle());
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(edit->Handle(), WM_GETFONT, 0, 0)), big.Handle());
 
   // Freeing a container frees its controls and their windows.
   HWND editWindow = edit->Handle();
@@ -378,6 +381,46 @@ TEST_F(Controls, ComboBoxesKeepItemsAndFireOnChangeOnlyForTheUsersChoice) {
   EXPECT_EQ(sorted->Items().IndexOf("bc547"), 1);
   sorted->TypeAsUser("BD139");
   EXPECT_EQ(sorted->Text(), "BD139");
+}
+
+// A combo made at its place drops the list that one moved there drops (the
+// list hangs on the height the window had when it was made, before it had
+// its font), in either style, with the box's height or a taller one, in a
+// font no combo had before and again in the same font.
+TEST_F(Controls, ComboBoxesMadeAtTheirPlaceDropTheListOfOnesMovedThere) {
+  const auto dropped = [](const ComboBox* combo) {
+    RECT r{};
+    SendMessageA(combo->Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
+    return r.bottom - r.top;
+  };
+  auto* large = new Panel(form, form);
+  large->SetBounds(0, 0, 400, 300);
+  Font font;
+  font.Size = 14;
+  large->SetFont(font);
+  const struct {
+    Control* parent;
+    ComboStyle style;
+    int height;
+  } cases[] = {{large, ComboStyle::DropDownList, 21}, {large, ComboStyle::DropDown, 21},
+               {form, ComboStyle::DropDownList, 21},  {form, ComboStyle::DropDown, 21},
+               {form, ComboStyle::DropDownList, 200}, {large, ComboStyle::DropDown, 60}};
+  for (const auto& c : cases) {
+    auto* moved = new ComboBox(form, c.parent, c.style);
+    moved->SetBounds(8, 8, 120, c.height);
+    ComboBox* placed;
+    {
+      const PlaceNextControl place(16, 40, 130, c.height);
+      placed = new ComboBox(form, c.parent, c.style);
+    }
+    const std::string which = std::to_string(static_cast<int>(c.style)) + " " + std::to_string(c.height) +
+                              (c.parent == large ? " large" : "");
+    EXPECT_EQ(dropped(placed), dropped(moved)) << which;
+    EXPECT_EQ(placed->Height(), moved->Height()) << which;
+    EXPECT_EQ(placed->Left(), 16) << which;
+    EXPECT_EQ(placed->Top(), 40) << which;
+    EXPECT_EQ(placed->Width(), 130) << which;
+  }
 }
 
 TEST_F(Controls, CheckBoxClickTogglesAndFiresOnClick) {

@@ -364,16 +364,16 @@ TEST_F(DataControls, AbortIsSilentAndOtherErrorsAreNot) {
 }
 
 TEST_F(DataControls, AControlShowsItsOwnCursorUnlessTheScreenHasOne) {
-  auto* label = new Label(form, form);
+  auto* panel = new Panel(form, form);
   HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
   Screen.SetCursorHandle(static_cast<Cursor>(1), hand);
-  label->SetCursor(1);
+  panel->SetCursor(1);
   EXPECT_EQ(Screen.CursorHandle(static_cast<Cursor>(1)), hand);
-  SendMessageA(label->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(label->Handle()),
+  SendMessageA(panel->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(panel->Handle()),
                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(GetCursor(), hand);
   Screen.SetCursor(crHourGlass);
-  SendMessageA(label->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(label->Handle()),
+  SendMessageA(panel->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(panel->Handle()),
                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
   Screen.SetCursor(crDefault);

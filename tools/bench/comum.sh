@@ -51,3 +51,17 @@ start_velkapp() {
     ((waited < 1200)) || { echo "velkapp did not finish its start-up" >&2; exit 1; }
   done
 }
+
+tick=$(getconf CLK_TCK)
+# cpu_ms PID: the CPU time (user and system, every thread's) the process has used.
+cpu_ms() { sed 's/.*) //' "/proc/$1/stat" | awk -v t="$tick" '{printf "%d\n", ($12 + $13) * 1000 / t}'; }
+
+# The process (a Linux process under Wine) of PROGRAM started with the
+# environment variable VAR=VALUE.
+pid_of() {
+  local p
+  for p in $(pgrep -f "$1"); do
+    if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "$2"; then echo "$p"; return; fi
+  done
+  return 1
+}

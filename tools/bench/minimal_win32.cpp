@@ -5,7 +5,10 @@
 // given (3000 by default). With --parts it also loads and uses the system
 // parts velkapp's window uses (the common controls with a list view and a
 // tab control, the rich edit, a font drawn with), whose memory Wine sets up
-// on first use. A measurement, not a test.
+// on first use. With VELK_BENCH_PAINTED=FILE in its environment it makes
+// FILE once its window's first paint has ended, the mark the start-up
+// measurement (tools/bench/startup_floor.sh) waits for. A measurement, not a
+// test.
 //   velk-bench-minimal [--parts] [MILLISECONDS]
 #include <windows.h>
 #include <commctrl.h>
@@ -17,6 +20,16 @@
 namespace {
 
 HFONT font = nullptr;
+bool painted = false;
+
+// The mark of the first paint, made after it (so it costs the paint nothing).
+void MarkFirstPaint() {
+  char path[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableA("VELK_BENCH_PAINTED", path, sizeof path);
+  if (length == 0 || length >= sizeof path) return;
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   switch (message) {
@@ -29,6 +42,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         SelectObject(dc, old);
       }
       EndPaint(window, &ps);
+      if (!painted) {
+        painted = true;
+        MarkFirstPaint();
+      }
       return 0;
     }
     case WM_DESTROY: PostQuitMessage(0); return 0;

@@ -76,19 +76,6 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; 
 # trace_ms LINE: the milliseconds a trace line starts with.
 ms_of() { cut -d' ' -f1; }
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
-tick=$(getconf CLK_TCK)
-# cpu_ms PID: the CPU time (user and system, every thread's) the process has used.
-cpu_ms() { sed 's/.*) //' "/proc/$1/stat" | awk -v t="$tick" '{printf "%d\n", ($12 + $13) * 1000 / t}'; }
-
-# The process (a Linux process under Wine) of PROGRAM started with the
-# environment variable VAR=VALUE.
-pid_of() {
-  local p
-  for p in $(pgrep -f "$1"); do
-    if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "$2"; then echo "$p"; return; fi
-  done
-  return 1
-}
 # velkapp's process, known by its trace file.
 app_pid() { pid_of velkapp.exe "VELK_TRACE=$1"; }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }

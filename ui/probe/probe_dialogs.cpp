@@ -2,6 +2,7 @@
 // ordinary dialog windows of the program that are not its message boxes.
 // Controls are named by their dialog item numbers.
 #include <algorithm>
+#include <cstdio>
 
 #include "probe_queries.h"
 #include "velk/ui/message_box.h"
@@ -36,11 +37,41 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM data) {
   return FALSE;
 }
 
+struct Collect {
+  HWND dialog;
+  Rows rows;
+};
+
 BOOL CALLBACK CollectItem(HWND window, LPARAM data) {
-  auto* rows = reinterpret_cast<Rows*>(data);
-  rows->push_back(Row{std::to_string(GetDlgCtrlID(window)), ClassOf(window), TextOf(window),
-                      IsWindowVisible(window) ? "1" : "0", IsWindowEnabled(window) ? "1" : "0"});
+  auto* collect = reinterpret_cast<Collect*>(data);
+  RECT r{}, origin{};
+  GetWindowRect(window, &r);
+  GetWindowRect(collect->dialog, &origin);
+  char style[16];
+  std::snprintf(style, sizeof style, "%08lX", static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)));
+  collect->rows.push_back(Row{std::to_string(GetDlgCtrlID(window)), ClassOf(window), TextOf(window),
+                              IsWindowVisible(window) ? "1" : "0", IsWindowEnabled(window) ? "1" : "0",
+                              std::to_string(r.left - origin.left), std::to_string(r.top - origin.top),
+                              std::to_string(r.right - origin.left), std::to_string(r.bottom - origin.top), style});
   return TRUE;
+}
+
+std::string WithoutAmpersands(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+  return text;
+}
+
+struct TextSearch {
+  std::string text;
+  HWND found;
+};
+
+BOOL CALLBACK FindButtonByText(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<TextSearch*>(data);
+  if (ClassOf(window) != "Button" || !IsWindowVisible(window)) return TRUE;
+  if (WithoutAmpersands(TextOf(window)) != WithoutAmpersands(search->text)) return TRUE;
+  search->found = window;
+  return FALSE;
 }
 
 struct ItemSearch {
@@ -66,9 +97,11 @@ HWND OpenDialogWindow() {
 Rows ReadOpenDialog() {
   HWND dialog = OpenDialogWindow();
   if (!dialog) return {Row{"none"}};
-  Rows rows{Row{"open", TextOf(dialog)}};
-  EnumChildWindows(dialog, &CollectItem, reinterpret_cast<LPARAM>(&rows));
-  return rows;
+  char handle[24];
+  std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(dialog));
+  Collect collect{dialog, {Row{"open", TextOf(dialog), handle}}};
+  EnumChildWindows(dialog, &CollectItem, reinterpret_cast<LPARAM>(&collect));
+  return collect.rows;
 }
 
 HWND RequireDialogItem(int id, HWND* dialogOut) {
@@ -105,6 +138,32 @@ void PressDialogButton(int id) {
   HWND dialog = nullptr;
   HWND item = RequireDialogItem(id, &dialog);
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item));
+}
+
+}  // namespace velk::ui::probe
+
+namespace velk::ui::probe {
+
+void TypeDialogItem(int id, const std::string& text) {
+  HWND item = RequireDialogItem(id, nullptr);
+  SetWindowTextA(item, text.c_str());
+  PostMessageA(item, WM_KEYUP, VK_END, 0xC0000001);
+}
+
+void ClickDialogButton(const std::string& text) {
+  HWND dialog = OpenDialogWindow();
+  if (!dialog) throw ProbeError("no dialog is open");
+  TextSearch search{text, nullptr};
+  EnumChildWindows(dialog, &FindButtonByText, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) throw ProbeError("the dialog has no button " + text);
+  if (!IsWindowEnabled(search.found)) throw ProbeError("the button " + text + " is disabled");
+  PostMessageA(search.found, BM_CLICK, 0, 0);
+}
+
+void CloseOpenDialog() {
+  HWND dialog = OpenDialogWindow();
+  if (!dialog) throw ProbeError("no dialog is open");
+  PostMessageA(dialog, WM_CLOSE, 0, 0);
 }
 
 }  // namespace velk::ui::probe

@@ -42,11 +42,19 @@ void PressBoxButton(std::string_view button);
 velk::probe::Rows ListTopWindows(HWND except);
 
 // The open system dialog (file, font, print): "none", or its caption and
-// then one row per control: item number, class, text, visible, enabled.
+// window handle and then one row per control: item number, class, text, visible, enabled, its
+// rectangle (left, top, right, bottom from the dialog window's corner) and its
+// window style in hexadecimal.
 velk::probe::Rows ReadOpenDialog();
 // A control of the open dialog given the text, as a user types or picks it.
 void SetDialogItem(int id, const std::string& text);
 // Presses a button of the open dialog (IDOK 1, IDCANCEL 2 ...).
 void PressDialogButton(int id);
+// Types into an item of the open dialog: its text, then the last key's release.
+void TypeDialogItem(int id, const std::string& text);
+// Clicks the open dialog's button that shows `text` ("&" marks aside).
+void ClickDialogButton(const std::string& text);
+// Asks the open dialog to close, as its close box does (WM_CLOSE).
+void CloseOpenDialog();
 
 }  // namespace velk::ui::probe

@@ -213,6 +213,20 @@ Rows ProbeServer::Execute(const Row& command) {
     PressDialogButton(ParseIndex(arg(1)));
     return {};
   }
+  if (name == "dialogtype") {
+    NeedArguments(command, 2, "dialogtype ITEM TEXT");
+    TypeDialogItem(ParseIndex(arg(1)), arg(2));
+    return {};
+  }
+  if (name == "dialogclick") {
+    NeedArguments(command, 1, "dialogclick TEXT");
+    ClickDialogButton(arg(1));
+    return {};
+  }
+  if (name == "dialogclose") {
+    CloseOpenDialog();
+    return {};
+  }
   if (name == "status") {
     NeedArguments(command, 1, "status TICKET");
     auto found = actions_.find(ParseIndex(arg(1)));
@@ -263,16 +277,23 @@ Rows ProbeServer::Execute(const Row& command) {
     // under that point (a viewer's paint panel, say). The window is painted
     // first if a paint is due: a user clicks on what is on the screen, and
     // some controls find what is under the point where they last painted it.
+    // A graphic control (a label) is clicked in its parent's window, where it is drawn.
     NeedArguments(command, 1, "mouseclick NAME [X Y]");
-    HWND window = RequireEnabledControl(arg(1))->Handle();
+    Control* control = RequireEnabledControl(arg(1));
+    const bool graphic = !control->Handle() && control->Parent();
+    HWND window = graphic ? control->Parent()->Handle() : control->Handle();
     const bool atPoint = command.size() > 3;
     const POINT given{atPoint ? ParseIndex(arg(2)) : 0, atPoint ? ParseIndex(arg(3)) : 0};
-    return Post([window, atPoint, given] {
-      RECT r{};
-      GetClientRect(window, &r);
-      POINT p = atPoint ? given : POINT{(r.right - r.left) / 2, (r.bottom - r.top) / 2};
+    const RECT area = graphic ? RECT{control->Left(), control->Top(), control->Left() + control->Width(),
+                                     control->Top() + control->Height()}
+                              : RECT{};
+    return Post([window, atPoint, given, graphic, area] {
+      RECT r = area;
+      if (!graphic) GetClientRect(window, &r);
+      POINT p = atPoint ? POINT{r.left + given.x, r.top + given.y}
+                        : POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
       HWND target = window;
-      while (atPoint) {
+      while (atPoint && !graphic) {
         HWND child = ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
         if (!child || child == target) break;
         MapWindowPoints(target, child, &p, 1);
@@ -307,11 +328,15 @@ Rows ProbeServer::Execute(const Row& command) {
   if (name == "mouse") {
     // A left-button event at a point of the control's client area.
     NeedArguments(command, 4, "mouse NAME down|move|up X Y");
-    HWND window = RequireEnabledControl(arg(1))->Handle();
+    Control* control = RequireEnabledControl(arg(1));
+    const bool graphic = !control->Handle() && control->Parent();
+    HWND window = graphic ? control->Parent()->Handle() : control->Handle();
     const UINT message = arg(2) == "down" ? WM_LBUTTONDOWN : arg(2) == "move" ? WM_MOUSEMOVE
                        : arg(2) == "up"   ? WM_LBUTTONUP   : 0;
     if (!message) throw ProbeError("no mouse event " + arg(2));
-    const LPARAM at = MAKELPARAM(ParseIndex(arg(3)), ParseIndex(arg(4)));
+    // A graphic control's point, in its parent's window.
+    const int dx = graphic ? control->Left() : 0, dy = graphic ? control->Top() : 0;
+    const LPARAM at = MAKELPARAM(ParseIndex(arg(3)) + dx, ParseIndex(arg(4)) + dy);
     return Post([window, message, at] {
       if (IsWindow(window)) SendMessageA(window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
     });
@@ -339,6 +364,25 @@ Rows ProbeServer::Execute(const Row& command) {
       Form* f = main ? Application.MainForm() : dynamic_cast<Form*>(FindByName(form_name));
       if (f) f->Close();
     });
+  }
+  if (name == "wmclose") {
+    // The window is asked to close as by its close box or the system
+    // (WM_CLOSE), whatever the form does with it.
+    HWND window = RequireForm(command.size() > 1 ? arg(1) : "")->Handle();
+    return Post([window] {
+      if (IsWindow(window)) SendMessageA(window, WM_CLOSE, 0, 0);
+    });
+  }
+  if (name == "postkey") {
+    // A key pressed on the control through the message queue, so the
+    // program's message loop sees it first (Return and Escape in dialogs).
+    NeedArguments(command, 2, "postkey NAME return|escape|tab");
+    HWND window = RequireEnabledControl(arg(1))->Handle();
+    const WPARAM key = arg(2) == "return" ? VK_RETURN : arg(2) == "escape" ? VK_ESCAPE : arg(2) == "tab" ? VK_TAB : 0;
+    if (!key) throw ProbeError("no key " + arg(2));
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+    return Post([] {});
   }
   if (name == "leave") {
     // The control loses the keyboard focus as when the user moves on to

@@ -1,5 +1,7 @@
 #include "velk/ui/control.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -97,6 +99,14 @@ struct DeferredBounds {
 int deferDepth = 0;
 std::vector<DeferredBounds> deferred;
 
+// The graphic control that has the mouse (CaptureMouse), its parent's window
+// holding the system's capture for it.
+Control* graphicCapture = nullptr;
+
+bool IsMouseMessage(UINT message) {
+  return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEWHEEL;
+}
+
 DeferredBounds* FindDeferred(const Control* control) {
   for (DeferredBounds& d : deferred)
     if (d.control == control) return &d;
@@ -119,12 +129,22 @@ PlaceNextControl::PlaceNextControl(int left, int top, int width, int height) {
 
 PlaceNextControl::~PlaceNextControl() { nextPlacement.pending = false; }
 
+bool Control::PlacedNext(RECT& bounds) {
+  if (!nextPlacement.pending) return false;
+  bounds = {nextPlacement.left, nextPlacement.top, nextPlacement.left + nextPlacement.width,
+            nextPlacement.top + nextPlacement.height};
+  return true;
+}
+
 Control::Control(Component* owner) : Component(owner) {}
 
 Control::~Control() {
   std::erase_if(deferred, [this](const DeferredBounds& d) { return d.control == this; });
+  if (graphicCapture == this) ReleaseMouse();
   // Each child removes itself from controls_ as it is freed.
   while (!controls_.empty()) delete controls_.back();
+  // A parent going away repaints nothing of what it holds.
+  if (graphic_ && parent_ && !parent_->Destroying()) InvalidateGraphic();
   if (parent_) {
     auto& siblings = parent_->controls_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -196,6 +216,102 @@ void Control::CreateHandle(Control* parent, const CreateParams& params) {
   ApplyFont(font_, false);  // nothing is painted yet
 }
 
+void Control::CreateGraphic(Control* parent, const CreateParams& params) {
+  graphic_ = true;
+  graphicBounds_ = {params.left, params.top, params.left + std::max(params.width, 0),
+                    params.top + std::max(params.height, 0)};
+  if (nextPlacement.pending && parent) {
+    graphicBounds_ = {nextPlacement.left, nextPlacement.top, nextPlacement.left + nextPlacement.width,
+                      nextPlacement.top + nextPlacement.height};
+    nextPlacement.pending = false;  // only the next control
+  }
+  graphicText_ = params.text ? params.text : "";
+  graphicVisible_ = (params.style & WS_VISIBLE) != 0;
+  graphicEnabled_ = (params.style & WS_DISABLED) == 0;
+  if (parent) {
+    parent_ = parent;
+    parent->controls_.push_back(this);
+    if (parentFont_) font_ = parent->font_;
+  }
+  ApplyFont(font_, false);
+  InvalidateGraphic();
+}
+
+void Control::InvalidateGraphic() const {
+  if (!graphic_ || !graphicVisible_ || !parent_ || !parent_->handle_) return;
+  // A window that does not show paints everything once it does.
+  if (!IsWindowVisible(parent_->handle_)) return;
+  if (IsRectEmpty(&graphicBounds_)) return;
+  InvalidateRect(parent_->handle_, &graphicBounds_, TRUE);
+}
+
+bool Control::HasGraphicChildren() const {
+  for (const Control* child : controls_)
+    if (child->graphic_) return true;
+  return false;
+}
+
+Control* Control::GraphicChildAt(POINT point) const {
+  // The last made is drawn last, so it is the one on top.
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    Control* child = *it;
+    if (child->graphic_ && child->graphicVisible_ && child->graphicEnabled_ && PtInRect(&child->graphicBounds_, point))
+      return child;
+  }
+  return nullptr;
+}
+
+void Control::PaintGraphicChildren(HRGN due) {
+  HDC dc = nullptr;
+  for (Control* child : controls_) {
+    if (!child->graphic_ || !child->graphicVisible_ || !RectInRegion(due, &child->graphicBounds_)) continue;
+    if (!dc) {
+      // After the window's own painting, so the labels stand on its background.
+      dc = GetDCEx(handle_, nullptr, DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS);
+      if (!dc) return;
+      SelectClipRgn(dc, due);
+    }
+    const int saved = SaveDC(dc);
+    child->PaintGraphic(dc, child->graphicBounds_);
+    RestoreDC(dc, saved);
+  }
+  if (dc) ReleaseDC(handle_, dc);
+}
+
+bool Control::RouteMouseToGraphic(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  Control* target = graphicCapture && graphicCapture->parent_ == this ? graphicCapture : GraphicChildAt(p);
+  if (!target) return false;
+  const LPARAM local = MAKELPARAM(p.x - target->graphicBounds_.left, p.y - target->graphicBounds_.top);
+  result = target->WndProc(message, wParam, local);
+  return true;
+}
+
+void Control::CaptureMouse() {
+  if (!graphic_) {
+    if (handle_) SetCapture(handle_);
+    return;
+  }
+  if (!parent_ || !parent_->handle_) return;
+  graphicCapture = this;
+  SetCapture(parent_->handle_);
+}
+
+void Control::ReleaseMouse() {
+  if (!graphic_) {
+    if (handle_ && GetCapture() == handle_) ReleaseCapture();
+    return;
+  }
+  if (graphicCapture != this) return;
+  graphicCapture = nullptr;
+  if (parent_ && parent_->handle_ && GetCapture() == parent_->handle_) ReleaseCapture();
+}
+
+bool Control::MouseCaptured() const {
+  if (graphic_) return graphicCapture == this && parent_ && parent_->handle_ && GetCapture() == parent_->handle_;
+  return handle_ && GetCapture() == handle_;
+}
+
 void Control::Attach(HWND window, bool subclass) {
   handle_ = window;
   Attached()[window] = this;
@@ -240,10 +356,40 @@ LRESULT CALLBACK Control::StaticWndProc(HWND window, UINT message, WPARAM wParam
     }
   }
   if (!control) return DefWindowProcA(window, message, wParam, lParam);
-  return Guarded<LRESULT>(0, [&] { return control->WndProc(message, wParam, lParam); });
+  return Guarded<LRESULT>(0, [&] {
+    // Graphic children live in this window: the mouse over them is theirs,
+    // and they are painted once the window has painted itself.
+    if (IsMouseMessage(message) || message == WM_SETCURSOR || message == WM_PAINT || message == WM_CAPTURECHANGED) {
+      if (message == WM_CAPTURECHANGED && graphicCapture && graphicCapture->parent_ == control)
+        graphicCapture = nullptr;
+      if (IsMouseMessage(message)) {
+        LRESULT result = 0;
+        if (control->RouteMouseToGraphic(message, wParam, lParam, result)) return result;
+      } else if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == window &&
+                 Screen.GetCursor() == crDefault && control->HasGraphicChildren()) {
+        POINT p{};
+        GetCursorPos(&p);
+        ScreenToClient(window, &p);
+        const Control* child = control->GraphicChildAt(p);
+        if (child && child->cursor_ != crDefault) {
+          ::SetCursor(Screen.CursorHandle(static_cast<Cursor>(child->cursor_)));
+          return static_cast<LRESULT>(TRUE);
+        }
+      } else if (message == WM_PAINT && control->HasGraphicChildren()) {
+        HRGN due = CreateRectRgn(0, 0, 0, 0);
+        const auto freeRegion = OnScopeExit([due] { DeleteObject(due); });
+        const int kind = GetUpdateRgn(window, due, FALSE);
+        const LRESULT result = control->WndProc(message, wParam, lParam);
+        if (kind != NULLREGION && kind != ERROR && FromHandle(window) == control) control->PaintGraphicChildren(due);
+        return result;
+      }
+    }
+    return control->WndProc(message, wParam, lParam);
+  });
 }
 
 LRESULT Control::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!handle_) return 0;  // a graphic control: its parent handled the message
   if (oldProc_) return CallWindowProcA(oldProc_, handle_, message, wParam, lParam);
   return DefWindowProcA(handle_, message, wParam, lParam);
 }
@@ -337,7 +483,8 @@ HBRUSH Control::FontColorBrush(HDC dc, int background) const {
 }
 
 void Control::SetParent(Control* parent) {
-  if (parent == parent_ || parent == this || !handle_) return;
+  if (parent == parent_ || parent == this || (!handle_ && !graphic_)) return;
+  if (graphic_) InvalidateGraphic();
   if (parent_) {
     auto& siblings = parent_->controls_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -346,7 +493,8 @@ void Control::SetParent(Control* parent) {
   parent_ = parent;
   if (parent) {
     parent->controls_.push_back(this);
-    ::SetParent(handle_, parent->handle_);
+    if (handle_) ::SetParent(handle_, parent->handle_);
+    else InvalidateGraphic();
     if (parentFont_) ApplyFont(parent->font_);
     parent->Realign();
   }
@@ -378,6 +526,7 @@ bool MoveWindowIfMoved(HWND window, const Control* parent, int left, int top, in
 
 RECT Control::Bounds() const {
   if (const DeferredBounds* d = FindDeferred(this)) return {d->left, d->top, d->left + d->width, d->top + d->height};
+  if (graphic_) return graphicBounds_;
   return WindowBounds(handle_, parent_);
 }
 
@@ -394,6 +543,7 @@ int Control::Height() const {
 
 RECT Control::ClientRect() const {
   RECT r{};
+  if (graphic_) r = {0, 0, graphicBounds_.right - graphicBounds_.left, graphicBounds_.bottom - graphicBounds_.top};
   if (handle_) GetClientRect(handle_, &r);
   return r;
 }
@@ -409,7 +559,7 @@ int Control::ClientHeight() const {
 }
 
 void Control::SetBounds(int left, int top, int width, int height) {
-  if (!handle_) return;
+  if (!handle_ && !graphic_) return;
   if (deferDepth > 0) {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -417,8 +567,17 @@ void Control::SetBounds(int left, int top, int width, int height) {
     else deferred.push_back({this, left, top, width, height});
     return;
   }
-  MoveWindowIfMoved(handle_, parent_, left, top, width, height);
+  if (graphic_) SetGraphicBounds(left, top, width, height);
+  else MoveWindowIfMoved(handle_, parent_, left, top, width, height);
   if (align_ != Align::None && parent_) parent_->Realign();
+}
+
+void Control::SetGraphicBounds(int left, int top, int width, int height) {
+  const RECT r{left, top, left + std::max(width, 0), top + std::max(height, 0)};
+  if (EqualRect(&r, &graphicBounds_)) return;
+  InvalidateGraphic();
+  graphicBounds_ = r;
+  InvalidateGraphic();
 }
 
 void Control::SetAlign(Align align) {
@@ -445,29 +604,51 @@ void Control::Realign() {
   for (size_t i = 0; i < placed.size(); ++i) {
     if (!placed[i]) continue;
     const layout::Bounds& b = *placed[i];
-    MoveWindowIfMoved(children[i]->handle_, this, b.left, b.top, b.width, b.height);
+    if (children[i]->graphic_) children[i]->SetGraphicBounds(b.left, b.top, b.width, b.height);
+    else MoveWindowIfMoved(children[i]->handle_, this, b.left, b.top, b.width, b.height);
   }
 }
 
 bool Control::Visible() const {
+  if (graphic_) return graphicVisible_;
   return handle_ && (GetWindowLongA(handle_, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 void Control::SetVisible(bool visible) {
-  if (!handle_ || visible == Visible()) return;
-  ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+  if ((!handle_ && !graphic_) || visible == Visible()) return;
+  if (graphic_) {
+    // Hidden: the area it leaves is repainted before the flag drops.
+    InvalidateGraphic();
+    graphicVisible_ = visible;
+    InvalidateGraphic();
+  } else {
+    ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+  }
   if (align_ != Align::None && parent_) parent_->Realign();
 }
 
-bool Control::Showing() const { return handle_ && IsWindowVisible(handle_); }
+bool Control::Showing() const {
+  if (graphic_) return graphicVisible_ && parent_ && parent_->Showing();
+  return handle_ && IsWindowVisible(handle_);
+}
 
-bool Control::Enabled() const { return handle_ && IsWindowEnabled(handle_); }
+bool Control::Enabled() const {
+  if (graphic_) return graphicEnabled_;
+  return handle_ && IsWindowEnabled(handle_);
+}
 
 void Control::SetEnabled(bool enabled) {
-  if (handle_) EnableWindow(handle_, enabled);
+  if (graphic_) {
+    if (enabled == graphicEnabled_) return;
+    graphicEnabled_ = enabled;
+    InvalidateGraphic();
+  } else if (handle_) {
+    EnableWindow(handle_, enabled);
+  }
 }
 
 std::string Control::Text() const {
+  if (graphic_) return graphicText_;
   if (!handle_) return {};
   int length = GetWindowTextLengthA(handle_);
   if (length <= 0) return {};
@@ -480,12 +661,19 @@ std::string Control::Text() const {
 // The text a window already has is not set again: nothing changes, so no
 // change notification, and no repaint (a request to the window server).
 void Control::SetText(std::string_view text) {
+  if (graphic_) {
+    if (graphicText_ == text) return;
+    graphicText_ = text;
+    InvalidateGraphic();
+    return;
+  }
   if (handle_ && Text() != text) SetWindowTextA(handle_, std::string(text).c_str());
 }
 
 void Control::ApplyFont(const Font& font, bool redraw) {
   font_ = font;
   if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), redraw);
+  else if (redraw) InvalidateGraphic();
   FontChanged();
   ChildFontChanged();
 }

@@ -67,6 +67,14 @@ Control* RadioGroup::Button(int index) const {
   return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<size_t>(index)] : nullptr;
 }
 
+bool RadioGroup::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "itemindex") {
+    value = std::to_string(itemIndex_);
+    return true;
+  }
+  return GroupBox::ReadProperty(property, value);
+}
+
 void RadioGroup::SetItemIndex(int index) {
   if (index < -1 || index >= items_->Count()) index = -1;
   itemIndex_ = index;

@@ -45,14 +45,14 @@ LRESULT RulerMarker::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
   switch (message) {
     case WM_LBUTTONDOWN:
-      SetCapture(Handle());
+      CaptureMouse();
       Fire(OnMouseDown, this, x, y);
       return 0;
     case WM_MOUSEMOVE:
       Fire(OnMouseMove, this, x, y);
       return 0;
     case WM_LBUTTONUP:
-      if (GetCapture() == Handle()) ReleaseCapture();
+      ReleaseMouse();
       Fire(OnMouseUp, this, x, y);
       return 0;
   }

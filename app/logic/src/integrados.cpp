@@ -124,14 +124,18 @@ void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos
 
 std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
                                                       const LeModelos& modelos,
-                                                      const RecebeLinkSemEndereco& semEndereco) {
+                                                      const RecebeLinkSemEndereco& semEndereco,
+                                                      const CompletaIntegrado& completa) {
   const std::string texto = TextoDaPesquisa(pesquisa);
   std::vector<std::string> l;
   // The whole table is read even when nothing can match: the table is left
   // after its last record either way.
   const auto achado = [&](Integrado& r) {
     while (proximo(r))
-      if (!texto.empty() && r.identificacao.find(texto) != std::string::npos) return true;
+      if (!texto.empty() && r.identificacao.find(texto) != std::string::npos) {
+        if (completa) completa(r);
+        return true;
+      }
     return false;
   };
   PaginaDeIntegrados(

@@ -10,8 +10,7 @@ std::string TrimBlanks(std::string_view text);
 // The same on the string itself, without a copy.
 void TrimBlanksInPlace(std::string& text);
 
-// a x b / c with a 64-bit intermediate, rounded to nearest (halves away
-// from zero); -1 when c is 0. Every scaling by font size or percentage
+// velk::MulDiv (velk/mul_div.h). Every scaling by font size or percentage
 // goes through here.
 int MulDivRound(int a, int b, int c);
 

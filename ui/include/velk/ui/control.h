@@ -4,6 +4,9 @@
 // panels, tab sheets) use classes registered by the framework. Either way the
 // control is attached to its window before the window's first message, so
 // its window procedure sees WM_NCCREATE, WM_CREATE and the first WM_SIZE.
+// The one exception is a graphic control (a label): it has no window of its
+// own, keeps its bounds, text and flags itself, is painted by its parent in
+// the parent's window and gets the mouse messages over it from the parent.
 // Notifications that Windows sends to a parent (WM_COMMAND, WM_NOTIFY,
 // WM_CTLCOLOR*) are handed back to the child control that sent them, so each
 // control class handles its own.
@@ -95,6 +98,12 @@ class Control : public Component {
   // Places the aligned children again (after their sizes or texts changed).
   void Realign();
 
+  // The mouse's messages go to this control until ReleaseMouse, wherever the
+  // pointer goes (a graphic control's come through its parent's window).
+  void CaptureMouse();
+  void ReleaseMouse();
+  bool MouseCaptured() const;
+
   // The control whose window this is, or nullptr.
   static Control* FromHandle(HWND window);
   const char* ClassName() const override { return "Control"; }
@@ -116,6 +125,18 @@ class Control : public Component {
   // framework's window procedure, as those of its own classes (kFormClass,
   // kPanelClass) do.
   void CreateHandle(Control* parent, const CreateParams& params);
+  // The bounds a PlaceNextControl holds for the next control made, if one
+  // does (they stay for it).
+  static bool PlacedNext(RECT& bounds);
+  // Makes the control a graphic one (no window; see the top of this file):
+  // params.windowClass and the styles are not used.
+  void CreateGraphic(Control* parent, const CreateParams& params);
+  bool Graphic() const { return graphic_; }
+  // A graphic control draws itself at `bounds` (in its parent's client
+  // coordinates) on the parent's device context, clipped to what is due.
+  virtual void PaintGraphic(HDC dc, const RECT& bounds) {}
+  // Has the parent repaint the graphic control's area (when it shows).
+  void InvalidateGraphic() const;
 
   virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -143,6 +164,15 @@ class Control : public Component {
   RECT Bounds() const;  // relative to the parent; the deferred ones while a DeferBounds lives
   void ApplyFont(const Font& font, bool redraw = true);
   void ChildFontChanged();
+  void SetGraphicBounds(int left, int top, int width, int height);
+  bool HasGraphicChildren() const;
+  // The topmost shown, enabled graphic child under the point (client
+  // coordinates), or nullptr.
+  Control* GraphicChildAt(POINT point) const;
+  void PaintGraphicChildren(HRGN due);
+  // Hands a mouse message over a graphic child (or to the one that has the
+  // mouse) to it; false when none takes it.
+  bool RouteMouseToGraphic(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   HWND handle_ = nullptr;
   WNDPROC oldProc_ = nullptr;  // the system class's procedure
@@ -156,6 +186,12 @@ class Control : public Component {
   int tag_ = 0;
   int cursor_ = 0;
   bool aligning_ = false;
+  // A graphic control's own state (a window keeps these for the others).
+  bool graphic_ = false;
+  RECT graphicBounds_{};
+  std::string graphicText_;
+  bool graphicVisible_ = true;
+  bool graphicEnabled_ = true;
 };
 
 // While one is alive, the next control made on this thread is made at these

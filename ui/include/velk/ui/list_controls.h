@@ -49,6 +49,8 @@ class RadioGroup : public GroupBox, public ItemChoice {
   int ChoiceCount() const override;
   int FindChoice(std::string_view text) const override;
   void ChooseAsUser(int index) override;
+  // "itemindex": the checked item's index (-1: none).
+  bool ReadProperty(std::string_view property, std::string& value) const override;
   // Name, Caption and Hint; the list Items.
   void PublishedTextLists(std::vector<PublishedTextList>& lists) override;
 

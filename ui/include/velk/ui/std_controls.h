@@ -14,8 +14,8 @@ namespace velk::ui {
 class Label : public Control {
  public:
   Label(Component* owner, Control* parent);
-  // Made with its caption at its place: one window made, none moved (forms
-  // place hundreds of labels).
+  // Made with its caption at its place. A label is a graphic control: its
+  // parent draws it, and it has no window (Handle() is nullptr).
   Label(Component* owner, Control* parent, std::string_view caption, int left, int top);
   void SetText(std::string_view text) override;
   bool AutoSize() const { return autoSize_; }
@@ -26,7 +26,8 @@ class Label : public Control {
   const char* ClassName() const override { return "Label"; }
 
  protected:
-  void CommandNotify(WORD code) override;
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PaintGraphic(HDC dc, const RECT& bounds) override;
   void FontChanged() override { AdjustSize(); }
 
  private:
@@ -141,6 +142,8 @@ class ComboBox : public Control, public ItemChoice {
   std::string Text() const override;
   // A drop-down list selects the item with this text (none if there is none).
   void SetText(std::string_view text) override;
+  // The height is the closed box's; the list drops eight items below it.
+  // Made inside a PlaceNextControl, a combo is made so at once.
   void SetBounds(int left, int top, int width, int height) override;
   // What the user's choice or typing does: the change, then OnChange.
   void SelectAsUser(int index);
@@ -166,6 +169,8 @@ class ComboBox : public Control, public ItemChoice {
  private:
   static LRESULT CALLBACK EditPartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR self);
+  int ItemHeight() const;
+  int DroppedHeight() const;  // of the list when dropped down
   ComboStyle style_;
   std::unique_ptr<Strings> items_;
   // True while the combo hands a key it has filtered on to its edit part.

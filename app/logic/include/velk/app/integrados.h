@@ -24,6 +24,9 @@ struct ModelosDeLink {
 
 // Gives the next record in table order into its argument; false at the end.
 using ProximoIntegrado = std::function<bool(Integrado&)>;
+// Fills the rest of a hit whose identification ProximoIntegrado gave (the
+// record stays current until the next call of ProximoIntegrado).
+using CompletaIntegrado = std::function<void(Integrado&)>;
 // A maker's two templates.
 using LeModelos = std::function<ModelosDeLink(const std::string& fabricante)>;
 
@@ -58,10 +61,12 @@ void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos
 // The page, one entry per line: every record is read to the end of the
 // table; a record is a hit when the trimmed `pesquisa` (not empty) occurs in
 // its identification, letter case counting. The hits are laid out by
-// PaginaDeIntegrados.
+// PaginaDeIntegrados. With `completa`, `proximo` need give only the
+// identification: the other fields are read for the hits alone.
 std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
                                                       const LeModelos& modelos,
-                                                      const RecebeLinkSemEndereco& semEndereco = nullptr);
+                                                      const RecebeLinkSemEndereco& semEndereco = nullptr,
+                                                      const CompletaIntegrado& completa = nullptr);
 
 // True when the shell may be asked to open `endereco`: it begins with one
 // of the schemes http, https, ftp, mailto or file (any letter case) and a

@@ -50,6 +50,19 @@ inline constexpr char kCannotLoadSelfExtractor[] =
     "Cannot create the self-extracting exe because %s could not be loaded onto %s";
 inline constexpr char kStandAloneNeedsLoader[] =
     "Cannot build a stand alone executable if the UseLoadingProgram property of the TInstall is set to False";
+inline constexpr char kInvalidParameter[] =
+    "Invalid parameter <%s>. Valid command line parameters are: -b (Build), -d (Debug), -f (Transfer to floppies), -e (Called by self-extractor), -r (After reboot)";
+inline constexpr char kTransferringToFloppies[] =
+    "Transferring this installation to floppies. Please wait...";
+inline constexpr char kPleaseInsertDisk[] = "Please insert disk %d";
+inline constexpr char kReadingFileInformation[] = "Reading file information...";
+inline constexpr char kCouldNotReboot[] = "Could not reboot windows. Please manually reboot windows.";
+// Our own refusals of the build (the loader takes at most 50 entries; a
+// file list keeps 39 characters of a name).
+inline constexpr char kTooManyPresetupFiles[] =
+    "Cannot build: %d pre-setup files were given and the loading program takes at most 49";
+inline constexpr char kComponentNameTooLong[] =
+    "Cannot build the list of files: the name of the component %s of the file %s has 40 characters or more";
 // IEInstallNetLocNil
 inline constexpr char kNetLocationNeeded[] =
     "Must assign a net location via the NetLocation property before you can set the distribute type";

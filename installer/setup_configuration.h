@@ -1,0 +1,47 @@
+#pragma once
+// setupwiz's installation: the driver and what it installs, as the form
+// holds them. The program folder goes under "Marbeck" in the program-files
+// folder:
+//
+//   Install1 (TInstall, "\Marbeck" under psProgramFiles)
+//     Group "VelkE 300 Pro" ("\VelkE 300 Pro")
+//       Directory "VelkE 300 Pro_1": velkapp.exe, velk.ini
+//       Group1 "Dados" ("\Dados")
+//         Directory1 "Dados_1": every table file; the tables the user
+//                               maintains are never overwritten
+//
+// The files are found in the archives by their source path, so it is one
+// fixed folder of the build machine: C:\velk\programa, laid out as
+// tools/package-app.sh lays out the program folder (the program, velk.ini
+// and the tables in "dados").
+#include <memory>
+#include <string>
+
+#include "velk/installer/configuration.h"
+#include "velk/installer/driver_host_win.h"
+#include "velk/installer/install_driver.h"
+#include "velk/installer/specifier_dest_dir.h"
+#include "velk/ui/form.h"
+
+namespace velk::installer {
+
+inline constexpr char kSourceFolder[] = "C:\\velk\\programa";
+
+class SetupConfiguration {
+ public:
+  // Makes the form's specifiers, the translator and the tree on `form`.
+  SetupConfiguration(ui::Form& form, DriverHost& host);
+  ~SetupConfiguration();
+  SetupConfiguration(const SetupConfiguration&) = delete;
+  SetupConfiguration& operator=(const SetupConfiguration&) = delete;
+
+  TInstall& Install() { return *install_; }
+  TConfiguration& Configuration() { return config_; }
+
+ private:
+  FormStandardSpecifiers specifiers_;
+  TConfiguration config_;
+  TInstall* install_ = nullptr;
+};
+
+}  // namespace velk::installer

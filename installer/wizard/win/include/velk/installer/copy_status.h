@@ -1,0 +1,85 @@
+#pragma once
+// The two windows that accompany the copying: the copy-progress form, fed
+// with file and download statuses by the copy phase's manager, and the
+// status window, which shows the engine's status texts as a stack.
+#include "velk/installer/dialog_framework.h"
+#include "velk/installer/translate_controls.h"
+
+namespace velk::installer {
+
+// A progress bar (0..100).
+class ProgressBar : public ui::Control {
+ public:
+  ProgressBar(ui::Component* owner, ui::Control* parent);
+  int Position() const { return position_; }
+  void SetPosition(int position);
+  // "position"
+  bool ReadProperty(std::string_view property, std::string& value) const override;
+  const char* ClassName() const override { return "ProgressBar"; }
+
+ private:
+  int position_ = 0;
+};
+
+class TCopyFileForm : public TBaseDuringCopyForm {
+ public:
+  explicit TCopyFileForm(ui::Component* owner);
+  const char* ClassName() const override { return "TCopyFileForm"; }
+  void UpdateStatus(TFileStatusParameter* fileStatus, TDownloadStatusParameter* downloadStatus) override;
+
+  ThemeImage* UnZipImage = nullptr;
+  ThemeImage* TransferBitmap = nullptr;
+  TTranslateBitBtn* CancelBtn = nullptr;
+  TTranslateLabel* lblCopyFileHeader = nullptr;
+  ui::Label* lblCopyingFile = nullptr;
+  TTranslateLabel* Label1 = nullptr;
+  TTranslateLabel* Label2 = nullptr;
+  ProgressBar* ProgressBar1 = nullptr;
+  ProgressBar* ProgressBar2 = nullptr;
+
+ private:
+  std::string shownName_ = "---";
+};
+
+class TCopyFileDlg : public TCustomBaseInstallDlg {
+ public:
+  explicit TCopyFileDlg(TConfiguration* owner);
+  ~TCopyFileDlg() override;
+  const char* ClassName() const override { return "TCopyFileDlg"; }
+  const FormClass& GetFormClass() const override;
+
+ private:
+  TDCFEntry* entry_ = nullptr;
+};
+
+class TInstallStatusForm : public ui::Form {
+ public:
+  explicit TInstallStatusForm(ui::Component* owner);
+  const char* ClassName() const override { return "TInstallStatusForm"; }
+  ui::Panel* pnlBack = nullptr;
+  ThemeImage* Image1 = nullptr;
+  ui::Panel* pnlMessage = nullptr;
+  ui::Label* lblMessage = nullptr;
+};
+
+// Shows the status texts while it has no dialog manager: −974 pushes a text
+// (a TMessageParameter), −973 pops one.
+class TInstallStatusDlg : public TCustomBaseInstallDlg {
+ public:
+  explicit TInstallStatusDlg(TConfiguration* owner);
+  ~TInstallStatusDlg() override;
+  const char* ClassName() const override { return "TInstallStatusDlg"; }
+  const FormClass& GetFormClass() const override;
+  void HandleBroadcast(TInstallContainer* sender, int code, TKitObject* po) override;
+  // Status texts arrive in English: after each translation the text
+  // language is English again.
+  void Translate() override;
+  const StatusStack& Stack() const { return stack_; }
+
+ private:
+  void ShowStatusText();
+  StatusStack stack_;
+  TInstallStatusForm* form_ = nullptr;
+};
+
+}  // namespace velk::installer

@@ -1,0 +1,248 @@
+#include "velk/installer/copy_status.h"
+
+#include <commctrl.h>
+
+#include "velk/installer/exceptions.h"
+#include "velk/installer/wizard_pages.h"
+#include "velk/ui/application.h"
+
+namespace velk::installer {
+
+namespace {
+
+template <class T, class... Args>
+T* Make(ui::Component* owner, ui::Control* parent, const char* name, Args&&... args) {
+  T* control = new T(owner, parent, std::forward<Args>(args)...);
+  control->SetName(name);
+  return control;
+}
+
+TTranslateLabel* MakeLabel(ui::Component* owner, ui::Control* parent, const char* name, int glid, const char* text,
+                           int left, int top) {
+  auto* label = Make<TTranslateLabel>(owner, parent, name);
+  label->SetText(text);
+  label->SetGLID(glid);
+  label->SetBounds(left, top, label->Width(), label->Height());
+  return label;
+}
+
+void SetClientSize(ui::Form& form, int width, int height) {
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(form.Handle(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongA(form.Handle(), GWL_EXSTYLE)));
+  form.SetBounds(form.Left(), form.Top(), frame.right - frame.left, frame.bottom - frame.top);
+}
+
+}  // namespace
+
+// ---- progress bar ----
+ProgressBar::ProgressBar(ui::Component* owner, ui::Control* parent) : ui::Control(owner) {
+  ui::InitCommonControlsOnce();
+  CreateHandle(parent, {.windowClass = PROGRESS_CLASSA, .style = WS_CHILD | WS_VISIBLE});
+  SendMessageA(Handle(), PBM_SETRANGE32, 0, 100);
+}
+
+void ProgressBar::SetPosition(int position) {
+  position_ = position;
+  SendMessageA(Handle(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+bool ProgressBar::ReadProperty(std::string_view property, std::string& value) const {
+  if (property == "position") {
+    value = std::to_string(static_cast<int>(SendMessageA(Handle(), PBM_GETPOS, 0, 0)));
+    return true;
+  }
+  return ui::Control::ReadProperty(property, value);
+}
+
+// ---- copy form ----
+TCopyFileForm::TCopyFileForm(ui::Component* owner) : TBaseDuringCopyForm(owner) {
+  SetName("CopyFileForm");
+  SetText("Copying installation files");
+  DM = FindDialogManager(dmDuringCopyFiles);
+  SetClientSize(*this, 466, 119);
+
+  auto* left = Make<ui::Panel>(this, this, "pnlLeft");
+  left->SetBevelOuter(ui::Bevel::None);
+  left->SetWidth(56);
+  left->SetAlign(ui::Align::Left);
+  UnZipImage = Make<ThemeImage>(this, left, "UnZipImage");
+  UnZipImage->SetBounds(10, 10, 36, 36);
+  TransferBitmap = Make<ThemeImage>(this, left, "TransferBitmap");
+  TransferBitmap->SetBounds(10, 10, 36, 36);
+  TransferBitmap->Hide();
+
+  auto* right = Make<ui::Panel>(this, this, "pnlRight");
+  right->SetBevelOuter(ui::Bevel::None);
+  right->SetWidth(97);
+  right->SetAlign(ui::Align::Right);
+  CancelBtn = Make<TTranslateBitBtn>(this, right, "CancelBtn");
+  CancelBtn->SetText("Cancel");
+  CancelBtn->SetGLID(6);
+  CancelBtn->SetBounds(4, 10, 89, 25);
+  CancelBtn->OnClick = [this](ui::Component*) { AbortCopy(); };
+
+  auto* middle = Make<ui::Panel>(this, this, "pnlMiddle");
+  middle->SetBevelOuter(ui::Bevel::None);
+  middle->SetAlign(ui::Align::Client);
+  lblCopyFileHeader = MakeLabel(this, middle, "lblCopyFileHeader", 14, "Processing", 4, 8);
+  lblCopyingFile = Make<ui::Label>(this, middle, "lblCopyingFile");
+  lblCopyingFile->SetText("---");
+  lblCopyingFile->SetBounds(4, 26, lblCopyingFile->Width(), lblCopyingFile->Height());
+  Label1 = MakeLabel(this, middle, "Label1", 15, "File progress", 4, 52);
+  ProgressBar1 = Make<ProgressBar>(this, middle, "ProgressBar1");
+  ProgressBar1->SetBounds(130, 50, 176, 16);
+  Label2 = MakeLabel(this, middle, "Label2", 16, "Total progress", 4, 80);
+  ProgressBar2 = Make<ProgressBar>(this, middle, "ProgressBar2");
+  ProgressBar2->SetBounds(130, 78, 176, 16);
+}
+
+void TCopyFileForm::UpdateStatus(TFileStatusParameter* fileStatus, TDownloadStatusParameter* downloadStatus) {
+  // Statuses come every few kilobytes; the form is touched and repainted
+  // only when something it shows changes (a percent, the name, the picture).
+  bool changed = false;
+  auto setPosition = [&changed](ProgressBar* bar, std::uint32_t value) {
+    if (bar->Position() == static_cast<int>(value)) return;
+    bar->SetPosition(static_cast<int>(value));
+    changed = true;
+  };
+  auto setName = [&](const std::string& name) {
+    if (shownName_ == name) return;
+    shownName_ = name;
+    lblCopyingFile->SetText(name);
+    changed = true;
+  };
+  auto setTransfer = [&](bool shown) {
+    if (TransferBitmap->Visible() == shown) return;
+    TransferBitmap->SetVisible(shown);
+    changed = true;
+  };
+  if (fileStatus) {
+    setTransfer(false);
+    setPosition(ProgressBar2, fileStatus->OverallPercent);
+    setPosition(ProgressBar1, fileStatus->FilePercent);
+    setName(fileStatus->FileName);
+  } else if (downloadStatus) {
+    setTransfer(true);
+    setPosition(ProgressBar1, downloadStatus->Percent);
+    setName(downloadStatus->FileName);
+  }
+  // At once, but only what the changes invalidated.
+  if (changed) RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+namespace {
+
+ui::Form* CreateCopyFileForm(ui::Component* owner) { return ui::NewForm<TCopyFileForm>(owner); }
+ui::Form* CreateStatusForm(ui::Component* owner) { return ui::NewForm<TInstallStatusForm>(owner); }
+
+}  // namespace
+
+const FormClass& CopyFileFormClass() {
+  static const FormClass cls{"TCopyFileForm", &CreateCopyFileForm};
+  return cls;
+}
+
+TCopyFileDlg::TCopyFileDlg(TConfiguration* owner) : TCustomBaseInstallDlg(owner) {
+  Height = 146;
+  Width = 474;
+  Position = qdpBottomCenter;
+  RelativeTopOffset = 30;
+  entry_ = Wizard().duringCopy.Add(CopyFileFormClass(), this);
+  SetDialogManager(FindDialogManager(dmDuringCopyFiles));
+}
+
+TCopyFileDlg::~TCopyFileDlg() {
+  if (WizardStarted()) Wizard().duringCopy.Remove(entry_);
+}
+
+const FormClass& TCopyFileDlg::GetFormClass() const { return CopyFileFormClass(); }
+
+// ---- status window ----
+TInstallStatusForm::TInstallStatusForm(ui::Component* owner) : ui::Form(owner) {
+  SetName("InstallStatusForm");
+  HWND window = Handle();
+  SetWindowLongA(window, GWL_STYLE, WS_POPUP | WS_CLIPCHILDREN);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
+  SetBounds((GetSystemMetrics(SM_CXSCREEN) - 428) / 2, (GetSystemMetrics(SM_CYSCREEN) - 58) / 2, 428, 58);
+  pnlBack = Make<ui::Panel>(this, this, "pnlBack");
+  pnlBack->SetAlign(ui::Align::Client);
+  Image1 = Make<ThemeImage>(this, pnlBack, "Image1");
+  Image1->SetBounds(1, 1, 49, 56);
+  pnlMessage = Make<ui::Panel>(this, pnlBack, "pnlMessage");
+  pnlMessage->SetBounds(50, 1, 376, 56);
+  lblMessage = Make<ui::Label>(this, pnlMessage, "lblMessage");
+  lblMessage->SetBounds(5, 5, 10, 13);
+}
+
+TInstallStatusDlg::TInstallStatusDlg(TConfiguration* owner) : TCustomBaseInstallDlg(owner) {}
+
+TInstallStatusDlg::~TInstallStatusDlg() {
+  if (form_ && FormRef() == form_) SetFormRef(nullptr);
+  delete form_;
+}
+
+const FormClass& TInstallStatusDlg::GetFormClass() const {
+  static const FormClass cls{"TInstallStatusForm", &CreateStatusForm};
+  return cls;
+}
+
+void TInstallStatusDlg::Translate() {
+  TCustomBaseInstallDlg::Translate();
+  TextLanguage = qlEnglish;
+}
+
+void TInstallStatusDlg::HandleBroadcast(TInstallContainer* sender, int code, TKitObject* po) {
+  TCustomBaseInstallDlg::HandleBroadcast(sender, code, po);
+  if (DialogManager()) return;
+  if (code == call::kStatusText) {
+    if (!po) throw IException("%s got a nil PO parameter", {Name()});
+    auto* message = PoAs<TMessageParameter>(po);
+    if (!message) throw IException("The PO object passed to %s is not a TMessageParameter object", {Name()});
+    stack_.Push(message->Text);
+    ShowStatusText();
+  } else if (code == call::kEndStatusText) {
+    switch (stack_.Pop()) {
+      case StatusStack::Action::Show: ShowStatusText(); break;
+      case StatusStack::Action::Hide:
+        if (form_) form_->Hide();
+        ui::Application.ProcessMessages();
+        break;
+      case StatusStack::Action::None: break;  // no text was ever shown
+    }
+  }
+}
+
+void TInstallStatusDlg::ShowStatusText() {
+  if (!form_) {
+    form_ = ui::NewForm<TInstallStatusForm>(&ui::Application);
+    SetFormRef(form_);
+    AssignDialogProperties();
+  }
+  ui::Label* label = form_->lblMessage;
+  label->SetWordWrap(false);
+  label->SetText(stack_.Current());
+  Translate();
+  label->SetAutoSize(false);
+  label->SetAutoSize(true);
+  label->SetTop(RoundHalfEven((form_->ClientHeight() - label->Height()) / 2.0));
+
+  int textWidth = 0;
+  if (HDC dc = GetDC(form_->Handle())) {
+    HGDIOBJ old = SelectObject(dc, form_->GetFont().Handle());
+    SIZE size{};
+    const std::string text = label->Text();
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(form_->Handle(), dc);
+    textWidth = size.cx;
+  }
+  const int width = textWidth + form_->pnlBack->Left() + form_->pnlMessage->Left() + label->Left() + 25;
+  const int left = RoundHalfEven((GetSystemMetrics(SM_CXSCREEN) - width) / 2.0);
+  form_->SetBounds(left, form_->Top(), width, form_->Height());
+  form_->Show();
+  RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ui::Application.ProcessMessages();
+}
+
+}  // namespace velk::installer

@@ -1,0 +1,411 @@
+// The install driver over a fake host: the modes of a start, the run's
+// order of broadcasts and passes, the end of a good, cancelled, failed and
+// restarting run, the resume after a restart, the build of the setup files
+// and the floppy transfer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "driver_support.h"
+#include "velk/installer/exceptions.h"
+#include "velk/installer/install_groups.h"
+#include "velk/installer/qvrl_compress.h"
+#include "velk/installer/setup_files.h"
+#include "velk/installer/translator.h"
+#include "velk/test/files.h"
+#include "velk/test/temp_folder.h"
+
+namespace {
+
+using namespace velk::installer;
+using namespace velk::installer::testing;
+namespace fs = std::filesystem;
+
+class ContainerDest : public DestDirSpecifier {
+ public:
+  void Validate(TInstallContainer&) override {}
+  std::string Resolve(TInstallContainer& o) override { return o.AsInstallObject()->Container()->GetDestDir(); }
+  bool IsContainerDestDir() const override { return true; }
+};
+
+// The codes of the run's own broadcasts (the tree's per-object ones left out).
+const std::set<int> kRunCodes{-986, -976, -975, -982, -981, -977, -980, -984, -983, -995, -979, -994, -978, -987};
+
+class Driver : public ::testing::Test {
+ protected:
+  KitModule kit;
+  velk::test::TempFolder temp;
+  std::string base = temp.text();
+  BackslashFiles files;
+  FakeHost host;
+  ContainerDest containerDest;
+  TConfiguration config;
+  TInstall* install = nullptr;
+  TGrabCall* grab = nullptr;
+  std::vector<std::string> log;  // run broadcasts, status texts and processed passes
+
+  void SetUp() override {
+    Services().files = &files;
+    Kit().archive = std::make_unique<TQvrlCompress>(CompressServices{&files, {}, {}, [](const std::string&) {
+                                                                         return std::string();
+                                                                       }});
+    host.files = &files;
+    host.tempFolder = base + "\\temp";
+    fs::create_directories(temp / "temp");
+    fs::create_directories(temp / "zov");
+    std::ofstream(temp / "zov" / "setupwiz.exe", std::ios::binary) << std::string(3000, 'W');
+    host.program = {base + "\\zov\\setupwiz.exe", 45000.25, 3000};
+    config.BeginLoading();
+    install = config.Make<TInstall>(host);
+    install->Information.ProductName = "Velk Eletrônica Pro";
+    install->SetDestDir(base + "\\dest");
+    grab = config.Make<TGrabCall>();
+    grab->SetContainer(install);
+    grab->OnCall = [this](TInstallContainer*, int code, TKitObject* po) {
+      if (kRunCodes.count(code)) log.push_back(std::to_string(code));
+      if (code == -974) log.push_back("status " + PoAs<TMessageParameter>(po)->Text);
+    };
+  }
+  // An object processed by the pass of its registered type.
+  Probe* PassObject(int type) {
+    auto* probe = config.Make<Probe>(type, "TPassObject", false);
+    probe->SetName("pass" + std::to_string(type));
+    probe->SetContainer(install);
+    probe->OnBeforeProcess = [this, type](TInstallContainer&) { log.push_back("pass " + std::to_string(type)); };
+    return probe;
+  }
+  TCustomInstallFile* File(const std::string& name, TFileContainer* in, const std::string& content) {
+    fs::create_directories(temp / "src");
+    std::ofstream(temp / "src" / name, std::ios::binary) << content;
+    auto* f = config.Make<TCustomInstallFile>();
+    f->SetName("f" + name);
+    f->FileName = name;
+    f->IncludeFromDir = base + "\\src";
+    f->UniqueID = Kit().installFiles.Count();
+    f->SetContainer(in);
+    f->SetDestDirType(&containerDest);
+    f->SetArchiveFileType(&StandardContainerArchiveSpecifier());
+    return f;
+  }
+  TInstallDirectory* Directory(const std::string& name) {
+    auto* d = config.Make<TInstallDirectory>();
+    d->SetName(name);
+    d->Description = name;
+    d->SetContainer(install);
+    d->SetDestDirType(&containerDest);
+    d->SetArchiveFileType(&StandardContainerArchiveSpecifier());
+    return d;
+  }
+  void Start(const std::string& parameters) {
+    host.commandLine = "\"" + host.program.path + "\" " + parameters;
+    config.EndLoading();
+    install->StartMode();
+  }
+  bool Logged(const std::string& entry) const {
+    return std::find(host.log.begin(), host.log.end(), entry) != host.log.end();
+  }
+  bool RecordsLeft() { return host.registry.Exists(kQuorvelKey); }
+};
+
+TEST_F(Driver, ARunBroadcastsAndPassesInItsOrderAndEndsClean) {
+  for (int type : {8700, 8500, 4000, 8000, 7000, 3000}) PassObject(type);
+  Start("-c \"-s" + base + "\\build\"");
+  EXPECT_TRUE(log.empty());  // an ordinary start waits for the form
+  ASSERT_TRUE(host.activate);
+  host.activate();
+  const std::vector<std::string> expected{
+      "-984", "status Reading file information...", "-983", "-986", "-976", "-975", "-982", "-981", "-977", "-980",
+      "status Installing Borland Database Engine aliases...", "pass 3000", "status Installing shell links...",
+      "pass 7000", "status Installing shell links...", "pass 8000", "status Installing INI files...", "pass 4000",
+      "status Installing registry keys...", "pass 8500", "pass 8700", "-995", "-979"};
+  EXPECT_EQ(log, expected);
+  EXPECT_FALSE(RecordsLeft());
+  EXPECT_EQ(host.terminated, 0);
+  EXPECT_TRUE(Logged("maximize"));
+  host.activate();  // a later activation runs nothing
+  EXPECT_EQ(std::count(log.begin(), log.end(), "-986"), 1);
+  EXPECT_TRUE(fs::exists(temp / "temp" / "bat1.bat"));
+  config.Clear();
+  EXPECT_TRUE(Logged("batch " + base + "\\temp\\bat1.bat"));
+  EXPECT_FALSE(host.activate);  // the form has its own handler back
+}
+
+TEST_F(Driver, ACancelOnTheWelcomePageEndsQuietlyAndCleansUp) {
+  grab->OnCall = [this](TInstallContainer*, int code, TKitObject*) {
+    if (kRunCodes.count(code)) log.push_back(std::to_string(code));
+    if (code == -982) throw EAIUserAbort();
+  };
+  Start("-c \"-s" + base + "\\build\"");
+  host.activate();
+  EXPECT_EQ(log, (std::vector<std::string>{"-984", "-983", "-986", "-976", "-975", "-982", "-994", "-978"}));
+  EXPECT_TRUE(std::none_of(host.log.begin(), host.log.end(),
+                           [](const std::string& l) { return l.rfind("error:", 0) == 0; }));
+  EXPECT_FALSE(RecordsLeft());
+  EXPECT_TRUE(install->Aborted());
+  EXPECT_TRUE(fs::exists(temp / "temp" / "bat1.bat"));
+  EXPECT_GT(host.terminated, 0);
+}
+
+TEST_F(Driver, AnErrorIsShownThenTheRunCleansUpAsACancelDoes) {
+  std::ofstream(temp / "notail.exe") << std::string(400, 'x');
+  Start("-c \"-enotail.exe\" \"-s" + base + "\"");
+  host.activate();
+  EXPECT_TRUE(Logged("error: Could not read the extraction info from the archive file " + base +
+                     "\\notail.exe when trying to find the correct offset into the self extracting file"));
+  EXPECT_EQ(log, (std::vector<std::string>{"-994", "-978"}));
+  EXPECT_FALSE(RecordsLeft());
+  EXPECT_TRUE(fs::exists(temp / "temp" / "bat1.bat"));
+  EXPECT_EQ(host.terminated, 1);
+}
+
+TEST_F(Driver, StartsThatCannotBeReadEndBeforeTouchingTheRegistry) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/x", "Invalid parameter </x>. Valid command line parameters are: -b (Build), -d (Debug), -f (Transfer to "
+             "floppies), -e (Called by self-extractor), -r (After reboot)"},
+      {"-d", "You forgot to pass in the build directory. In Run | Parameters, follow this format: -d \"-sC:\\My "
+             "Build\""},
+  };
+  for (const auto& [parameters, message] : cases) {
+    host.log.clear();
+    host.terminated = -1;
+    host.commandLine = "setupwiz.exe " + parameters;
+    install->StartMode();
+    EXPECT_EQ(host.log, (std::vector<std::string>{"error: " + message, "terminate 1"})) << parameters;
+    EXPECT_FALSE(RecordsLeft());
+    EXPECT_FALSE(host.activate);
+  }
+}
+
+TEST_F(Driver, WithoutTheLoaderFolderTheRunStopsWithItsHint) {
+  Start("-c");
+  host.activate();
+  ASSERT_FALSE(host.log.empty());
+  EXPECT_EQ(host.log[1].rfind("error: The path of the loading program was not passed correctly.", 0), 0u);
+  EXPECT_FALSE(RecordsLeft());
+}
+
+TEST_F(Driver, ARestartThatThePageDeclinesEndsWithoutTheGoodNotification) {
+  install->RebootFlag = true;
+  Start("-c \"-s" + base + "\\build\"");
+  host.activate();
+  EXPECT_EQ(log.back(), "-987");
+  EXPECT_TRUE(RecordsLeft());  // kept for the resume
+  EXPECT_EQ(host.registry.ReadString(kRunOnceKeyPath, "QuorvelUnfinished"),
+            "\"" + host.program.path + "\" -r \"-s" + base + "\\build\" -c");
+  EXPECT_FALSE(Logged("reboot"));
+  EXPECT_FALSE(fs::exists(temp / "temp" / "bat1.bat"));
+
+  // Accepted: the language is kept, Windows asked to restart, and a failed
+  // restart says so instead of raising.
+  host.log.clear();
+  host.rebootAnswer = true;
+  install->RebootFlag = true;
+  install->RunGuarded();
+  EXPECT_EQ(host.registry.ReadInteger(Kit().installRecordKey, "Language"), std::nullopt);  // no translator
+  EXPECT_TRUE(Logged("reboot"));
+  EXPECT_TRUE(Logged("message: Could not reboot windows. Please manually reboot windows."));
+}
+
+TEST_F(Driver, FilesWaitingForTheRestartKeepTheRecordAndTheFolder) {
+  auto* waiting = PassObject(8500);
+  waiting->OnBeforeProcess = [](TInstallContainer&) { CurrentDriver()->AddUnfinished("C:\\p;q\\velkapp.1", 1); };
+  Start("-c \"-s" + base + "\\build\"");
+  host.activate();
+  EXPECT_EQ(install->UnfinishedCount(), 1);
+  EXPECT_EQ(ReadUnfinishedList(host.registry, Kit().installRecordKey),
+            std::vector<std::string>{"C:\\p;q\\velkapp.1;1"});
+  EXPECT_TRUE(host.registry.ReadString(kRunOnceKeyPath, "QuorvelUnfinished"));
+  EXPECT_FALSE(fs::exists(temp / "temp" / "bat1.bat"));
+  EXPECT_EQ(host.terminated, 0);
+}
+
+TEST_F(Driver, TheResumeFinishesItsListWhileLoadingAndRemovesTheRecord) {
+  std::ofstream(temp / "old.1") << "x";
+  const std::string key = FindInstallRecord(host.registry, host.program, true, 0, "");
+  AddUnfinishedEntry(host.registry, key, base + "\\old.1", 1);
+  host.registry.WriteInteger(key, "Language", 16);
+  Translator translator;
+  Start("-r \"-s" + base + "\\build\" -c");
+  EXPECT_FALSE(host.activate);  // never waits for the form
+  EXPECT_FALSE(fs::exists(temp / "old.1"));
+  EXPECT_EQ(translator.TranslateIntoLanguage(), 16);
+  EXPECT_EQ(log, (std::vector<std::string>{"-995", "-979"}));
+  EXPECT_FALSE(RecordsLeft());
+  EXPECT_TRUE(fs::exists(temp / "temp" / "bat1.bat"));
+  EXPECT_EQ(host.terminated, 0);
+}
+
+TEST_F(Driver, AResumeWithAnInvalidEntryNamesTheLine) {
+  const std::string key = FindInstallRecord(host.registry, host.program, true, 0, "");
+  host.registry.WriteString(key + "\\Unfinished", "x", "abc");
+  Start("-r \"-s" + base + "\"");
+  EXPECT_TRUE(Logged("error: There is an invalid entry for the unfinished install list x;abc"));
+  EXPECT_EQ(host.terminated, 1);
+}
+
+TEST_F(Driver, LanguageRoundTripsThroughTheRecord) {
+  Translator translator;
+  translator.SetTranslateIntoLanguage(static_cast<TQvrlLanguage>(16));
+  Start("\"-s" + base + "\"");
+  install->FindInstallRecord(true);
+  install->SaveLanguage();
+  translator.SetTranslateIntoLanguage(qlEnglish);
+  EXPECT_EQ(install->LoadLanguage(), 16);
+}
+
+class Build : public Driver {
+ protected:
+  void SetUp() override {
+    Driver::SetUp();
+    fs::create_directories(temp / "kit");
+    std::ofstream(temp / "kit" / kLoaderProgramName, std::ios::binary) << std::string(5000, 'L');
+    host.kitFolder = base + "\\kit";
+    std::ofstream(temp / "zov" / "IDAPINST.DLL", std::ios::binary) << std::string(800, 'D');
+    install->SetPresetupFiles({base + "\\zov\\IDAPINST.DLL", "  "});
+  }
+  std::string Bytes(const fs::path& p) { return velk::test::FileBytes(p.string()).value_or(""); }
+};
+
+TEST_F(Build, SetupExeJoinsLoaderLoaderArchiveAndMainArchive) {
+  auto* dir = Directory("Programa");
+  File("velkapp.exe", dir, std::string(20000, 'v'));
+  File("velk.ini", dir, "[Versao]\r\n");
+  std::ofstream(temp / "zov" / "BUILD.INF") << base << "\\out\r\nignored\r\n";
+  Start("-b");
+  ASSERT_EQ(host.terminated, 0) << (host.log.empty() ? "" : host.log[0]);
+  const std::string exe = Bytes(temp / "out" / "setup.exe");
+  const std::string setup1 = Bytes(temp / "out" / "setup.1");
+  const std::string files1 = Bytes(temp / "out" / "files.1");
+  ASSERT_FALSE(setup1.empty());
+  ASSERT_FALSE(files1.empty());
+  ASSERT_EQ(exe.size(), 5000 + setup1.size() + files1.size() + 56);
+  EXPECT_EQ(exe.substr(0, 5000), std::string(5000, 'L'));
+  EXPECT_EQ(exe.substr(5000, setup1.size()), setup1);
+  EXPECT_EQ(exe.substr(5000 + setup1.size(), files1.size()), files1);
+
+  // setup.1: the installer, then the pre-setup file.
+  TQvrlCompress reader(CompressServices{&files, {}, {}, {}});
+  reader.SetCompressedFile(base + "\\out\\setup.1");
+  ASSERT_EQ(reader.FileCount(), 2);
+  EXPECT_EQ(archive::FileNamePart(reader.Headers().GetFileHeaders(0).Record.source_path), "setupwiz.exe");
+  EXPECT_EQ(archive::FileNamePart(reader.Headers().GetFileHeaders(1).Record.source_path), "IDAPINST.DLL");
+  // The driver's main archive is its own again.
+  EXPECT_EQ(install->GetArchivePath(), base + "\\zov\\files.1");
+}
+
+TEST_F(Build, AnInstallFromTheBuildStartsItsProgramsByTheirInstalledPath) {
+  auto* dir = Directory("Programa");
+  dir->SetDestDir("\\VelkE 300 Pro");
+  auto* program = File("velkapp.exe", dir, std::string(9000, 'v'));
+  program->RunAfterInstall = true;
+  auto* readme = File("leia.txt", dir, "leia");
+  readme->RunAfterInstall = true;
+  File("velk.ini", dir, "[Versao]");
+  config.EndLoading();
+  install->BuildSetupFiles(host.program.path, base + "\\out", true);
+  std::vector<std::string> asked;
+  install->OnBeforeRunFile = [&](TCustomInstall&, const std::string& file, bool& run) {
+    asked.push_back(file);
+    run = file.find("leia") == std::string::npos;
+  };
+  host.commandLine = "setupwiz.exe -c \"-esetup.exe\" \"-s" + base + "\\out\"";
+  install->StartMode();
+  host.activate();
+  ASSERT_EQ(host.terminated, 0) << (host.log.empty() ? "" : host.log[0]);
+  const std::string folder = base + "\\dest\\VelkE 300 Pro\\";
+  for (const char* name : {"velkapp.exe", "leia.txt", "velk.ini"})
+    EXPECT_EQ(Bytes(temp / "dest" / "VelkE 300 Pro" / name), Bytes(temp / "src" / name)) << name;
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(Logged("start " + folder + "velkapp.exe"));
+  EXPECT_FALSE(Logged("start " + folder + "leia.txt"));  // its handler kept it from starting
+}
+
+TEST_F(Build, TheArchiveIsGivenBackAfterAFailedPass) {
+  auto* dir = Directory("Programa");
+  File("velkapp.exe", dir, "x");
+  fs::remove(temp / "src" / "velkapp.exe");
+  config.EndLoading();
+  host.commandLine = "setupwiz.exe -b";
+  EXPECT_ANY_THROW(install->BuildSetupFiles(host.program.path, base + "\\out", true));
+  EXPECT_EQ(install->ArchiveFile(), "");
+  EXPECT_NE(install->ArchiveFileType(), nullptr);
+  EXPECT_FALSE(fs::exists(temp / "out" / "setup.exe.part"));
+}
+
+TEST_F(Build, RefusalsAreShownAndEndTheProgramWithAFailure) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 50; ++i) many.push_back(base + "\\zov\\f" + std::to_string(i) + ".dll");
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no BUILD.INF", [] {}, "Need to have a BUILD.INF file in this directory with the first line specifying the build directory"},
+      {"empty BUILD.INF", [&] { std::ofstream(temp / "zov" / "BUILD.INF"); },
+       "Must be 1 line in BUILD.INF. This line should specify the build directory"},
+      {"50 pre-setup files",
+       [&] {
+         std::ofstream(temp / "zov" / "BUILD.INF") << base << "\\out";
+         install->SetPresetupFiles(many);
+       },
+       "Cannot build: 50 pre-setup files were given and the loading program takes at most 49"},
+      {"no loader in the kit",
+       [&] {
+         install->SetPresetupFiles({});
+         fs::remove(temp / "kit" / kLoaderProgramName);
+       },
+       "The loader program " + base + "\\kit\\" + kLoaderProgramName + " was not found"},
+  };
+  config.EndLoading();
+  host.commandLine = "setupwiz.exe -b";
+  for (const Case& c : cases) {
+    c.prepare();
+    host.log.clear();
+    host.terminated = -1;
+    install->BuildFromInfFile();
+    EXPECT_EQ(host.log, (std::vector<std::string>{"message: " + c.message, "terminate 1"})) << c.what;
+    EXPECT_FALSE(fs::exists(temp / "out" / "setup.exe")) << c.what;
+  }
+}
+
+TEST_F(Build, FloppiesGetTheLoaderItsArchiveAndADiskSet) {
+  auto* dir = Directory("Programa");
+  std::mt19937 random(7);  // bytes that don't compress: the archive needs two disks
+  std::string big;
+  for (int i = 0; i < 60000; ++i) big += static_cast<char>(random() & 0xff);
+  File("velkapp.exe", dir, big);
+  config.EndLoading();
+  install->BuildSetupFiles(host.program.path, base + "\\out", true);
+  const std::string exe = Bytes(temp / "out" / "setup.exe");
+  fs::create_directories(temp / "a");
+  // A small disk: the main archive needs two.
+  CappedFileSystem small(files, 40000);
+  Kit().archive = std::make_unique<TQvrlCompress>(CompressServices{&small, {}, {}, {}});
+  host.commandLine = "setupwiz.exe -c -f \"-esetup.exe\" \"-s" + base + "\\out\"";
+  install->StartMode();  // the mode picks drive a:, which the host's files can't reach here
+  host.log.clear();
+  host.terminated = -1;
+  install->TransferToFloppies(base + "\\a");
+  ASSERT_EQ(host.terminated, 0) << (host.log.empty() ? "" : host.log[0]);
+  const auto tail = ReadSelfExtractTail(files, base + "\\out\\setup.exe");
+  EXPECT_EQ(Bytes(temp / "a" / "setup.exe"), exe.substr(0, tail.loader_first));
+  EXPECT_EQ(Bytes(temp / "a" / "setup.1"), Bytes(temp / "out" / "setup.1"));
+  EXPECT_TRUE(fs::exists(temp / "a" / "files.2"));
+  EXPECT_TRUE(Logged("confirm: Please insert disk 2"));
+
+  // Cancelling the disk request ends with "Aborted by user".
+  host.okCancelAnswer = false;
+  host.log.clear();
+  host.terminated = -1;
+  install->TransferToFloppies(base + "\\a");
+  EXPECT_TRUE(Logged("message: Aborted by user"));
+  EXPECT_EQ(host.terminated, 1);
+  EXPECT_FALSE(Kit().archive->OnNewDisk);
+}
+
+}  // namespace
