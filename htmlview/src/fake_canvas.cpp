@@ -107,6 +107,14 @@ void FakeCanvas::FillRegion(const Region& region, TColor colour) {
   Add(std::move(line));
 }
 
+void FakeCanvas::StretchPixels(const imaging::Bitmap32& source, const Rect& dest, imaging::RasterOp op,
+                               bool maskMode) {
+  static const char* const kOps[] = {"copy", "and", "xor", "or"};
+  Add("StretchPixels " + std::to_string(source.width) + "x" + std::to_string(source.height) + " " +
+      kOps[static_cast<int>(op)] + " " + RectText(dest));
+  if (Target) imaging::StretchOnto(*Target, source, dest.Left, dest.Top, dest.Width(), dest.Height(), op);
+}
+
 void FakeCanvas::PushClip(const Rect& r) {
   clips_.push_back(r);
   Add("PushClip " + RectText(r));

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "velk/htmlview/image_cache.h"
+#include "velk/imaging/picture_type.h"
 #include "velk/scope_guard.h"
+#include "velk/text_case.h"
 
 namespace velk::htmlview {
 
@@ -26,10 +29,12 @@ void TSectionList::ClearSections() {
   }
   BackgroundImageName.clear();
   BackgroundTried = false;
+  // A cached animation outlives the document: it must not call back into it.
+  for (AnimatedImage* image : AnimatedImages) image->OnChanged = nullptr;
+  AnimatedImages.clear();
   Sections.clear();
   Forms.clear();
   FormControls.clear();
-  AnimatedImages.clear();
   SelStart = SelEnd = 0;
   MapList.clear();
   PendingImages.clear();
@@ -67,12 +72,85 @@ int TSectionList::SectionTop(int n) const {
   return top;
 }
 
+namespace {
+
+bool HasGifExtension(const std::string& name) {
+  const std::size_t dot = name.find_last_of(".\\/:");
+  return dot != std::string::npos && name[dot] == '.' && UpperAscii(std::string_view(name).substr(dot)) == ".GIF";
+}
+
+}  // namespace
+
 Picture* TSectionList::GetTheBitmap(const std::string& name, std::uint8_t& transparent, Picture*& mask,
                                     bool& pending, bool& fromCache) {
   mask = nullptr;
   pending = false;
   fromCache = false;
-  return nullptr;
+  const std::string key = ImageCacheKey(name);
+  if (key.empty()) return nullptr;
+  TStringBitmapList& cache = ImageCache();
+  if (TBitmapItem* item = cache.Find(key)) {
+    Picture* picture = cache.GetImage(*item);
+    fromCache = true;
+    if (auto* bitmap = dynamic_cast<BitmapPicture*>(picture)) {
+      if (item->TransparentKind == 2 || item->TransparentKind == 3) {
+        transparent = item->TransparentKind;
+      } else if (transparent == 1 && !item->Mask) {
+        if ((item->Mask = MakeTransparentMask(bitmap->Pixels))) item->TransparentKind = 1;
+      }
+      mask = item->Mask.get();
+    }
+    return picture;
+  }
+
+  std::unique_ptr<BitmapPicture> bitmap, ownMask;
+  imaging::GifLoad gif;
+  if (OnImageRequest) {
+    const ImageStream* stream = nullptr;
+    OnImageRequest(name, stream);
+    if (stream == &WaitStream()) {
+      pending = true;
+      return nullptr;
+    }
+    if (!stream || stream->Data.empty()) return nullptr;
+    const imaging::PictureType type = imaging::DetectPictureType(stream->Data);
+    if (type == imaging::kGif87Picture || type == imaging::kGif89Picture) gif = ReadGif(stream->Data);
+    if (!gif.image) bitmap = LoadImageStream(stream->Data, transparent, ownMask);
+  } else {
+    if (HasGifExtension(name)) {
+      std::string bytes;
+      if (ReadWholeFile(name, bytes)) gif = ReadGif(bytes);
+    }
+    if (!gif.image) bitmap = LoadImageFile(name, transparent, ownMask);
+  }
+
+  std::unique_ptr<Picture> picture;
+  if (gif.image && gif.notAnimated) {
+    // One frame: the composed picture, so that the frame's offset is kept.
+    imaging::Bitmap32 pixels = gif.image->Composed();
+    if (gif.image->IsTransparent() && !gif.image->ComposedMask().Empty()) {
+      ownMask = std::make_unique<BitmapPicture>(gif.image->ComposedMask());
+      transparent = 2;
+    } else if (transparent == 1) {
+      ownMask = MakeTransparentMask(pixels);
+    }
+    if (!pixels.Empty()) picture = std::make_unique<BitmapPicture>(std::move(pixels));
+  } else if (gif.image) {
+    picture = std::make_unique<GifPicture>(std::move(gif.image));
+  } else {
+    picture = std::move(bitmap);
+  }
+  if (!picture) return nullptr;
+
+  auto item = std::make_unique<TBitmapItem>();
+  item->TransparentKind = ownMask ? transparent : 0;
+  item->Pic = std::move(picture);
+  item->Mask = std::move(ownMask);
+  Picture* result = item->Pic.get();
+  mask = item->Mask.get();
+  // The entry counts this reference as its one user.
+  if (!cache.AddObject(key, item)) return nullptr;
+  return result;
 }
 
 Picture* TSectionList::GetBackgroundBitmap() {
@@ -89,6 +167,23 @@ Picture* TSectionList::GetBackgroundBitmap() {
     BackgroundTried = true;
   }
   return BackgroundBitmap;
+}
+
+void TSectionList::DrawBackground(Canvas& canvas, const Rect& clip, int xOrigin) {
+  const auto* picture = dynamic_cast<const BitmapPicture*>(GetBackgroundBitmap());
+  if (!picture || picture->Pixels.Empty()) return;
+  const int w = picture->Width(), h = picture->Height();
+  // Tiles from the document's top-left corner, so that they scroll with it.
+  const int yOrigin = -scrollOffset_;
+  // The start of the tile that holds `from`.
+  const auto first = [](int from, int origin, int size) {
+    int offset = (from - origin) % size;
+    if (offset < 0) offset += size;
+    return from - offset;
+  };
+  for (int y = first(clip.Top, yOrigin, h); y < clip.Bottom; y += h)
+    for (int x = first(clip.Left, xOrigin, w); x < clip.Right; x += w)
+      canvas.StretchPixels(picture->Pixels, {x, y, x + w, y + h}, imaging::RasterOp::kCopy, false);
 }
 
 int TSectionList::LayoutCell(Canvas& canvas, int y, int& startIndex, int& maxWidth, int width) {

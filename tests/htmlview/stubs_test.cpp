@@ -128,9 +128,11 @@ TEST(ImageObjList, PositionQueriesAndHitsOnTheDrawnBox) {
   EXPECT_EQ(list.NextImagePos(10), 9999);
 
   TImageObjList::ImageHit hit;
-  EXPECT_TRUE(list.PtInImage(23, 23, hit));  // a border takes 2 off the box
+  // A border: the picture sits 1 pixel in, and the box is 2 less.
+  EXPECT_FALSE(list.PtInImage(0, 0, hit));
+  EXPECT_TRUE(list.PtInImage(24, 24, hit));
   EXPECT_EQ(hit.Image, first);
-  EXPECT_FALSE(list.PtInImage(24, 5, hit));
+  EXPECT_FALSE(list.PtInImage(25, 5, hit));
   EXPECT_TRUE(list.PtInImage(110, 20, hit));
   EXPECT_EQ(hit.Image, second);
   EXPECT_EQ(hit.X, 10);

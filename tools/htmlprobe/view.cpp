@@ -28,10 +28,18 @@
 //             character), --form-pick N I (item I chosen; added to the
 //             selection of a multi-select list), --forms (one line per
 //             control: CONTROL n kind left top width height visible)
+//   Pictures: --image-dir DIR (from then on images come from the image-request
+//             handler: the file DIR\name, the wait stream for names starting
+//             "wait", nothing for a missing file), --images (one line per image
+//             of the document's own sections: IMAGE pos src kind width height
+//             drawx drawy, kind picture|gif|error|placeholder|off), --cache (the
+//             shared image cache: CACHE key users=U age=A kind=K WxH [gif])
 // Events (--events), one line each: HOTSPOT url, COVERED url, POS v h (when
 // the view moved, with the milliseconds since the start), HISTORY n files...,
 // META httpeq name content, METAREFRESH delay url, PROCESSING 0|1, MSGBOX text,
-// SUBMIT method action target enctype : items..., OBJCLICK onclick.
+// SUBMIT method action target enctype : items..., OBJCLICK onclick,
+// IMAGEREQ name (the image-request handler asked), TIMER image=i frame=n
+// pass=p t=ms (an animated image showed another frame).
 // Exit status: 0 done, 2 bad arguments.
 #include "view.h"
 
@@ -43,12 +51,15 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "velk/htmlview/html_display.h"
+#include "velk/htmlview/image_cache.h"
+#include "velk/htmlview/text_section.h"
 #include "velk/htmlview/source.h"
 #include "velk/htmlview/win_platform.h"
 #include "velk/htmlview/token_text.h"
@@ -181,6 +192,7 @@ class Runner {
   // Called every few milliseconds, also from inside the viewer's own loops.
   void Tick() {
     ReportPosition();
+    ReportFrames();
     if (done_ || running_ || GetTickCount() < notBefore_) return;
     running_ = true;
     if (next_ < actions_.size()) {
@@ -201,6 +213,21 @@ class Runner {
   }
 
   bool Set(const std::string& assignment);
+
+  void ReportFrames() {
+    if (!events_) return;
+    const auto& images = viewer_.Document().AnimatedImages;
+    frames_.resize(images.size(), {0, 0});
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      const auto* gif = dynamic_cast<const hv::GifPicture*>(images[i]);
+      if (!gif) continue;
+      const std::pair<int, int> now{gif->Gif().CurrentFrame(), gif->Gif().Iteration()};
+      if (now == frames_[i]) continue;
+      frames_[i] = now;
+      Event("TIMER image=" + std::to_string(i) + " frame=" + std::to_string(now.first) + " pass=" +
+            std::to_string(now.second) + " t=" + std::to_string(GetTickCount() - start_));
+    }
+  }
 
  private:
   void Post(UINT message, WPARAM wParam, int x, int y) {
@@ -249,6 +276,9 @@ class Runner {
   DWORD notBefore_ = 0;
   DWORD start_ = GetTickCount();
   int lastV_ = 0, lastH_ = 0;
+  std::vector<std::pair<int, int>> frames_;  // each animated image's frame and pass last reported
+  std::string imageDir_;
+  hv::ImageStream imageStream_;
 };
 
 bool Runner::Set(const std::string& assignment) {
@@ -441,6 +471,38 @@ void Runner::Run(const Action& a) {
                   << (w->Visible() ? 1 : 0);
       std::cout << "\n";
     }
+  } else if (n == "image-dir") {
+    imageDir_ = a.args[0];
+    viewer_.OnImageRequest = [this](ui::Component*, const std::string& name, const hv::ImageStream*& stream) {
+      Event("IMAGEREQ " + Quoted(name));
+      if (name.rfind("wait", 0) == 0) {
+        stream = &hv::WaitStream();
+        return;
+      }
+      std::ifstream in(imageDir_ + "\\" + name, std::ios::binary);
+      if (!in) return;
+      imageStream_.Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      stream = &imageStream_;
+    };
+  } else if (n == "images") {
+    for (const auto& section : viewer_.Document().Sections) {
+      const auto* text = dynamic_cast<const hv::TSection*>(section.get());
+      if (!text) continue;
+      for (const auto& image : text->Images.Items) {
+        const char* kind = !viewer_.ViewImages()                      ? "off"
+                           : image->Image == &hv::ErrorImage()        ? "error"
+                           : image->Image == &hv::PlaceholderImage()  ? "placeholder"
+                           : dynamic_cast<hv::GifPicture*>(image->Image) ? "gif"
+                                                                       : "picture";
+        const bool drawn = image->DrawX != hv::TImageObj::kNotDrawn;
+        std::cout << "IMAGE " << image->Pos << " " << Quoted(BaseName(image->Source)) << " " << kind << " "
+                  << image->ImageWidth << " " << image->ImageHeight << " "
+                  << (drawn ? std::to_string(image->DrawX) + " " + std::to_string(image->DrawY) : "- -") << "\n";
+      }
+    }
+  } else if (n == "cache") {
+    std::istringstream lines(hv::ImageCache().Dump());
+    for (std::string line; std::getline(lines, line);) std::cout << "CACHE " << line << "\n";
   } else if (n == "state") {
     std::cout << "STATE file " << Quoted(BaseName(viewer_.CurrentFile())) << " title " << Quoted(viewer_.DocumentTitle())
               << " pos " << viewer_.VScrollBarPosition() << " h " << viewer_.HScrollBarPosition() << " max " << viewer_.MaxVertical() << " height "
@@ -475,6 +537,7 @@ int View(const std::vector<std::string>& args) {
       {"key", 1},     {"vbar", 1},     {"set", 1},      {"get", 1},     {"resize", 1},   {"position-to", 1},
       {"shot", 1},    {"clip-set", 1}, {"clip", 1},     {"state", 0}, {"at", 2},
       {"form-click", 1}, {"form-text", 2}, {"form-key", 2}, {"form-pick", 2}, {"forms", 0},
+      {"image-dir", 1}, {"images", 0}, {"cache", 0},
   };
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];

@@ -8,6 +8,8 @@
 #include "velk/htmlview/document_dump.h"
 #include "velk/htmlview/errors.h"
 #include "velk/htmlview/helpers.h"
+#include "velk/htmlview/image_cache.h"
+#include "velk/imaging/palette.h"
 #include "velk/scope_guard.h"
 #include "velk/text_case.h"
 #include "velk/ui/application.h"
@@ -25,6 +27,43 @@ void InstallCursors() {
   ui::Screen.SetCursorHandle(static_cast<ui::Cursor>(kHandCursor), LoadCursorA(nullptr, IDC_HAND));
   ui::Screen.SetCursorHandle(static_cast<ui::Cursor>(kViewerCursor), LoadCursorA(nullptr, IDC_IBEAM));
 }
+
+// The viewer's shared graphics state, made once for the process: on an
+// 8-bit screen the viewer palette (the system's 20 colours round our cube
+// and greys), deleted when the process ends.
+class ViewerResources {
+ public:
+  ViewerResources() {
+    HDC screen = GetDC(nullptr);
+    const int depth = imaging::ViewerColourDepth(GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES));
+    if (depth == 8) {
+      PALETTEENTRY system[256]{};
+      const UINT got = GetSystemPaletteEntries(screen, 0, 256, system);
+      imaging::Palette base = imaging::StaticSystemPalette();
+      for (UINT i = 0; i < got && i < 256; ++i) base[i] = {system[i].peRed, system[i].peGreen, system[i].peBlue};
+      colours_ = imaging::MakeViewerPalette(base);
+      struct {
+        WORD version, count;
+        PALETTEENTRY entries[256];
+      } log{0x300, 256, {}};
+      for (int i = 0; i < 256; ++i) log.entries[i] = {colours_[i].r, colours_[i].g, colours_[i].b, 0};
+      palette_ = CreatePalette(reinterpret_cast<LOGPALETTE*>(&log));
+      if (palette_) SetViewerPalette(reinterpret_cast<PaletteHandle>(palette_), &colours_);
+    }
+    ReleaseDC(nullptr, screen);
+  }
+  ~ViewerResources() {
+    if (!palette_) return;
+    SetViewerPalette(0, nullptr);
+    DeleteObject(palette_);
+  }
+
+ private:
+  imaging::Palette colours_{};
+  HPALETTE palette_ = nullptr;
+};
+
+void InitViewerResources() { static ViewerResources resources; }
 
 std::string FullPath(const std::string& path) {
   char buffer[MAX_PATH * 2];
@@ -50,6 +89,8 @@ THtmlDisplay::THtmlDisplay(ui::Component* owner, ui::Control* parent)
       defHotSpotColor_(0xFF0000),
       panelColor_(clBtnFace) {
   InstallCursors();
+  InitViewerResources();
+  ImageCache().SetCacheCount(imageCacheCount_);
   CreateHandle(parent, {.windowClass = ui::kPanelClass,
                         .style = WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP,
                         .width = 150,
@@ -65,6 +106,10 @@ THtmlDisplay::THtmlDisplay(ui::Component* owner, ui::Control* parent)
   document_->OnBackgroundChange = [this](TColor colour) {
     panelColor_ = colour;
     if (panel_) InvalidateRect(panel_->Handle(), nullptr, FALSE);
+  };
+  document_->OnImageChanged = [this](const Rect& r) {
+    RECT changed{r.Left, r.Top, r.Right, r.Bottom};
+    if (panel_) InvalidateRect(panel_->Handle(), &changed, FALSE);
   };
   document_->SetDefaults(defFontName_, defPreFontName_, defFontSize_, defFontColor_, defHotSpotColor_,
                          defBackground_);
@@ -113,6 +158,8 @@ BuilderHandlers THtmlDisplay::Handlers() {
 
 void THtmlDisplay::PrepareDocument() {
   document_->ClearSections();
+  // The pictures of earlier documents age by one load.
+  ImageCache().BumpAndCheck();
   document_->ShowImages = viewImages_;
   document_->CharSet = charSet_;
   document_->SetDefaults(defFontName_, defPreFontName_, defFontSize_, defFontColor_, defHotSpotColor_,
@@ -399,8 +446,8 @@ void THtmlDisplay::SetDefHotSpotColor(TColor value) {
 }
 
 void THtmlDisplay::SetImageCacheCount(int value) {
-  // The shared image cache takes the size once pictures are cached.
   imageCacheCount_ = std::clamp(value, 0, 20);
+  ImageCache().SetCacheCount(imageCacheCount_);
 }
 
 void THtmlDisplay::SetNoSelect(bool value) {

@@ -195,6 +195,7 @@ void THtmlDisplay::RedrawBorder() {
 
 void THtmlDisplay::PanelPaint(Canvas& canvas, const RECT& clip) {
   const Rect clipRect{clip.left, clip.top, clip.right, clip.bottom};
+  document_->DrawBackground(canvas, clipRect, -hBar_->Position());
   document_->DrawCell(canvas, clipRect, marginHeight_, marginWidth_ - hBar_->Position(), kMaxWidestLine);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "velk/htmlview/colour.h"
+#include "velk/imaging/pixels.h"
 
 namespace velk::htmlview {
 
@@ -126,6 +127,12 @@ class Canvas {
   // one it replaces.
   virtual PaletteHandle SelectPalette(PaletteHandle palette, bool background) = 0;
   virtual void RealizePalette() = 0;
+
+  // Pictures: all of `source` stretched onto `dest`, combined by `op`.
+  // `maskMode` stretches a black-and-white mask (black wins where pixels
+  // merge), otherwise colour on colour.
+  virtual void StretchPixels(const imaging::Bitmap32& source, const Rect& dest, imaging::RasterOp op,
+                             bool maskMode) = 0;
 
   // The RGB value a colour shows as (system colours resolved, the
   // palette-relative flag dropped).

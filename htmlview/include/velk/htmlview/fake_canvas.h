@@ -45,6 +45,9 @@ class FakeCanvas : public Canvas {
   void RealizePalette() override;
 
   TColor ColorToRGB(TColor colour) override;
+  // Logged as "StretchPixels WxH op rect"; drawn into Target when one is set.
+  void StretchPixels(const imaging::Bitmap32& source, const Rect& dest, imaging::RasterOp op, bool maskMode) override;
+  imaging::Bitmap32* Target = nullptr;
 
   // What the fake knows of the screen's system colours (index -> RGB):
   // window and highlight white, button face silver, shadow grey.

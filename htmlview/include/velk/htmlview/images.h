@@ -1,9 +1,9 @@
 #pragma once
-// Inline images, image maps and pictures, as far as the document model
-// needs them now. Loading pictures, the image cache and image maps' areas
-// come later; until then every image takes the pictures-off path: a frame
-// of at least 24 x 24 pixels (wider for its ALT text), and the fetch of a
-// picture gives none.
+// Inline images and client-side image maps. An image fetches its picture
+// once, on its first layout, through the image cache (image_cache.h); a
+// picture that cannot be had shows the error image, a pending one and any
+// image with pictures off a frame of at least 24 x 24 pixels (wider for its
+// ALT text).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +38,8 @@ class AnimatedImage {
   // Advances and paints the frame when its delay has passed.
   virtual void CheckTime() = 0;
   bool ShowIt = false;  // painted in the last paint
+  // Told the rectangle (canvas coordinates of the last paint) to paint again.
+  std::function<void(const Rect&)> OnChanged;
 };
 
 // What an image-request handler hands back: the picture's bytes, the shared
@@ -48,10 +50,12 @@ struct ImageStream {
 const ImageStream& WaitStream();
 using ImageRequestEvent = std::function<void(const std::string& source, const ImageStream*& stream)>;
 
-// The image cache's release of one user of a picture (nothing is cached yet).
+// The image cache's release of one user of a picture.
 void DecUsage(const std::string& name);
-// The viewer palette (made only on 8-bit screens; none yet).
+// The viewer palette (made only on 8-bit screens; else none).
 PaletteHandle ViewerPalette();
+
+class GifPicture;
 
 class TImageObj {
  public:
@@ -61,11 +65,11 @@ class TImageObj {
   TImageObj(const TImageObj&) = delete;
   TImageObj& operator=(const TImageObj&) = delete;
 
-  // Works out the drawn size (the pictures-off path). `inLink`: the image
+  // Fetches the picture (first time only) and works out the drawn size. `inLink`: the image
   // sits inside a link, so it gets a border unless BORDER=0.
   void DrawLogic(TSectionList* document, Canvas& canvas, int availableWidth, bool inLink);
-  // Draws the frame (and the ALT text) with its top at `yTop` (document
-  // coordinates; the scroll offset is taken off here).
+  // Draws the picture (or the substitute with its frame and ALT text) with
+  // its top at `yTop` (document coordinates; the scroll offset is taken off here).
   void Draw(Canvas& canvas, int x, int yTop);
 
   int Pos;
@@ -82,7 +86,9 @@ class TImageObj {
   std::uint8_t Transparent = 0;
   bool IsMap = false, UseMap = false;
   bool HasBorder = false;
-  int DrawX = 0, DrawY = 0;
+  // Where the picture was last drawn (document coordinates); never drawn at first.
+  static constexpr int kNotDrawn = -2147483647 - 1;
+  int DrawX = kNotDrawn, DrawY = kNotDrawn;
   // A floating image (aligned left or right): its X from the cell's left edge and
   // the Y where its layout placed it.
   int IndentX = 0, FloatY = 0;
@@ -92,6 +98,15 @@ class TImageObj {
   bool Known = false;
   TFormControlObj* MyFormControl = nullptr;
   TCell* Cell = nullptr;
+  // This image's own copy of a cached animation.
+  std::unique_ptr<GifPicture> OwnGif;
+  // A cache reference was taken (and is given back on destruction).
+  bool CacheRef = false;
+
+ private:
+  void FetchPicture(TSectionList& document);
+  bool IsSubstitute() const;
+  void DrawPicture(Canvas& canvas, Picture& picture, bool substitute, int x, int y);
 };
 
 class TMapItem;

@@ -63,11 +63,16 @@ class TSectionList : public TCell {
   // The sum of the heights of sections 0 to min(n - 1, count - 2).
   int SectionTop(int n) const;
 
-  // The picture of an image name through the image cache (pictures are not
-  // loaded yet: none, never pending).
+  // The picture of an image name through the image cache: from the cache,
+  // from the image-request handler (pending when it hands back the wait
+  // stream) or from the file; none when it cannot be had. A picture handed
+  // out counts one user of its cache entry.
   Picture* GetTheBitmap(const std::string& name, std::uint8_t& transparent, Picture*& mask, bool& pending,
                         bool& fromCache);
   Picture* GetBackgroundBitmap();
+  // The background picture tiled over `clip` (paint coordinates), its
+  // tiles starting at x = xOrigin and at the document's top.
+  void DrawBackground(Canvas& canvas, const Rect& clip, int xOrigin);
 
   // The document's layout and paint: the timer is off throughout, and on
   // afterwards only when animated images exist; controls that were not
@@ -115,6 +120,8 @@ class TSectionList : public TCell {
   std::function<void(int top)> OnControlFocused;  // the control's document Y
   ScriptEvent OnScript;
   std::function<void(TColor)> OnBackgroundChange;
+  // An animated picture changed: the rectangle of the paint to repaint.
+  std::function<void(const Rect&)> OnImageChanged;
   std::function<void(TFormControlObj*)> OnFormControlAdded;
 
   Picture* BackgroundBitmap = nullptr;
