@@ -19,13 +19,6 @@ using namespace velk::installer::testing;
 
 using Names = std::vector<std::string>;
 
-// The container's destination, as the standard specifier resolves it.
-class ContainerDest : public DestDirSpecifier {
- public:
-  void Validate(TInstallContainer&) override {}
-  std::string Resolve(TInstallContainer& o) override { return o.AsInstallObject()->Container()->GetDestDir(); }
-  bool IsContainerDestDir() const override { return true; }
-};
 class ContainerDestSpecifiers : public StandardSpecifiers {
  public:
   void EnsureStandardSpecifiers() override {}

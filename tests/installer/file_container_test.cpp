@@ -29,14 +29,6 @@ class FakeLocation : public NetInstallLocation {
   bool Http() const override { return false; }
 };
 
-// The container's destination, as the standard specifier gives it.
-class ContainerDest : public DestDirSpecifier {
- public:
-  void Validate(TInstallContainer&) override {}
-  std::string Resolve(TInstallContainer& o) override { return o.AsInstallObject()->Container()->GetDestDir(); }
-  bool IsContainerDestDir() const override { return true; }
-};
-
 class FileContainers : public ::testing::Test {
  protected:
   KitModule kit;

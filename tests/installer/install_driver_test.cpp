@@ -29,13 +29,6 @@ using namespace velk::installer;
 using namespace velk::installer::testing;
 namespace fs = std::filesystem;
 
-class ContainerDest : public DestDirSpecifier {
- public:
-  void Validate(TInstallContainer&) override {}
-  std::string Resolve(TInstallContainer& o) override { return o.AsInstallObject()->Container()->GetDestDir(); }
-  bool IsContainerDestDir() const override { return true; }
-};
-
 // The codes of the run's own broadcasts (the tree's per-object ones left out).
 const std::set<int> kRunCodes{-986, -976, -975, -982, -981, -977, -980, -984, -983, -995, -979, -994, -978, -987};
 

@@ -168,13 +168,6 @@ TEST_F(InstallFileSettings, UniqueIdsTakeFreeSlotsAndLoadingClearsThemOnce) {
 
 // ---- installing ---------------------------------------------------------------------
 
-class ContainerDest : public DestDirSpecifier {
- public:
-  void Validate(TInstallContainer&) override {}
-  std::string Resolve(TInstallContainer& o) override { return o.AsInstallObject()->Container()->GetDestDir(); }
-  bool IsContainerDestDir() const override { return true; }
-};
-
 // The root, recording the information events that reach it.
 class RecordingRoot : public TestRoot {
  public:

@@ -29,13 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr char kSharedDlls[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
-class ContainerDest : public DestDirSpecifier {
- public:
-  void Validate(TInstallContainer&) override {}
-  std::string Resolve(TInstallContainer& o) override { return o.AsInstallObject()->Container()->GetDestDir(); }
-  bool IsContainerDestDir() const override { return true; }
-};
-
 std::string Bytes(const std::string& path) { return velk::test::FileBytes(path).value_or("<missing>"); }
 
 std::vector<std::string> Lines(const std::string& path) {

@@ -31,13 +31,6 @@ using namespace velk::installer;
 using namespace velk::installer::testing;
 namespace fs = std::filesystem;
 
-class ContainerDest : public DestDirSpecifier {
- public:
-  void Validate(TInstallContainer&) override {}
-  std::string Resolve(TInstallContainer& o) override { return o.AsInstallObject()->Container()->GetDestDir(); }
-  bool IsContainerDestDir() const override { return true; }
-};
-
 class InstalledFile : public TCustomInstallFile {
  public:
   using TCustomInstallFile::TCustomInstallFile;

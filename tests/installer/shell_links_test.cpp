@@ -95,12 +95,6 @@ class FakeMenuSpecifier : public DestDirSpecifier {
   std::string Resolve(TInstallContainer&) override { return "C:\\Menu\\Programas"; }
   bool IsContainerDestDir() const override { return false; }
 };
-class ContainerDest : public DestDirSpecifier {
- public:
-  void Validate(TInstallContainer&) override {}
-  std::string Resolve(TInstallContainer& o) override { return o.AsInstallObject()->Container()->GetDestDir(); }
-  bool IsContainerDestDir() const override { return true; }
-};
 
 class FakeShell : public ShellServices {
  public:

@@ -212,6 +212,15 @@ class Receiver : public Probe {
   explicit Receiver(TConfiguration* owner) : Probe(owner, 9000, "TReceiver", false) {}
 };
 
+// The folder of the object's container, as a container's own specifier
+// gives it at run time.
+class ContainerDest : public DestDirSpecifier {
+ public:
+  void Validate(TInstallContainer&) override {}
+  std::string Resolve(TInstallContainer& o) override { return o.AsInstallObject()->Container()->GetDestDir(); }
+  bool IsContainerDestDir() const override { return true; }
+};
+
 class FakeSpecifier : public DestDirSpecifier {
  public:
   FakeSpecifier(std::string path, bool containerDestDir, StandardDest standard = StandardDest::kNone)
