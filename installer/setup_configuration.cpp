@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "velk/installer/copy_status.h"
 #include "velk/installer/install_file.h"
 #include "velk/installer/install_groups.h"
 #include "velk/installer/kit_directory_win.h"
 #include "velk/installer/routines_strings.h"
 #include "velk/installer/translator_component.h"
+#include "velk/installer/wizard_pages.h"
+#include "velk/lines.h"
 #include "velk/model/tables.h"
 #include "velk/text_case.h"
 
@@ -25,12 +28,40 @@ std::string FileComponentName(const std::string& fileName) {
   return name;
 }
 
+// A text the program carries as an RCDATA resource ("" when missing).
+std::string ResourceText(const char* name) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+  HGLOBAL resource = found ? LoadResource(module, found) : nullptr;
+  const void* bytes = resource ? LockResource(resource) : nullptr;
+  if (!bytes) return {};
+  return std::string(static_cast<const char*>(bytes), SizeofResource(module, found));
+}
+
 }  // namespace
 
-SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host) : specifiers_(form) {
+// The pages ask the driver whether a cancel is meant; the driver's own
+// events decide.
+class SetupConfiguration::WizardLink : public WizardDriver {
+ public:
+  explicit WizardLink(TInstall& install) : install_(install) { SetCurrentWizardDriver(this); }
+  ~WizardLink() override {
+    if (CurrentWizardDriver() == this) SetCurrentWizardDriver(nullptr);
+  }
+  bool ConfirmCancel() override { return install_.ConfirmCancel(); }
+  HBITMAP DialogThemeBitmap() override { return nullptr; }
+
+ private:
+  TInstall& install_;
+};
+
+SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool withWizard) : specifiers_(form) {
   config_.SetSpecifiers(&specifiers_);
   specifiers_.EnsureStandardSpecifiers();
-  CreateMainTranslator(&form);
+  TTranslator* translator = CreateMainTranslator(&form);
+  // Portuguese in the Western character set, so accents draw as they are.
+  for (int i = 0; i < translator->LanguageCount(); ++i)
+    if (LanguageAt(i) == qlPortugese) translator->Languages(i).Font.Charset = 0;
   DestDirSpecifier* containerDest = specifiers_.ContainerDestDir();
   const std::string source = kSourceFolder;
 
@@ -91,6 +122,39 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host) : speci
                                             [&](const std::string& t) { return EqualNoCaseAscii(t, table); });
     // A reinstall keeps the repair cases, stock, orders and cross-reference.
     file(dataDirectory, source + "\\dados", table, userMaintained ? owNever : owAlways);
+  }
+
+  if (withWizard) {
+    wizardLink_ = std::make_unique<WizardLink>(*install_);
+    // One manager per phase, made before the pages, which find theirs by type.
+    std::vector<TDialogManager*> managers;
+    const TManagerType phases[] = {dmBeforeInstall, dmAfterGoodInstall, dmAfterBadInstall,
+                                   dmDuringCopyFiles, dmChangeDisk,      dmReboot};
+    for (TManagerType phase : phases) {
+      auto* manager = config_.Make<TDialogManager>();
+      manager->SetName(managers.empty() ? "DialogManager" : "DialogManager" + std::to_string(managers.size()));
+      manager->ManagerType = phase;
+      manager->SetContainer(install_);
+      managers.push_back(manager);
+    }
+    auto page = [&](TCustomBaseInstallDlg* dialog, const char* name, TDialogManager* manager, int order) {
+      dialog->SetName(name);
+      dialog->SetContainer(install_);
+      dialog->SetDialogManager(manager);
+      dialog->Order = order;
+    };
+    page(config_.Make<TWelcomeDlg>(), "WelcomeDlg", managers[0], 10);
+    auto* license = config_.Make<TLicenseDlg>();
+    license->LicenseAgreement = SplitLines(ResourceText(kLicenseResource));
+    page(license, "LicenseDlg", managers[0], 20);
+    auto* readme = config_.Make<TReadmeDlg>();
+    readme->ReadmeText = SplitLines(ResourceText(kReadmeResource));
+    page(readme, "ReadmeDlg", managers[0], 30);
+    page(config_.Make<TCopyFileDlg>(), "CopyFileDlg", managers[3], 0);
+    page(config_.Make<TGoodInstallationDlg>(), "GoodInstallationDlg", managers[1], 10);
+    page(config_.Make<TBadInstallationDlg>(), "BadInstallationDlg", managers[2], 10);
+    page(config_.Make<TRebootDlg>(), "RebootDlg", managers[5], 10);
+    page(config_.Make<TInstallStatusDlg>(), "InstallStatusDlg", nullptr, 0);
   }
   config_.EndLoading();
 }

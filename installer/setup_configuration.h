@@ -9,6 +9,13 @@
 //       Group1 "Dados" ("\Dados")
 //         Directory1 "Dados_1": every table file; the tables the user
 //                               maintains are never overwritten
+//     DialogManager .. DialogManager5: one per phase of the wizard
+//     WelcomeDlg, LicenseDlg, ReadmeDlg (before the install), CopyFileDlg
+//     (while copying), GoodInstallationDlg, BadInstallationDlg, RebootDlg
+//   InstallStatusDlg: the status line, outside every manager
+//
+// Without the wizard (the driver's unattended tests) the pages are left
+// out and the reboot question is answered by the host.
 //
 // The files are found in the archives by their source path, so it is one
 // fixed folder of the build machine: C:\velk\programa, laid out as
@@ -26,11 +33,15 @@
 namespace velk::installer {
 
 inline constexpr char kSourceFolder[] = "C:\\velk\\programa";
+// The licence and readme pages' texts, resources of the program (the same
+// files ship as "Licença.txt" and the readme).
+inline constexpr char kLicenseResource[] = "licenca.txt";
+inline constexpr char kReadmeResource[] = "leiame.txt";
 
 class SetupConfiguration {
  public:
   // Makes the form's specifiers, the translator and the tree on `form`.
-  SetupConfiguration(ui::Form& form, DriverHost& host);
+  SetupConfiguration(ui::Form& form, DriverHost& host, bool withWizard = true);
   ~SetupConfiguration();
   SetupConfiguration(const SetupConfiguration&) = delete;
   SetupConfiguration& operator=(const SetupConfiguration&) = delete;
@@ -40,8 +51,10 @@ class SetupConfiguration {
 
  private:
   FormStandardSpecifiers specifiers_;
+  class WizardLink;
   TConfiguration config_;
   TInstall* install_ = nullptr;
+  std::unique_ptr<WizardLink> wizardLink_;
 };
 
 }  // namespace velk::installer

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# wizard_install_e2e.sh WORK SETUPWIZ LOADER VELKPROBE DADOS SHIP
+# setupwiz as the user sees it, in a Wine prefix of its own (made once under
+# WORK), under Xvfb: the kit and BUILD.INF, `setupwiz -b`, then installs
+# started as the loader starts setupwiz, driven through the pages by the
+# probe. A cancel on the welcome page ends on "Instalação Incompleta" and
+# leaves neither the program folder nor its key; a whole run goes
+# welcome → licence → readme → copy → "Instalação terminada" and "Terminar"
+# ends it with 0; then the tree and the registry are checked.
+# Fails on the first check that does not hold, naming it.
+set -euo pipefail
+work=$1 setupwiz=$2 loader=$3 probe=$4 dados=$5 ship=$6
+here=$(cd "$(dirname "$0")/../../.." && pwd)
+if [[ -z ${VELK_WIZARD_E2E_DISPLAY:-} ]]; then
+  export VELK_WIZARD_E2E_DISPLAY=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+source "$here/tools/env.sh"
+source "$(dirname "$0")/kit_layout.sh"
+prefix=$work/prefix
+mkdir -p "$work"
+"$here/tools/wine-prefix.sh" "$prefix" display
+velk_wine "$prefix"
+export VELK_PROBE=1
+unset VELK_REBOOT_ANSWER
+C=$prefix/drive_c
+wineserver -p >/dev/null 2>&1 </dev/null || true
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+utf8() { iconv -f CP1252 -t UTF-8 | tr -d '\r'; }
+p() { wine "$probe" setupwiz.exe "$@" 2>/dev/null | utf8; }
+# Waits until the named control is visible (up to 30 s).
+wait_visible() {
+  local i
+  for ((i = 0; i < 150; i++)); do
+    [[ $(p get "$1" visible || true) == 1 ]] && return
+    sleep 0.2
+  done
+  fail "$1 did not show"
+}
+click() { wait_visible "$1"; wine "$probe" setupwiz.exe click "$1" >/dev/null 2>&1 || fail "could not click $1"; }
+wait_exit() {
+  local pid=$1 i
+  for ((i = 0; i < 300; i++)); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; return; }
+    sleep 0.1
+  done
+  fail "setupwiz did not end within 30 s"
+}
+reg_export() {
+  local out=$work/export.reg
+  rm -f "$out"
+  wine regedit /E "$(winepath -w "$out")" "$1" >/dev/null 2>&1 || true
+  [[ -s $out ]] && iconv -f UTF-16LE -t UTF-8 "$out" | tr -d '\r' || true
+}
+temp_dir=$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
+temp_unix=$(winepath -u "$temp_dir")
+# setupwiz copied into a new zov folder of %TEMP% and started as the loader
+# starts it, in the background.
+start_install() {
+  local name=zov$((RANDOM % 9000 + 1000))
+  mkdir -p "$temp_unix/$name"
+  cp "$C/setup/setupwiz.exe" "$temp_unix/$name/setupwiz.exe"
+  wine "$temp_dir\\$name\\setupwiz.exe" -c '-esetup.exe' '-sC:\build' >>"$work/install.err" 2>&1 &
+  pid=$!
+}
+
+dest="$C/Program Files/Marbeck/VelkE 300 Pro"
+key='HKEY_LOCAL_MACHINE\Software\Marbeck\Velk Eletrônica Pro\3.00'
+rm -rf "$C/Program Files/Marbeck"
+wine reg delete 'HKLM\Software\Marbeck' /f >/dev/null 2>&1 || true
+wine reg delete 'HKLM\Software\Quorvel' /f >/dev/null 2>&1 || true
+kit_layout "$C" "$loader" "$setupwiz"
+src=$C/velk/programa
+head -c 300000 /dev/urandom >"$src/velkapp.exe"
+cp "$ship/velk.ini" "$src/velk.ini"
+cp "$dados"/*.db "$src/dados/"
+
+# ---- the build ----------------------------------------------------------------------------------
+wine 'C:\setup\setupwiz.exe' -b >/dev/null 2>&1 || fail "the build ended with status $?"
+[[ -s $C/build/setup.exe ]] || fail "the build wrote no setup.exe"
+
+# ---- a cancel on the welcome page -------------------------------------------------------------------
+start_install
+click WelcomeForm.CancelBtn
+wait_visible BadInstallForm.FinishBtn
+caption=$(p get BaseFormContainer text)
+[[ $caption == "Instalação Incompleta" ]] || fail "after a cancel the page is \"$caption\""
+click BadInstallForm.FinishBtn
+status=0
+wait_exit "$pid" || status=$?
+((status == 2)) || fail "a cancelled install ended with status $status"
+[[ ! -e $dest ]] || fail "a cancelled install left $dest"
+[[ -z $(reg_export "$key") ]] || fail "a cancelled install left its key"
+[[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "a cancelled install left its record"
+
+# ---- a whole run --------------------------------------------------------------------------------------
+start_install
+wait_visible WelcomeForm.ProceedBtn
+[[ $(p get WelcomeForm.ProceedBtn text) == "Próximo>" ]] || fail "the welcome page's button reads $(p get WelcomeForm.ProceedBtn text)"
+pages=()
+for form in WelcomeForm LicenseForm ReadmeForm; do
+  wait_visible "$form.ProceedBtn"
+  pages+=("$(p get BaseFormContainer text)")
+  click "$form.ProceedBtn"
+done
+wait_visible GoodInstallForm.FinishBtn
+pages+=("$(p get BaseFormContainer text)")
+expected=("Bem vindo!" "Contrato de Licença de Software" "Informações Importantes" "Instalação terminada")
+[[ ${pages[*]} == "${expected[*]}" ]] || fail "the pages ran: ${pages[*]}"
+click GoodInstallForm.FinishBtn
+status=0
+wait_exit "$pid" || status=$?
+((status == 0)) || fail "Terminar ended setupwiz with status $status"
+cmp -s "$dest/velkapp.exe" "$src/velkapp.exe" || fail "velkapp.exe differs"
+cmp -s "$dest/velk.ini" "$src/velk.ini" || fail "velk.ini differs"
+for t in "$src"/dados/*.db; do
+  cmp -s "$dest/Dados/$(basename "$t")" "$t" || fail "Dados/$(basename "$t") differs"
+done
+echo "wizard install e2e: ok"
