@@ -71,6 +71,8 @@ key='HKEY_LOCAL_MACHINE\Software\Marbeck\Velk Eletrônica Pro\3.00'
 rm -rf "$C/Program Files/Marbeck"
 wine reg delete 'HKLM\Software\Marbeck' /f >/dev/null 2>&1 || true
 wine reg delete 'HKLM\Software\Quorvel' /f >/dev/null 2>&1 || true
+wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro' /f >/dev/null 2>&1 || true
+find "$C" -depth -type d -path '*Programs/Velk Eletrônica Pro' -exec rm -rf {} + 2>/dev/null || true
 kit_layout "$C" "$loader" "$setupwiz"
 src=$C/velk/programa
 head -c 300000 /dev/urandom >"$src/velkapp.exe"
@@ -93,6 +95,8 @@ wait_exit "$pid" || status=$?
 ((status == 2)) || fail "a cancelled install ended with status $status"
 [[ ! -e $dest ]] || fail "a cancelled install left $dest"
 [[ -z $(reg_export "$key") ]] || fail "a cancelled install left its key"
+[[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro') ]] ||
+  fail "a cancelled install left its uninstall entry"
 [[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "a cancelled install left its record"
 
 # ---- a whole run --------------------------------------------------------------------------------------
@@ -115,7 +119,38 @@ wait_exit "$pid" || status=$?
 ((status == 0)) || fail "Terminar ended setupwiz with status $status"
 cmp -s "$dest/velkapp.exe" "$src/velkapp.exe" || fail "velkapp.exe differs"
 cmp -s "$dest/velk.ini" "$src/velk.ini" || fail "velk.ini differs"
-for t in "$src"/dados/*.db; do
-  cmp -s "$dest/Dados/$(basename "$t")" "$t" || fail "Dados/$(basename "$t") differs"
+# The tree is exactly the sources (the tables under Dados), uninstall.exe
+# from the kit, each file equal to its input.
+expected_tree=$( (cd "$src" && find . -type f | sed 's|^\./dados/|./Dados/|'; echo ./uninstall.exe) | sort)
+actual_tree=$(cd "$dest" && find . -type f | sort)
+[[ $actual_tree == "$expected_tree" ]] || fail "the program folder holds: $(diff <(echo "$expected_tree") <(echo "$actual_tree") | tr '\n' ' ')"
+while read -r f; do
+  case $f in
+    ./uninstall.exe) cmp -s "$dest/$f" "$C/kit/uninstall.exe" || fail "uninstall.exe differs" ;;
+    ./Dados/*) cmp -s "$dest/$f" "$src/dados/${f#./Dados/}" || fail "$f differs" ;;
+    *) cmp -s "$dest/$f" "$src/$f" || fail "$f differs" ;;
+  esac
+done <<<"$actual_tree"
+# The registry: the program folder under the product's key, the uninstall
+# entry with the files and the three links, and no install record left.
+grep -qxF '"Program Files"="C:\\Program Files\\Marbeck\\VelkE 300 Pro"' <<<"$(reg_export "$key")" ||
+  fail "the product key holds: $(reg_export "$key")"
+uninstall=$(reg_export 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro')
+grep -qxF '"DisplayName"="Velk Eletrônica Pro"' <<<"$uninstall" || fail "the uninstall entry holds: $uninstall"
+grep -qF '"UninstallString"="\"C:\\Program Files\\Marbeck\\VelkE 300 Pro\\uninstall.exe\"' <<<"$uninstall" ||
+  fail "the uninstall string: $uninstall"
+entries=$(grep -A3 '\\Files\]' <<<"$uninstall" | grep -o '"Entries"="[0-9]*"' || true)
+[[ $entries == "\"Entries\"=\"$(($(wc -l <<<"$actual_tree") - 1 + 3))\"" ]] || fail "Files\\Entries: $entries"
+[[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "the install record is still there"
+# The Start-menu folder holds exactly the three links.
+menu=$(find "$C" -type d -path '*Programs/Velk Eletrônica Pro' | head -1)
+[[ -n $menu ]] || fail "no Start-menu folder"
+links=$(cd "$menu" && ls | sort | tr '\n' '|')
+[[ $links == "Ajuda do Velk Eletrônica.LNK|Desinstalar Velk Eletrônica.LNK|Velk Eletrônica.LNK|" ]] || fail "the Start-menu folder holds $links"
+# Each link names its target in the program folder.
+folder='C:\Program Files\Marbeck\VelkE 300 Pro'
+for pair in "Velk Eletrônica.LNK=$folder\velkapp.exe" "Ajuda do Velk Eletrônica.LNK=$folder\Help\visao_geral.html" \
+  "Desinstalar Velk Eletrônica.LNK=$folder\uninstall.exe"; do
+  strings -n 6 "$menu/${pair%%=*}" | grep -qxF "${pair#*=}" || fail "${pair%%=*} does not point at ${pair#*=}"
 done
 echo "wizard install e2e: ok"
