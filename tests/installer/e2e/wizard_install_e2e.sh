@@ -54,16 +54,26 @@ reg_export() {
   wine regedit /E "$(winepath -w "$out")" "$1" >/dev/null 2>&1 || true
   [[ -s $out ]] && iconv -f UTF-16LE -t UTF-8 "$out" | tr -d '\r' || true
 }
-temp_dir=$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
-temp_unix=$(winepath -u "$temp_dir")
-# setupwiz copied into a new zov folder of %TEMP% and started as the loader
+# setup.exe started as the user starts it: the loader unpacks setupwiz and
 # starts it, in the background.
 start_install() {
-  local name=zov$((RANDOM % 9000 + 1000))
-  mkdir -p "$temp_unix/$name"
-  cp "$C/setup/setupwiz.exe" "$temp_unix/$name/setupwiz.exe"
-  wine "$temp_dir\\$name\\setupwiz.exe" -c '-esetup.exe' '-sC:\build' >>"$work/install.err" 2>&1 &
+  wine 'C:\build\setup.exe' >>"$work/install.err" 2>&1 &
   pid=$!
+}
+# setupwiz's own end: the loader that started it may end first.
+wait_setupwiz_exit() {
+  local i
+  for ((i = 0; i < 300; i++)); do
+    wine "$probe" setupwiz.exe ping >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "setupwiz did not end within 30 s"
+}
+# setupwiz's exit status does not reach here through the loader, but a
+# crash on the way out shows in what the two printed.
+no_crash() {
+  ! grep -a "Unhandled" "$work/install.err" || fail "setupwiz crashed"
+  : >"$work/install.err"
 }
 
 dest="$C/Program Files/Marbeck/VelkE 300 Pro"
@@ -79,6 +89,8 @@ head -c 300000 /dev/urandom >"$src/velkapp.exe"
 cp "$ship/velk.ini" "$src/velk.ini"
 cp "$dados"/*.db "$src/dados/"
 
+: >"$work/install.err"
+
 # ---- the build ----------------------------------------------------------------------------------
 wine 'C:\setup\setupwiz.exe' -b >/dev/null 2>&1 || fail "the build ended with status $?"
 [[ -s $C/build/setup.exe ]] || fail "the build wrote no setup.exe"
@@ -90,9 +102,9 @@ wait_visible BadInstallForm.FinishBtn
 caption=$(p get BaseFormContainer text)
 [[ $caption == "Instalação Incompleta" ]] || fail "after a cancel the page is \"$caption\""
 click BadInstallForm.FinishBtn
-status=0
-wait_exit "$pid" || status=$?
-((status == 2)) || fail "a cancelled install ended with status $status"
+wait_setupwiz_exit
+wait_exit "$pid" || true
+no_crash
 [[ ! -e $dest ]] || fail "a cancelled install left $dest"
 [[ -z $(reg_export "$key") ]] || fail "a cancelled install left its key"
 [[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro') ]] ||
@@ -114,9 +126,9 @@ pages+=("$(p get BaseFormContainer text)")
 expected=("Bem vindo!" "Contrato de Licença de Software" "Informações Importantes" "Instalação terminada")
 [[ ${pages[*]} == "${expected[*]}" ]] || fail "the pages ran: ${pages[*]}"
 click GoodInstallForm.FinishBtn
-status=0
-wait_exit "$pid" || status=$?
-((status == 0)) || fail "Terminar ended setupwiz with status $status"
+wait_setupwiz_exit
+wait_exit "$pid" || true
+no_crash
 cmp -s "$dest/velkapp.exe" "$src/velkapp.exe" || fail "velkapp.exe differs"
 cmp -s "$dest/velk.ini" "$src/velk.ini" || fail "velk.ini differs"
 # The tree is exactly the sources (the tables under Dados), uninstall.exe
