@@ -115,6 +115,11 @@ no_crash
 start_install
 wait_visible WelcomeForm.ProceedBtn
 [[ $(p get WelcomeForm.ProceedBtn text) == "Próximo>" ]] || fail "the welcome page's button reads $(p get WelcomeForm.ProceedBtn text)"
+# The main form behind the pages: its title in one piece (a title encoded
+# twice would not match), maximised.
+[[ -n $(xdotool search --name 'Instalação de software - Marbeck') ]] ||
+  fail "no window \"Instalação de software - Marbeck\""
+[[ $(p get Form1 windowstate) == maximized ]] || fail "the main form is $(p get Form1 windowstate)"
 pages=()
 for form in WelcomeForm LicenseForm ReadmeForm; do
   wait_visible "$form.ProceedBtn"
