@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# wizard_install_e2e.sh WORK SETUPWIZ LOADER VELKPROBE DADOS SHIP
+# wizard_install_e2e.sh WORK SETUPWIZ LOADER VELKPROBE DADOS SHIP VELKAPP
 # setupwiz as the user sees it, in a Wine prefix of its own (made once under
 # WORK), under Xvfb: the kit and BUILD.INF, `setupwiz -b`, then installs
 # started as the loader starts setupwiz, driven through the pages by the
 # probe. A cancel on the welcome page ends on "Instalação Incompleta" and
 # leaves neither the program folder nor its key; a whole run goes
 # welcome → licence → readme → copy → "Instalação terminada" and "Terminar"
-# ends it with 0; then the tree and the registry are checked.
+# ends it; then the tree, the registry and the links are checked, and the
+# program is started from its link.
 # Fails on the first check that does not hold, naming it.
 set -euo pipefail
-work=$1 setupwiz=$2 loader=$3 probe=$4 dados=$5 ship=$6
+work=$1 setupwiz=$2 loader=$3 probe=$4 dados=$5 ship=$6 velkapp=$7
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 if [[ -z ${VELK_WIZARD_E2E_DISPLAY:-} ]]; then
   export VELK_WIZARD_E2E_DISPLAY=1
@@ -85,7 +86,8 @@ wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk E
 find "$C" -depth -type d -path '*Programs/Velk Eletrônica Pro' -exec rm -rf {} + 2>/dev/null || true
 kit_layout "$C" "$loader" "$setupwiz"
 src=$C/velk/programa
-head -c 300000 /dev/urandom >"$src/velkapp.exe"
+# The program without its debugging information: what ships.
+i686-w64-mingw32-strip -o "$src/velkapp.exe" "$velkapp"
 cp "$ship/velk.ini" "$src/velk.ini"
 cp "$dados"/*.db "$src/dados/"
 
@@ -170,4 +172,14 @@ for pair in "Velk Eletrônica.LNK=$folder\velkapp.exe" "Ajuda do Velk Eletrônic
   "Desinstalar Velk Eletrônica.LNK=$folder\uninstall.exe"; do
   strings -n 6 "$menu/${pair%%=*}" | grep -qxF "${pair#*=}" || fail "${pair%%=*} does not point at ${pair#*=}"
 done
+# The program's link opens one workbench window on the installed tables.
+wine start /unix "$menu/Velk Eletrônica.LNK" >>"$work/install.err" 2>&1 &
+for ((i = 0; i < 150; i++)); do
+  main=$(wine "$probe" velkapp.exe windows 2>/dev/null | utf8 | awk -F'\t' '$4 == 1 && $3 == "Velk - Eletrônica"' || true)
+  [[ -n $main ]] && break
+  sleep 0.2
+done
+[[ $(grep -c . <<<"$main") == 1 ]] || fail "the program's link opened: $(wine "$probe" velkapp.exe windows 2>/dev/null | utf8)"
+wine "$probe" velkapp.exe close >/dev/null 2>&1 || true
+no_crash
 echo "wizard install e2e: ok"
