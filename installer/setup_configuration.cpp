@@ -128,6 +128,8 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool wi
   container(directory, "Directory", "VelkE 300 Pro_1", group, "");
   TCustomInstallFile* program = file(directory, source, "velkapp.exe", owAlways);
   file(directory, source, "velk.ini", owAlways);
+  // The legend F2 shows, beside the program.
+  file(directory, source, "legenda.rtf", owAlways);
   file(directory, source, kReadmeFile, owAlways);
   file(directory, source, kLicenseFile, owAlways);
 
@@ -169,7 +171,7 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool wi
   container(libraryGroup, "Group3", "Biblioteca", group, "\\Biblioteca");
   auto* libraryDirectory = config_.Make<TInstallDirectory>();
   container(libraryDirectory, "Directory3", "Biblioteca_1", libraryGroup, "");
-  file(libraryDirectory, source + "\\Biblioteca", "leiame.rtf", owAlways);
+  file(libraryDirectory, source + "\\biblioteca", "leiame.rtf", owAlways);
 
   // Where the program went, for whoever looks for it.
   auto* registry = config_.Make<TInstallRegistry>();

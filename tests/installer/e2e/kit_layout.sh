@@ -4,15 +4,15 @@
 # C:\kit holds the loader, the kit's marker file and the engine installer
 # library (a stand-in of 3,000 bytes); the kit's search path points there;
 # C:\setup holds setupwiz and BUILD.INF ("C:\build"); C:\velk\programa is the
-# source folder the configuration names: the readme and licence texts, small
-# stand-ins of the help pages, pictures and library text; the program, its
-# settings and the tables are left to the caller. The kit's uninstall.exe is
+# source folder the configuration names: the readme and licence texts, the
+# legend and library text, small stand-ins of the help pages and pictures;
+# the program, its settings and the tables are left to the caller. The kit's uninstall.exe is
 # UNINSTALL when given, else a stand-in of 2,000 bytes.
 kit_texts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../installer/texts" && pwd)
 kit_layout() {
   local c=$1 loader=$2 setupwiz=$3 uninstall=${4:-}
   rm -rf "$c/kit" "$c/setup" "$c/velk" "$c/build"
-  mkdir -p "$c/kit" "$c/setup" "$c/velk/programa/dados" "$c/velk/programa/Help/Imagens" "$c/velk/programa/Biblioteca"
+  mkdir -p "$c/kit" "$c/setup" "$c/velk/programa/dados" "$c/velk/programa/Help/Imagens" "$c/velk/programa/biblioteca"
   cp "$loader" "$c/kit/QuorvelLoadProgram.exe"
   : >"$c/kit/Q32V40.TXT"
   head -c 3000 /dev/urandom >"$c/kit/IDAPINST.DLL"
@@ -29,7 +29,8 @@ kit_layout() {
     head -c 700 /dev/urandom >"$p/Help/Imagens/$name.jpg"
   done
   head -c 500 /dev/urandom >"$p/Help/Imagens/velk_banner.gif"
-  printf '{\\rtf1 Biblioteca}\r\n' >"$p/Biblioteca/leiame.rtf"
+  cp "$kit_texts/../../app/ship/biblioteca/leiame.rtf" "$p/biblioteca/leiame.rtf"
+  cp "$kit_texts/../../app/ship/legenda.rtf" "$p/legenda.rtf"
   wine reg add 'HKCU\Software\Velk\SetupKit' /v SearchPath /d 'C:\kit' /f >/dev/null 2>&1
   cp "$setupwiz" "$c/setup/setupwiz.exe"
   printf 'C:\\build\r\n' >"$c/setup/BUILD.INF"

@@ -138,15 +138,17 @@ wait_exit "$pid" || true
 no_crash
 cmp -s "$dest/velkapp.exe" "$src/velkapp.exe" || fail "velkapp.exe differs"
 cmp -s "$dest/velk.ini" "$src/velk.ini" || fail "velk.ini differs"
-# The tree is exactly the sources (the tables under Dados), uninstall.exe
+# The tree is exactly the sources (the tables under Dados, the library text
+# under Biblioteca), uninstall.exe
 # from the kit, each file equal to its input.
-expected_tree=$( (cd "$src" && find . -type f | sed 's|^\./dados/|./Dados/|'; echo ./uninstall.exe) | sort)
+expected_tree=$( (cd "$src" && find . -type f | sed 's|^\./dados/|./Dados/|; s|^\./biblioteca/|./Biblioteca/|'; echo ./uninstall.exe) | sort)
 actual_tree=$(cd "$dest" && find . -type f | sort)
 [[ $actual_tree == "$expected_tree" ]] || fail "the program folder holds: $(diff <(echo "$expected_tree") <(echo "$actual_tree") | tr '\n' ' ')"
 while read -r f; do
   case $f in
     ./uninstall.exe) cmp -s "$dest/$f" "$C/kit/uninstall.exe" || fail "uninstall.exe differs" ;;
     ./Dados/*) cmp -s "$dest/$f" "$src/dados/${f#./Dados/}" || fail "$f differs" ;;
+    ./Biblioteca/*) cmp -s "$dest/$f" "$src/biblioteca/${f#./Biblioteca/}" || fail "$f differs" ;;
     *) cmp -s "$dest/$f" "$src/$f" || fail "$f differs" ;;
   esac
 done <<<"$actual_tree"
