@@ -174,6 +174,22 @@ for pair in "Velk Eletrônica.LNK=$folder\velkapp.exe" "Ajuda do Velk Eletrônic
   "Desinstalar Velk Eletrônica.LNK=$folder\uninstall.exe"; do
   strings -n 6 "$menu/${pair%%=*}" | grep -qxF "${pair#*=}" || fail "${pair%%=*} does not point at ${pair#*=}"
 done
+# The links' working folders are their targets' folders; the uninstaller's
+# argument is the product's name (the link keeps both as UTF-16 strings).
+python3 - "$menu" <<'PY' || fail "a link's working folder or argument"
+import sys
+menu, root = sys.argv[1], "C:\\Program Files\\Marbeck\\VelkE 300 Pro"
+def has(name, text):
+    data = open(f"{menu}/{name}", "rb").read()
+    # A counted string, the count with or without the final NUL; the whole
+    # string, so a longer folder does not pass for a shorter one.
+    return any(data.find(n.to_bytes(2, "little") + t.encode("utf-16-le") + (b"\0\0" if n > len(t) else b"")) >= 0
+               for t in (text, f'"{text}"') for n in (len(t), len(t) + 1))
+assert has("Velk Eletrônica.LNK", root), "program folder"
+assert has("Ajuda do Velk Eletrônica.LNK", root + "\\Help"), "help folder"
+assert has("Desinstalar Velk Eletrônica.LNK", root), "uninstaller folder"
+assert has("Desinstalar Velk Eletrônica.LNK", "Velk Eletrônica Pro"), "uninstaller argument"
+PY
 # The program's link opens one workbench window on the installed tables.
 wine start /unix "$menu/Velk Eletrônica.LNK" >>"$work/install.err" 2>&1 &
 for ((i = 0; i < 150; i++)); do
