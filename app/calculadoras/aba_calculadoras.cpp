@@ -34,10 +34,8 @@ template <size_t N>
 ComboBox* NovaLista(Form& form, Control& pai, const char* nome, const char* rotulo, const char* const (&itens)[N],
                     int x, int y) {
   comum::NovoRotulo(form, pai, rotulo, x, y);
-  auto* lista = new ComboBox(&form, &pai, ComboStyle::DropDownList);
-  lista->SetName(nome);
+  auto* lista = comum::NovoCombo(form, pai, nome, ComboStyle::DropDownList, x, y + 16, 120, 200);
   for (const char* item : itens) lista->Items().Add(item);
-  lista->SetBounds(x, y + 16, 120, 200);
   return lista;
 }
 

@@ -83,6 +83,12 @@ ComandosDeEdicao NovosComandosDeEdicao(Form& form, Control& pai, const char* con
   return {barra, grava, limpa, apaga};
 }
 
+ComboBox* NovoCombo(Form& form, Control& pai, const char* nome, ComboStyle estilo, int x, int y, int largura,
+                    int altura, bool ordenado) {
+  const PlaceNextControl lugar(x, y, largura, altura);
+  return Nomeado(new ComboBox(&form, &pai, estilo, ordenado), nome);
+}
+
 CheckBox* NovaCaixa(Form& form, Control& pai, const char* nome, const char* texto, int x, int y, int largura,
                     bool marcada) {
   CheckBox* caixa;

@@ -31,6 +31,9 @@ velk::ui::Edit* NovoEditRotulado(Form& form, Control& pai, const char* rotulo, i
 velk::ui::Memo* NovoMemo(Form& form, Control& pai, const char* nome, int x, int y, int largura, int altura);
 velk::ui::Button* NovoBotao(Form& form, Control& pai, const char* nome, const char* texto, int x, int y,
                             int largura);
+// A combo box made at its place; `altura` is its closed box's, as SetBounds takes it.
+velk::ui::ComboBox* NovoCombo(Form& form, Control& pai, const char* nome, velk::ui::ComboStyle estilo, int x, int y,
+                              int largura, int altura = 21, bool ordenado = false);
 velk::ui::CheckBox* NovaCaixa(Form& form, Control& pai, const char* nome, const char* texto, int x, int y,
                               int largura, bool marcada);
 velk::ui::PictureBox* NovaImagem(Form& form, Control& pai, const char* nome, int x, int y, int largura,

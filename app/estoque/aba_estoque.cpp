@@ -134,10 +134,8 @@ AbaEstoque::AbaEstoque(Form& form, TabSheet& aba, TabSheet& visualizar, TabSheet
   }
   NovoRotulo(form, editar, ".", 174, 12);
   NovoRotulo(form, editar, "Unidade:", 8, 124);
-  EstUnidade = new ComboBox(&form, &editar, ComboStyle::DropDown);
-  EstUnidade->SetName("EstUnidade");
+  EstUnidade = comum::NovoCombo(form, editar, "EstUnidade", ComboStyle::DropDown, 140, 120, 60);
   for (const char* unidade : {"Pç", "m", "m2", "l", "kg", "cx.", "cj.", "lata"}) EstUnidade->Items().Add(unidade);
-  EstUnidade->SetBounds(140, 120, 60, 21);
   EstUnidade->SetText("Pç");
   const auto comandos =
       comum::NovosComandosDeEdicao(form, editar, {"GravarEstoque", "LimparEstoque", "ApagarEstoque"}, 440, 8);

@@ -103,9 +103,7 @@ AbaOS::AbaOS(Form& form, TabSheet& pesquisa, TabSheet& nova, PageControl& abas) 
       comum::NovoBotao(form, nova, "InserirValorDaMaoDeObra", "Inserir valor da Mão de Obra", 180, 180, 170);
 
   NovoRotulo(form, nova, "Componente:", 370, 12);
-  CBComponenteOS = new ComboBox(&form, &nova, ComboStyle::DropDown, true);
-  CBComponenteOS->SetName("CBComponenteOS");
-  CBComponenteOS->SetBounds(450, 8, 160, 21);
+  CBComponenteOS = comum::NovoCombo(form, nova, "CBComponenteOS", ComboStyle::DropDown, 450, 8, 160, 21, true);
   PrecoOS = comum::NovoEditRotulado(form, nova, "Preço:", 370, "PrecoOS", 450, 36, 80, 10);
   PrecoOS->SetText(DinheiroZero());
   QuantidadeOS = comum::NovoEditRotulado(form, nova, "Quantidade:", 370, "QuantidadeOS", 450, 64, 80, 10);

@@ -23,10 +23,9 @@ std::vector<Criterio> NovosCriterios(Form& form, Control& pai, velk::app::TipoBu
                                        c->percentual ? 130 : 140, true),
                       nullptr};
     if (c->percentual) {
-      criterio.percentual = new ComboBox(&form, &pai, ComboStyle::DropDownList);
-      criterio.percentual->SetName(c->percentual);
+      criterio.percentual =
+          comum::NovoCombo(form, pai, c->percentual, ComboStyle::DropDownList, lugar.x + 134, lugar.y, 52);
       criterio.percentual->Items().Assign(velk::app::ItensPercentuais());
-      criterio.percentual->SetBounds(lugar.x + 134, lugar.y, 52, 21);
       NovoRotulo(form, pai, "% acima do original", lugar.x + 190, lugar.y + 4);
     }
     criterios.push_back(criterio);

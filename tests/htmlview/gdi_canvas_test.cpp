@@ -118,6 +118,34 @@ TEST_F(GdiCanvasTest, MeasurementsAnswerForTheFontSelectedNow) {
   DeleteObject(own);
 }
 
+// Whatever the canvas keeps of what it measured, each text measures as the
+// device measures it: width and height, in faces, sizes and styles, every
+// character code, pairs that kerning would bring closer, words never
+// measured before.
+TEST_F(GdiCanvasTest, TextsMeasureAsTheDeviceMeasuresThem) {
+  std::string every;
+  for (int c = 1; c < 256; ++c) every += static_cast<char>(c);
+  const std::string texts[] = {"A", " ", "AVATAR", "WAVE To Ty yo", "Eletrônica Ação ÇÃÕ çãõ é",
+                               "74LS00N 0,47µF ±5% 2N3055", "ff fi fl", "a  b\tc", every, every.substr(90)};
+  const FontDesc fonts[] = {{"Arial", 8},
+                            {"Times New Roman", 12, true},
+                            {"Courier New", 10, false, true},
+                            {"Verdana", 9, false, false, true},
+                            {"Times New Roman", 30, true, true},
+                            {"Wingdings", 12, false, false, false, false, SYMBOL_CHARSET}};
+  GdiCanvas canvas(dc);
+  for (const FontDesc& font : fonts) {
+    canvas.SetFont(font);
+    for (const std::string& text : texts) {
+      SIZE device{};
+      GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &device);
+      const Size measured = canvas.TextExtent(text);
+      EXPECT_EQ(measured.Width, device.cx) << font.Name << " " << font.Size << " \"" << text.substr(0, 20) << "\"";
+      EXPECT_EQ(measured.Height, device.cy) << font.Name << " " << font.Size;
+    }
+  }
+}
+
 TEST_F(GdiCanvasTest, DrawsTextShapesAndHonoursClipping) {
   {
     GdiCanvas canvas(dc);

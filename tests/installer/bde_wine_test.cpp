@@ -54,6 +54,7 @@ class EngineUnderWine : public ::testing::Test {
     fs::create_directories(temp / "src");
     std::ofstream(temp / "src" / "idapi32_40.cnf", std::ios::binary) << "[configuracao de teste]\r\n";
     std::ofstream(temp / "src" / "USA.BLL", std::ios::binary) << "locale";
+    fs::copy_file(Engine("50"), temp / "src" / "idapi32.dll");
     Kit().archive = std::make_unique<TQvrlCompress>();
     config.BeginLoading();
     root = config.Make<TestRoot>();
@@ -69,6 +70,9 @@ class EngineUnderWine : public ::testing::Test {
     bde->SetArchiveFileType(&StandardContainerArchiveSpecifier());
     File("idapi32_40.cnf", "idapi32.cnf");
     File("USA.BLL", "");
+    TCustomInstallFile* engine = File("idapi32.dll", "");
+    engine->SetName("BDEFileEngine");
+    engine->OverwriteMode = owVersionDate;
     config.EndLoading();
     root->Compress(46);
   }
@@ -80,7 +84,7 @@ class EngineUnderWine : public ::testing::Test {
     SetEnvironmentVariableA("VELK_IDAPINST_LOG", nullptr);
     SetEnvironmentVariableA("VELK_IDAPINST_MERGE", nullptr);
   }
-  void File(const std::string& name, const std::string& destName) {
+  TCustomInstallFile* File(const std::string& name, const std::string& destName) {
     auto* f = config.Make<TCustomInstallFile>();
     f->SetName("BDEFile" + name.substr(0, 3));
     f->FileName = name;
@@ -89,6 +93,11 @@ class EngineUnderWine : public ::testing::Test {
     f->SetContainer(bde);
     f->SetDestDirType(&dest);
     f->SetArchiveFileType(&StandardContainerArchiveSpecifier());
+    return f;
+  }
+  // idapi32.dll of engine version 40, 50 or 51, built beside the test.
+  static fs::path Engine(const std::string& version) {
+    return fs::path(VELK_ENGINE_DIR) / ("engine_" + version) / "idapi32.dll";
   }
   void Run() {
     root->Broadcast(root, call::kRunStarted, nullptr);
@@ -135,6 +144,24 @@ TEST_F(EngineUnderWine, InstallWritesTheEngineKeysAndCallsTheLibraryOnceEachInOr
   EXPECT_EQ(Key("\\Software\\Borland\\Database Engine", "CONFIGFILE01"), engine + "\\IDAPINEW.CFG");
   EXPECT_TRUE(fs::exists(fs::path(engine + "\\IDAPINEW.CFG")));
   EXPECT_EQ(Key(uninstallKey + "\\BDE", "Entries"), "2");
+}
+
+// The engine's version is read from idapi32.dll in the folder "DLLPATH"
+// names, and the shipped 5.0 library replaces an older one but not a newer.
+TEST_F(EngineUnderWine, EngineVersionComesFromTheInstalledLibraryWhichANewerOneKeeps) {
+  const fs::path engine = temp / "BDE";
+  fs::create_directories(engine);
+  fs::copy_file(Engine("40"), engine / "idapi32.dll");
+  machine.WriteString(kBDEKey, "DLLPATH", base + "\\BDE");
+  EXPECT_EQ(GetBDEVersion(machine), BDEVersion::v40);
+  Run();
+  const std::string installed = (engine / "idapi32.dll").string();
+  EXPECT_EQ(machine.FileVersion(installed), "5.0.1.24");
+  EXPECT_EQ(GetBDEVersion(machine), BDEVersion::v50);
+
+  fs::copy_file(Engine("51"), engine / "idapi32.dll", fs::copy_options::overwrite_existing);
+  Run();
+  EXPECT_EQ(machine.FileVersion(installed), "5.1.1.0");
 }
 
 TEST_F(EngineUnderWine, WithoutTheLibraryTheInstallationStopsWithItsText) {

@@ -12,6 +12,7 @@
 #include "velk/installer/qvrl_compress.h"
 #include "velk/test/files.h"
 #include "velk/test/temp_folder.h"
+#include "velk/text_case.h"
 
 namespace {
 
@@ -488,6 +489,7 @@ TEST_F(InstallFiles, UninstallRecordCountsEntriesAndGivesUpAfterAHundredKeys) {
   TCustomInstallFile* a = File("a.txt", "a");
   TCustomInstallFile* b = File("b.txt", "b");
   TCustomInstallFile* ocx = File("c.ocx", "c");
+  TCustomInstallFile* d = File("d.txt", "d");
   config.EndLoading();
   ocx->ActiveX = true;
   registry.refuse = [](const std::string& key) { return key == "U\\Files"; };  // the first key is full
@@ -499,8 +501,33 @@ TEST_F(InstallFiles, UninstallRecordCountsEntriesAndGivesUpAfterAHundredKeys) {
   EXPECT_EQ(registry.values["U\\ActiveX|File1"], Dest("c.ocx") + ";0");
   registry.refuse = [](const std::string&) { return true; };
   registry.writes = 0;
-  EXPECT_THROW(a->WriteUninstallInfo("U"), IECustomInstallFile);
+  EXPECT_THROW(d->WriteUninstallInfo("U"), IECustomInstallFile);
   EXPECT_EQ(registry.writes, 100);
+}
+
+TEST_F(InstallFiles, UninstallRecordListsAFileOnceOverAReinstall) {
+  TCustomInstallFile* a = File("a.txt", "a");
+  TCustomInstallFile* b = File("b.txt", "b");
+  TCustomInstallFile* ocx = File("c.ocx", "c");
+  config.EndLoading();
+  ocx->ActiveX = true;
+  registry.refuse = [](const std::string& key) { return key == "U\\Files"; };  // a lands in Files1
+  a->WriteUninstallInfo("U");
+  registry.refuse = nullptr;
+  // The earlier install wrote its paths in another case; a count past the
+  // values is not followed.
+  registry.values["U\\Files|File1"] = velk::UpperAscii(Dest("b.txt"));
+  registry.values["U\\Files|Entries"] = "1000000000";
+  for (int install = 0; install < 2; ++install) {
+    a->WriteUninstallInfo("U");
+    b->WriteUninstallInfo("U");
+    ocx->WriteUninstallInfo("U");
+  }
+  EXPECT_EQ(registry.values["U\\Files|Entries"], "1000000000");
+  EXPECT_EQ(registry.values["U\\Files1|Entries"], "1");
+  EXPECT_EQ(registry.values["U\\Files1|File1"], Dest("a.txt"));
+  EXPECT_EQ(registry.values["U\\ActiveX|Entries"], "1");
+  EXPECT_EQ(registry.values.count("U\\Files|File1000000001"), 0u);
 }
 
 }  // namespace

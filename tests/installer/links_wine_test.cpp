@@ -5,7 +5,9 @@
 // The tree's headers come before windows.h, whose CopyFile macro would
 // rename the install file's CopyFile.
 #include "tree_support.h"
+#include "velk/installer/kit_directory.h"
 #include "velk/installer/program_manager.h"
+#include "velk/installer/qvrl_registry.h"
 #include "velk/installer/routines_registry.h"
 #include "velk/installer/shell_links.h"
 #include "velk/installer/tree_services_win.h"
@@ -17,6 +19,8 @@
 #include <objbase.h>
 #include <shlobj.h>
 #include <windows.h>
+
+#include <fstream>
 
 namespace {
 
@@ -137,6 +141,26 @@ TEST_F(WindowsLinks, LinksReadBackThroughTheShellAndAreListedWithTheUninstallEnt
   EXPECT_EQ(Registry(uninstallKey + "\\Files", "File2"), folder + "\\velkapp.lnk");
   EXPECT_EQ(Registry(uninstallKey, "DisplayName"), root->product);
   EXPECT_EQ(Registry(uninstallKey, "UninstallString"), "\"" + programs + "\\uninstall.exe\" " + root->product);
+}
+
+// Placed at design time, the uninstaller finds uninstall.exe in the kit's
+// folder: the first folder of the kit's search path that holds the marker.
+TEST_F(WindowsLinks, UninstallerPlacedAtDesignTimeTakesTheKitsProgram) {
+  const std::string kitFolder = temp.text() + "\\Kit";
+  CreateDirectoryA(kitFolder.c_str(), nullptr);
+  std::ofstream(kitFolder + "\\" + kKitMarkerFile) << "kit";
+  std::ofstream(kitFolder + "\\uninstall.exe") << "MZ";
+  TqvrlRegistry registry;
+  registry.SetRootKey(HKEY_CURRENT_USER);
+  ASSERT_TRUE(registry.OpenKey(kKitRegistryKey, true));
+  registry.WriteString(kKitSearchPathValue, kitFolder);
+  TConfiguration designer;
+  designer.Designing = true;
+  auto* uninstaller = designer.Make<TUninstallEXE>();
+  DeleteRegistryTree(HKEY_CURRENT_USER, kKitRegistryKey);
+  EXPECT_EQ(uninstaller->IncludeFromDir, kitFolder);
+  EXPECT_EQ(uninstaller->FileName, "uninstall.exe");
+  EXPECT_EQ(uninstaller->DestName, "uninstall.exe");
 }
 
 TEST_F(WindowsLinks, ProgramManagerWithoutADesktopGivesItsText) {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include <algorithm>
+#include <fstream>
 
 #include "tree_support.h"
 #include "velk/installer/compress_errors.h"
@@ -15,6 +16,7 @@
 #include "velk/installer/program_manager.h"
 #include "velk/installer/shell_links.h"
 #include "velk/installer/tree_services.h"
+#include "velk/test/temp_folder.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ class FakeProgman : public DdeConversation {
       return text;
     }
     auto g = groups.find(item);
-    if (g == groups.end()) return std::nullopt;
+    if (g == groups.end() || !describesGroups) return std::nullopt;
     std::string text = "\"" + item + "\",,\r\n";
     for (const std::string& line : g->second) text += line + "\r\n";
     return text;
@@ -49,8 +51,9 @@ class FakeProgman : public DdeConversation {
       return command.substr(std::string(open).size(), command.size() - std::string(open).size() - 2);
     };
     if (command.rfind("[CreateGroup(\"", 0) == 0) {
-      current = between("[CreateGroup(\"");
-      current.pop_back();  // the closing quote
+      std::string name = between("[CreateGroup(\"");
+      name.pop_back();  // the closing quote
+      current = name;
       groups[current];
     } else if (command.rfind("[ReplaceItem(\"", 0) == 0) {
       std::string name = between("[ReplaceItem(\"");
@@ -78,6 +81,7 @@ class FakeProgman : public DdeConversation {
     return true;
   }
   bool running = true;
+  bool describesGroups = true;  // else only "Groups" is answered
   const char* refuse = nullptr;
   std::map<std::string, Strings> groups;
   std::string current;
@@ -266,6 +270,45 @@ TEST_F(ShellLinks, UninstallLinkAndEntryCarryTheProductName) {
   EXPECT_EQ(Record(uninstallKey + "\\Files", "Entries"), "<none>");  // not listed among the files
 }
 
+// Placed at design time, the uninstaller takes uninstall.exe from the kit's
+// folder when the folder is found and holds it; otherwise it stays blank.
+TEST(UninstallerAtDesignTime, TakesTheProgramFromTheKitFolderWhenItIsThere) {
+  KitModule kit;
+  velk::test::TempFolder withProgram, withoutProgram;
+  std::ofstream(withProgram.path() / "uninstall.exe") << "MZ";
+  BackslashFiles files;
+  const TreeServices saved = Services();
+  Services().files = &files;
+  struct Case {
+    const char* what;
+    bool designing;
+    std::function<std::string()> kitDirectory;
+    std::string expectedFolder;
+  };
+  const std::string kitFolder = withProgram.text();
+  const Case cases[] = {
+      {"kit with the program", true, [&] { return kitFolder + "\\"; }, kitFolder},
+      {"kit without it", true, [&] { return withoutProgram.text(); }, ""},
+      {"no kit found", true, [] { return std::string(); }, ""},
+      {"kit lookup fails", true, []() -> std::string { throw IENoQuorvelPath("no kit"); }, ""},
+      {"no lookup", true, nullptr, ""},
+      {"run time", false, [&] { return kitFolder; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Services().kitDirectory = c.kitDirectory;
+    TConfiguration config;
+    config.Designing = c.designing;
+    TUninstallEXE* uninstaller = nullptr;
+    ASSERT_NO_THROW(uninstaller = config.Make<TUninstallEXE>());
+    EXPECT_EQ(uninstaller->IncludeFromDir, c.expectedFolder);
+    const std::string name = c.expectedFolder.empty() ? "" : "uninstall.exe";
+    EXPECT_EQ(uninstaller->FileName, name);
+    EXPECT_EQ(uninstaller->DestName, name);
+  }
+  Services() = saved;
+}
+
 TEST_F(ShellLinks, FailuresOfTheShellAreReportedWithTheLinksName) {
   TInstallMainLink* link = Link(File("velkapp.exe"));
   link->SetName("LinkApp");
@@ -340,6 +383,28 @@ TEST_F(ShellLinks, ProgramManagerItemIsCreatedThenReplacedInPlace) {
   EXPECT_EQ(pm.ItemField(2, 2), "\"C:\\Arquivos de programas\\Velk\\velkapp.exe\" -r");
   EXPECT_EQ(pm.ItemField(2, 3), "C:\\Arquivos de programas\\Velk");  // one pair of quotes removed
   EXPECT_EQ(pm.FindItem("VELKAPP"), -1);
+}
+
+// A shell that lists its groups without describing them still gets the
+// item on every installation (it can't be found there, so it is added again
+// in its place); a group it does not list is not taken for the current one.
+TEST_F(ShellLinks, ProgramManagerThatOnlyListsGroupsStillGetsTheItem) {
+  progman->describesGroups = false;
+  TInstallMainLink* link = Link(File("velkapp.exe"));
+  link->Method = mtProgramManager;
+  const std::string addItem =
+      "[AddItem(\"C:\\Arquivos de programas\\Velk\\velkapp.exe\" ,velkapp,,0,,,\"C:\\Arquivos de programas\\Velk\",)]";
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    progman->log.clear();
+    link->Install();
+    ASSERT_FALSE(progman->log.empty());
+    EXPECT_EQ(progman->log.back(), addItem);
+    EXPECT_EQ(shell.pm.CurrentGroup(), "Velk Eletrônica Pro");
+    EXPECT_EQ(shell.pm.ItemCount(), 0);
+  }
+  shell.pm.SelectGroup("Velk");
+  EXPECT_EQ(shell.pm.CurrentGroup(), "");
 }
 
 TEST_F(ShellLinks, ProgramManagerErrorsKeepTheirTextsWhole) {

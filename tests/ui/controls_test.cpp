@@ -383,6 +383,46 @@ TEST_F(Controls, ComboBoxesKeepItemsAndFireOnChangeOnlyForTheUsersChoice) {
   EXPECT_EQ(sorted->Text(), "BD139");
 }
 
+// A combo made at its place drops the list that one moved there drops (the
+// list hangs on the height the window had when it was made, before it had
+// its font), in either style, with the box's height or a taller one, in a
+// font no combo had before and again in the same font.
+TEST_F(Controls, ComboBoxesMadeAtTheirPlaceDropTheListOfOnesMovedThere) {
+  const auto dropped = [](const ComboBox* combo) {
+    RECT r{};
+    SendMessageA(combo->Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
+    return r.bottom - r.top;
+  };
+  auto* large = new Panel(form, form);
+  large->SetBounds(0, 0, 400, 300);
+  Font font;
+  font.Size = 14;
+  large->SetFont(font);
+  const struct {
+    Control* parent;
+    ComboStyle style;
+    int height;
+  } cases[] = {{large, ComboStyle::DropDownList, 21}, {large, ComboStyle::DropDown, 21},
+               {form, ComboStyle::DropDownList, 21},  {form, ComboStyle::DropDown, 21},
+               {form, ComboStyle::DropDownList, 200}, {large, ComboStyle::DropDown, 60}};
+  for (const auto& c : cases) {
+    auto* moved = new ComboBox(form, c.parent, c.style);
+    moved->SetBounds(8, 8, 120, c.height);
+    ComboBox* placed;
+    {
+      const PlaceNextControl place(16, 40, 130, c.height);
+      placed = new ComboBox(form, c.parent, c.style);
+    }
+    const std::string which = std::to_string(static_cast<int>(c.style)) + " " + std::to_string(c.height) +
+                              (c.parent == large ? " large" : "");
+    EXPECT_EQ(dropped(placed), dropped(moved)) << which;
+    EXPECT_EQ(placed->Height(), moved->Height()) << which;
+    EXPECT_EQ(placed->Left(), 16) << which;
+    EXPECT_EQ(placed->Top(), 40) << which;
+    EXPECT_EQ(placed->Width(), 130) << which;
+  }
+}
+
 TEST_F(Controls, CheckBoxClickTogglesAndFiresOnClick) {
   auto* box = new CheckBox(form, form);
   int clicks = 0;

@@ -163,6 +163,7 @@ TEST_F(Wizard, APageWithoutAManagerShowsAloneOnItsOwnCode) {
   ASSERT_TRUE(WaitFor("WelcomeForm", "visible", "1"));
   EXPECT_EQ(Get("WelcomeForm", "text"), "Bem vindo!");
   EXPECT_EQ(Get("WelcomeForm.BackBtn", "visible"), "0");
+  EXPECT_EQ(Get("WelcomeForm", "topmost"), "1");
   EXPECT_FALSE(client.Send({"get", "BaseFormContainer", "name"}));
   Do({"click", "WelcomeForm.ProceedBtn"});
   EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "reboot=0 archiveabort=0 netcancel=0"}));

@@ -15,11 +15,13 @@
 # than the probe waits. Not a test.
 # Each size gets a velkapp of its own, ended before the next size starts.
 #   tools/bench/integrados.sh [RUNS [ICS...]]     (needs tools/build.sh host and win, sqlite3, lynx and w3m)
+#   VELK_APP=EXE measures another build of velkapp (an earlier one, say).
 runs=${1:-5}
 shift $(($# > 0 ? 1 : 0))
 sizes=("$@")
 ((${#sizes[@]} > 0)) || sizes=(15620 156200)
 source "$(dirname "$0")/comum.sh"
+app=${VELK_APP:-$app}
 for tool in sqlite3 lynx w3m; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/setup.sh" >&2; exit 1; }
 done

@@ -2,19 +2,61 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "velk/ui/application.h"
 #include "window_list_items.h"
 
 namespace velk::ui {
 
+namespace {
+
+// The list a combo drops reaches as far below its closed box as its window
+// reached when it was made, and the box is made before the combo has its
+// font: taller then (in the system font) than once it has ours. SetBounds on
+// a combo that has its font gives the list what the height asked for and
+// eight items add beyond the closed box. A combo made at its place is made
+// so much taller than its box at creation, as learnt from the combos made
+// before: the box's height at creation, and its height and the item height
+// in the font they had.
+struct Learnt {
+  int closedWhenMade = 0;  // 0: no combo made yet
+  HFONT font = nullptr;
+  int closed = 0, item = 0;  // in that font
+};
+Learnt learnt;
+
+constexpr int kDroppedItems = 8;
+
+}  // namespace
+
 ComboBox::ComboBox(Component* owner, Control* parent, ComboStyle style, bool sorted)
     : Control(owner), style_(style), items_(std::make_unique<WindowListItems>(*this, kComboBoxMessages)) {
   const DWORD kind = style == ComboStyle::DropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL;
-  // The window's height includes the dropped-down list.
-  CreateHandle(parent, {.windowClass = "COMBOBOX",
-                        .style = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | kind | (sorted ? CBS_SORT : 0),
-                        .width = 145,
-                        .height = 200});
+  const CreateParams params{.windowClass = "COMBOBOX",
+                            .style = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | kind | (sorted ? CBS_SORT : 0),
+                            .width = 145,
+                            .height = 200};
+  RECT placed{};
+  if (parent && PlacedNext(placed)) {
+    const int left = placed.left, top = placed.top, width = placed.right - placed.left;
+    const int height = placed.bottom - placed.top;
+    const bool known = learnt.closedWhenMade > 0 && learnt.font == parent->GetFont().Handle();
+    // Before anything is learnt, a guess; it is mended below.
+    const int dropped = known ? height + kDroppedItems * learnt.item - learnt.closed : kDroppedItems * 13;
+    const int made = (known ? learnt.closedWhenMade : height) + std::max(dropped, 0);
+    {
+      const PlaceNextControl place(left, top, width, made);
+      CreateHandle(parent, params);
+    }
+    const int got = DroppedHeight();
+    learnt = {got > 0 ? made - got : learnt.closedWhenMade, GetFont().Handle(), Height(), ItemHeight()};
+    if (got != std::max(height + kDroppedItems * learnt.item - learnt.closed, 0))
+      SetBounds(left, top, width, height);
+  } else {
+    // The window's height includes the dropped-down list.
+    CreateHandle(parent, params);
+  }
   // Keys typed into the edit part go to the edit, not to the combo.
   if (style == ComboStyle::DropDown) {
     COMBOBOXINFO info{};
@@ -22,6 +64,17 @@ ComboBox::ComboBox(Component* owner, Control* parent, ComboStyle style, bool sor
     if (GetComboBoxInfo(Handle(), &info) && info.hwndItem)
       SetWindowSubclass(info.hwndItem, EditPartProc, 1, reinterpret_cast<DWORD_PTR>(this));
   }
+}
+
+int ComboBox::ItemHeight() const {
+  const LRESULT item = SendMessageA(Handle(), CB_GETITEMHEIGHT, 0, 0);
+  return item > 0 ? static_cast<int>(item) : 13;
+}
+
+int ComboBox::DroppedHeight() const {
+  RECT r{};
+  SendMessageA(Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
+  return r.bottom - r.top;
 }
 
 LRESULT CALLBACK ComboBox::EditPartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -78,9 +131,9 @@ void ComboBox::SetText(std::string_view text) {
 }
 
 void ComboBox::SetBounds(int left, int top, int width, int height) {
-  // The window's height includes the dropped-down list (eight items).
-  LRESULT item = SendMessageA(Handle(), CB_GETITEMHEIGHT, 0, 0);
-  Control::SetBounds(left, top, width, height + 8 * static_cast<int>(item > 0 ? item : 13));
+  // The window's height includes the dropped-down list. The combo keeps its
+  // closed box at its font's height, whatever the height asked for.
+  Control::SetBounds(left, top, width, height + kDroppedItems * ItemHeight());
 }
 
 void ComboBox::SelectAsUser(int index) {

@@ -129,6 +129,13 @@ PlaceNextControl::PlaceNextControl(int left, int top, int width, int height) {
 
 PlaceNextControl::~PlaceNextControl() { nextPlacement.pending = false; }
 
+bool Control::PlacedNext(RECT& bounds) {
+  if (!nextPlacement.pending) return false;
+  bounds = {nextPlacement.left, nextPlacement.top, nextPlacement.left + nextPlacement.width,
+            nextPlacement.top + nextPlacement.height};
+  return true;
+}
+
 Control::Control(Component* owner) : Component(owner) {}
 
 Control::~Control() {

@@ -114,7 +114,7 @@ void GdiCanvas::SetFont(const FontDesc& font) {
   if (font_) Release(font_);
   font_ = selected_ = wanted_ = made;
   fontDesc_ = font;
-  measured_ = &ExtentsOf(ownExtents_, font);
+  measured_ = &MeasuresOf(ownExtents_, font);
 }
 
 // The cache's font goes into the context only when something needs it
@@ -124,7 +124,7 @@ void GdiCanvas::SelectFont(const CachedFont& font) {
   HFONT cached = reinterpret_cast<HFONT>(font.Handle());
   if (!cached || cached == wanted_) return;
   wanted_ = cached;
-  measured_ = &ExtentsOf(sharedExtents_, font.Desc());
+  measured_ = &MeasuresOf(sharedExtents_, font.Desc());
 }
 
 void GdiCanvas::RealizeFont() {
@@ -157,17 +157,69 @@ FontMetrics ReadMetrics(HDC dc) {
 
 Size GdiCanvas::TextExtent(std::string_view text) {
   ++extentCalls_;
-  if (auto found = measured_->find(text); found != measured_->end()) return found->second.Extent;
+  FontMeasures& font = *measured_;
+  if (font.additive == Additive::Unknown && !text.empty()) MeasureCharacters(font);
+  if (font.additive == Additive::Yes && !text.empty()) {
+    // As a text measured by the device would, it leaves the font in the context.
+    RealizeFont();
+    int width = 0;
+    for (const char c : text) width += font.widths[static_cast<unsigned char>(c)];
+    return {width, font.height};
+  }
+  if (auto found = font.texts.find(text); found != font.texts.end()) return found->second.Extent;
   RealizeFont();
   SIZE size{};
   GetTextExtentPoint32A(dc_, text.data(), Length(text), &size);
   return Entry(text, {size.cx, size.cy}).Extent;
 }
 
+namespace {
+
+// Character sets whose texts hold two-byte characters: a byte alone has no width there.
+bool MultiByte(int charset) {
+  switch (charset) {
+    case SHIFTJIS_CHARSET:
+    case HANGUL_CHARSET:
+    case JOHAB_CHARSET:
+    case GB2312_CHARSET:
+    case CHINESEBIG5_CHARSET:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// One call gives the extent up to each of the 256 characters; each
+// character's width is the step to it. The font is then checked against a
+// direct measurement of texts with pairs that kerning would close up: a
+// font that measures them other than the sum is measured text by text.
+void GdiCanvas::MeasureCharacters(FontMeasures& font) {
+  font.additive = Additive::No;
+  RealizeFont();
+  if (MultiByte(GetTextCharset(dc_))) return;
+  char all[256];
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+  INT upTo[256];
+  SIZE size{};
+  if (!GetTextExtentExPointA(dc_, all, 256, 0, nullptr, upTo, &size)) return;
+  for (int i = 0; i < 256; ++i) font.widths[i] = upTo[i] - (i > 0 ? upTo[i - 1] : 0);
+  font.height = size.cy;
+  for (const std::string_view sample : {"AVATAR Tome WAVE yo", "74LS00 Eletrônica, f.f; \"ff\" LT"}) {
+    SIZE direct{};
+    if (!GetTextExtentPoint32A(dc_, sample.data(), Length(sample), &direct)) return;
+    int sum = 0;
+    for (const char c : sample) sum += font.widths[static_cast<unsigned char>(c)];
+    if (sum != direct.cx || direct.cy != font.height) return;
+  }
+  font.additive = Additive::Yes;
+}
+
 GdiCanvas::Measured& GdiCanvas::Entry(std::string_view text, Size extent) {
   char* kept = static_cast<char*>(arena_.allocate(std::max<std::size_t>(text.size(), 1), 1));
   std::memcpy(kept, text.data(), text.size());
-  return measured_->emplace(std::string_view(kept, text.size()), Measured{extent}).first->second;
+  return measured_->texts.emplace(std::string_view(kept, text.size()), Measured{extent}).first->second;
 }
 
 // Text is drawn with each character at the advance the measuring call
@@ -179,23 +231,22 @@ GdiCanvas::Measured& GdiCanvas::Entry(std::string_view text, Size extent) {
 // (the text is then drawn the system's way).
 const INT* GdiCanvas::AdvancesOf(std::string_view text) {
   if (text.empty()) return nullptr;
-  auto found = measured_->find(text);
-  if (found != measured_->end() && found->second.Advances) return found->second.Advances;
+  auto found = measured_->texts.find(text);
+  if (found != measured_->texts.end() && found->second.Advances) return found->second.Advances;
   RealizeFont();
   INT* advances = static_cast<INT*>(arena_.allocate(text.size() * sizeof(INT), alignof(INT)));
   SIZE size{};
   if (!GetTextExtentExPointA(dc_, text.data(), Length(text), 0, nullptr, advances, &size)) return nullptr;
   // The call gives the extent up to each character; drawing wants each one's own.
   for (std::size_t i = text.size() - 1; i > 0; --i) advances[i] -= advances[i - 1];
-  Measured& entry = found != measured_->end() ? found->second : Entry(text, {size.cx, size.cy});
+  Measured& entry = found != measured_->texts.end() ? found->second : Entry(text, {size.cx, size.cy});
   entry.Advances = advances;
   return advances;
 }
 
-GdiCanvas::Extents& GdiCanvas::ExtentsOf(std::map<FontDesc, Extents, DescBefore>& byFont, const FontDesc& font) {
-  auto found = byFont.find(font);
-  if (found == byFont.end()) found = byFont.emplace(font, Extents(&arena_)).first;
-  return found->second;
+GdiCanvas::FontMeasures& GdiCanvas::MeasuresOf(std::map<FontDesc, FontMeasures, DescBefore>& byFont,
+                                               const FontDesc& font) {
+  return byFont.try_emplace(font, &arena_).first->second;
 }
 
 bool GdiCanvas::DescBefore::operator()(const FontDesc& a, const FontDesc& b) const {

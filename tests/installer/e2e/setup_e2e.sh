@@ -2,8 +2,11 @@
 # setup_e2e.sh WORK SETUPWIZ LOADER VELKPROBE DADOS SHIP ARCREAD [resume]
 # setupwiz end to end in a Wine prefix of its own (made once under WORK):
 # the build (-b) from a kit folder and BUILD.INF, refused starts, an install
-# started as the loader starts it (copied into a "zov" folder of %TEMP%, with
-# -c "-esetup.exe" "-sC:\build"), a reinstall that keeps the user's tables,
+# by the built setup.exe started with *QUIET as a user starts it (the loader
+# unpacks setupwiz into a "zov" folder of %TEMP% and starts it), its
+# uninstall list of files, a reinstall started as the loader starts it
+# (setupwiz copied into a zov folder, with -c "-esetup.exe" "-sC:\build"),
+# a reinstall that keeps the user's tables,
 # an unfinished list that can't be read, and the floppy transfer. With
 # "resume" instead: a file in use replaced at the restart (wineboot -r).
 # Boxes are read and dismissed through the probe; the registry is read with
@@ -91,6 +94,7 @@ head -c 300000 /dev/urandom >"$C/velk/programa/velkapp.exe"
 cp "$ship/velk.ini" "$C/velk/programa/velk.ini"
 cp "$dados"/*.db "$C/velk/programa/dados/"
 wine reg delete 'HKLM\Software\Quorvel' /f >/dev/null 2>&1 || true
+wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro' /f >/dev/null 2>&1 || true
 
 # ---- refused builds ------------------------------------------------------------------------
 box_of 'C:\setup\setupwiz.exe' -b
@@ -193,8 +197,40 @@ if [[ $part == resume ]]; then
   exit 0
 fi
 
-# ---- the install ---------------------------------------------------------------------------------
-install_once
+# ---- the install, by the built setup.exe -------------------------------------------------------
+# The loader unpacks setupwiz into a new zov folder of %TEMP%, starts it and
+# ends; setupwiz installs and its cleanup batch removes that folder.
+zovs() { find "$temp_unix" -maxdepth 1 -type d -name 'zov*' -printf '%f\n' | sort; }
+before=$(zovs)
+: >"$C/windows/QvrlInstallOrder.txt"
+wine 'C:\build\setup.exe' '*QUIET' >/dev/null 2>&1 &
+loader=$!
+# The folder is watched for while the loader runs: setupwiz may be quick.
+chain_zov=
+for ((i = 0; i < 600; i++)); do
+  chain_zov=$(comm -13 <(echo "$before") <(zovs) | head -1)
+  [[ -z $chain_zov ]] && kill -0 "$loader" 2>/dev/null || break
+  sleep 0.05
+done
+[[ -n $chain_zov ]] || chain_zov=$(comm -13 <(echo "$before") <(zovs) | head -1)
+status=0
+wait_exit "$loader" || status=$?
+((status == 0)) || fail "setup.exe *QUIET ended with status $status"
+[[ -n $chain_zov ]] || fail "setup.exe made no zov folder in %TEMP%"
+[[ $chain_zov =~ ^zov[0-9A-F]{1,4}$ ]] || fail "the loader's folder is named $chain_zov"
+# setupwiz runs on after the loader; once it has ended, its cleanup removes
+# the folder within 30 s.
+for ((i = 0; i < 600; i++)); do
+  pgrep -f "$chain_zov.setupwiz\.exe" >/dev/null || break
+  if ((i % 10 == 9)); then
+    out=$(wine "$probe" setupwiz.exe box 2>/dev/null | iconv -f CP1252 -t UTF-8 | tr -d '\r') || true
+    [[ $out == open* ]] && { wine "$probe" setupwiz.exe boxpress ok >/dev/null 2>&1 || true; fail "box: $(cut -f4 <<<"$out")"; }
+  fi
+  sleep 0.1
+done
+((i < 600)) || fail "setupwiz started by setup.exe did not end within 60 s"
+for ((i = 0; i < 300; i++)); do [[ -d $temp_unix/$chain_zov ]] || break; sleep 0.1; done
+[[ ! -d $temp_unix/$chain_zov ]] || fail "the zov folder $chain_zov is still there 30 s after setupwiz ended"
 cmp -s "$dest/velkapp.exe" "$C/velk/programa/velkapp.exe" || fail "velkapp.exe differs"
 cmp -s "$dest/velk.ini" "$C/velk/programa/velk.ini" || fail "velk.ini differs"
 for t in "$C"/velk/programa/dados/*.db; do
@@ -202,9 +238,36 @@ for t in "$C"/velk/programa/dados/*.db; do
 done
 head -1 "$C/windows/QvrlInstallOrder.txt" | tr -d '\r' | grep -qx "FILECONTAINER: TInstall component" ||
   fail "the trace starts: $(head -1 "$C/windows/QvrlInstallOrder.txt")"
-for ((i = 0; i < 300; i++)); do [[ -d $zov_unix ]] || break; sleep 0.1; done
-[[ ! -d $zov_unix ]] || fail "the zov folder is still there after 30 s"
 [[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "HKLM\\SOFTWARE\\Quorvel is still there"
+# The uninstall record lists exactly the installed files, each once.
+uninstall_files() {
+  reg_export 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall' |
+    python3 -c '
+import sys
+key = r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro\Files]"
+section, values = None, {}
+for line in sys.stdin.read().split("\n"):
+    if line.startswith("["):
+        section = line
+    elif section is not None and section.lower() == key.lower() and "=" in line:
+        name, value = line.split("=", 1)
+        values[name.strip("\"")] = value.strip("\"").replace("\\\\", "\\")
+n = int(values.pop("Entries", "-1"))
+assert sorted(values) == sorted(f"File{i}" for i in range(1, n + 1)), values
+print("\n".join(values.values()))
+'
+}
+installed_files() {  # the tree under dest as Windows paths
+  (cd "$dest" && find . -type f | sed 's|^\./||; s|/|\\|g' | sed 's|^|C:\\Program Files\\Marbeck\\VelkE 300 Pro\\|') |
+    sort -f
+}
+check_uninstall_files() {
+  local want got
+  want=$(installed_files)
+  got=$(uninstall_files | sort -f) || fail "the uninstall list of files can't be read"
+  [[ $got == "$want" ]] || fail "the uninstall list of files: $got; installed: $want"
+}
+check_uninstall_files
 
 # ---- a reinstall keeps the user's tables -----------------------------------------------------
 declare -A kept
@@ -219,6 +282,7 @@ for t in Reparos Estoque OS ds; do
   [[ $(sha "$dest/Dados/$t.db") == "${kept[$t]}" ]] || fail "the reinstall replaced $t.db"
 done
 cmp -s "$dest/Dados/Transistores.db" "$C/velk/programa/dados/Transistores.db" || fail "Transistores.db was not replaced"
+check_uninstall_files  # each path still once
 
 # ---- an unfinished list that can't be read ------------------------------------------------------
 zov_run

@@ -1,5 +1,7 @@
 #include "velk/installer/program_manager.h"
 
+#include <algorithm>
+
 #include "velk/installer/format.h"
 #include "velk/installer/translator.h"
 #include "velk/lines.h"
@@ -77,7 +79,17 @@ void TProgramManager::SelectGroup(const std::string& wanted) {
   if (std::optional<std::string> data = conversation_->Request(name)) {
     lines_ = SplitLines(*data);
     group_ = name;
+    return;
   }
+  // Some shells serve Program Manager's commands and its list of groups but
+  // not a group's content. A group they list is still the current one, with
+  // no items known; otherwise a new item would be dropped without a word.
+  if (Listed(name)) group_ = name;
+}
+
+bool TProgramManager::Listed(const std::string& group) {
+  const std::vector<std::string> groups = SplitLines(conversation_->Request("Groups").value_or(""));
+  return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
 void TProgramManager::GetGroups(std::vector<std::string>& list) {

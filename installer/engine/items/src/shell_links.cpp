@@ -339,6 +339,22 @@ TpsObjectLink& StandardObjectLink() {
 
 TUninstallEXE::TUninstallEXE(TConfiguration* owner) : TCustomInstallFile(owner) { SetNet(true); }
 
+// A kit that can't be found only means the developer picks the file by hand.
+void TUninstallEXE::AfterConstruction() {
+  TCustomInstallFile::AfterConstruction();
+  if (!IsDesigning(*this) || !Services().kitDirectory) return;
+  std::string kit;
+  try {
+    kit = RemoveTrailingBackslash(Services().kitDirectory());
+  } catch (const std::exception&) {
+    return;
+  }
+  if (kit.empty() || !Services().files->Exists(kit + "\\" + kUninstallerName)) return;
+  SetIncludeFromDir(kit);
+  SetFileName(kUninstallerName);
+  SetDestName(kUninstallerName);
+}
+
 // The program's path is quoted: it holds blanks ("Arquivos de programas").
 void TUninstallEXE::WriteUninstallInfo(const std::string& uninstallKey) {
   InstallDriver* driver = CurrentDriver();

@@ -311,17 +311,33 @@ void TCustomInstallFile::WriteUninstallInfo(const std::string& uninstallKey) {
     if (!TryParseInt(Trim(registry->ReadString(key, "Entries").value_or("0")), entries)) entries = 0;
     return entries + 1;
   };
+  // A reinstall of the product finds its files listed already; listing them
+  // again would have the uninstaller meet each one twice.
+  auto listed = [&](const std::string& key, const std::string& value) {
+    const int entries = next(key) - 1;
+    // Stops at the first missing value: a damaged count is not followed.
+    for (int i = 1; i <= entries; ++i) {
+      const std::optional<std::string> file = registry->ReadString(key, "File" + std::to_string(i));
+      if (!file) return false;
+      if (EqualNoCase(*file, value)) return true;
+    }
+    return false;
+  };
   if (ActiveX) {
     const std::string key = uninstallKey + "\\ActiveX";
-    const int n = next(key);
     const char* program = UpperAscii(FileExtensionOf(FileName)) == ".EXE" ? "1" : "0";
+    if (listed(key, destination + ";" + program)) return;
+    const int n = next(key);
     if (!registry->WriteString(key, "File" + std::to_string(n), destination + ";" + program) ||
         !registry->WriteString(key, "Entries", std::to_string(n)))
       throw IECustomInstallFile(messages::kCannotWriteUninstallRecord, {Name(), key});
     return;
   }
+  auto filesKey = [&](int k) { return uninstallKey + "\\Files" + (k == 0 ? std::string() : std::to_string(k)); };
+  for (int k = 0; k < kMaxFilesKeys; ++k)
+    if (listed(filesKey(k), destination)) return;
   for (int k = 0; k < kMaxFilesKeys; ++k) {
-    const std::string key = uninstallKey + "\\Files" + (k == 0 ? std::string() : std::to_string(k));
+    const std::string key = filesKey(k);
     const int n = next(key);
     if (registry->WriteString(key, "File" + std::to_string(n), destination) &&
         registry->WriteString(key, "Entries", std::to_string(n)))

@@ -36,7 +36,7 @@ InstallDriver* Driver() { return CurrentDriver(); }
 
 // ---- the shared layout ----
 TWizardPageForm::TWizardPageForm(ui::Component* owner, const char* name, const char* caption, TManagerType manager,
-                                 int order, Closing closing, int clientWidth)
+                                 int order, Closing closing, int clientWidth, OnTop onTop)
     : TBaseInstallForm(owner) {
   SetName(name);
   SetText(caption);
@@ -55,6 +55,7 @@ TWizardPageForm::TWizardPageForm(ui::Component* owner, const char* name, const c
     SetBounds((GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left)) / 2,
               (GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2, frame.right - frame.left,
               frame.bottom - frame.top);
+    if (onTop == OnTop::Yes) SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 
   auto* buttons = Make<ui::Panel>(this, this, "pnlButtons");
@@ -198,7 +199,7 @@ void TBadInstallForm::InitControls() {
 }
 
 TRebootForm::TRebootForm(ui::Component* owner)
-    : TWizardPageForm(owner, "RebootForm", "Reboot windows", dmReboot, 10, Closing::Yes, 475) {
+    : TWizardPageForm(owner, "RebootForm", "Reboot windows", dmReboot, 10, Closing::Yes, 475, OnTop::No) {
   AddText("Label1", 52,
           "Several components could not be installed on your system because they were in use. For the "
           "installation to proceed, you will need to reboot your computer. If you decide not to reboot now, the "

@@ -117,6 +117,10 @@ bool TBaseInstallForm::ReadProperty(std::string_view property, std::string& valu
     value = std::to_string(Order);
     return true;
   }
+  if (property == "topmost") {
+    value = (GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) ? "1" : "0";
+    return true;
+  }
   return TBaseQuorvelForm::ReadProperty(property, value);
 }
 

@@ -125,6 +125,9 @@ class Control : public Component {
   // framework's window procedure, as those of its own classes (kFormClass,
   // kPanelClass) do.
   void CreateHandle(Control* parent, const CreateParams& params);
+  // The bounds a PlaceNextControl holds for the next control made, if one
+  // does (they stay for it).
+  static bool PlacedNext(RECT& bounds);
   // Makes the control a graphic one (no window; see the top of this file):
   // params.windowClass and the styles are not used.
   void CreateGraphic(Control* parent, const CreateParams& params);

@@ -142,6 +142,8 @@ class ComboBox : public Control, public ItemChoice {
   std::string Text() const override;
   // A drop-down list selects the item with this text (none if there is none).
   void SetText(std::string_view text) override;
+  // The height is the closed box's; the list drops eight items below it.
+  // Made inside a PlaceNextControl, a combo is made so at once.
   void SetBounds(int left, int top, int width, int height) override;
   // What the user's choice or typing does: the change, then OnChange.
   void SelectAsUser(int index);
@@ -167,6 +169,8 @@ class ComboBox : public Control, public ItemChoice {
  private:
   static LRESULT CALLBACK EditPartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR self);
+  int ItemHeight() const;
+  int DroppedHeight() const;  // of the list when dropped down
   ComboStyle style_;
   std::unique_ptr<Strings> items_;
   // True while the combo hands a key it has filtered on to its edit part.

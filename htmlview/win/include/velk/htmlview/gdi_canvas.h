@@ -4,6 +4,7 @@
 // with it; the context gets its original objects and clipping back.
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory_resource>
@@ -98,16 +99,31 @@ class GdiCanvas : public Canvas {
     const INT* Advances = nullptr;
   };
   using Extents = std::pmr::unordered_map<std::string_view, Measured, TextHash>;
+  // Everything measured in one font. A font whose widths add up (no
+  // multi-byte characters, no pairs measured closer than their parts) is
+  // measured once for all 256 characters, and a text's width is the sum of
+  // its characters': a page of thousands of different words then costs no
+  // trip through the system per word. The texts stay for drawing (their
+  // advances) and for fonts that do not add up.
+  enum class Additive { Unknown, Yes, No };
+  struct FontMeasures {
+    explicit FontMeasures(std::pmr::memory_resource* arena) : texts(arena) {}
+    Extents texts;
+    Additive additive = Additive::Unknown;
+    int height = 0;
+    std::array<int, 256> widths{};
+  };
   struct DescBefore {
     bool operator()(const FontDesc& a, const FontDesc& b) const;
   };
-  Extents& ExtentsOf(std::map<FontDesc, Extents, DescBefore>& byFont, const FontDesc& font);
+  FontMeasures& MeasuresOf(std::map<FontDesc, FontMeasures, DescBefore>& byFont, const FontDesc& font);
+  void MeasureCharacters(FontMeasures& measures);
   Measured& Entry(std::string_view text, Size extent);
   const INT* AdvancesOf(std::string_view text);
   std::pmr::monotonic_buffer_resource arena_{64 * 1024};
-  std::map<FontDesc, Extents, DescBefore> ownExtents_, sharedExtents_;
-  Extents contextExtents_{&arena_};
-  Extents* measured_ = &contextExtents_;  // those of the font selected now
+  std::map<FontDesc, FontMeasures, DescBefore> ownExtents_, sharedExtents_;
+  FontMeasures contextExtents_{&arena_};
+  FontMeasures* measured_ = &contextExtents_;  // those of the font selected now
 };
 
 // The LOGFONT of a description at a device resolution (pixels per inch).

@@ -30,12 +30,9 @@ class DdemlConversation : public DdeConversation {
   }
   bool Open(const std::string& service, const std::string& topic) override {
     if (!instance_ && DdeInitializeA(&instance_, DdeCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) return false;
-    HSZ s = DdeCreateStringHandleA(instance_, service.c_str(), CP_WINANSI);
-    HSZ t = DdeCreateStringHandleA(instance_, topic.c_str(), CP_WINANSI);
-    conversation_ = DdeConnect(instance_, s, t, nullptr);
-    DdeFreeStringHandle(instance_, s);
-    DdeFreeStringHandle(instance_, t);
-    return conversation_ != nullptr;
+    service_ = service;
+    topic_ = topic;
+    return Connect();
   }
   void Close() override {
     if (conversation_) DdeDisconnect(conversation_);
@@ -45,7 +42,14 @@ class DdemlConversation : public DdeConversation {
     HSZ name = DdeCreateStringHandleA(instance_, item.c_str(), CP_WINANSI);
     HDDEDATA data = DdeClientTransaction(nullptr, 0, conversation_, name, CF_TEXT, XTYP_REQUEST, 5000, nullptr);
     DdeFreeStringHandle(instance_, name);
-    if (!data) return std::nullopt;
+    if (!data) {
+      // A server that refuses a request may still send a stray answer, which
+      // the next transaction would take for its own (Wine's shell does, for
+      // a group's content): a fresh conversation leaves it behind.
+      Close();
+      Connect();
+      return std::nullopt;
+    }
     const DWORD size = DdeGetData(data, nullptr, 0, 0);
     std::string text(size, '\0');
     DdeGetData(data, reinterpret_cast<LPBYTE>(text.data()), size, 0);
@@ -62,8 +66,17 @@ class DdemlConversation : public DdeConversation {
   }
 
  private:
+  bool Connect() {
+    HSZ s = DdeCreateStringHandleA(instance_, service_.c_str(), CP_WINANSI);
+    HSZ t = DdeCreateStringHandleA(instance_, topic_.c_str(), CP_WINANSI);
+    conversation_ = DdeConnect(instance_, s, t, nullptr);
+    DdeFreeStringHandle(instance_, s);
+    DdeFreeStringHandle(instance_, t);
+    return conversation_ != nullptr;
+  }
   DWORD instance_ = 0;
   HCONV conversation_ = nullptr;
+  std::string service_, topic_;
 };
 
 // ---- meta variables for a tree object ------------------------------------------------------

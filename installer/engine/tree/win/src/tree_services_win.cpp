@@ -108,6 +108,7 @@ WindowsTreeServices::WindowsTreeServices() : previous_(Services()) {
   services.registry = &registry_;
   services.windowsDir = GetWindowsDir();
   services.busyCursor = [this](bool busy) { cursor_.Set(busy); };
+  services.kitDirectory = [] { return FindQuorvelDirectory(false); };
   services.machine = &machine_;
   previousArchive_ = std::move(Kit().archive);
   Kit().archive = std::make_unique<TQvrlCompress>(

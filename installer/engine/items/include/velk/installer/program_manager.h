@@ -66,6 +66,8 @@ class TProgramManager {
 
   void Connect();
   bool Connected() const { return connected_; }
+  // The group's lines become current; a group the shell lists without
+  // describing it is current with no lines.
   void SelectGroup(const std::string& name);
   // One group per line.
   void GetGroups(std::vector<std::string>& list);
@@ -85,6 +87,8 @@ class TProgramManager {
 
  private:
   void ShowGroup();
+  // Whether the shell lists the group among its groups.
+  bool Listed(const std::string& group);
   std::unique_ptr<DdeConversation> conversation_;
   bool connected_ = false;
   std::string group_;

@@ -158,6 +158,8 @@ class TpsObjectLink : public DestDirSpecifier {
 };
 TpsObjectLink& StandardObjectLink();
 
+inline constexpr char kUninstallerName[] = "uninstall.exe";
+
 // The uninstaller: installs "uninstall.exe" and registers the product's
 // uninstall entry (DisplayName, UninstallString) instead of a file record.
 class TUninstallEXE : public TCustomInstallFile {
@@ -165,6 +167,9 @@ class TUninstallEXE : public TCustomInstallFile {
   static constexpr const char* kClassName = "TUninstallEXE";
   explicit TUninstallEXE(TConfiguration* owner);
   const char* ClassName() const override { return kClassName; }
+  // Placed at design time: takes "uninstall.exe" from the kit's folder
+  // when it is there.
+  void AfterConstruction() override;
   void WriteUninstallInfo(const std::string& uninstallKey) override;
 };
 

@@ -101,6 +101,9 @@ struct TreeServices {
   std::function<std::string()> tempFileName;
   // Shows (true) and takes back (false) the busy cursor; may be empty.
   std::function<void(bool busy)> busyCursor;
+  // The kit's own folder, without a final "\" ("" when it can't be
+  // found; it may raise too); may be empty.
+  std::function<std::string()> kitDirectory;
 };
 
 // The services of the running kit.

@@ -27,8 +27,11 @@ class TWizardPageForm : public TBaseInstallForm {
 
  protected:
   enum class Closing { No, Yes };
+  // Shown alone (outside the wizard), a page stays on top of other windows
+  // unless it says otherwise.
+  enum class OnTop { No, Yes };
   TWizardPageForm(ui::Component* owner, const char* name, const char* caption, TManagerType manager, int order,
-                  Closing closing, int clientWidth = 470);
+                  Closing closing, int clientWidth = 470, OnTop onTop = OnTop::Yes);
   // A word-wrapped label at the top of the text panel.
   TTranslateLabel* AddText(const char* name, int glid, const char* english);
   void AddSpacer(int height);
