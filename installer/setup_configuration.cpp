@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "velk/installer/copy_status.h"
 #include "velk/installer/install_file.h"
 #include "velk/installer/install_groups.h"
+#include "velk/installer/install_registry.h"
 #include "velk/installer/kit_directory_win.h"
 #include "velk/installer/routines_strings.h"
+#include "velk/installer/shell_links.h"
 #include "velk/installer/translator_component.h"
+#include "velk/installer/windows_items.h"
+#include "velk/installer/wizard_pages.h"
+#include "velk/lines.h"
 #include "velk/model/tables.h"
 #include "velk/text_case.h"
 
@@ -25,17 +31,55 @@ std::string FileComponentName(const std::string& fileName) {
   return name;
 }
 
+// A text the program carries as an RCDATA resource ("" when missing).
+std::string ResourceText(const char* name) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+  HGLOBAL resource = found ? LoadResource(module, found) : nullptr;
+  const void* bytes = resource ? LockResource(resource) : nullptr;
+  if (!bytes) return {};
+  return std::string(static_cast<const char*>(bytes), SizeofResource(module, found));
+}
+
 }  // namespace
 
-SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host) : specifiers_(form) {
+// The pages ask the driver whether a cancel is meant; the driver's own
+// events decide.
+class SetupConfiguration::WizardLink : public WizardDriver {
+ public:
+  explicit WizardLink(TInstall& install) : install_(install) { SetCurrentWizardDriver(this); }
+  ~WizardLink() override {
+    if (CurrentWizardDriver() == this) SetCurrentWizardDriver(nullptr);
+  }
+  bool ConfirmCancel() override { return install_.ConfirmCancel(); }
+  HBITMAP DialogThemeBitmap() override { return nullptr; }
+
+ private:
+  TInstall& install_;
+};
+
+SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool withWizard) : specifiers_(form) {
   config_.SetSpecifiers(&specifiers_);
   specifiers_.EnsureStandardSpecifiers();
-  CreateMainTranslator(&form);
+  TTranslator* translator = CreateMainTranslator(&form);
+  // Portuguese in the Western character set, so accents draw as they are.
+  for (int i = 0; i < translator->LanguageCount(); ++i)
+    if (LanguageAt(i) == qlPortugese) translator->Languages(i).Font.Charset = 0;
   DestDirSpecifier* containerDest = specifiers_.ContainerDestDir();
   const std::string source = kSourceFolder;
 
+  // The links and the registry entries work through Windows' services.
+  shell_ = std::make_unique<WindowsShell>(&SpecifierDestDir::Of(*FindSpecifier(ClassOf<TpsProgramMenu>())),
+                                          containerDest);
+  SetShell(shell_.get());
+  Items().registry = &itemRegistry_;
+
   config_.BeginLoading();
   install_ = config_.Make<TInstall>(host);
+  Items().information = [this]() -> std::optional<InstallInformation> {
+    return InstallInformation{install_->Information.CompanyName, install_->Information.ProductName,
+                              install_->Information.Version};
+  };
   install_->SetName("Install1");
   install_->SetDestDirType(&SpecifierDestDir::Of(*FindSpecifier(ClassOf<TpsProgramFiles>())));
   install_->SetDestDir("\\Marbeck");
@@ -61,8 +105,8 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host) : speci
     c->SetInstallTypes({itFull, itDefault, itCompact});
   };
   int nextId = 1;
-  auto file = [&](TFileContainer* in, const std::string& folder, const std::string& name, TOverwriteType mode) {
-    auto* f = config_.Make<TCustomInstallFile>();
+  auto placeFile = [&](TCustomInstallFile* f, TFileContainer* in, const std::string& folder, const std::string& name,
+                       TOverwriteType mode) {
     f->SetName(FileComponentName(name));
     f->FileName = name;
     f->IncludeFromDir = folder;
@@ -72,14 +116,29 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host) : speci
     f->SetDestDirType(containerDest);
     f->SetArchiveFileType(&StandardContainerArchiveSpecifier());
     f->SetInstallTypes({itFull, itDefault, itCompact});
+    return f;
+  };
+  auto file = [&](TFileContainer* in, const std::string& folder, const std::string& name, TOverwriteType mode) {
+    return placeFile(config_.Make<TCustomInstallFile>(), in, folder, name, mode);
   };
 
   auto* group = config_.Make<TInstallGroup>();
   container(group, "Group", "VelkE 300 Pro", install_, "\\VelkE 300 Pro");
   auto* directory = config_.Make<TInstallDirectory>();
   container(directory, "Directory", "VelkE 300 Pro_1", group, "");
-  file(directory, source, "velkapp.exe", owAlways);
+  TCustomInstallFile* program = file(directory, source, "velkapp.exe", owAlways);
   file(directory, source, "velk.ini", owAlways);
+  // The legend F2 shows, beside the program.
+  file(directory, source, "legenda.rtf", owAlways);
+  file(directory, source, kReadmeFile, owAlways);
+  file(directory, source, kLicenseFile, owAlways);
+
+  auto* miscellaneous = config_.Make<TInstallDirectory>();
+  container(miscellaneous, "idMiscellaneous", "Uninstall", group, "");
+  auto* uninstaller = config_.Make<TUninstallEXE>();
+  placeFile(uninstaller, miscellaneous, kit.empty() ? source : kit, kUninstallProgram, owAlways);
+  uninstaller->SetName("ifUninstallEXE");
+  uninstaller->Order = -1;
 
   auto* dataGroup = config_.Make<TInstallGroup>();
   container(dataGroup, "Group1", "Dados", group, "\\Dados");
@@ -92,9 +151,98 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host) : speci
     // A reinstall keeps the repair cases, stock, orders and cross-reference.
     file(dataDirectory, source + "\\dados", table, userMaintained ? owNever : owAlways);
   }
+
+  auto* helpGroup = config_.Make<TInstallGroup>();
+  container(helpGroup, "Group2", "Help", group, "\\Help");
+  auto* helpDirectory = config_.Make<TInstallDirectory>();
+  container(helpDirectory, "Directory2", "Help_1", helpGroup, "");
+  TCustomInstallFile* overview = nullptr;
+  for (const char* page : kHelpPages) {
+    TCustomInstallFile* f = file(helpDirectory, source + "\\Help", page, owAlways);
+    if (!overview) overview = f;
+  }
+  auto* imagesGroup = config_.Make<TInstallGroup>();
+  container(imagesGroup, "Group4", "Imagens", helpGroup, "\\Imagens");
+  auto* imagesDirectory = config_.Make<TInstallDirectory>();
+  container(imagesDirectory, "Directory4", "Imagens_1", imagesGroup, "");
+  for (const char* picture : kHelpPictures) file(imagesDirectory, source + "\\Help\\Imagens", picture, owAlways);
+
+  auto* libraryGroup = config_.Make<TInstallGroup>();
+  container(libraryGroup, "Group3", "Biblioteca", group, "\\Biblioteca");
+  auto* libraryDirectory = config_.Make<TInstallDirectory>();
+  container(libraryDirectory, "Directory3", "Biblioteca_1", libraryGroup, "");
+  file(libraryDirectory, source + "\\biblioteca", "leiame.rtf", owAlways);
+
+  // Where the program went, for whoever looks for it.
+  auto* registry = config_.Make<TInstallRegistry>();
+  registry->SetName("InstallRegistry");
+  registry->SetContainer(install_);
+  registry->SetKeySpecifierType(ksAbsolute);
+  registry->RootKey = hkLocalMachine;
+  registry->SetKey(kProductKey);
+  TRegistryEntry& folderEntry = registry->Entries().Add();
+  folderEntry.Ident = "Program Files";
+  folderEntry.EntryType = retText;
+  folderEntry.SetText("%p");
+  folderEntry.SetPathSpecifier(group->PathSpecifier());
+
+  // The Start-menu folder, named after the product, with its three links.
+  auto* mainFolder = config_.Make<TMainLinkGroup>();
+  mainFolder->SetName("MainFolder");
+  mainFolder->SetContainer(install_);
+  auto link = [&](const char* name, const char* linkName, TInstallContainer* target, const std::string& arguments) {
+    auto* l = config_.Make<TInstallMainLink>();
+    l->SetName(name);
+    l->SetLinkName(linkName);
+    l->SetObjectLocationType(&StandardObjectLink());
+    l->SetObjectLink(target);
+    l->HotKey = 0;
+    l->Parameters = arguments;
+    l->SetInstallTypes({itFull, itDefault, itCompact});
+  };
+  link("InstallMainLink1", "Velk Eletrônica.LNK", program, "");
+  link("InstallMainLink2", "Ajuda do Velk Eletrônica.LNK", overview, "");
+  link("InstallMainLink", "Desinstalar Velk Eletrônica.LNK", uninstaller, "\"" + install_->Information.ProductName + "\"");
+
+  if (withWizard) {
+    wizardLink_ = std::make_unique<WizardLink>(*install_);
+    // One manager per phase, made before the pages, which find theirs by type.
+    std::vector<TDialogManager*> managers;
+    const TManagerType phases[] = {dmBeforeInstall, dmAfterGoodInstall, dmAfterBadInstall,
+                                   dmDuringCopyFiles, dmChangeDisk,      dmReboot};
+    for (TManagerType phase : phases) {
+      auto* manager = config_.Make<TDialogManager>();
+      manager->SetName(managers.empty() ? "DialogManager" : "DialogManager" + std::to_string(managers.size()));
+      manager->ManagerType = phase;
+      manager->SetContainer(install_);
+      managers.push_back(manager);
+    }
+    auto page = [&](TCustomBaseInstallDlg* dialog, const char* name, TDialogManager* manager, int order) {
+      dialog->SetName(name);
+      dialog->SetContainer(install_);
+      dialog->SetDialogManager(manager);
+      dialog->Order = order;
+    };
+    page(config_.Make<TWelcomeDlg>(), "WelcomeDlg", managers[0], 10);
+    auto* license = config_.Make<TLicenseDlg>();
+    license->LicenseAgreement = SplitLines(ResourceText(kLicenseResource));
+    page(license, "LicenseDlg", managers[0], 20);
+    auto* readme = config_.Make<TReadmeDlg>();
+    readme->ReadmeText = SplitLines(ResourceText(kReadmeResource));
+    page(readme, "ReadmeDlg", managers[0], 30);
+    page(config_.Make<TCopyFileDlg>(), "CopyFileDlg", managers[3], 0);
+    page(config_.Make<TGoodInstallationDlg>(), "GoodInstallationDlg", managers[1], 10);
+    page(config_.Make<TBadInstallationDlg>(), "BadInstallationDlg", managers[2], 10);
+    page(config_.Make<TRebootDlg>(), "RebootDlg", managers[5], 10);
+    page(config_.Make<TInstallStatusDlg>(), "InstallStatusDlg", nullptr, 0);
+  }
   config_.EndLoading();
 }
 
-SetupConfiguration::~SetupConfiguration() { config_.Clear(); }
+SetupConfiguration::~SetupConfiguration() {
+  config_.Clear();
+  SetShell(nullptr);
+  Items() = ItemServices{};
+}
 
 }  // namespace velk::installer

@@ -4,12 +4,15 @@
 // installation after a restart (-r) or installs when the form first shows.
 #include <windows.h>
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
 #include "setup_configuration.h"
 #include "velk/installer/main_form.h"
+#include "velk/installer/dialog_framework.h"
 #include "velk/installer/driver_host_win.h"
+#include "velk/installer/wizard_pages.h"
 #include "velk/installer/kit_registries.h"
 #include "velk/installer/tree_services_win.h"
 #include "velk/ui/application.h"
@@ -27,6 +30,17 @@ class TSetupForm : public velk::installer::TForm1 {
   std::unique_ptr<velk::installer::SetupConfiguration> setup;
 };
 
+// The driver's unattended tests answer the reboot question through
+// VELK_REBOOT_ANSWER and run without the wizard's pages.
+bool Unattended() { return std::getenv("VELK_REBOOT_ANSWER") != nullptr; }
+
+// With the wizard, the reboot page has asked already and left the driver's
+// flag as the user chose: the host asks nothing more.
+class SetupDriverHost : public velk::installer::WindowsDriverHost {
+ public:
+  bool ConfirmReboot() override { return Unattended() ? WindowsDriverHost::ConfirmReboot() : true; }
+};
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -34,11 +48,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Application.SetTitle(velk::installer::kSetupTitle);
   velk::installer::KitModule kit;
   velk::installer::WindowsTreeServices services;
-  velk::installer::WindowsDriverHost host;
+  velk::installer::WizardModule wizardModule;
+  velk::installer::RegisterWizardForms();
+  SetupDriverHost host;
   try {
     TSetupForm* form = nullptr;
     Application.CreateForm(form);
-    form->setup = std::make_unique<velk::installer::SetupConfiguration>(*form, host);
+    form->setup = std::make_unique<velk::installer::SetupConfiguration>(*form, host, !Unattended());
     velk::installer::TInstall& install = form->setup->Install();
     Application.OnException = [&install](const std::exception& error) { install.HandleRunError(error); };
     install.StartMode();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # package-app.sh DEST - lays out velkapp's program folder: the program, its
 # shipped tables (built by the host configuration's "dados" target) and the
-# files of app/ship (velk.ini, legenda.rtf, biblioteca\leiame.rtf). Both
+# files of app/ship (velk.ini, legenda.rtf, biblioteca\leiame.rtf), and the
+# readme and licence texts of installer/texts. Both
 # configurations must be built first.
 #
 # The program goes in stripped; its debugging symbols stay beside the build
@@ -28,3 +29,6 @@ mkdir -p "$dest/dados" "$dest/biblioteca" "$dest/Help"
 mv "$dest/velkapp.exe.tmp" "$dest/velkapp.exe"
 cp "$here/build/host/dados/"*.db "$dest/dados/"
 cp -r "$here/app/ship/." "$dest/"
+# The readme and licence, the same files the installer's pages show.
+cp "$here/installer/texts/leiame.txt" "$dest/Leiame.txt"
+cp "$here/installer/texts/licenca.txt" "$dest/Licença.txt"

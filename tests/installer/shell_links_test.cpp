@@ -359,6 +359,14 @@ TEST_F(ShellLinks, FilesRecordMovesToTheNextKeyAndGivesUpAfterAHundred) {
   EXPECT_THROW(AppendToFilesRecord(uninstallKey, "C:\\c.lnk"), IEInstallShellLink);
 }
 
+TEST_F(ShellLinks, AReinstallListsEachLinkOnce) {
+  AppendToFilesRecord(uninstallKey, "C:\\Menu\\velkapp.lnk");
+  AppendToFilesRecord(uninstallKey, "C:\\Menu\\ajuda.lnk");
+  AppendToFilesRecord(uninstallKey, "c:\\menu\\VELKAPP.LNK");  // the same path, as a reinstall gives it
+  EXPECT_EQ(Record(uninstallKey + "\\Files", "Entries"), "2");
+  EXPECT_EQ(Record(uninstallKey + "\\Files", "File3"), "<none>");
+}
+
 TEST_F(ShellLinks, ProgramManagerItemIsCreatedThenReplacedInPlace) {
   shell.kind = 0;  // a shell without links: auto-detect falls back to Program Manager
   progman->groups["Velk Eletrônica Pro"] = {"\"Antes\",\"a.exe\",,,0,0,0,", "\"velkapp\",\"old.exe\",,,0,0,0,",

@@ -257,9 +257,15 @@ assert sorted(values) == sorted(f"File{i}" for i in range(1, n + 1)), values
 print("\n".join(values.values()))
 '
 }
-installed_files() {  # the tree under dest as Windows paths
-  (cd "$dest" && find . -type f | sed 's|^\./||; s|/|\\|g' | sed 's|^|C:\\Program Files\\Marbeck\\VelkE 300 Pro\\|') |
-    sort -f
+installed_files() {  # the tree under dest as Windows paths, and the Start-menu links
+  # (uninstall.exe is the uninstall entry itself, not one of its files)
+  {
+    (cd "$dest" && find . -type f ! -path ./uninstall.exe | sed 's|^\./||; s|/|\\|g' |
+      sed 's|^|C:\\Program Files\\Marbeck\\VelkE 300 Pro\\|')
+    local menu
+    menu=$(find "$C" -type d -path '*Programs/Velk Eletrônica Pro' | head -1)
+    [[ -n $menu ]] && (cd "$menu" && ls | sed "s|^|$(winepath -w "$menu" 2>/dev/null | sed 's/\\/\\\\/g')\\\\|")
+  } | sort -f
 }
 check_uninstall_files() {
   local want got

@@ -53,11 +53,26 @@ std::string OleErrorText(long code, const std::string& systemMessage) {
 
 // Files, then Files1, Files2 ...: a key that can't be written passes the
 // path on to the next one, at most 100 of them.
+// A reinstall finds its links listed already: they are not listed again, or
+// the uninstaller would meet each one twice.
 void AppendToFilesRecord(const std::string& uninstallKey, const std::string& path) {
   MachineRegistry* registry = Services().registry;
   if (!registry) return;
+  auto filesKey = [&](int k) {
+    return AddTrailingBackslash(uninstallKey) + "Files" + (k == 0 ? std::string() : std::to_string(k));
+  };
   for (int k = 0; k < kFilesKeyTries; ++k) {
-    const std::string key = AddTrailingBackslash(uninstallKey) + "Files" + (k == 0 ? std::string() : std::to_string(k));
+    const std::string key = filesKey(k);
+    const int entries = CounterValue(registry->ReadString(key, "Entries"));
+    // Stops at the first missing value: a damaged count is not followed.
+    for (int i = 1; i <= entries; ++i) {
+      const std::optional<std::string> listed = registry->ReadString(key, "File" + std::to_string(i));
+      if (!listed) break;
+      if (EqualNoCase(*listed, path)) return;
+    }
+  }
+  for (int k = 0; k < kFilesKeyTries; ++k) {
+    const std::string key = filesKey(k);
     const int n = CounterValue(registry->ReadString(key, "Entries")) + 1;
     if (registry->WriteString(key, "File" + std::to_string(n), path) &&
         registry->WriteString(key, "Entries", std::to_string(n)))

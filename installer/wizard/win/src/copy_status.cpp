@@ -175,10 +175,16 @@ TInstallStatusForm::TInstallStatusForm(ui::Component* owner) : ui::Form(owner) {
   lblMessage->SetBounds(5, 5, 10, 13);
 }
 
+TInstallStatusForm::~TInstallStatusForm() {
+  if (OnFreed) OnFreed();
+}
+
 TInstallStatusDlg::TInstallStatusDlg(TConfiguration* owner) : TCustomBaseInstallDlg(owner) {}
 
 TInstallStatusDlg::~TInstallStatusDlg() {
-  if (form_ && FormRef() == form_) SetFormRef(nullptr);
+  if (!form_) return;
+  form_->OnFreed = nullptr;
+  if (FormRef() == form_) SetFormRef(nullptr);
   delete form_;
 }
 
@@ -216,6 +222,10 @@ void TInstallStatusDlg::HandleBroadcast(TInstallContainer* sender, int code, TKi
 void TInstallStatusDlg::ShowStatusText() {
   if (!form_) {
     form_ = ui::NewForm<TInstallStatusForm>(&ui::Application);
+    form_->OnFreed = [this] {
+      if (FormRef() == form_) SetFormRef(nullptr);
+      form_ = nullptr;
+    };
     SetFormRef(form_);
     AssignDialogProperties();
   }

@@ -2,6 +2,8 @@
 // The two windows that accompany the copying: the copy-progress form, fed
 // with file and download statuses by the copy phase's manager, and the
 // status window, which shows the engine's status texts as a stack.
+#include <functional>
+
 #include "velk/installer/dialog_framework.h"
 #include "velk/installer/translate_controls.h"
 
@@ -55,7 +57,11 @@ class TCopyFileDlg : public TCustomBaseInstallDlg {
 class TInstallStatusForm : public ui::Form {
  public:
   explicit TInstallStatusForm(ui::Component* owner);
+  ~TInstallStatusForm() override;
   const char* ClassName() const override { return "TInstallStatusForm"; }
+  // Called as the form goes: its owner (the application) may free it before
+  // the dialog that shows it.
+  std::function<void()> OnFreed;
   ui::Panel* pnlBack = nullptr;
   ThemeImage* Image1 = nullptr;
   ui::Panel* pnlMessage = nullptr;

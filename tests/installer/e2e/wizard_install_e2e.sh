@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# wizard_install_e2e.sh WORK SETUPWIZ LOADER VELKPROBE DADOS SHIP VELKAPP
+# setupwiz as the user sees it, in a Wine prefix of its own (made once under
+# WORK), under Xvfb: the kit and BUILD.INF, `setupwiz -b`, then installs
+# started as the loader starts setupwiz, driven through the pages by the
+# probe. A cancel on the welcome page ends on "Instalação Incompleta" and
+# leaves neither the program folder nor its key; a whole run goes
+# welcome → licence → readme → copy → "Instalação terminada" and "Terminar"
+# ends it; then the tree, the registry and the links are checked, and the
+# program is started from its link.
+# Fails on the first check that does not hold, naming it.
+set -euo pipefail
+work=$1 setupwiz=$2 loader=$3 probe=$4 dados=$5 ship=$6 velkapp=$7
+here=$(cd "$(dirname "$0")/../../.." && pwd)
+if [[ -z ${VELK_WIZARD_E2E_DISPLAY:-} ]]; then
+  export VELK_WIZARD_E2E_DISPLAY=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+source "$here/tools/env.sh"
+source "$(dirname "$0")/kit_layout.sh"
+prefix=$work/prefix
+mkdir -p "$work"
+"$here/tools/wine-prefix.sh" "$prefix" display
+velk_wine "$prefix"
+export VELK_PROBE=1
+unset VELK_REBOOT_ANSWER
+C=$prefix/drive_c
+wineserver -p >/dev/null 2>&1 </dev/null || true
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+utf8() { iconv -f CP1252 -t UTF-8 | tr -d '\r'; }
+p() { wine "$probe" setupwiz.exe "$@" 2>/dev/null | utf8; }
+# Waits until the named control is visible (up to 30 s).
+wait_visible() {
+  local i
+  for ((i = 0; i < 150; i++)); do
+    [[ $(p get "$1" visible || true) == 1 ]] && return
+    sleep 0.2
+  done
+  fail "$1 did not show"
+}
+click() { wait_visible "$1"; wine "$probe" setupwiz.exe click "$1" >/dev/null 2>&1 || fail "could not click $1"; }
+wait_exit() {
+  local pid=$1 i
+  for ((i = 0; i < 300; i++)); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; return; }
+    sleep 0.1
+  done
+  fail "setupwiz did not end within 30 s"
+}
+reg_export() {
+  local out=$work/export.reg
+  rm -f "$out"
+  wine regedit /E "$(winepath -w "$out")" "$1" >/dev/null 2>&1 || true
+  [[ -s $out ]] && iconv -f UTF-16LE -t UTF-8 "$out" | tr -d '\r' || true
+}
+# setup.exe started as the user starts it: the loader unpacks setupwiz and
+# starts it, in the background.
+start_install() {
+  wine 'C:\build\setup.exe' >>"$work/install.err" 2>&1 &
+  pid=$!
+}
+# setupwiz's own end: the loader that started it may end first.
+wait_setupwiz_exit() {
+  local i
+  for ((i = 0; i < 300; i++)); do
+    wine "$probe" setupwiz.exe ping >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "setupwiz did not end within 30 s"
+}
+# setupwiz's exit status does not reach here through the loader, but a
+# crash on the way out shows in what the two printed.
+no_crash() {
+  ! grep -a "Unhandled" "$work/install.err" || fail "setupwiz crashed"
+  : >"$work/install.err"
+}
+
+dest="$C/Program Files/Marbeck/VelkE 300 Pro"
+key='HKEY_LOCAL_MACHINE\Software\Marbeck\Velk Eletrônica Pro\3.00'
+rm -rf "$C/Program Files/Marbeck"
+wine reg delete 'HKLM\Software\Marbeck' /f >/dev/null 2>&1 || true
+wine reg delete 'HKLM\Software\Quorvel' /f >/dev/null 2>&1 || true
+wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro' /f >/dev/null 2>&1 || true
+find "$C" -depth -type d -path '*Programs/Velk Eletrônica Pro' -exec rm -rf {} + 2>/dev/null || true
+kit_layout "$C" "$loader" "$setupwiz"
+src=$C/velk/programa
+# The program without its debugging information: what ships.
+i686-w64-mingw32-strip -o "$src/velkapp.exe" "$velkapp"
+cp "$ship/velk.ini" "$src/velk.ini"
+cp "$dados"/*.db "$src/dados/"
+
+: >"$work/install.err"
+
+# ---- the build ----------------------------------------------------------------------------------
+wine 'C:\setup\setupwiz.exe' -b >/dev/null 2>&1 || fail "the build ended with status $?"
+[[ -s $C/build/setup.exe ]] || fail "the build wrote no setup.exe"
+
+# ---- a cancel on the welcome page -------------------------------------------------------------------
+start_install
+click WelcomeForm.CancelBtn
+wait_visible BadInstallForm.FinishBtn
+caption=$(p get BaseFormContainer text)
+[[ $caption == "Instalação Incompleta" ]] || fail "after a cancel the page is \"$caption\""
+click BadInstallForm.FinishBtn
+wait_setupwiz_exit
+wait_exit "$pid" || true
+no_crash
+[[ ! -e $dest ]] || fail "a cancelled install left $dest"
+[[ -z $(reg_export "$key") ]] || fail "a cancelled install left its key"
+[[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro') ]] ||
+  fail "a cancelled install left its uninstall entry"
+[[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "a cancelled install left its record"
+
+# ---- a whole run --------------------------------------------------------------------------------------
+start_install
+wait_visible WelcomeForm.ProceedBtn
+[[ $(p get WelcomeForm.ProceedBtn text) == "Próximo>" ]] || fail "the welcome page's button reads $(p get WelcomeForm.ProceedBtn text)"
+# The main form behind the pages: its title in one piece (a title encoded
+# twice would not match), maximised.
+[[ -n $(xdotool search --name 'Instalação de software - Marbeck') ]] ||
+  fail "no window \"Instalação de software - Marbeck\""
+[[ $(p get Form1 windowstate) == maximized ]] || fail "the main form is $(p get Form1 windowstate)"
+pages=()
+for form in WelcomeForm LicenseForm ReadmeForm; do
+  wait_visible "$form.ProceedBtn"
+  pages+=("$(p get BaseFormContainer text)")
+  click "$form.ProceedBtn"
+done
+wait_visible GoodInstallForm.FinishBtn
+pages+=("$(p get BaseFormContainer text)")
+expected=("Bem vindo!" "Contrato de Licença de Software" "Informações Importantes" "Instalação terminada")
+[[ ${pages[*]} == "${expected[*]}" ]] || fail "the pages ran: ${pages[*]}"
+click GoodInstallForm.FinishBtn
+wait_setupwiz_exit
+wait_exit "$pid" || true
+no_crash
+cmp -s "$dest/velkapp.exe" "$src/velkapp.exe" || fail "velkapp.exe differs"
+cmp -s "$dest/velk.ini" "$src/velk.ini" || fail "velk.ini differs"
+# The tree is exactly the sources (the tables under Dados, the library text
+# under Biblioteca), uninstall.exe
+# from the kit, each file equal to its input.
+expected_tree=$( (cd "$src" && find . -type f | sed 's|^\./dados/|./Dados/|; s|^\./biblioteca/|./Biblioteca/|'; echo ./uninstall.exe) | sort)
+actual_tree=$(cd "$dest" && find . -type f | sort)
+[[ $actual_tree == "$expected_tree" ]] || fail "the program folder holds: $(diff <(echo "$expected_tree") <(echo "$actual_tree") | tr '\n' ' ')"
+while read -r f; do
+  case $f in
+    ./uninstall.exe) cmp -s "$dest/$f" "$C/kit/uninstall.exe" || fail "uninstall.exe differs" ;;
+    ./Dados/*) cmp -s "$dest/$f" "$src/dados/${f#./Dados/}" || fail "$f differs" ;;
+    ./Biblioteca/*) cmp -s "$dest/$f" "$src/biblioteca/${f#./Biblioteca/}" || fail "$f differs" ;;
+    *) cmp -s "$dest/$f" "$src/$f" || fail "$f differs" ;;
+  esac
+done <<<"$actual_tree"
+# The registry: the program folder under the product's key, the uninstall
+# entry with the files and the three links, and no install record left.
+grep -qxF '"Program Files"="C:\\Program Files\\Marbeck\\VelkE 300 Pro"' <<<"$(reg_export "$key")" ||
+  fail "the product key holds: $(reg_export "$key")"
+uninstall=$(reg_export 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro')
+grep -qxF '"DisplayName"="Velk Eletrônica Pro"' <<<"$uninstall" || fail "the uninstall entry holds: $uninstall"
+grep -qF '"UninstallString"="\"C:\\Program Files\\Marbeck\\VelkE 300 Pro\\uninstall.exe\"' <<<"$uninstall" ||
+  fail "the uninstall string: $uninstall"
+entries=$(grep -A3 '\\Files\]' <<<"$uninstall" | grep -o '"Entries"="[0-9]*"' || true)
+[[ $entries == "\"Entries\"=\"$(($(wc -l <<<"$actual_tree") - 1 + 3))\"" ]] || fail "Files\\Entries: $entries"
+[[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "the install record is still there"
+# The Start-menu folder holds exactly the three links.
+menu=$(find "$C" -type d -path '*Programs/Velk Eletrônica Pro' | head -1)
+[[ -n $menu ]] || fail "no Start-menu folder"
+links=$(cd "$menu" && ls | sort | tr '\n' '|')
+[[ $links == "Ajuda do Velk Eletrônica.LNK|Desinstalar Velk Eletrônica.LNK|Velk Eletrônica.LNK|" ]] || fail "the Start-menu folder holds $links"
+# Each link names its target in the program folder.
+folder='C:\Program Files\Marbeck\VelkE 300 Pro'
+for pair in "Velk Eletrônica.LNK=$folder\velkapp.exe" "Ajuda do Velk Eletrônica.LNK=$folder\Help\visao_geral.html" \
+  "Desinstalar Velk Eletrônica.LNK=$folder\uninstall.exe"; do
+  strings -n 6 "$menu/${pair%%=*}" | grep -qxF "${pair#*=}" || fail "${pair%%=*} does not point at ${pair#*=}"
+done
+# The links' working folders are their targets' folders; the uninstaller's
+# argument is the product's name (the link keeps both as UTF-16 strings).
+python3 - "$menu" <<'PY' || fail "a link's working folder or argument"
+import sys
+menu, root = sys.argv[1], "C:\\Program Files\\Marbeck\\VelkE 300 Pro"
+def has(name, text):
+    data = open(f"{menu}/{name}", "rb").read()
+    # A counted string, the count with or without the final NUL; the whole
+    # string, so a longer folder does not pass for a shorter one.
+    return any(data.find(n.to_bytes(2, "little") + t.encode("utf-16-le") + (b"\0\0" if n > len(t) else b"")) >= 0
+               for t in (text, f'"{text}"') for n in (len(t), len(t) + 1))
+assert has("Velk Eletrônica.LNK", root), "program folder"
+assert has("Ajuda do Velk Eletrônica.LNK", root + "\\Help"), "help folder"
+assert has("Desinstalar Velk Eletrônica.LNK", root), "uninstaller folder"
+assert has("Desinstalar Velk Eletrônica.LNK", "Velk Eletrônica Pro"), "uninstaller argument"
+PY
+# The program's link opens one workbench window on the installed tables.
+wine start /unix "$menu/Velk Eletrônica.LNK" >>"$work/install.err" 2>&1 &
+for ((i = 0; i < 150; i++)); do
+  main=$(wine "$probe" velkapp.exe windows 2>/dev/null | utf8 | awk -F'\t' '$4 == 1 && $3 == "Velk - Eletrônica"' || true)
+  [[ -n $main ]] && break
+  sleep 0.2
+done
+[[ $(grep -c . <<<"$main") == 1 ]] || fail "the program's link opened: $(wine "$probe" velkapp.exe windows 2>/dev/null | utf8)"
+wine "$probe" velkapp.exe close >/dev/null 2>&1 || true
+no_crash
+echo "wizard install e2e: ok"
