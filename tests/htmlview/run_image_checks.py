@@ -13,6 +13,8 @@ import subprocess
 import sys
 import tempfile
 
+from probe_checks import lines_of, read_bmp as read_bmp_file, run_view
+
 probe, emulator = os.path.abspath(sys.argv[1]), sys.argv[2:]
 work = tempfile.mkdtemp(prefix="image-checks-")
 failures = []
@@ -75,12 +77,8 @@ def gif(width, height, table, frames, loop=None):
 
 
 def run(*actions, size="400x300"):
-    result = subprocess.run(emulator + [probe, "view", "--size", size, "--events", "--set", "MarginWidth=0",
-                                        "--set", "MarginHeight=0", *actions],
-                            cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
-    if result.returncode != 0:
-        failures.append(f"probe failed ({result.returncode}) on {actions}: {result.stderr.decode()}")
-    return result.stdout.decode("cp1252").replace("\r\n", "\n").splitlines()
+    return run_view(emulator, probe, work, failures,
+                    ["--size", size, "--events", "--set", "MarginWidth=0", "--set", "MarginHeight=0", *actions])
 
 
 def check(condition, what):
@@ -88,26 +86,12 @@ def check(condition, what):
         failures.append(what)
 
 
-def lines_of(out, kind):
-    return [line for line in out if line.split(" ", 1)[0] == kind]
-
-
 def images(out):
     return [line.split() for line in lines_of(out, "IMAGE")]
 
 
 def read_bmp(name):
-    with open(os.path.join(work, name), "rb") as f:
-        data = f.read()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height = struct.unpack_from("<ii", data, 18)
-    row = (width * 3 + 3) & ~3
-
-    def pixel(x, y):
-        at = offset + (height - 1 - y) * row + x * 3
-        b, g, r = data[at:at + 3]
-        return (r, g, b)
-    return pixel
+    return read_bmp_file(os.path.join(work, name))[2]
 
 
 # Fixtures.

@@ -10,10 +10,11 @@ of actions; its event lines are checked.
 """
 import os
 import re
-import struct
 import subprocess
 import sys
 import tempfile
+
+from probe_checks import lines_of, read_bmp as read_bmp_file, run_view
 
 probe, emulator = os.path.abspath(sys.argv[1]), sys.argv[2:]
 failures = []
@@ -26,20 +27,12 @@ def page(name, html):
 
 
 def run(*actions):
-    result = subprocess.run(emulator + [probe, "view", "--size", "400x300", "--events", *actions], cwd=work,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
-    if result.returncode != 0:
-        failures.append(f"probe failed ({result.returncode}) on {actions}: {result.stderr.decode()}")
-    return result.stdout.decode("cp1252").replace("\r\n", "\n").splitlines()
+    return run_view(emulator, probe, work, failures, ["--size", "400x300", "--events", *actions])
 
 
 def check(condition, what):
     if not condition:
         failures.append(what)
-
-
-def lines_of(out, kind):
-    return [line for line in out if line.split(" ", 1)[0] == kind]
 
 
 def states(out):
@@ -55,17 +48,7 @@ def state_int(state, key):
 
 
 def read_bmp(name):
-    with open(os.path.join(work, name), "rb") as f:
-        data = f.read()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height = struct.unpack_from("<ii", data, 18)
-    row = (width * 3 + 3) & ~3
-
-    def pixel(x, y):
-        at = offset + (height - 1 - y) * row + x * 3
-        b, g, r = data[at:at + 3]
-        return (r, g, b)
-    return width, height, pixel
+    return read_bmp_file(os.path.join(work, name))
 
 
 # --- Pages ---------------------------------------------------------------
