@@ -44,9 +44,9 @@ TFormControlObj::TFormControlObj(TSectionList* document, int position, const TAt
 }
 
 TFormControlObj::TFormControlObj(TSectionList* document, int position, const TAttributeList& attributes,
-                                 const FormWindowSpec& spec)
+                                 const FormWindowRequest& request)
     : TFormControlObj(document, position, attributes,
-                      document ? document->Platform().CreateFormWindow(spec) : nullptr) {
+                      document ? document->Platform().CreateFormWindow(request) : nullptr) {
   Window = static_cast<FormWindow*>(TheControl.get());
   if (!Window) return;
   Window->OnEnter = [this] {

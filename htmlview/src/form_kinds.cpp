@@ -10,11 +10,11 @@ namespace velk::htmlview {
 
 namespace {
 
-FormWindowSpec SpecOf(TSectionList* document, FormWindowSpec::Kind kind, bool preFont) {
-  FormWindowSpec spec;
-  spec.kind = kind;
-  if (preFont && document) spec.fontName = document->PreFontName;
-  return spec;
+FormWindowRequest RequestOf(TSectionList* document, FormWindowRequest::Kind kind, bool preFont) {
+  FormWindowRequest request;
+  request.kind = kind;
+  if (preFont && document) request.fontName = document->PreFontName;
+  return request;
 }
 
 const TAttribute* Find(const TAttributeList& attributes, Symbol code) { return attributes.FindAttribute(code); }
@@ -82,10 +82,10 @@ void TImageFormControlObj::ImageClick(int x, int y) {
 TEditFormControlObj::TEditFormControlObj(TSectionList* document, int position, const TAttributeList& attributes,
                                          const std::string& type)
     : TFormControlObj(document, position, attributes, [&] {
-        FormWindowSpec spec = SpecOf(document, FormWindowSpec::Edit, true);
-        spec.password = type == "password";
-        if (const TAttribute* a = Find(attributes, MaxLengthSy)) spec.maxLength = std::max(a->Value, 0);
-        return spec;
+        FormWindowRequest request = RequestOf(document, FormWindowRequest::Edit, true);
+        request.password = type == "password";
+        if (const TAttribute* a = Find(attributes, MaxLengthSy)) request.maxLength = std::max(a->Value, 0);
+        return request;
       }()),
       chars_(EditChars(attributes)) {
   Resize(TheControl.get(), 120, 20);
@@ -114,7 +114,7 @@ void TEditFormControlObj::SetHeightWidth(Canvas&) {
 
 TButtonFormControlObj::TButtonFormControlObj(TSectionList* document, int position,
                                              const TAttributeList& attributes, const std::string& type)
-    : TFormControlObj(document, position, attributes, SpecOf(document, FormWindowSpec::Button, false)) {
+    : TFormControlObj(document, position, attributes, RequestOf(document, FormWindowRequest::Button, false)) {
   Role = type == "reset" ? Reset : type == "button" ? Plain : Submit;
   if (Value.empty()) Value = Role == Reset ? "Reset" : Role == Plain ? "Button" : "Submit";
   if (Window) {
@@ -143,7 +143,7 @@ void TButtonFormControlObj::Clicked() {
 
 TCheckBoxFormControlObj::TCheckBoxFormControlObj(TSectionList* document, int position,
                                                  const TAttributeList& attributes)
-    : TFormControlObj(document, position, attributes, SpecOf(document, FormWindowSpec::CheckBox, false)),
+    : TFormControlObj(document, position, attributes, RequestOf(document, FormWindowRequest::CheckBox, false)),
       InitialChecked(Find(attributes, CheckedSy) != nullptr) {
   if (Value.empty()) Value = "On";
   OnBaseline = true;
@@ -166,7 +166,7 @@ bool TCheckBoxFormControlObj::GetSubmission(int index, std::string& text) {
 
 TRadioButtonFormControlObj::TRadioButtonFormControlObj(TSectionList* document, int position,
                                                        const TAttributeList& attributes)
-    : TFormControlObj(document, position, attributes, SpecOf(document, FormWindowSpec::Radio, false)),
+    : TFormControlObj(document, position, attributes, RequestOf(document, FormWindowRequest::Radio, false)),
       InitialChecked(Find(attributes, CheckedSy) != nullptr) {
   OnBaseline = true;
   Resize(TheControl.get(), 13, 14);
@@ -228,9 +228,9 @@ std::vector<std::string> TextsOf(const std::vector<TOptionObj>& options) {
 TListBoxFormControlObj::TListBoxFormControlObj(TSectionList* document, int position,
                                                const TAttributeList& attributes)
     : TSelectFormControlObj(document, position, attributes, [&] {
-        FormWindowSpec spec = SpecOf(document, FormWindowSpec::ListBox, true);
-        spec.multiSelect = Find(attributes, MultipleSy) != nullptr;
-        return spec;
+        FormWindowRequest request = RequestOf(document, FormWindowRequest::ListBox, true);
+        request.multiSelect = Find(attributes, MultipleSy) != nullptr;
+        return request;
       }()),
       Multiple(Find(attributes, MultipleSy) != nullptr),
       size_(Clamped(attributes, SizeSy, 0, kMaxInputSize)) {}
@@ -262,7 +262,7 @@ void TListBoxFormControlObj::SetHeightWidth(Canvas&) {
 }
 
 TComboFormControlObj::TComboFormControlObj(TSectionList* document, int position, const TAttributeList& attributes)
-    : TSelectFormControlObj(document, position, attributes, SpecOf(document, FormWindowSpec::Combo, true)) {}
+    : TSelectFormControlObj(document, position, attributes, RequestOf(document, FormWindowRequest::Combo, true)) {}
 
 void TComboFormControlObj::ResetToValue() {
   if (!Window) return;
@@ -285,12 +285,12 @@ void TComboFormControlObj::SetHeightWidth(Canvas&) {
 TTextAreaFormControlObj::TTextAreaFormControlObj(TSectionList* document, int position,
                                                  const TAttributeList& attributes)
     : TFormControlObj(document, position, attributes, [&] {
-        FormWindowSpec spec = SpecOf(document, FormWindowSpec::Memo, true);
+        FormWindowRequest request = RequestOf(document, FormWindowRequest::Memo, true);
         if (const TAttribute* wrap = Find(attributes, WrapSy)) {
           const std::string how = LowerAscii(wrap->Text);
-          spec.wordWrap = how == "soft" || how == "hard";
+          request.wordWrap = how == "soft" || how == "hard";
         }
-        return spec;
+        return request;
       }()),
       Rows(Clamped(attributes, RowsSy, 5, kMaxTextAreaRows)),
       Cols(Clamped(attributes, ColsSy, 30, kMaxTextAreaCols)) {

@@ -179,16 +179,16 @@ TEST_F(Forms, SelectKindsAndSizes) {
     EXPECT_EQ(Window(0).Width(), c.width) << c.page;
     EXPECT_EQ(Window(0).Height(), c.height) << c.page;
   }
-  const std::size_t made = platform.windowSpecs.size();
+  const std::size_t made = platform.windowRequests.size();
   Parse("<select multiple><option>A</select><textarea wrap=SOFT></textarea><input type=password maxlength=8>"
         "<textarea wrap=off></textarea>");
-  ASSERT_EQ(platform.windowSpecs.size(), made + 4);
-  EXPECT_TRUE(platform.windowSpecs[made].multiSelect);
-  EXPECT_TRUE(platform.windowSpecs[made + 1].wordWrap);
-  EXPECT_TRUE(platform.windowSpecs[made + 2].password);
-  EXPECT_EQ(platform.windowSpecs[made + 2].maxLength, 8);
-  EXPECT_EQ(platform.windowSpecs[made + 2].fontName, "Courier New");
-  EXPECT_FALSE(platform.windowSpecs[made + 3].wordWrap);
+  ASSERT_EQ(platform.windowRequests.size(), made + 4);
+  EXPECT_TRUE(platform.windowRequests[made].multiSelect);
+  EXPECT_TRUE(platform.windowRequests[made + 1].wordWrap);
+  EXPECT_TRUE(platform.windowRequests[made + 2].password);
+  EXPECT_EQ(platform.windowRequests[made + 2].maxLength, 8);
+  EXPECT_EQ(platform.windowRequests[made + 2].fontName, "Courier New");
+  EXPECT_FALSE(platform.windowRequests[made + 3].wordWrap);
 }
 
 TEST_F(Forms, AnImageInputSubmitsItsClickPointOnce) {

@@ -14,47 +14,47 @@ namespace {
 // clicks (reflected from the parent) reach `clicked`.
 class FormChild : public ui::Control {
  public:
-  FormChild(ui::Control* parent, const FormWindowSpec& spec) : ui::Control(nullptr) {
+  FormChild(ui::Control* parent, const FormWindowRequest& request) : ui::Control(nullptr) {
     CreateParams params{};
     params.top = -400;
-    switch (spec.kind) {
-      case FormWindowSpec::Edit:
+    switch (request.kind) {
+      case FormWindowRequest::Edit:
         params.windowClass = "EDIT";
-        params.style = WS_TABSTOP | ES_AUTOHSCROLL | (spec.password ? ES_PASSWORD : 0);
+        params.style = WS_TABSTOP | ES_AUTOHSCROLL | (request.password ? ES_PASSWORD : 0);
         params.exStyle = WS_EX_CLIENTEDGE;
         params.width = 120;
         break;
-      case FormWindowSpec::Button:
+      case FormWindowRequest::Button:
         params.windowClass = "BUTTON";
         params.style = WS_TABSTOP | BS_PUSHBUTTON;
         break;
-      case FormWindowSpec::CheckBox:
+      case FormWindowRequest::CheckBox:
         params.windowClass = "BUTTON";
         params.style = WS_TABSTOP | BS_AUTOCHECKBOX;
         params.width = params.height = 13;
         break;
-      case FormWindowSpec::Radio:
+      case FormWindowRequest::Radio:
         params.windowClass = "BUTTON";
         params.style = WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
         params.top = 0;
         params.width = 13;
         params.height = 14;
         break;
-      case FormWindowSpec::ListBox:
+      case FormWindowRequest::ListBox:
         params.windowClass = "LISTBOX";
         params.style = WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
-                       (spec.multiSelect ? LBS_MULTIPLESEL | LBS_EXTENDEDSEL : 0);
+                       (request.multiSelect ? LBS_MULTIPLESEL | LBS_EXTENDEDSEL : 0);
         params.exStyle = WS_EX_CLIENTEDGE;
         break;
-      case FormWindowSpec::Combo:
+      case FormWindowRequest::Combo:
         params.windowClass = "COMBOBOX";
         params.style = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
         params.height = 200;
         break;
-      case FormWindowSpec::Memo:
+      case FormWindowRequest::Memo:
         params.windowClass = "EDIT";
         params.style = WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL | ES_AUTOVSCROLL |
-                       (spec.wordWrap ? 0 : WS_HSCROLL | ES_AUTOHSCROLL);
+                       (request.wordWrap ? 0 : WS_HSCROLL | ES_AUTOHSCROLL);
         params.exStyle = WS_EX_CLIENTEDGE;
         break;
     }
@@ -83,8 +83,8 @@ std::vector<std::string> SplitEditLines(const std::string& text) {
 
 class UiFormWindow : public WinFormWindow {
  public:
-  UiFormWindow(ui::Control* parent, const FormWindowSpec& spec) : kind_(spec.kind) {
-    if (spec.kind == FormWindowSpec::Radio) {
+  UiFormWindow(ui::Control* parent, const FormWindowRequest& request) : kind_(request.kind) {
+    if (request.kind == FormWindowRequest::Radio) {
       // The button sits on a borderless panel of its own colour, so that no
       // two radio buttons ever share a parent (the system would group them).
       auto* panel = new ui::Panel(nullptr, parent);
@@ -92,17 +92,17 @@ class UiFormWindow : public WinFormWindow {
       panel->SetBounds(0, -400, 13, 14);
       panel->SetVisible(false);
       outer_ = panel;
-      control_ = new FormChild(panel, spec);
+      control_ = new FormChild(panel, request);
     } else {
-      outer_ = control_ = new FormChild(parent, spec);
+      outer_ = control_ = new FormChild(parent, request);
     }
-    if (!spec.fontName.empty()) {
+    if (!request.fontName.empty()) {
       ui::Font font;
-      font.Name = spec.fontName;
+      font.Name = request.fontName;
       font.Size = 10;
       control_->SetFont(font);
     }
-    if (spec.maxLength > 0) SendMessageA(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(spec.maxLength), 0);
+    if (request.maxLength > 0) SendMessageA(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(request.maxLength), 0);
     placed_ = std::make_unique<WindowControl>(outer_->Handle());
     control_->OnEnter = [this](ui::Component*) {
       if (OnEnter) OnEnter();
@@ -125,7 +125,7 @@ class UiFormWindow : public WinFormWindow {
 
   void SetBounds(int left, int top, int width, int height) override {
     // A combo box's window height includes its drop-down list.
-    placed_->SetBounds(left, top, width, kind_ == FormWindowSpec::Combo ? height + 200 : height);
+    placed_->SetBounds(left, top, width, kind_ == FormWindowRequest::Combo ? height + 200 : height);
   }
   int Left() const override { return placed_->Left(); }
   int Top() const override { return placed_->Top(); }
@@ -143,17 +143,17 @@ class UiFormWindow : public WinFormWindow {
   }
 
   void SetItems(const std::vector<std::string>& items) override {
-    const bool list = kind_ == FormWindowSpec::ListBox;
+    const bool list = kind_ == FormWindowRequest::ListBox;
     SendMessageA(Handle(), list ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
     for (const std::string& item : items)
       SendMessageA(Handle(), list ? LB_ADDSTRING : CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
   int ItemIndex() const override {
-    if (kind_ == FormWindowSpec::Combo) return static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
+    if (kind_ == FormWindowRequest::Combo) return static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
     return static_cast<int>(SendMessageA(Handle(), LB_GETCURSEL, 0, 0));
   }
   void SetItemIndex(int index) override {
-    SendMessageA(Handle(), kind_ == FormWindowSpec::Combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageA(Handle(), kind_ == FormWindowRequest::Combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   }
   bool ItemSelected(int index) const override {
     return SendMessageA(Handle(), LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
@@ -196,7 +196,7 @@ class UiFormWindow : public WinFormWindow {
     return size;
   }
 
-  FormWindowSpec::Kind kind_;
+  FormWindowRequest::Kind kind_;
   ui::Control* outer_ = nullptr;
   FormChild* control_ = nullptr;
   std::unique_ptr<WindowControl> placed_;
@@ -204,9 +204,9 @@ class UiFormWindow : public WinFormWindow {
 
 }  // namespace
 
-std::unique_ptr<FormWindow> WinViewerPlatform::CreateFormWindow(const FormWindowSpec& spec) {
+std::unique_ptr<FormWindow> WinViewerPlatform::CreateFormWindow(const FormWindowRequest& request) {
   if (!formParent_) return nullptr;
-  return std::make_unique<UiFormWindow>(formParent_, spec);
+  return std::make_unique<UiFormWindow>(formParent_, request);
 }
 
 }  // namespace velk::htmlview

@@ -125,20 +125,20 @@ class FakePlatform : public ViewerPlatform {
   FontCache& Fonts() override { return fonts; }
   // Windows that keep their state in memory; text is measured 8 pixels a
   // character, 16 high, and the client area is the window.
-  std::unique_ptr<FormWindow> CreateFormWindow(const FormWindowSpec& spec) override;
+  std::unique_ptr<FormWindow> CreateFormWindow(const FormWindowRequest& request) override;
 
   std::vector<FakeFormWindow*> windows;     // every window made, in order
-  std::vector<FormWindowSpec> windowSpecs;  // what each was made for
+  std::vector<FormWindowRequest> windowRequests;  // what each was made for
   FontCache fonts{std::make_unique<FakeFontMaker>()};
 
   std::vector<FakeTimer*> timers;  // not owned: the document owns its timer
   std::vector<std::string> messages;
 };
 
-inline std::unique_ptr<FormWindow> FakePlatform::CreateFormWindow(const FormWindowSpec& spec) {
+inline std::unique_ptr<FormWindow> FakePlatform::CreateFormWindow(const FormWindowRequest& request) {
   auto window = std::make_unique<FakeFormWindow>(this);
   windows.push_back(window.get());
-  windowSpecs.push_back(spec);
+  windowRequests.push_back(request);
   return window;
 }
 

@@ -77,7 +77,7 @@ class TFormControlObj {
   // A kind's window from the document's platform, its focus bound to the
   // document; also kept as Window for the kind's own use.
   TFormControlObj(TSectionList* document, int position, const TAttributeList& attributes,
-                  const FormWindowSpec& spec);
+                  const FormWindowRequest& request);
   // The ONCLICK text to the document's object-click receiver.
   void FireObjectClick();
 

@@ -74,7 +74,7 @@ class FormWindow : public PlacedControl {
 };
 
 // What a form control asks of its window.
-struct FormWindowSpec {
+struct FormWindowRequest {
   enum Kind { Edit, Button, CheckBox, Radio, ListBox, Combo, Memo } kind = Edit;
   std::string fontName;  // empty: the system's; else at 10 points
   bool password = false;
@@ -95,7 +95,7 @@ class ViewerPlatform {
   virtual FontCache& Fonts() = 0;
   // A form control's window on the viewer's paint panel, out of sight; none
   // where the platform has no windows to give.
-  virtual std::unique_ptr<FormWindow> CreateFormWindow(const FormWindowSpec& spec) { return nullptr; }
+  virtual std::unique_ptr<FormWindow> CreateFormWindow(const FormWindowRequest& request) { return nullptr; }
 };
 
 }  // namespace velk::htmlview

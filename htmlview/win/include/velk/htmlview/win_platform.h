@@ -33,7 +33,7 @@ class WinViewerPlatform : public ViewerPlatform {
   FontCache& Fonts() override;
   // Form controls' windows, on `parent` (the viewer's paint panel); none
   // before a parent is given.
-  std::unique_ptr<FormWindow> CreateFormWindow(const FormWindowSpec& spec) override;
+  std::unique_ptr<FormWindow> CreateFormWindow(const FormWindowRequest& request) override;
   void SetFormParent(ui::Control* parent) { formParent_ = parent; }
 
  private:
