@@ -38,11 +38,18 @@ wait_exit() {
   kill "$pid" 2>/dev/null || true
   fail "setupwiz did not end within 60 s"
 }
+# The probe's line on setupwiz's box, as UTF-8. While setupwiz shows no box
+# the probe finds none and fails: that gives an empty line, not an error.
+probe_box() {
+  local raw
+  raw=$(wine "$probe" setupwiz.exe box 2>/dev/null) || return 0
+  iconv -f CP1252 -t UTF-8 <<<"$raw" | tr -d '\r'
+}
 # The text of the box setupwiz shows, once it shows one (UTF-8); presses OK.
 read_box() {
   local i out
   for ((i = 0; i < 300; i++)); do
-    out=$(wine "$probe" setupwiz.exe box 2>/dev/null | iconv -f CP1252 -t UTF-8 | tr -d '\r') || true
+    out=$(probe_box) || fail "the probe's answer on the box could not be read"
     if [[ $out == open* ]]; then
       wine "$probe" setupwiz.exe boxpress ok >/dev/null 2>&1 || true
       cut -f4 <<<"$out"
@@ -57,7 +64,8 @@ reg_export() {
   local out=$work/export.reg
   rm -f "$out"
   wine regedit /E "$(winepath -w "$out")" "$1" >/dev/null 2>&1 || true
-  [[ -s $out ]] && iconv -f UTF-16LE -t UTF-8 "$out" | tr -d '\r' || true
+  [[ -s $out ]] || return 0
+  iconv -f UTF-16LE -t UTF-8 "$out" | tr -d '\r'
 }
 # Runs setupwiz in the background and hands back the box's text and its status.
 box_of() {
@@ -74,7 +82,7 @@ run_quietly() {
   for ((i = 0; i < 600; i++)); do
     kill -0 "$pid" 2>/dev/null || { wait "$pid"; return; }
     if ((i % 10 == 9)); then
-      out=$(wine "$probe" setupwiz.exe box 2>/dev/null | iconv -f CP1252 -t UTF-8 | tr -d '\r') || true
+      out=$(probe_box) || fail "the probe's answer on the box could not be read"
       [[ $out == open* ]] && { wine "$probe" setupwiz.exe boxpress ok >/dev/null 2>&1 || true; fail "box: $(cut -f4 <<<"$out")"; }
     fi
     sleep 0.1
@@ -223,7 +231,7 @@ wait_exit "$loader" || status=$?
 for ((i = 0; i < 600; i++)); do
   pgrep -f "$chain_zov.setupwiz\.exe" >/dev/null || break
   if ((i % 10 == 9)); then
-    out=$(wine "$probe" setupwiz.exe box 2>/dev/null | iconv -f CP1252 -t UTF-8 | tr -d '\r') || true
+    out=$(probe_box) || fail "the probe's answer on the box could not be read"
     [[ $out == open* ]] && { wine "$probe" setupwiz.exe boxpress ok >/dev/null 2>&1 || true; fail "box: $(cut -f4 <<<"$out")"; }
   fi
   sleep 0.1

@@ -53,7 +53,8 @@ reg_export() {
   local out=$work/export.reg
   rm -f "$out"
   wine regedit /E "$(winepath -w "$out")" "$1" >/dev/null 2>&1 || true
-  [[ -s $out ]] && iconv -f UTF-16LE -t UTF-8 "$out" | tr -d '\r' || true
+  [[ -s $out ]] || return 0
+  iconv -f UTF-16LE -t UTF-8 "$out" | tr -d '\r'
 }
 # setup.exe started as the user starts it: the loader unpacks setupwiz and
 # starts it, in the background.
