@@ -28,9 +28,29 @@ server_start() {
   else
     quiet "$log" wine cmd /c exit 0 </dev/null || rc=$?
   fi
+  ((rc != 0)) || desktop_start || rc=$?
   rm -f "$log"
   ((rc == 0)) || echo "wine-run.sh: $fail" >&2
   return "$rc"
+}
+
+# Starts the desktop's own program (explorer) with no output. Otherwise the
+# first test to make a window starts it, and it takes that test's standard
+# error: while any program uses the desktop it lives on, and a test whose
+# output is a pipe waits for it until its time runs out. Started this way,
+# start.exe waits on it and, using the desktop itself, keeps it open until
+# --server-stop.
+desktop_start() {
+  (wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
+  local pid tries
+  for ((tries = 0; tries < 200; tries++)); do
+    for pid in $(pgrep -f '^C:.windows.system32.explorer\.exe /desktop'); do
+      grep -qxzF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && return 0
+    done
+    sleep 0.05
+  done
+  echo "wine-run.sh: the desktop of $WINEPREFIX did not start within 10 s" >&2
+  return 1
 }
 
 case "${1:-}" in
