@@ -58,7 +58,8 @@ class SetupConfiguration::WizardLink : public WizardDriver {
   TInstall& install_;
 };
 
-SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool withWizard) : specifiers_(form) {
+SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool withWizard, const Extension& extend)
+    : specifiers_(form) {
   config_.SetSpecifiers(&specifiers_);
   specifiers_.EnsureStandardSpecifiers();
   TTranslator* translator = CreateMainTranslator(&form);
@@ -236,6 +237,7 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool wi
     page(config_.Make<TRebootDlg>(), "RebootDlg", managers[5], 10);
     page(config_.Make<TInstallStatusDlg>(), "InstallStatusDlg", nullptr, 0);
   }
+  if (extend) extend(*this);
   config_.EndLoading();
 }
 

@@ -21,6 +21,7 @@
 // fixed folder of the build machine: C:\velk\programa, laid out as
 // tools/package-app.sh lays out the program folder (the program, velk.ini
 // and the tables in "dados").
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,14 +58,18 @@ inline constexpr const char* kHelpPictures[] = {
 
 class SetupConfiguration {
  public:
+  // What a test build adds while the tree is still loading (the shipped
+  // program passes nothing).
+  using Extension = std::function<void(SetupConfiguration&)>;
   // Makes the form's specifiers, the translator and the tree on `form`.
-  SetupConfiguration(ui::Form& form, DriverHost& host, bool withWizard = true);
+  SetupConfiguration(ui::Form& form, DriverHost& host, bool withWizard = true, const Extension& extend = {});
   ~SetupConfiguration();
   SetupConfiguration(const SetupConfiguration&) = delete;
   SetupConfiguration& operator=(const SetupConfiguration&) = delete;
 
   TInstall& Install() { return *install_; }
   TConfiguration& Configuration() { return config_; }
+  DestDirSpecifier* ContainerDestDir() { return specifiers_.ContainerDestDir(); }
 
  private:
   FormStandardSpecifiers specifiers_;

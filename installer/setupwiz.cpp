@@ -19,7 +19,24 @@
 
 using velk::ui::Application;
 
+#ifdef VELK_SETUP_TEST_VARIANTS
+namespace velk::installer {
+// The test build's installations, chosen by its environment.
+SetupConfiguration::Extension SetupTestVariant();
+}  // namespace velk::installer
+#endif
+
 namespace {
+
+// The installation the program carries: the shipped one, or in the test
+// build the one its test asks for.
+velk::installer::SetupConfiguration::Extension Variant() {
+#ifdef VELK_SETUP_TEST_VARIANTS
+  return velk::installer::SetupTestVariant();
+#else
+  return {};
+#endif
+}
 
 // The main form with the installation on it; the installation is a member
 // of the derived form, so it goes before the form's own components (the
@@ -54,7 +71,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     TSetupForm* form = nullptr;
     Application.CreateForm(form);
-    form->setup = std::make_unique<velk::installer::SetupConfiguration>(*form, host, !Unattended());
+    form->setup = std::make_unique<velk::installer::SetupConfiguration>(*form, host, !Unattended(), Variant());
     velk::installer::TInstall& install = form->setup->Install();
     Application.OnException = [&install](const std::exception& error) { install.HandleRunError(error); };
     install.StartMode();
