@@ -1,6 +1,7 @@
-// Our stand-in uninstaller: "uninstall.exe [/y] PRODUCT NAME". After the
-// user confirms (or with /y), it removes what the product's uninstall key
-// records and then the key:
+// Our stand-in uninstaller: "uninstall.exe [/y] PRODUCT NAME", the name
+// bare or in double quotes (as the uninstall link gives it). After the user
+// confirms (or with /y), it removes what the product's uninstall key records
+// and then the key:
 //   Files, Files1 ...\File<n>          files and links; a shared file loses
 //                                      one SharedDLLs count and goes at 0;
 //                                      folders left empty go too
@@ -171,6 +172,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     product.erase(0, 3);
   }
   while (!product.empty() && product.back() == ' ') product.pop_back();
+  // The uninstall link passes the name quoted, as a name with blanks must be.
+  if (product.size() >= 2 && product.front() == '"' && product.back() == '"') product = product.substr(1, product.size() - 2);
   const std::string record = kUninstallBase + product;
   if (product.empty() || ReadString(HKEY_LOCAL_MACHINE, record, "DisplayName").empty()) {
     // With /y nobody is there to read a message.
