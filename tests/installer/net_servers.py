@@ -12,6 +12,9 @@ The served tree is made on start (the same bytes on every run):
   www/pub/vazio.1       empty
   www/pub/big.1         MEGABYTES MB (only with --big)
 Over HTTP "/pub/cortado.1" announces 30,000 bytes and sends 20,000.
+A served file X beside which a file "X.slow" holds a number of milliseconds
+is sent over HTTP in blocks of 8192 bytes that far apart, so that a test can
+watch a client while it downloads.
 A port already taken ends the start with a message naming it.
 """
 import http.server
@@ -51,7 +54,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             return
+        path = self.translate_path(self.path)
+        if os.path.isfile(path) and os.path.isfile(path + ".slow"):
+            self.send_slowly(path)
+            return
         super().do_GET()
+
+    def send_slowly(self, path):
+        with open(path + ".slow") as f:
+            pause = int(f.read().strip() or 0) / 1000
+        with open(path, "rb") as f:
+            data = f.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        for at in range(0, len(data), 8192):
+            if at:
+                time.sleep(pause)
+            self.wfile.write(data[at:at + 8192])
+            self.wfile.flush()
 
     def log_message(self, *args):
         pass
