@@ -256,7 +256,7 @@ std::string TCustomInstallFile::FullDestPath() { return AddTrailingBackslash(Get
 namespace {
 
 // The driver's distribution types as GetDistributeType gives them.
-constexpr int kTraditional = 0, kWeb = 1;
+constexpr int kTraditional = 0, kWeb = 1, kTraditionalNet = 2;
 
 // The object's downloaded or recorded archive ("" when it has none).
 std::string LocalCopyOf(TFileRelated& object) {
@@ -405,7 +405,9 @@ void TCustomInstallFile::ReadInfoFromArchive() {
   if (IsInstallRunning() && ArchiveInfoRead) return;
   const int distribution = GetDistributeType();
   std::string archivePath;
-  if (distribution == 0 || (distribution == 1 && !Net())) {
+  // Only the traditional kit and a mixed kit's local files carry their
+  // data in the kit; on the web every archive is a download.
+  if (distribution == kTraditional || (distribution == kTraditionalNet && !Net())) {
     archivePath = GetArchivePath();
   } else {
     // Net files are read from their downloaded archive, once there is one.
