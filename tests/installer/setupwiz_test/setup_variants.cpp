@@ -62,6 +62,7 @@ void AddEngine(SetupConfiguration& setup) {
   bde->SetContainer(&setup.Install());
   bde->Order = -1;
   bde->SetDestDirType(engineDir);
+  bde->SetArchiveFileType(&StandardContainerArchiveSpecifier());
   bde->Description = "Borland Database Engine";
   bde->LanguageDLL = "0009";
   bde->SaveFor16Bit = false;
