@@ -109,6 +109,8 @@ WindowsTreeServices::WindowsTreeServices() : previous_(Services()) {
   services.windowsDir = GetWindowsDir();
   services.busyCursor = [this](bool busy) { cursor_.Set(busy); };
   services.kitDirectory = [] { return FindQuorvelDirectory(false); };
+  // Downloads and the remote file list land in the temporary folder.
+  services.tempFileName = [] { return CreateTempFileName(true); };
   services.machine = &machine_;
   previousArchive_ = std::move(Kit().archive);
   Kit().archive = std::make_unique<TQvrlCompress>(
