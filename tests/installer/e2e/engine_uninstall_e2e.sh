@@ -85,24 +85,33 @@ upper='C:\\PROGRAM FILES\\BORLAND\\COMMON FILES\\BDE'
 esc=${engine//\\/\\\\}
 want=("\"DLLPATH\"=\"$upper\"" "\"CONFIGFILE01\"=\"$esc\\\\idapi32.cfg\"" '"RESOURCE"="0009"'
   '"SAVECONFIG"="WIN32"' "\"BLAPIPATH\"=\"$upper\"")
-for ((n = 0; n < ${#locales[@]}; n++)); do want+=("\"LOCALE_LIB$((n + 1))\"=\"$esc\\\\${locales[n]}\""); done
-for line in "${want[@]}"; do grep -qxF "$line" <<<"$keys" || fail "the engine's keys lack $line: $keys"; done
+# Paths compare as Windows compares them, without regard to case: the
+# engine's folder is read back from DLLPATH, which is written upper case.
+for line in "${want[@]}"; do grep -qixF "$line" <<<"$keys" || fail "the engine's keys lack $line: $keys"; done
+# Each locale library once, numbered from 1.
+locale_values=$(grep -iE '^"LOCALE_LIB[0-9]+"=' <<<"$keys" | sort -V | tr '[:lower:]' '[:upper:]')
+expected_locales=$(for ((n = 0; n < ${#locales[@]}; n++)); do echo "\"LOCALE_LIB$((n + 1))\""; done)
+[[ $(cut -d= -f1 <<<"$locale_values") == "$expected_locales" ]] || fail "the locale libraries are numbered: $locale_values"
+[[ $(cut -d= -f2 <<<"$locale_values" | sort) == "$(for f in "${locales[@]}"; do echo "\"${esc^^}\\\\$f\""; done | sort)" ]] ||
+  fail "the locale libraries: $locale_values"
 log=$(tr -d '\r' <"$C/idapinst.log")
 expected_log="IntlConfig($engine\\idapi32.cnf,0,0009)
 MergeCfg($engine\\idapi32.cnf,***,$engine\\idapi32.cfg,1,0,0009)
 IncrementIDAPIUseCount"
-[[ $log == "$expected_log" ]] || fail "the engine installer library was called: $log"
+[[ ${log^^} == "${expected_log^^}" ]] || fail "the engine installer library was called: $log"
 shared=$(reg_export 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\SharedDLLs')
 grep -qixF "\"$esc\\\\IDAPI32.DLL\"=dword:00000002" <<<"$shared" || fail "IDAPI32.DLL's count: $shared"
 grep -qixF "\"$esc\\\\IDPDX32.DLL\"=dword:00000001" <<<"$shared" || fail "IDPDX32.DLL's count: $shared"
 record=$(reg_export "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product")
-grep -qF "$esc\\\\IDQBE32.DLL\"" <<<"$record" || fail "the uninstall record lists no engine file: $record"
+grep -qiF "$esc\\\\IDQBE32.DLL\"" <<<"$record" || fail "the uninstall record lists no engine file: $record"
 grep -A2 '\\BDE\]' <<<"$record" | grep -qxF '"Entries"="1"' || fail "BDE\\Entries: $record"
 menu=$(find "$C" -type d -path '*Programs/Velk Eletrônica Pro' | head -1)
 [[ -n $menu && $(ls "$menu" | wc -l) == 3 ]] || fail "the Start-menu folder holds: $(ls "$menu" 2>/dev/null | tr '\n' '|')"
 
 # ---- the uninstaller, as its link starts it (the product's name quoted), confirmed ----------------
-wine "C:\\Program Files\\Marbeck\\VelkE 300 Pro\\uninstall.exe" /y "\"$product\"" >/dev/null 2>&1 ||
+# (Wine quotes an argument with blanks: the command line reads
+# /y "Velk Eletrônica Pro", as the link's arguments do.)
+wine "C:\\Program Files\\Marbeck\\VelkE 300 Pro\\uninstall.exe" /y "$product" >/dev/null 2>&1 ||
   fail "uninstall.exe ended with status $?"
 # Only the user's tables stay, and uninstall.exe itself (it is the entry,
 # not one of its files, and it is running).
