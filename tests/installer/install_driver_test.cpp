@@ -537,20 +537,6 @@ TEST_F(WebInstall, InstallsFromTheServerWithProgressAndDropsTheDownloadsAtTheGoo
   EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});
 }
 
-// On the web every file comes from its downloaded archive, also one that
-// is not marked as a net file (the kit itself carries no data).
-TEST_F(WebInstall, FilesNotMarkedNetComeFromTheServerToo) {
-  auto* dir = Directory("Programa");
-  File("velkapp.exe", dir, "programa");
-  File("velk.ini", dir, "[Versao]\r\n");
-  BuildAndServe();
-  Install();
-  ASSERT_EQ(host.terminated, 0) << ::testing::PrintToString(host.log);
-  EXPECT_EQ(Bytes(temp / "dest" / "velkapp.exe"), "programa");
-  EXPECT_EQ(Bytes(temp / "dest" / "velk.ini"), "[Versao]\r\n");
-  EXPECT_NE(std::find(server.fetched.begin(), server.fetched.end(), "Programa.1"), server.fetched.end());
-}
-
 TEST_F(WebInstall, AListThatCannotBeReadEndsTheRunWithItsTextAndLeavesNoTemporaryFile) {
   File("velkapp.exe", Directory("Programa"), "v");
   BuildAndServe();

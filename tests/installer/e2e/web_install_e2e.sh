@@ -7,8 +7,8 @@
 # through the wizard's pages, downloading each archive. One picture archive
 # is sent slowly, and while it comes the copy form is read through the
 # probe (the download's name, its progress rising, the transfer picture)
-# and the install record through regedit (a LocalFile for each archive
-# downloaded so far, each file there). After "Terminar": the downloads and
+# and the install record through regedit (a downloaded archive recorded as
+# a LocalFile, the file there). After "Terminar": the downloads and
 # the record are gone and the program folder equals its sources.
 set -euo pipefail
 work=$1 setupwiz=$2 loader=$3 probe=$4 dados=$5 ship=$6 served=$7
@@ -51,6 +51,8 @@ echo 400 >"$www/$slow.slow"
 
 # ---- the install, through the pages ------------------------------------------------------------
 temp_unix=$(winepath -u "$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')")
+# Downloads an earlier, stopped run left behind.
+rm -f "$temp_unix"/bat*
 wine 'C:\build\setup.exe' >"$work/install.err" 2>&1 &
 pid=$!
 for form in WelcomeForm LicenseForm ReadmeForm; do click "$form.ProceedBtn"; done
@@ -67,10 +69,11 @@ for ((i = 0; i < 3; i++)); do
   positions+=("$(p get CopyFileForm.ProgressBar1 position)")
   sleep 0.9
 done
-# The record, meanwhile: each archive downloaded so far as a LocalFile.
+# The record, meanwhile: the archive downloaded before this one, as its
+# container's LocalFile (an installed container's download goes at once).
 record=$(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel\Install')
 mapfile -t local_files < <(reg_values LocalFile <<<"$record")
-((${#local_files[@]} >= 4)) || fail "LocalFile while downloading $slow: ${local_files[*]:-none}; record: $record"
+((${#local_files[@]} >= 1)) || fail "LocalFile while downloading $slow: ${local_files[*]:-none}; record: $record"
 for f in "${local_files[@]}"; do
   [[ -f $(winepath -u "$f") ]] || fail "the recorded LocalFile $f is not there"
 done
@@ -90,7 +93,7 @@ for f in "${local_files[@]}"; do
   [[ ! -e $(winepath -u "$f") ]] || fail "the download $f is still there"
 done
 [[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "the install record is still there"
-left=$(find "$temp_unix" -maxdepth 2 -name '*.1' | tr '\n' ' ')
+left=$(find "$temp_unix" -maxdepth 1 -name 'bat*' | tr '\n' ' ')
 [[ -z $left ]] || fail "downloads left in %TEMP%: $left"
 check_program_tree "$dest" "$src" "$C/kit"
 echo "web install e2e: ok (file progress ${positions[*]}, ${#local_files[@]} downloads recorded)"
