@@ -25,7 +25,7 @@ sections "$symbols" | grep -qx '.debug_info' || fail "$symbols holds no debuggin
 if stray=$(find "$folder" -name '*.debug' | grep .); then fail "symbols inside the program folder: $stray"; fi
 echo "velkapp.exe: $(stat -c %s "$exe") bytes packaged, $(stat -c %s "$src/build/win/app/velkapp.exe") built"
 
-for f in velk.ini legenda.rtf biblioteca/leiame.rtf; do
+for f in velk.ini legenda.rtf biblioteca/leiame.rtf $(cd "$src/app/ship" && echo Help/*.html); do
   if [[ ! -f $folder/$f ]]; then fail "$f is not in the program folder"
   elif ! cmp -s "$src/app/ship/$f" "$folder/$f"; then fail "$f differs from app/ship/$f"; fi
 done
