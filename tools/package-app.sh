@@ -39,7 +39,7 @@ cp -r "$here/app/ship/." "$dest/"
 cp "$here/installer/texts/leiame.txt" "$dest/Leiame.txt"
 cp "$here/installer/texts/licenca.txt" "$dest/Licença.txt"
 cp "$here/build/host/ajuda/velk_banner.gif" "$dest/Help/Imagens/"
-"$here/tools/help/tab_pictures.sh" "$dest" "$here/build/win/help-pictures" "$dest/Help/Imagens"
+"$here/tools/help/tab_pictures.sh" "$dest" "$exe" "$here/build/win/help-pictures" "$dest/Help/Imagens"
 
 if [[ -n $kit ]]; then
   loader=$here/build/win/loader/QuorvelLoadProgram.exe

@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
-# tab_pictures.sh FOLDER CACHE OUT - the help pages' pictures of velkapp's
+# tab_pictures.sh FOLDER BUILT CACHE OUT - the help pages' pictures of velkapp's
 # tabs. velkapp is started once under Xvfb, in the display prefix, from a
 # copy of the program folder FOLDER (so the run writes nothing into it); the
 # views of the table below are chosen through the test probe, each cut to the
 # main window and written as OUT/<name>.jpg.
 #
-# The pictures are kept in CACHE with the digest of their inputs (the program,
-# its tables and settings, and this script with its table): while those stay
-# the same, a run copies them from there and starts nothing.
+# The pictures are kept in CACHE with the digest of their inputs (the program
+# as built, BUILT, of which FOLDER holds the stripped copy: stripping stamps
+# the time into the copy; the tables and settings; this script with its
+# table): while those stay the same, a run copies them from there and starts
+# nothing.
 #
 # Fails naming the step (start-up, a probe command, a screen that does not
 # settle), and lists every picture that was not made.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 source "$here/tools/env.sh"
-if (($# != 3)); then
-  echo "usage: tools/help/tab_pictures.sh FOLDER CACHE OUT" >&2
+if (($# != 4)); then
+  echo "usage: tools/help/tab_pictures.sh FOLDER BUILT CACHE OUT" >&2
   exit 2
 fi
-folder=$(cd "$1" && pwd) cache=$2 out=$3
+folder=$(cd "$1" && pwd) built=$2 cache=$3 out=$4
 probe=$here/build/win/tools/probe/velkprobe.exe
 CONVERT=${CONVERT:-/usr/bin/convert}
 
@@ -59,7 +61,7 @@ views=(
 )
 
 # ---- the cache ------------------------------------------------------------------------------------
-key=$(cd "$folder" && { sha256sum velkapp.exe velk.ini dados/*.db; sha256sum <"$here/tools/help/tab_pictures.sh"; } |
+key=$(cd "$folder" && { sha256sum velk.ini dados/*.db; sha256sum <"$built"; sha256sum <"$here/tools/help/tab_pictures.sh"; } |
   sha256sum | cut -d' ' -f1)
 names=()
 for view in "${views[@]}"; do names+=("${view%%|*}"); done
