@@ -43,7 +43,16 @@ best() { printf '%s\n' "$@" | sort -n | head -1; }
 if ((kit)); then
   uninstall=$win/installer/standins/uninstall.exe
   [[ -f $uninstall ]] || { echo "missing $uninstall: build win first" >&2; exit 1; }
-  kit_layout "$C" "$win/loader/QuorvelLoadProgram.exe" "$win/installer/setupwiz.exe" "$uninstall"
+  # The installer's programs as they ship: without debugging information
+  # (a kit built with it packs some 30 MB of symbols).
+  strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$win/CMakeCache.txt")
+  [[ -x $strip ]] || { echo "no strip in build/win/CMakeCache.txt" >&2; exit 1; }
+  mkdir -p "$win/bench-setup/shipped"
+  for f in "$win/installer/setupwiz.exe" "$win/loader/QuorvelLoadProgram.exe" "$uninstall"; do
+    "$strip" -o "$win/bench-setup/shipped/$(basename "$f")" "$f"
+  done
+  kit_layout "$C" "$win/bench-setup/shipped/QuorvelLoadProgram.exe" "$win/bench-setup/shipped/setupwiz.exe" \
+    "$win/bench-setup/shipped/uninstall.exe"
   # The program folder as it ships; kit_layout's stand-ins stay only where
   # the build has no help page or picture of its own.
   "$here/tools/package-app.sh" "$src" >/dev/null
@@ -73,7 +82,7 @@ if ((kit)); then
   echo "setupwiz -b runs (ms):  ${ours[*]}"
   echo "pigz runs (ms):         ${theirs[*]}"
   o=$(best "${ours[@]}") p=$(best "${theirs[@]}")
-  awk -v o="$o" -v p="$p" 'BEGIN { printf "best of each: %d ms / %d ms = ratio %.3f\n", o, p, o / p }'
+  LC_ALL=C awk -v o="$o" -v p="$p" 'BEGIN { printf "best of each: %d ms / %d ms = ratio %.3f\n", o, p, o / p }'
   exit 0
 fi
 
