@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell_link_reader.h"
+
 #include <objbase.h>
 #include <shlobj.h>
 #include <windows.h>

@@ -123,6 +123,9 @@ no_crash
 start_install
 wait_visible WelcomeForm.ProceedBtn
 [[ $(p get WelcomeForm.ProceedBtn text) == "Próximo>" ]] || fail "the welcome page's button reads $(p get WelcomeForm.ProceedBtn text)"
+# The page shows the program's own picture (its bitmap resource, 117 x 290).
+[[ $(p get WelcomeForm.ThemeBitmap bitmap) == 117x290 ]] ||
+  fail "the welcome page's picture is $(p get WelcomeForm.ThemeBitmap bitmap)"
 # The main form behind the pages: its title in one piece (a title encoded
 # twice would not match), maximised.
 [[ -n $(xdotool search --name 'Instalação de software - Marbeck') ]] ||
