@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shell_link_reader.h"
-
 #include <objbase.h>
 #include <shlobj.h>
 #include <windows.h>

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell_link_reader.h"
+#include "tools/read_link.h"
 
 #include <objbase.h>
 #include <shlobj.h>

@@ -1,6 +1,8 @@
 #pragma once
 // A shell link (.LNK) read back through the shell's own link object, as
 // Windows' shell reads it. COM must be initialised on the calling thread.
+// Include it after the install tree's headers: windows.h renames their
+// CopyFile.
 #include <objbase.h>
 #include <shlobj.h>
 #include <windows.h>
