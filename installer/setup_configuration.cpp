@@ -44,18 +44,25 @@ std::string ResourceText(const char* name) {
 }  // namespace
 
 // The pages ask the driver whether a cancel is meant; the driver's own
-// events decide.
+// events decide. The pages' picture is the program's bitmap resource
+// "INSTALLTHEME1", loaded once; each page shows a copy of it.
 class SetupConfiguration::WizardLink : public WizardDriver {
  public:
-  explicit WizardLink(TInstall& install) : install_(install) { SetCurrentWizardDriver(this); }
+  explicit WizardLink(TInstall& install)
+      : install_(install),
+        theme_(static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), "INSTALLTHEME1", IMAGE_BITMAP, 0, 0, 0))) {
+    SetCurrentWizardDriver(this);
+  }
   ~WizardLink() override {
     if (CurrentWizardDriver() == this) SetCurrentWizardDriver(nullptr);
+    if (theme_) DeleteObject(theme_);
   }
   bool ConfirmCancel() override { return install_.ConfirmCancel(); }
-  HBITMAP DialogThemeBitmap() override { return nullptr; }
+  HBITMAP DialogThemeBitmap() override { return theme_; }
 
  private:
   TInstall& install_;
+  HBITMAP theme_;
 };
 
 SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool withWizard, const Extension& extend)

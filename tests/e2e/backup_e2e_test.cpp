@@ -59,7 +59,7 @@ class Backup : public areas::Areas {
     EXPECT_TRUE(app.WaitUntil([&] {
       Row box = Box();
       return box.size() == 5 && box[3] != "Restaurar os arquivos de Backup?";
-    }, 30000));
+    }));
     Row caixa = EsperaCaixa();
     Responde("ok");
     return caixa.size() > 2 ? caixa[2] : "";
@@ -69,7 +69,7 @@ class Backup : public areas::Areas {
     EXPECT_TRUE(app.WaitUntil([&] {
       Row box = Box();
       return box.size() == 5 && box[3] != anterior;
-    }, 30000)) << "no box after " << anterior;
+    })) << "no box after " << anterior;
     return EsperaCaixa();
   }
   std::vector<std::string> Ordens() {
@@ -328,7 +328,7 @@ TEST_F(Backup, UnsavedRepairEditsAreAskedAboutBeforeABackupAndBeforeARestore) {
   ASSERT_TRUE(app.WaitUntil([&] {
     Row box = Box();
     return box.size() == 5 && box[3] == kRecuperado;
-  }, 30000));
+  }));
   Responde("ok");
   EXPECT_EQ(startup::Tabelas(Dados()).Contagem("Estoque.db"), itens);
 }
@@ -356,7 +356,7 @@ TEST_F(Backup, AFolderThatCannotBeMadeAndATableHeldForWritingAreTold) {
   ASSERT_TRUE(app.WaitUntil([&] {
     Row box = Box();
     return box.size() == 5 && box[3] == kFalha;
-  }, 30000));
+  }));
   Responde("ok");
   CloseHandle(escrevendo);
   EXPECT_EQ(Bytes(Copia("Estoque.db")), "(ausente)");

@@ -460,7 +460,7 @@ class DoisBalcoes : public Estoque {
   void StartOutro() {
     ASSERT_TRUE(outro.Start(velk::probe::WindowsPath(VELKAPP_EXE), folder_)) << GetLastError();
     ASSERT_TRUE(outro.WaitReady()) << "no probe window";
-    ASSERT_TRUE(outro.WaitUntil([&] { return No("Aviso", "visible") == "1"; }, 30000));
+    ASSERT_TRUE(outro.WaitUntil([&] { return No("Aviso", "visible") == "1"; }));
   }
   // The second workbench's controls, as the helpers above drive the first's.
   std::string No(const std::string& nome, const std::string& propriedade) {
@@ -476,8 +476,7 @@ class DoisBalcoes : public Estoque {
           if (r.rows.empty() || r.rows[0].size() != 5) return false;
           caixa.assign(r.rows[0].begin() + 1, r.rows[0].end());
           return true;
-        },
-        30000));
+        }));
     EXPECT_TRUE(outro.Send({"boxpress", "ok"}));
     EXPECT_TRUE(outro.WaitUntil([&] { return outro.Send({"box"}).Value() == "none"; }));
     return caixa;
@@ -654,7 +653,7 @@ TEST_F(Estoque, PrintsTheStockTableThroughThePageSinkCollated) {
   AbreAba("Estoque", "Visualizar", "PageControl8");
   Digita("CopiasEstoque", "2");
   Clica("ImprimirEstoque");
-  ASSERT_TRUE(app.WaitUntil([&] { return !TraceLines("impressao").empty(); }, 30000));
+  ASSERT_TRUE(app.WaitUntil([&] { return !TraceLines("impressao").empty(); }));
 
   const auto paginas = Paginas(sumidouro);
   ASSERT_GE(paginas.size(), 4u);
@@ -704,7 +703,7 @@ TEST_F(Estoque, PrintsTheOrderSheetAsTheViewerShowsItCutBetweenLines) {
 
   Digita("BuscaRapidaOS", "2025/00001");
   Clica("ImprimeOrdemServico");
-  ASSERT_TRUE(app.WaitUntil([&] { return TraceLines("impressao").size() == 1; }, 30000));
+  ASSERT_TRUE(app.WaitUntil([&] { return TraceLines("impressao").size() == 1; }));
   auto paginas = Paginas(sumidouro);
   ASSERT_EQ(paginas.size(), 1u);
   for (const char* texto : {"Item", "Componente", "R1", "3", "2,50", "7,50", "10,00", "17,50"})
@@ -725,7 +724,7 @@ TEST_F(Estoque, PrintsTheOrderSheetAsTheViewerShowsItCutBetweenLines) {
   EXPECT_NE(folha.find("<b>100,00</b>"), std::string::npos);
   Digita("CopiasOS", "2");
   Clica("ImprimeOrdemServico");
-  ASSERT_TRUE(app.WaitUntil([&] { return TraceLines("impressao").size() == 2; }, 30000));
+  ASSERT_TRUE(app.WaitUntil([&] { return TraceLines("impressao").size() == 2; }));
   paginas = Paginas(sumidouro);
   ASSERT_GE(paginas.size(), 4u);
   ASSERT_EQ(paginas.size() % 2, 0u);

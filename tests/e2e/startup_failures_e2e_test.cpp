@@ -33,14 +33,14 @@ TEST_F(Inicio, WithoutThePrivateFolderShowsItsErrorAndEnds) {
     ASSERT_TRUE(app.Send({"boxpress", "ok"}));
     if (c.semDados) {
       // The first table of the opening, the pictures, is not there.
-      ASSERT_TRUE(app.WaitUntil([&] { return app.Send({"boxcount"}).Value() == "2" && Box().size() == 5; }, 30000));
+      ASSERT_TRUE(app.WaitUntil([&] { return app.Send({"boxcount"}).Value() == "2" && Box().size() == 5; }));
       Row box = Box();
       EXPECT_EQ(box.at(2), "error");
       EXPECT_NE(box.at(3).find("Graficos.db"), std::string::npos) << box.at(3);
       ASSERT_TRUE(app.Send({"boxpress", "ok"}));
     }
     // No further box: the program ends.
-    EXPECT_EQ(app.WaitExit(30000), std::optional<DWORD>(0));
+    EXPECT_EQ(app.WaitExit(), std::optional<DWORD>(0));
     // With the tables there, the rest of the start-up ran before the end.
     EXPECT_EQ(TraceLines("inicio"),
               c.semDados ? std::vector<std::string>{} : std::vector<std::string>{"InicializaSistema fim"});
@@ -117,7 +117,7 @@ TEST_F(Inicio, APictureThatCannotBeShownGivesOneMessageAndTheStartUpCompletes) {
     EXPECT_EQ(box.at(3).rfind(MensagemDaFigura(c.figura), 0), 0u) << box.at(3);
     EXPECT_NE(box.at(3).find(c.motivo), std::string::npos) << box.at(3);
     ASSERT_TRUE(app.Send({"boxpress", "ok"}));
-    ASSERT_TRUE(app.WaitUntil([&] { return Get("Aviso", "visible") == "1"; }, 30000));
+    ASSERT_TRUE(app.WaitUntil([&] { return Get("Aviso", "visible") == "1"; }));
     ASSERT_TRUE(app.Settle());
     EXPECT_EQ(app.Send({"boxcount"}).Value(), "1");
 

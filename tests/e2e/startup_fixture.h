@@ -143,9 +143,9 @@ class Inicio : public ::testing::Test {
   // Started, and the start-up is over (the notices show at its end).
   void StartAndWait() {
     Start();
-    ASSERT_TRUE(app.WaitUntil([&] { return Get("Aviso", "visible") == "1"; }, 30000));
+    ASSERT_TRUE(app.WaitUntil([&] { return Get("Aviso", "visible") == "1"; }));
   }
-  void WaitForBox() { ASSERT_TRUE(app.WaitUntil([&] { return Box().size() == 5; }, 30000)); }
+  void WaitForBox() { ASSERT_TRUE(app.WaitUntil([&] { return Box().size() == 5; })); }
 
   std::string Get(const std::string& name, const std::string& property) {
     return app.Send({"get", name, property}).Value();

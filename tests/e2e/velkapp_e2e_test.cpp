@@ -25,7 +25,7 @@ class Velkapp : public ::testing::Test {
     ASSERT_TRUE(app.Start(velk::probe::WindowsPath(VELKAPP_EXE), folder_)) << GetLastError();
     ASSERT_TRUE(app.WaitReady()) << "no probe window";
     // The start-up is over once the notices show.
-    ASSERT_TRUE(app.WaitUntil([&] { return Get("Aviso", "visible") == "1"; }, 30000));
+    ASSERT_TRUE(app.WaitUntil([&] { return Get("Aviso", "visible") == "1"; }));
   }
   void TearDown() override {
     app.Kill();

@@ -57,14 +57,7 @@ class FileContainers : public ::testing::Test {
   }
   template <class T>
   T* Container(const std::string& name, TFileContainer* in, const std::string& destDir = "") {
-    T* c = config.Make<T>();
-    c->SetName(name);
-    c->Description = name;
-    c->SetContainer(in);
-    c->SetDestDirType(&containerDest);
-    c->SetDestDir(destDir);
-    c->SetArchiveFileType(&StandardContainerArchiveSpecifier());
-    return c;
+    return MakeContainer<T>(config, containerDest, name, in, destDir);
   }
   TCustomInstallFile* File(const std::string& name, TFileContainer* in, const std::string& content) {
     fs::create_directories(temp / "src");

@@ -13,6 +13,7 @@
 #include "velk/installer/tree_services_win.h"
 #include "velk/installer/windows_items.h"
 #include "velk/test/temp_folder.h"
+#include "tools/read_link.h"
 
 #include <gtest/gtest.h>
 
@@ -32,33 +33,6 @@ class InstalledFile : public TCustomInstallFile {
   using TCustomInstallFile::TCustomInstallFile;
   void MarkDone() { SetDone(); }
 };
-
-struct LinkFields {
-  std::string target, arguments, folder;
-};
-LinkFields ReadLink(const std::string& path) {
-  IShellLinkA* link = nullptr;
-  IPersistFile* file = nullptr;
-  LinkFields fields;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              reinterpret_cast<void**>(&link))))
-    return fields;
-  wchar_t wide[MAX_PATH];
-  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-      SUCCEEDED(file->Load(wide, STGM_READ))) {
-    char text[MAX_PATH * 2] = {};
-    link->GetPath(text, sizeof text, nullptr, 0);
-    fields.target = text;
-    link->GetArguments(text, sizeof text);
-    fields.arguments = text;
-    link->GetWorkingDirectory(text, sizeof text);
-    fields.folder = text;
-  }
-  if (file) file->Release();
-  link->Release();
-  return fields;
-}
 
 class WindowsLinks : public ::testing::Test {
  protected:

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/read_link.h"
+
 #include <objbase.h>
 #include <shlobj.h>
 #include <windows.h>
@@ -52,23 +54,8 @@ bool ProgramManagerAnswers() {
 }
 
 std::string LinkTarget(const std::string& path) {
-  IShellLinkA* link = nullptr;
-  IPersistFile* file = nullptr;
-  std::string target = "<unreadable>";
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              reinterpret_cast<void**>(&link))))
-    return target;
-  wchar_t wide[MAX_PATH];
-  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-      SUCCEEDED(file->Load(wide, STGM_READ))) {
-    char text[MAX_PATH * 2] = {};
-    link->GetPath(text, sizeof text, nullptr, 0);
-    target = text;
-  }
-  if (file) file->Release();
-  link->Release();
-  return target;
+  LinkFields link = ReadLink(path);
+  return link.read ? link.target : "<unreadable>";
 }
 
 // The shell opens a folder window for each group it creates or shows; the

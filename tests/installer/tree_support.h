@@ -13,6 +13,7 @@
 
 #include "velk/installer/configuration.h"
 #include "velk/installer/file_container.h"
+#include "velk/installer/file_related.h"
 #include "velk/installer/install_container.h"
 #include "velk/installer/install_file.h"
 #include "velk/installer/archive_files.h"
@@ -220,6 +221,21 @@ class ContainerDest : public DestDirSpecifier {
   std::string Resolve(TInstallContainer& o) override { return o.AsInstallObject()->Container()->GetDestDir(); }
   bool IsContainerDestDir() const override { return true; }
 };
+
+// A container of type T named `name` in `in`, its folder `destDir` below
+// in's, its archive the standard container one, as configurations make them.
+template <class T>
+T* MakeContainer(TConfiguration& config, DestDirSpecifier& containerDest, const std::string& name,
+                 TFileContainer* in, const std::string& destDir) {
+  T* c = config.Make<T>();
+  c->SetName(name);
+  c->Description = name;
+  c->SetContainer(in);
+  c->SetDestDirType(&containerDest);
+  c->SetDestDir(destDir);
+  c->SetArchiveFileType(&StandardContainerArchiveSpecifier());
+  return c;
+}
 
 class FakeSpecifier : public DestDirSpecifier {
  public:

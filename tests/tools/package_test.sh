@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# The program folder as tools/package-app.sh lays it out from the built
+# The whole product as tools/package-app.sh lays it out from the built
 # programs: a stripped velkapp.exe that names its symbols kept beside the
-# build, and the shipped files beside it.
-#   tests/tools/package_test.sh OBJDUMP     (CTest: win.package_app_test)
+# build, the shipped files beside it, the help pictures the installer lists
+# (the tabs as JPEG pictures of the program's window, the banner as the host
+# build drew it) and the setup kit. A second run takes no pictures again.
+#   tests/tools/package_test.sh OBJDUMP PRODUCT KIT
+#                                 (CTest: win.package_app_test, which leaves
+#                                 PRODUCT and KIT for the install tests)
 set -uo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
-objdump=${1:?usage: package_test.sh OBJDUMP}
+objdump=${1:?usage: package_test.sh OBJDUMP PRODUCT KIT}
+folder=${2:?usage: package_test.sh OBJDUMP PRODUCT KIT}
+kit=${3:?usage: package_test.sh OBJDUMP PRODUCT KIT}
+rm -rf "$folder" "$kit"
 t=$(mktemp -d /tmp/velk-package-test.XXXXXX)
 trap 'rm -rf "$t"' EXIT
-folder=$t/velkapp
 
-"$src/tools/package-app.sh" "$folder" || { echo "FAIL package-app.sh ended with status $?"; exit 1; }
+"$src/tools/package-app.sh" "$folder" "$kit" || { echo "FAIL package-app.sh ended with status $?"; exit 1; }
 
 failures=0
 fail() { failures=$((failures + 1)); echo "FAIL $*"; }
@@ -25,7 +31,7 @@ sections "$symbols" | grep -qx '.debug_info' || fail "$symbols holds no debuggin
 if stray=$(find "$folder" -name '*.debug' | grep .); then fail "symbols inside the program folder: $stray"; fi
 echo "velkapp.exe: $(stat -c %s "$exe") bytes packaged, $(stat -c %s "$src/build/win/app/velkapp.exe") built"
 
-for f in velk.ini legenda.rtf biblioteca/leiame.rtf; do
+for f in velk.ini legenda.rtf biblioteca/leiame.rtf $(cd "$src/app/ship" && echo Help/*.html); do
   if [[ ! -f $folder/$f ]]; then fail "$f is not in the program folder"
   elif ! cmp -s "$src/app/ship/$f" "$folder/$f"; then fail "$f differs from app/ship/$f"; fi
 done
@@ -34,6 +40,41 @@ for f in legenda.rtf biblioteca/leiame.rtf; do
 done
 ls "$folder/dados/"*.db >/dev/null 2>&1 || fail "no table in dados"
 for d in biblioteca Help; do [[ -d $folder/$d ]] || fail "no folder $d"; done
+
+# The help pictures: the installer's list, read from its configuration.
+pictures=$(sed -n '/kHelpPictures\[\] = {/,/};/p' "$src/installer/setup_configuration.h" | grep -o '"[^"]*"' | tr -d '"')
+[[ $(wc -l <<<"$pictures") == 28 ]] || fail "the installer lists $(wc -l <<<"$pictures") help pictures"
+images=$folder/Help/Imagens
+there=$(cd "$images" 2>/dev/null && ls | sort)
+[[ $there == "$(sort <<<"$pictures")" ]] || fail "Help/Imagens holds: $(diff <(sort <<<"$pictures") <(echo "$there") | tr '\n' ' ')"
+# Every tab's picture is a JPEG of the whole main window; only the closer
+# look at the first tab is smaller.
+window=$(identify -format '%m %wx%h' "$images/tab1.jpg" 2>/dev/null)
+[[ $window =~ ^JPEG\ ([0-9]+)x([0-9]+)$ ]] && ((BASH_REMATCH[1] >= 600 && BASH_REMATCH[2] >= 400)) ||
+  fail "tab1.jpg is not a JPEG of the main window: $window"
+for name in $(grep '^tab' <<<"$pictures"); do
+  got=$(identify -format '%m %wx%h' "$images/$name" 2>/dev/null)
+  if [[ $name == tab1_2.jpg ]]; then [[ $got == JPEG* && $got != "$window" ]] || fail "$name: $got"
+  else [[ $got == "$window" ]] || fail "$name is $got, the window $window"; fi
+done
+# Views of different states give different pictures.
+dupes=$(cd "$images" && md5sum tab*.jpg | sort | uniq -w32 -D | cut -c35- | tr '\n' ' ')
+[[ -z $dupes ]] || fail "the same picture twice: $dupes"
+cmp -s "$images/velk_banner.gif" "$src/build/host/ajuda/velk_banner.gif" || fail "velk_banner.gif is not the build's banner"
+# The kit setupwiz -b takes the loader and the uninstaller from.
+for f in QuorvelLoadProgram.exe uninstall.exe; do
+  [[ $(head -c 2 "$kit/$f" 2>/dev/null) == MZ ]] || fail "the kit's $f is not a program"
+  if sections "$kit/$f" | grep -q '^\.debug_'; then fail "the kit's $f carries debug sections"; fi
+done
+[[ -f $kit/Q32V40.TXT ]] || fail "the kit has no marker file"
+# A second run copies the pictures it kept and starts no program.
+cache=$src/build/win/help-pictures
+before=$(stat -c %Y "$cache/key" 2>/dev/null)
+start=$SECONDS
+"$src/tools/package-app.sh" "$t/again" >/dev/null || fail "a second package-app.sh ended with status $?"
+[[ -n $before && $(stat -c %Y "$cache/key") == "$before" ]] || fail "a second run took the pictures again"
+for name in $pictures; do cmp -s "$images/$name" "$t/again/Help/Imagens/$name" || fail "a second run gave another $name"; done
+echo "a second run: $((SECONDS - start)) s"
 
 ((failures == 0)) || { echo "$failures check(s) failed"; exit 1; }
 echo "ok"

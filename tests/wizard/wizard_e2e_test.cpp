@@ -50,7 +50,9 @@ class Wizard : public ::testing::Test {
     out_ = TempBase() + ".txt";
     arguments.insert(arguments.begin(), "--out=" + out_);
     ASSERT_TRUE(client.Start(velk::probe::WindowsPath(VELK_WIZARD_EXE), "", arguments));
-    if (waitReady) ASSERT_TRUE(client.WaitReady());
+    if (waitReady) {
+      ASSERT_TRUE(client.WaitReady());
+    }
   }
   // Runs the harness through steps that need no one; what it printed.
   std::vector<std::string> Run(std::vector<std::string> arguments) {

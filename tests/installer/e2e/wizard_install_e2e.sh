@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# wizard_install_e2e.sh WORK SETUPWIZ LOADER VELKPROBE DADOS SHIP VELKAPP
+# wizard_install_e2e.sh WORK SETUPWIZ VELKPROBE PRODUCT KIT LINKREAD
 # setupwiz as the user sees it, in a Wine prefix of its own (made once under
-# WORK), under Xvfb: the kit and BUILD.INF, `setupwiz -b`, then installs
+# WORK), under Xvfb, installing the whole product: the program folder PRODUCT
+# and the setup kit KIT (the loader and uninstall.exe) as tools/package-app.sh
+# lays them out. The kit and BUILD.INF, `setupwiz -b`, then installs
 # started as the loader starts setupwiz, driven through the pages by the
 # probe. A cancel on the welcome page ends on "Instalação Incompleta" and
 # leaves neither the program folder nor its key; a whole run goes
 # welcome → licence → readme → copy → "Instalação terminada" and "Terminar"
 # ends it; then the tree, the registry and the links are checked, and the
-# program is started from its link.
+# program is started from its link (LINKREAD reads the links through the
+# shell's link object) and shows the installed tables.
 # Fails on the first check that does not hold, naming it.
 set -euo pipefail
-work=$1 setupwiz=$2 loader=$3 probe=$4 dados=$5 ship=$6 velkapp=$7
+work=$1 setupwiz=$2 probe=$3 product=$4 kit=$5 linkread=$6
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 if [[ -z ${VELK_WIZARD_E2E_DISPLAY:-} ]]; then
   export VELK_WIZARD_E2E_DISPLAY=1
@@ -85,12 +88,14 @@ wine reg delete 'HKLM\Software\Marbeck' /f >/dev/null 2>&1 || true
 wine reg delete 'HKLM\Software\Quorvel' /f >/dev/null 2>&1 || true
 wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro' /f >/dev/null 2>&1 || true
 find "$C" -depth -type d -path '*Programs/Velk Eletrônica Pro' -exec rm -rf {} + 2>/dev/null || true
-kit_layout "$C" "$loader" "$setupwiz"
-src=$C/velk/programa
-# The program without its debugging information: what ships.
-i686-w64-mingw32-strip -o "$src/velkapp.exe" "$velkapp"
-cp "$ship/velk.ini" "$src/velk.ini"
-cp "$dados"/*.db "$src/dados/"
+# Every help page and picture the installer lists is in the product.
+missing=$(sed -n '/kHelp\(Pages\|Pictures\)\[\] = {/,/};/p' "$here/installer/setup_configuration.h" | grep -o '"[^"]*"' |
+  tr -d '"' | while read -r f; do
+    [[ $f == *.html ]] && f=Help/$f || f=Help/Imagens/$f
+    [[ -s $product/$f ]] || echo "$f"
+  done)
+[[ -z $missing ]] || fail "the product folder $product lacks: $(echo $missing)"
+kit_layout "$C" "$kit/QuorvelLoadProgram.exe" "$setupwiz" "$kit/uninstall.exe" "$product"
 
 : >"$work/install.err"
 
@@ -118,6 +123,9 @@ no_crash
 start_install
 wait_visible WelcomeForm.ProceedBtn
 [[ $(p get WelcomeForm.ProceedBtn text) == "Próximo>" ]] || fail "the welcome page's button reads $(p get WelcomeForm.ProceedBtn text)"
+# The page shows the program's own picture (its bitmap resource, 117 x 290).
+[[ $(p get WelcomeForm.ThemeBitmap bitmap) == 117x290 ]] ||
+  fail "the welcome page's picture is $(p get WelcomeForm.ThemeBitmap bitmap)"
 # The main form behind the pages: its title in one piece (a title encoded
 # twice would not match), maximised.
 [[ -n $(xdotool search --name 'Instalação de software - Marbeck') ]] ||
@@ -137,21 +145,21 @@ click GoodInstallForm.FinishBtn
 wait_setupwiz_exit
 wait_exit "$pid" || true
 no_crash
-cmp -s "$dest/velkapp.exe" "$src/velkapp.exe" || fail "velkapp.exe differs"
-cmp -s "$dest/velk.ini" "$src/velk.ini" || fail "velk.ini differs"
-# The tree is exactly the sources (the tables under Dados, the library text
-# under Biblioteca), uninstall.exe
-# from the kit, each file equal to its input.
-expected_tree=$( (cd "$src" && find . -type f | sed 's|^\./dados/|./Dados/|; s|^\./biblioteca/|./Biblioteca/|'; echo ./uninstall.exe) | sort)
+# The tree is exactly the product folder (the tables under Dados, the
+# library text under Biblioteca) and uninstall.exe from the kit, each
+# file's SHA-256 that of its build input.
+expected_tree=$( (cd "$product" && find . -type f | sed 's|^\./dados/|./Dados/|; s|^\./biblioteca/|./Biblioteca/|'; echo ./uninstall.exe) | sort)
 actual_tree=$(cd "$dest" && find . -type f | sort)
 [[ $actual_tree == "$expected_tree" ]] || fail "the program folder holds: $(diff <(echo "$expected_tree") <(echo "$actual_tree") | tr '\n' ' ')"
+sha() { sha256sum <"$1" | cut -d' ' -f1; }
 while read -r f; do
   case $f in
-    ./uninstall.exe) cmp -s "$dest/$f" "$C/kit/uninstall.exe" || fail "uninstall.exe differs" ;;
-    ./Dados/*) cmp -s "$dest/$f" "$src/dados/${f#./Dados/}" || fail "$f differs" ;;
-    ./Biblioteca/*) cmp -s "$dest/$f" "$src/biblioteca/${f#./Biblioteca/}" || fail "$f differs" ;;
-    *) cmp -s "$dest/$f" "$src/$f" || fail "$f differs" ;;
+    ./uninstall.exe) input=$kit/uninstall.exe ;;
+    ./Dados/*) input=$product/dados/${f#./Dados/} ;;
+    ./Biblioteca/*) input=$product/biblioteca/${f#./Biblioteca/} ;;
+    *) input=$product/$f ;;
   esac
+  [[ $(sha "$dest/$f") == "$(sha "$input")" ]] || fail "$f differs from $input"
 done <<<"$actual_tree"
 # The registry: the program folder under the product's key, the uninstall
 # entry with the files and the three links, and no install record left.
@@ -169,28 +177,22 @@ menu=$(find "$C" -type d -path '*Programs/Velk Eletrônica Pro' | head -1)
 [[ -n $menu ]] || fail "no Start-menu folder"
 links=$(cd "$menu" && ls | sort | tr '\n' '|')
 [[ $links == "Ajuda do Velk Eletrônica.LNK|Desinstalar Velk Eletrônica.LNK|Velk Eletrônica.LNK|" ]] || fail "the Start-menu folder holds $links"
-# Each link names its target in the program folder.
+# Each link read through the shell's link object: its target in the
+# program folder, the target's folder as its working folder, and the
+# product's name as the uninstaller's argument.
 folder='C:\Program Files\Marbeck\VelkE 300 Pro'
-for pair in "Velk Eletrônica.LNK=$folder\velkapp.exe" "Ajuda do Velk Eletrônica.LNK=$folder\Help\visao_geral.html" \
-  "Desinstalar Velk Eletrônica.LNK=$folder\uninstall.exe"; do
-  strings -n 6 "$menu/${pair%%=*}" | grep -qxF "${pair#*=}" || fail "${pair%%=*} does not point at ${pair#*=}"
+declare -A want=(
+  ["Velk Eletrônica.LNK"]="$folder\velkapp.exe		$folder"
+  ["Ajuda do Velk Eletrônica.LNK"]="$folder\Help\visao_geral.html		$folder\Help"
+  ["Desinstalar Velk Eletrônica.LNK"]="$folder\uninstall.exe	Velk Eletrônica Pro	$folder")
+for link in "${!want[@]}"; do
+  got=$(wine "$linkread" "$(winepath -w "$menu/$link" 2>/dev/null)" 2>/dev/null | utf8) || fail "$link can't be read"
+  [[ $got == "${want[$link]}" ]] || fail "$link reads: $(tr '\t' '|' <<<"$got"); expected $(tr '\t' '|' <<<"${want[$link]}")"
 done
-# The links' working folders are their targets' folders; the uninstaller's
-# argument is the product's name (the link keeps both as UTF-16 strings).
-python3 - "$menu" <<'PY' || fail "a link's working folder or argument"
-import sys
-menu, root = sys.argv[1], "C:\\Program Files\\Marbeck\\VelkE 300 Pro"
-def has(name, text):
-    data = open(f"{menu}/{name}", "rb").read()
-    # A counted string, the count with or without the final NUL; the whole
-    # string, so a longer folder does not pass for a shorter one.
-    return any(data.find(n.to_bytes(2, "little") + t.encode("utf-16-le") + (b"\0\0" if n > len(t) else b"")) >= 0
-               for t in (text, f'"{text}"') for n in (len(t), len(t) + 1))
-assert has("Velk Eletrônica.LNK", root), "program folder"
-assert has("Ajuda do Velk Eletrônica.LNK", root + "\\Help"), "help folder"
-assert has("Desinstalar Velk Eletrônica.LNK", root), "uninstaller folder"
-assert has("Desinstalar Velk Eletrônica.LNK", "Velk Eletrônica Pro"), "uninstaller argument"
-PY
+# The workbench must show the installed tables, not others: one transistor
+# fewer there than in the product.
+transistores=$(sqlite3 "$product/dados/Transistores.db" 'select count(*) from Transistores')
+sqlite3 "$dest/Dados/Transistores.db" 'delete from Transistores where rowid = (select max(rowid) from Transistores)'
 # The program's link opens one workbench window on the installed tables.
 wine start /unix "$menu/Velk Eletrônica.LNK" >>"$work/install.err" 2>&1 &
 for ((i = 0; i < 150; i++)); do
@@ -199,6 +201,13 @@ for ((i = 0; i < 150; i++)); do
   sleep 0.2
 done
 [[ $(grep -c . <<<"$main") == 1 ]] || fail "the program's link opened: $(wine "$probe" velkapp.exe windows 2>/dev/null | utf8)"
+# (the count is shown once the start-up has read the tables)
+for ((i = 0; i < 50; i++)); do
+  shown=$(wine "$probe" velkapp.exe get QtdeTR text 2>/dev/null | utf8 || true)
+  [[ $shown == $((transistores - 1)) ]] && break
+  sleep 0.2
+done
+[[ $shown == $((transistores - 1)) ]] || fail "the workbench shows $shown transistors; the installed table holds $((transistores - 1))"
 wine "$probe" velkapp.exe close >/dev/null 2>&1 || true
 no_crash
 echo "wizard install e2e: ok"

@@ -30,9 +30,10 @@ class FakeTimer : public ViewerTimer {
   unsigned interval_ = 1000;
 };
 
-class FakeControl : public PlacedControl {
+// The placement and visibility a platform control keeps, in memory.
+template <class Base>
+class FakePlaced : public Base {
  public:
-  FakeControl(int width = 0, int height = 0) : width_(width), height_(height) {}
   void SetBounds(int left, int top, int width, int height) override {
     left_ = left;
     top_ = top;
@@ -48,30 +49,25 @@ class FakeControl : public PlacedControl {
   bool Focused() const override { return focused; }
   bool focused = false;
 
- private:
-  int left_ = 0, top_ = 0, width_, height_;
+ protected:
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
+};
+
+class FakeControl : public FakePlaced<PlacedControl> {
+ public:
+  FakeControl(int width = 0, int height = 0) {
+    width_ = width;
+    height_ = height;
+  }
 };
 
 class FakePlatform;
 
-class FakeFormWindow : public FormWindow {
+class FakeFormWindow : public FakePlaced<FormWindow> {
  public:
   explicit FakeFormWindow(FakePlatform* platform) : platform_(platform) {}
   ~FakeFormWindow() override;
-  void SetBounds(int left, int top, int width, int height) override {
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-  }
-  int Left() const override { return left_; }
-  int Top() const override { return top_; }
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
-  bool Visible() const override { return visible_; }
-  bool Focused() const override { return focused; }
   std::string Text() const override { return text; }
   void SetText(const std::string& t) override { text = t; }
   bool Checked() const override { return checked; }
@@ -101,7 +97,6 @@ class FakeFormWindow : public FormWindow {
     return key != 0;
   }
 
-  bool focused = false;
   std::string text;
   bool checked = false;
   std::vector<std::string> items, lines;
@@ -110,8 +105,6 @@ class FakeFormWindow : public FormWindow {
 
  private:
   FakePlatform* platform_;
-  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  bool visible_ = true;
 };
 
 class FakePlatform : public ViewerPlatform {

@@ -4,14 +4,7 @@
 
 namespace velk::installer {
 
-namespace {
-MainInstance<TBackdrop>& Registry() {
-  static MainInstance<TBackdrop> registry;
-  return registry;
-}
-}  // namespace
-
-TBackdrop::TBackdrop(ui::Component* owner, ui::Control* parent) : ui::Control(owner) {
+TBackdrop::TBackdrop(ui::Component* owner, ui::Control* parent) : MainDecoration(owner) {
   // The children paint their own part (a transparent label asks for the
   // backdrop's picture under it).
   CreateHandle(parent, {.windowClass = ui::kPanelClass,
@@ -20,19 +13,6 @@ TBackdrop::TBackdrop(ui::Component* owner, ui::Control* parent) : ui::Control(ow
                         .width = 185,
                         .height = 41});
   SetAlign(ui::Align::Client);
-}
-
-TBackdrop::~TBackdrop() { Registry().Destroyed(this); }
-
-TBackdrop* TBackdrop::Main() { return Registry().Get(); }
-
-void TBackdrop::SetTag(int tag) {
-  ui::Control::SetTag(tag);
-  Registry().TagChanged(this, tag);
-}
-
-void TBackdrop::Repaint() {
-  if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TBackdrop::SetDirection(TDirection value) {

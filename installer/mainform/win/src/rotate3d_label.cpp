@@ -5,14 +5,7 @@
 
 namespace velk::installer {
 
-namespace {
-MainInstance<TRotate3DLabel>& Registry() {
-  static MainInstance<TRotate3DLabel> registry;
-  return registry;
-}
-}  // namespace
-
-TRotate3DLabel::TRotate3DLabel(ui::Component* owner, ui::Control* parent) : ui::Control(owner) {
+TRotate3DLabel::TRotate3DLabel(ui::Component* owner, ui::Control* parent) : MainDecoration(owner) {
   CreateHandle(parent, {.windowClass = ui::kPanelClass,
                         .style = WS_VISIBLE | WS_CLIPSIBLINGS,
                         .width = 65,
@@ -23,19 +16,6 @@ TRotate3DLabel::TRotate3DLabel(ui::Component* owner, ui::Control* parent) : ui::
   SetFont(font);
   style_.SetAStyle3D(T3DEffectShort::A3dRaised);
   style_.OnChange = [this] { Repaint(); };
-}
-
-TRotate3DLabel::~TRotate3DLabel() { Registry().Destroyed(this); }
-
-TRotate3DLabel* TRotate3DLabel::Main() { return Registry().Get(); }
-
-void TRotate3DLabel::SetTag(int tag) {
-  ui::Control::SetTag(tag);
-  Registry().TagChanged(this, tag);
-}
-
-void TRotate3DLabel::Repaint() {
-  if (Handle()) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TRotate3DLabel::SetMyTransparent(bool value) {

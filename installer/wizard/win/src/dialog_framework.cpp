@@ -349,6 +349,16 @@ void ThemeImage::SetBitmap(HBITMAP bitmap) {
   bitmap_ = copy;
 }
 
+bool ThemeImage::ReadProperty(std::string_view property, std::string& value) const {
+  if (property != "bitmap") return ui::Control::ReadProperty(property, value);
+  // What the window itself holds, not the copy kept here.
+  const auto shown = reinterpret_cast<HBITMAP>(SendMessageA(Handle(), STM_GETIMAGE, IMAGE_BITMAP, 0));
+  BITMAP info{};
+  value = shown && GetObjectA(shown, sizeof(info), &info) ? std::to_string(info.bmWidth) + "x" + std::to_string(info.bmHeight)
+                                                        : "none";
+  return true;
+}
+
 // ---- modal ----
 int ShowModalResult(ui::Form& form, const std::function<int()>& result) {
   ui::ShowModal(form);

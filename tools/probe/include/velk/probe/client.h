@@ -41,28 +41,31 @@ class Client {
   bool Attach(DWORD processId);
 
   // Every wait below ends as soon as its condition holds; the deadline only
-  // bounds a run on a loaded machine (many Wine programs under test at once).
+  // bounds a failing run, so it is set for a loaded machine (many Wine
+  // programs and builds at once, where a table copy or a start-up can take
+  // tens of seconds).
+  static constexpr int kWaitMs = 120000;
 
   // Waits until the program's probe window exists.
-  bool WaitReady(int timeoutMs = 30000);
+  bool WaitReady(int timeoutMs = kWaitMs);
 
   // Sends one command and returns its answer.
-  Reply Send(const Row& command, int timeoutMs = 30000);
+  Reply Send(const Row& command, int timeoutMs = kWaitMs);
   // Sends a command; for an action, waits until it has run, or until it is
   // held by a modal message box, or the program has ended.
-  Reply Command(const Row& command, int timeoutMs = 30000);
+  Reply Command(const Row& command, int timeoutMs = kWaitMs);
 
   // Waits until the program has handled every message queued before this
   // call: posts a marker action and waits until it has run. A test that
   // checks that something did not happen (no second message box) settles
   // first, instead of sleeping. False if the marker did not run in time.
-  bool Settle(int timeoutMs = 30000);
+  bool Settle(int timeoutMs = kWaitMs);
   // Polls `condition` until it holds; false on timeout.
-  bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000, int pollMs = 25);
+  bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = kWaitMs, int pollMs = 25);
   // Waits for the program to end; its exit code, or nothing on timeout.
-  std::optional<DWORD> WaitExit(int timeoutMs = 30000);
+  std::optional<DWORD> WaitExit(int timeoutMs = kWaitMs);
   // Closes the program's main form as a user would and waits for the end.
-  std::optional<DWORD> Close(int timeoutMs = 30000);
+  std::optional<DWORD> Close(int timeoutMs = kWaitMs);
   bool Running() const;
   void Kill();
 

@@ -2,15 +2,13 @@
 // TBackdrop: a panel filled with a colour gradient (backdrop_paint.h),
 // aligned to fill its parent. One backdrop may be the main one (Tag -1).
 #include "velk/installer/backdrop_paint.h"
-#include "velk/installer/main_instance.h"
-#include "velk/ui/control.h"
+#include "velk/installer/main_decoration.h"
 
 namespace velk::installer {
 
-class TBackdrop : public ui::Control {
+class TBackdrop : public MainDecoration<TBackdrop> {
  public:
   TBackdrop(ui::Component* owner, ui::Control* parent);
-  ~TBackdrop() override;
 
   TDirection Direction() const { return direction_; }
   void SetDirection(TDirection value);
@@ -21,9 +19,6 @@ class TBackdrop : public ui::Control {
   // Copies the direction, the two colours and the alignment.
   void Assign(const TBackdrop& source);
 
-  // Tag -1 makes this the main backdrop (main_instance.h).
-  void SetTag(int tag);
-  static TBackdrop* Main();
 
   // Paints the gradient over the client area on `dc`.
   void Paint(HDC dc);
@@ -33,7 +28,6 @@ class TBackdrop : public ui::Control {
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void Repaint();
   TDirection direction_ = TDirection::bdUp;
   DecorColor startColor_ = kBlue;
   DecorColor endColor_ = kBlack;

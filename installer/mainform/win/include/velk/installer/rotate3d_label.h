@@ -5,16 +5,14 @@
 // picture, which the parent draws on WM_PRINTCLIENT, as TBackdrop does. One
 // label may be the main one (Tag -1).
 #include "velk/installer/label_style.h"
-#include "velk/installer/main_instance.h"
+#include "velk/installer/main_decoration.h"
 #include "velk/installer/rotated_label_paint.h"
-#include "velk/ui/control.h"
 
 namespace velk::installer {
 
-class TRotate3DLabel : public ui::Control {
+class TRotate3DLabel : public MainDecoration<TRotate3DLabel> {
  public:
   TRotate3DLabel(ui::Component* owner, ui::Control* parent);
-  ~TRotate3DLabel() override;
 
   TLabelStyle& LabelStyle() { return style_; }
   bool MyTransparent() const { return transparent_; }
@@ -25,9 +23,6 @@ class TRotate3DLabel : public ui::Control {
   void SetColor(DecorColor value);
   void SetText(std::string_view text) override;
 
-  // Tag -1 makes this the main label (main_instance.h).
-  void SetTag(int tag);
-  static TRotate3DLabel* Main();
 
   void Paint(HDC dc);
   const char* ClassName() const override { return "TRotate3DLabel"; }
@@ -37,7 +32,6 @@ class TRotate3DLabel : public ui::Control {
   void FontChanged() override { Repaint(); }
 
  private:
-  void Repaint();
   TLabelStyle style_;
   bool transparent_ = true;
   TAlignment alignment_ = TAlignment::taLeftJustify;

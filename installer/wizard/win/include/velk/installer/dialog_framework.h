@@ -206,6 +206,9 @@ class ThemeImage : public ui::Control {
   HBITMAP Bitmap() const { return bitmap_; }
   bool Empty() const { return bitmap_ == nullptr; }
   const char* ClassName() const override { return "ThemeImage"; }
+  // "bitmap": the size of the bitmap the window shows ("117x290"), "none"
+  // without one.
+  bool ReadProperty(std::string_view property, std::string& value) const override;
 
  private:
   HBITMAP bitmap_ = nullptr;
