@@ -1,4 +1,7 @@
+#include <functional>
 #include <new>
+#include <set>
+#include <utility>
 #include <string>
 
 #include "dados/modulo_de_dados.h"
@@ -7,17 +10,24 @@
 #include "velk/ui/application.h"
 #include "velk/ui/image.h"
 
-void TModuloDeDados::ExibeImagem(const std::string& nome, velk::ui::PictureBox* imagem, SemImagem semImagem) {
+namespace {
+
+// Reads and decodes the picture `nome`: hands it to `mostra`, or calls
+// `limpa` when there is no such picture or it cannot be shown. A failure is
+// raised as ErroDeFigura, except during the start-up: there each picture's
+// error is reported once and the start-up goes on.
+void CarregaImagem(velk::db::Table& graficos, std::set<std::string>& informadas, const std::string& nome,
+                   const std::function<void(velk::imaging::Image&&)>& mostra, const std::function<void()>& limpa) {
   std::string motivo;
   try {
     // The key search and the picture's bytes in one read of the file.
-    const velk::db::ScopedRead leitura(TabelaGraficos);
-    if (!TabelaGraficos.FindKey({nome})) {
-      if (semImagem == SemImagem::Limpa) imagem->Clear();
+    const velk::db::ScopedRead leitura(graficos);
+    if (!graficos.FindKey({nome})) {
+      limpa();
       return;
     }
-    // The box keeps the decoded picture itself: no copy is made on the way.
-    imagem->SetPicture(velk::imaging::DecodeJpeg(TabelaGraficos.FieldByName("Figura").AsBytes()));
+    // The picture is moved on, never copied.
+    mostra(velk::imaging::DecodeJpeg(graficos.FieldByName("Figura").AsBytes()));
     return;
   } catch (const std::bad_alloc&) {
     motivo = "memória insuficiente";
@@ -25,10 +35,33 @@ void TModuloDeDados::ExibeImagem(const std::string& nome, velk::ui::PictureBox* 
     motivo = erro.what();
   }
   // Whatever failed, a package box shows no picture rather than the previous part's.
-  if (semImagem == SemImagem::Limpa) imagem->Clear();
+  limpa();
   const ErroDeFigura erro("Não foi possível exibir a figura \"" + nome + "\": " + motivo);
   if (!SistemaInicializando) throw erro;
   // The start-up shows one picture in several boxes (the quick search, both
   // package boxes): its error is told once, and the start-up goes on.
-  if (figurasInformadas_.insert(nome).second) velk::ui::Application.HandleException(erro);
+  if (informadas.insert(nome).second) velk::ui::Application.HandleException(erro);
+}
+
+}  // namespace
+
+void TModuloDeDados::ExibeImagem(const std::string& nome, velk::ui::PictureBox* imagem, SemImagem semImagem) {
+  CarregaImagem(
+      TabelaGraficos, figurasInformadas_, nome,
+      [imagem](velk::imaging::Image&& figura) { imagem->SetPicture(std::move(figura)); },
+      [imagem, semImagem] {
+        if (semImagem == SemImagem::Limpa) imagem->Clear();
+      });
+}
+
+bool TModuloDeDados::LeImagem(const std::string& nome, velk::imaging::Image& imagem) {
+  bool lida = false;
+  CarregaImagem(
+      TabelaGraficos, figurasInformadas_, nome,
+      [&](velk::imaging::Image&& figura) {
+        imagem = std::move(figura);
+        lida = true;
+      },
+      [] {});
+  return lida;
 }

@@ -24,6 +24,9 @@
 namespace velk::ui {
 class PictureBox;
 }
+namespace velk::imaging {
+struct Image;
+}
 
 // What a picture box shows when the picture table has no row of that name,
 // or its picture cannot be shown.
@@ -87,6 +90,9 @@ class TModuloDeDados : public velk::ui::Component {
   // error is reported once, through the application's error handler, and
   // the start-up goes on.
   void ExibeImagem(const std::string& nome, velk::ui::PictureBox* imagem, SemImagem semImagem);
+  // The same for a fixed picture whose box is not made yet: the picture
+  // decoded into `imagem` (true), or nothing, its error told as above.
+  bool LeImagem(const std::string& nome, velk::imaging::Image& imagem);
   // Rebuilds a table file without its deleted records.
   void PackParadox(velk::db::Table& tabela);
 

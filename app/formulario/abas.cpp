@@ -66,18 +66,31 @@ void TFormulario::CriaAbas() {
   PageControl5 = NovasFolhas(*this, TabSheetDiodosR, "PageControl5", TabSheetDR, "TabSheetDR");
   PageControl6 = NovasFolhas(*this, TabSheetDiodosZ, "PageControl6", TabSheetDZ, "TabSheetDZ");
 
+
+  PageControl1->SetActivePage(TabSheet1_1);
+}
+
+// The inner tabs of the pages made on their first show (CriaAreas).
+void TFormulario::CriaAbasDasCalculadoras() {
   PageControl7 = NovasAbas(*this, TabSheet1_4, "PageControl7",
                            {{&TabSheetResistores, "TabSheetResistores", "Resistores"},
                             {&TabSheetCapacitores, "TabSheetCapacitores", "Capacitores de poliéter"}});
+}
+
+void TFormulario::CriaAbasDoEstoque() {
   PageControl8 = NovasAbas(*this, TabSheet1_7, "PageControl8",
                            {{&TabSheetEstVisualizar, "TabSheetEstVisualizar", "Visualizar"},
                             {&TabSheetEstEditar, "TabSheetEstEditar", "Editar"}});
+}
+
+void TFormulario::CriaAbasDaOS() {
   PageControl9 = NovasAbas(*this, TabSheet1_8, "PageControl9",
                            {{&TabSheetOSPesquisa, "TabSheetOSPesquisa", "Pesquisa"},
                             {&TabSheetOSNova, "TabSheetOSNova", "Nova OS"}});
+}
+
+void TFormulario::CriaAbasDaReferenciaCruzada() {
   PageControl10 = NovasAbas(*this, Datasheets, "PageControl10",
                             {{&TabSheetXRBusca, "TabSheetXRBusca", "Busca de Equivalentes/Similares"},
                              {&TabSheetXREditar, "TabSheetXREditar", "Editar banco de dados"}});
-
-  PageControl1->SetActivePage(TabSheet1_1);
 }

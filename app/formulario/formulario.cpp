@@ -15,6 +15,7 @@
 #include "semicondutores/aba_diodos.h"
 #include "semicondutores/aba_transistores.h"
 #include "sobre/pagina_sobre.h"
+#include "velk/imaging/image.h"
 #include "velk/ui/application.h"
 #include "velk/ui/font.h"
 #include "velk/ui/shell.h"
@@ -53,6 +54,11 @@ TFormulario::~TFormulario() {
   OnResize = nullptr;
   OnPaint = nullptr;
   PageControl1->OnChange = nullptr;
+  // Pages never opened stay unmade: nothing taken apart may make them.
+  TabSheet1_4->SetContentMaker(nullptr);
+  TabSheet1_7->SetContentMaker(nullptr);
+  TabSheet1_8->SetContentMaker(nullptr);
+  Datasheets->SetContentMaker(nullptr);
   // The data module may outlive the window: its data sets call no handler
   // of a freed window and its events reach no freed area.
   if (dados_) {
@@ -69,14 +75,68 @@ void TFormulario::CriaAreas() {
   diodosR_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Retificadores, *this, *TabSheetDiodosR, TabSheetDR);
   diodosZ_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Zener, *this, *TabSheetDiodosZ, TabSheetDZ);
   integrados_ = std::make_unique<AbaIntegrados>(*this, *TabSheet6);
-  calculadoras_ = std::make_unique<AbaCalculadoras>(*this, *TabSheetResistores, *TabSheetCapacitores);
   reparos_ = std::make_unique<AbaReparos>(*this, *TabSheet1_5);
-  referenciaCruzada_ =
-      std::make_unique<AbaReferenciaCruzada>(*this, *Datasheets, *PageControl10, *TabSheetXRBusca, *TabSheetXREditar);
-  estoque_ = std::make_unique<AbaEstoque>(*this, *TabSheet1_7, *TabSheetEstVisualizar, *TabSheetEstEditar);
-  os_ = std::make_unique<AbaOS>(*this, *TabSheetOSPesquisa, *TabSheetOSNova, *PageControl9);
   editor_ = std::make_unique<Editor>(*this, *TabSheet1_6);
   PageControl1->OnChange = [this](Component* sender) { PageControl1Change(sender); };
+  // Pages that the start-up leaves alone cost no windows until the user
+  // opens them (or the probe names one of their controls).
+  TabSheet1_4->SetContentMaker([this] { CriaCalculadoras(); });
+  TabSheet1_7->SetContentMaker([this] { CriaEstoque(); });
+  TabSheet1_8->SetContentMaker([this] { CriaOS(); });
+  Datasheets->SetContentMaker([this] { CriaReferenciaCruzada(); });
+}
+
+void TFormulario::CriaEstoque() {
+  CriaAbasDoEstoque();
+  estoque_ = std::make_unique<AbaEstoque>(*this, *TabSheet1_7, *TabSheetEstVisualizar, *TabSheetEstEditar);
+  if (!dados_) return;
+  estoque_->LigaAosDados(*dados_);
+  if (estoquePreenchido_ && dados_->TabelaEstoque.Active()) estoque_->PreencheDoRegistroAtual();
+}
+
+void TFormulario::CriaCalculadoras() {
+  CriaAbasDasCalculadoras();
+  calculadoras_ = std::make_unique<AbaCalculadoras>(*this, *TabSheetResistores, *TabSheetCapacitores);
+  if (coresIniciais_) calculadoras_->SelecionaPrimeirasCores();
+  EntregaFigurasDasCalculadoras();
+}
+
+void TFormulario::EntregaFigurasDasCalculadoras() {
+  if (!calculadoras_) return;
+  if (figuraCapacitor_) calculadoras_->ImagemCapacitor->SetPicture(std::move(*figuraCapacitor_));
+  if (figuraResistor_) calculadoras_->ImagemResistor->SetPicture(std::move(*figuraResistor_));
+  figuraCapacitor_.reset();
+  figuraResistor_.reset();
+}
+
+void TFormulario::CriaOS() {
+  CriaAbasDaOS();
+  os_ = std::make_unique<AbaOS>(*this, *TabSheetOSPesquisa, *TabSheetOSNova, *PageControl9);
+  if (buscaRapidaOSAtiva_) os_->AtivaBuscaRapida();
+  if (!dados_) return;
+  os_->LigaAosDados(*dados_);
+  if (!osPreparada_) return;  // the start-up prepares it
+  os_->PreencheComponentes();
+  // A table moved after the start-up shows its order, as the search tab did
+  // on every move; else the start-up's first order, still the current one.
+  if (osRolou_) {
+    os_->ExibeOS();
+  } else {
+    if (dados_->TabelaOS.Active()) os_->PreencheDaOSAtual();
+    os_->GeraHTMLOS();
+  }
+}
+
+void TFormulario::CriaReferenciaCruzada() {
+  CriaAbasDaReferenciaCruzada();
+  referenciaCruzada_ =
+      std::make_unique<AbaReferenciaCruzada>(*this, *Datasheets, *PageControl10, *TabSheetXRBusca, *TabSheetXREditar);
+  if (!dados_) return;
+  referenciaCruzada_->LigaAosDados(*dados_);
+  if (referenciaCruzadaLiberada_) {
+    referenciaCruzadaLiberada_ = false;
+    referenciaCruzada_->ExibeTodosXRef();
+  }
 }
 
 void TFormulario::LigaAosDados(TModuloDeDados& dados) {
@@ -87,9 +147,20 @@ void TFormulario::LigaAosDados(TModuloDeDados& dados) {
   diodosR_->LigaAosDados(dados);
   diodosZ_->LigaAosDados(dados);
   reparos_->LigaAosDados(dados);
-  referenciaCruzada_->LigaAosDados(dados);
-  estoque_->LigaAosDados(dados);
-  os_->LigaAosDados(dados);
+  if (referenciaCruzada_) referenciaCruzada_->LigaAosDados(dados);
+  // Until its page is made, the cross-reference's page only notes that the
+  // table was given back.
+  dados.ReferenciaCruzadaLiberada.Assina([this] {
+    if (!referenciaCruzada_) referenciaCruzadaLiberada_ = true;
+  });
+  if (estoque_) estoque_->LigaAosDados(dados);
+  // Another area about to move the stock table, whose edits must then stay
+  // as they are: from here on the stock page follows the moves itself, so
+  // it is made now (its own handler hears this same event).
+  dados.EstoqueMovidoPorOutraArea.Assina([this](bool movendo) {
+    if (movendo && !estoque_) TabSheet1_7->MakeContent();
+  });
+  if (os_) os_->LigaAosDados(dados);
   integrados_->LigaAosDados(dados);
 }
 
@@ -103,7 +174,8 @@ void TFormulario::FormCreate(Component*) {
   diodosR_->AtivaBuscaRapida();
   diodosZ_->AtivaBuscaRapida();
   reparos_->AtivaBuscaRapida();
-  os_->AtivaBuscaRapida();
+  if (os_) os_->AtivaBuscaRapida();
+  buscaRapidaOSAtiva_ = true;
   DiretorioDoPrograma = DiretorioCorrente();
   editor_->DefineNomeDoDocumento();
   SistemaInicializando = true;

@@ -20,6 +20,9 @@ class AbaTransistores;
 class Editor;
 class PaginaSobre;
 class TModuloDeDados;
+namespace velk::imaging {
+struct Image;
+}
 
 // Caption of the main window and title of every message box.
 inline constexpr char kTituloDoPrograma[] = "Velk - Eletrônica";
@@ -68,19 +71,20 @@ class TFormulario : public velk::ui::Form {
   velk::ui::TabSheet* TabSheetDR[2] = {};
   velk::ui::PageControl* PageControl6 = nullptr;
   velk::ui::TabSheet* TabSheetDZ[2] = {};
-  // Outros componentes: the colour-code calculators.
+  // Outros componentes: the colour-code calculators (made on the page's
+  // first show, as the cross-reference's are).
   velk::ui::PageControl* PageControl7 = nullptr;
   velk::ui::TabSheet* TabSheetResistores = nullptr;
   velk::ui::TabSheet* TabSheetCapacitores = nullptr;
-  // Estoque.
+  // Estoque (made on the page's first show).
   velk::ui::PageControl* PageControl8 = nullptr;
   velk::ui::TabSheet* TabSheetEstVisualizar = nullptr;
   velk::ui::TabSheet* TabSheetEstEditar = nullptr;
-  // Ordens de Serviço.
+  // Ordens de Serviço (made on the page's first show).
   velk::ui::PageControl* PageControl9 = nullptr;
   velk::ui::TabSheet* TabSheetOSPesquisa = nullptr;
   velk::ui::TabSheet* TabSheetOSNova = nullptr;
-  // Referência cruzada.
+  // Referência cruzada (made on the page's first show).
   velk::ui::PageControl* PageControl10 = nullptr;
   velk::ui::TabSheet* TabSheetXRBusca = nullptr;
   velk::ui::TabSheet* TabSheetXREditar = nullptr;
@@ -91,11 +95,23 @@ class TFormulario : public velk::ui::Form {
   AbaDiodos& DiodosR() { return *diodosR_; }
   AbaDiodos& DiodosZ() { return *diodosZ_; }
   AbaReparos& Reparos() { return *reparos_; }
-  AbaReferenciaCruzada& ReferenciaCruzada() { return *referenciaCruzada_; }
-  AbaEstoque& Estoque() { return *estoque_; }
-  AbaOS& OS() { return *os_; }
+  AbaReferenciaCruzada& ReferenciaCruzada() {
+    Datasheets->MakeContent();
+    return *referenciaCruzada_;
+  }
+  AbaEstoque& Estoque() {
+    TabSheet1_7->MakeContent();
+    return *estoque_;
+  }
+  AbaOS& OS() {
+    TabSheet1_8->MakeContent();
+    return *os_;
+  }
   AbaIntegrados& Integrados() { return *integrados_; }
-  AbaCalculadoras& Calculadoras() { return *calculadoras_; }
+  AbaCalculadoras& Calculadoras() {
+    TabSheet1_4->MakeContent();
+    return *calculadoras_;
+  }
   Editor& EditorDeTextos() { return *editor_; }
 
   // Joins the window to the data module once both exist: every area takes
@@ -149,6 +165,19 @@ class TFormulario : public velk::ui::Form {
   void CriaMenuPrincipal();
   void CriaAbas();
   void CriaAreas();
+  // The pages made on their first show: their inner tabs, then their area,
+  // joined to the data and brought to where the start-up left the others.
+  void CriaAbasDasCalculadoras();
+  void CriaAbasDoEstoque();
+  void CriaAbasDaOS();
+  void CriaAbasDaReferenciaCruzada();
+  void CriaCalculadoras();
+  void CriaEstoque();
+  void CriaOS();
+  void CriaReferenciaCruzada();
+  // The pictures the start-up read for the calculators, into their boxes
+  // once these exist.
+  void EntregaFigurasDasCalculadoras();
   bool MensagemDaCadeia(UINT message, WPARAM wParam, LPARAM lParam);
   void InstalaRolagens(TModuloDeDados& dados);
   void RemoveRolagens(TModuloDeDados& dados);
@@ -164,6 +193,22 @@ class TFormulario : public velk::ui::Form {
   std::unique_ptr<AbaIntegrados> integrados_;
   std::unique_ptr<AbaCalculadoras> calculadoras_;
   std::unique_ptr<Editor> editor_;
+  // What the start-up did for the calculators before they were made: their
+  // first colours chosen and their two pictures read.
+  bool coresIniciais_ = false;
+  std::unique_ptr<velk::imaging::Image> figuraCapacitor_;
+  std::unique_ptr<velk::imaging::Image> figuraResistor_;
+  // A backup or restore gave the cross-reference table back before its
+  // page was made: the page shows every entry when it is.
+  bool referenciaCruzadaLiberada_ = false;
+  // The start-up filled the stock edits (or would have, had they been made).
+  bool estoquePreenchido_ = false;
+  // The same for the service orders: the quick search armed, the start-up's
+  // steps done (the order table left on its first order), and the table
+  // moved since, which the page's search tab would have shown.
+  bool buscaRapidaOSAtiva_ = false;
+  bool osPreparada_ = false;
+  bool osRolou_ = false;
   bool naCadeia_ = false;
   TModuloDeDados* dados_ = nullptr;  // the data module joined by LigaAosDados, while it exists
 };

@@ -1,4 +1,7 @@
 // The one-time initialisation at the main window's first show.
+#include <memory>
+#include <utility>
+
 #include "calculadoras/aba_calculadoras.h"
 #include "comum/consultas.h"
 #include "dados/modulo_de_dados.h"
@@ -13,6 +16,7 @@
 #include "sobre/pagina_sobre.h"
 #include "velk/app/sql_texto.h"
 #include "velk/scope_guard.h"
+#include "velk/imaging/image.h"
 #include "velk/trace.h"
 #include "velk/ui/application.h"
 #include "velk/ui/db_grid.h"
@@ -55,21 +59,43 @@ void TFormulario::InicializaSistema() {
   editor_->DefineDiretorioDeAbertura((DiretorioDoPrograma + "\\biblioteca").c_str());
   for (const auto& combos : {transistores_->Percentuais(), diodosR_->Percentuais(), diodosZ_->Percentuais()})
     for (ComboBox* combo : combos) combo->SetItemIndex(0);
-  calculadoras_->SelecionaPrimeirasCores();
+  // The calculators' page, made later, chooses them itself.
+  if (calculadoras_) calculadoras_->SelecionaPrimeirasCores();
+  coresIniciais_ = true;
 
   dados.AbreBancosDeDados();
 
   // From here on a picture that cannot be shown stops nothing: its boxes
   // stay empty and its error is told once (TModuloDeDados::ExibeImagem).
   dados.ExibeImagem("abertura", sobre_->ImagemAbertura, SemImagem::Mantem);
-  dados.ExibeImagem("cap_poli", calculadoras_->ImagemCapacitor, SemImagem::Mantem);
-  dados.ExibeImagem("resistor", calculadoras_->ImagemResistor, SemImagem::Mantem);
+  // The calculators' pictures are read now (their errors belong to the
+  // start-up) and wait for the page if it is not made yet.
+  if (calculadoras_) {
+    dados.ExibeImagem("cap_poli", calculadoras_->ImagemCapacitor, SemImagem::Mantem);
+    dados.ExibeImagem("resistor", calculadoras_->ImagemResistor, SemImagem::Mantem);
+  } else {
+    for (auto [nome, figura] : {std::pair{"cap_poli", &figuraCapacitor_}, std::pair{"resistor", &figuraResistor_}}) {
+      auto lida = std::make_unique<velk::imaging::Image>();
+      if (dados.LeImagem(nome, *lida)) *figura = std::move(lida);
+    }
+    // The page may have been made while an error was told.
+    EntregaFigurasDasCalculadoras();
+  }
 
   reparos_->PreencheDoRegistroAtual();
-  estoque_->PreencheDoRegistroAtual();
-  os_->PreencheComponentes();
-  os_->CarregaPrimeiraOS();
-  os_->GeraHTMLOS();
+  // A stock page not made yet is filled when it is.
+  if (estoque_) estoque_->PreencheDoRegistroAtual();
+  estoquePreenchido_ = true;
+  // A service-order page not made yet takes these steps when it is; the
+  // order table goes to its first order now all the same.
+  if (os_) {
+    os_->PreencheComponentes();
+    os_->CarregaPrimeiraOS();
+    os_->GeraHTMLOS();
+  } else {
+    dados.TabelaOS.First();
+  }
+  osPreparada_ = true;
 
   // The flags are set: each write runs that edit's quick search.
   transistores_->TBBuscaRapida->SetText(dados.TabelaTransistores.FieldByName("Identificacao").AsString());
@@ -98,8 +124,8 @@ void TFormulario::InicializaSistema() {
         {diodosZ_->GradesOriginais[0], diodosZ_->GradesOriginais[1], diodosZ_->GradesEquivalentes[0],
          diodosZ_->GradesEquivalentes[1]},
         {reparos_->DBGridBDR1},
-        {estoque_->DBGridEst1, estoque_->DBGridEst2},
-        {os_->DBGridOS1}})
+        estoque_ ? std::vector<DBGrid*>{estoque_->DBGridEst1, estoque_->DBGridEst2} : std::vector<DBGrid*>{},
+        os_ ? std::vector<DBGrid*>{os_->DBGridOS1} : std::vector<DBGrid*>{}})
     comum::RedimensionaGrades(grades);
 
   editor_->PreparaPagina();

@@ -115,10 +115,13 @@ void TFormulario::PesquisarDiodosZAfterScroll(db::DataSet& DataSet) {
 void TFormulario::TabelaBDRAfterScroll(db::DataSet&) { Reparos().ExibeReparo(); }
 
 void TFormulario::TabelaEstoqueAfterScroll(db::DataSet&) {
-  if (!SistemaInicializando) Estoque().ExibeEstoque();
+  // A stock page not made yet shows the current record when it is.
+  if (!SistemaInicializando && estoque_) estoque_->ExibeEstoque();
 }
 
 void TFormulario::TabelaOSAfterScroll(db::DataSet&) {
   if (SistemaInicializando) return;
-  if (PageControl9->ActivePage() == TabSheetOSPesquisa) OS().ExibeOS();
+  // A page not made yet shows the table's order when it is.
+  if (!os_) osRolou_ = true;
+  else if (PageControl9->ActivePage() == TabSheetOSPesquisa) os_->ExibeOS();
 }

@@ -193,8 +193,12 @@ std::vector<std::string> AbaOS::Lista(Memo& memo) const { return velk::SplitLine
 void AbaOS::DefineLista(Memo& memo, const std::vector<std::string>& linhas) { memo.SetText(velk::JoinLines(linhas)); }
 
 void AbaOS::CarregaPrimeiraOS() {
+  dados_->TabelaOS.First();
+  PreencheDaOSAtual();
+}
+
+void AbaOS::PreencheDaOSAtual() {
   velk::db::Table& os = dados_->TabelaOS;
-  os.First();
   MaoDeObraOS->SetText(os.FieldByName("MaoDeObra").AsString());
   ComponentesOS->SetText(velk::CrLfLines(os.FieldByName("Peca").AsBytes()));
   QuantidadesOS->SetText(velk::CrLfLines(os.FieldByName("Quantidade").AsBytes()));

@@ -77,6 +77,8 @@ class AbaOS {
   void PreencheComponentes();
   // Start-up: the first order's labour and item lists.
   void CarregaPrimeiraOS();
+  // The same from the order table's current record, which stays where it is.
+  void PreencheDaOSAtual();
   // Builds the sheet from the item lists and the labour, keeps its lines in
   // CodigoFonteOS and hands them to the viewer.
   void GeraHTMLOS();

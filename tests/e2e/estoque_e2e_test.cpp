@@ -96,6 +96,35 @@ class Estoque : public areas::Areas {
   }
 };
 
+TEST_F(Estoque, PagesNotOpenedAreMadeOnDemandAndTheStockPageKeepsItsRecordWhenAnotherAreaMovesIt) {
+  AcrescentaItem("ZZ.9", "PECA-ULTIMA", 1, 1);
+  std::string ordem2, codigo;
+  {
+    auto t = Tabelas(Dados()).Abre("Estoque.db");
+    t->First();
+    ordem2 = t->FieldByName("Ordem2").AsString();
+    codigo = t->FieldByName("Codigo").AsString();
+  }
+  ASSERT_NE(codigo, "PECA-ULTIMA");
+  StartAndWait();
+  for (const char* aba : {"TabSheet1_4", "TabSheet1_7", "TabSheet1_8", "Datasheets"})
+    EXPECT_EQ(Get(aba, "controlcount"), "0") << aba;
+
+  // The order page is made when shown; the stock page only when the order
+  // page's part lookup moves the stock table, so that its edits keep the
+  // record the start-up gave them.
+  Escolhe("PageControl1", "Ordens de Serviço");
+  EXPECT_NE(Get("TabSheet1_8", "controlcount"), "0");
+  EXPECT_EQ(Get("TabSheet1_7", "controlcount"), "0");
+  Escolhe("PageControl9", "Nova OS");
+  Digita("CBComponenteOS", "PECA-ULTIMA");
+  EXPECT_EQ(Get("PrecoOS", "text"), "1,00");
+  EXPECT_NE(Get("TabSheet1_7", "controlcount"), "0");
+  EXPECT_EQ(Get("EstCodigo", "text"), codigo);
+  EXPECT_EQ(Get("EstOrdem2", "text"), ordem2);
+  EXPECT_EQ(app.Send({"boxcount"}).Value(), "0");
+}
+
 TEST_F(Estoque, QuantitySearchTracesItsSqlAndRefusesWhatIsNoNumber) {
   AcrescentaItem("ZZ.1", "ESGOTADO", 0, 1);
   StartAndWait();

@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include <stdexcept>
+
+#include "velk/ui/std_controls.h"
+
 using namespace velk::ui;
 
 namespace {
@@ -124,6 +128,63 @@ TEST_F(Pages, NestedPageControlsWorkInsideASheet) {
   outer->SetActivePage(outer->Pages(0));
   EXPECT_FALSE(deepest->Pages(1)->Showing());
   EXPECT_TRUE(deepest->Pages(1)->Visible());
+}
+
+TEST_F(Pages, ASheetsContentIsMadeOnceOnItsFirstShow) {
+  TabSheet* later = outer->Pages(1);
+  TabSheet* never = outer->Pages(2);
+  int made = 0;
+  Edit* edit = nullptr;
+  later->SetContentMaker([&] {
+    ++made;
+    // Made while hidden, so the page shows once, whole.
+    EXPECT_FALSE(later->Visible());
+    edit = new Edit(form, later);
+    edit->SetName("EditOnLater");
+    edit->SetAlign(Align::Top);
+  });
+  never->SetContentMaker([&] { ++made; });
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(later->ControlCount(), 0);
+  EXPECT_TRUE(TabSheet::AnyContentPending());
+
+  // A user's click makes it, the program's own choice as well; showing it
+  // again makes nothing more.
+  ClickTab(outer, 1);
+  EXPECT_EQ(made, 1);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->Showing());
+  EXPECT_EQ(edit->Width(), later->ClientWidth());  // aligned as if made with the page
+  outer->SetActivePage(outer->Pages(0));
+  outer->SetActivePage(later);
+  later->MakeContent();
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(never->ContentPending());
+
+  // Whoever needs every control (a lookup by name) makes the rest.
+  TabSheet::MakeAllPendingContent();
+  EXPECT_EQ(made, 2);
+  EXPECT_FALSE(TabSheet::AnyContentPending());
+  EXPECT_FALSE(never->Visible());
+}
+
+TEST_F(Pages, AMakerSetOnTheActiveSheetRunsAtOnceAndAFreedSheetIsNoLongerPending) {
+  int made = 0;
+  outer->Pages(0)->SetContentMaker([&] { ++made; });
+  EXPECT_EQ(made, 1);
+  outer->Pages(2)->SetContentMaker([&] { ++made; });
+  delete outer->Pages(2);
+  EXPECT_FALSE(TabSheet::AnyContentPending());
+  TabSheet::MakeAllPendingContent();
+  EXPECT_EQ(made, 1);
+  // A maker that throws is not run a second time.
+  outer->Pages(1)->SetContentMaker([&] {
+    ++made;
+    throw std::runtime_error("half made");
+  });
+  EXPECT_THROW(outer->Pages(1)->MakeContent(), std::runtime_error);
+  outer->Pages(1)->MakeContent();
+  EXPECT_EQ(made, 2);
 }
 
 }  // namespace

@@ -119,13 +119,21 @@ Component* FindByName(std::string_view name) {
   size_t dot = name.find('.');
   if (dot != std::string_view::npos) {
     Component* form = FindByName(name.substr(0, dot));
-    return form ? SearchOwned(form, name.substr(dot + 1)) : nullptr;
+    if (!form) return nullptr;
+    if (Component* found = SearchOwned(form, name.substr(dot + 1))) return found;
+    if (!TabSheet::AnyContentPending()) return nullptr;
+    TabSheet::MakeAllPendingContent();
+    return SearchOwned(form, name.substr(dot + 1));
   }
   for (Form* form : Form::Forms())
     if (SameName(form->Name(), name)) return form;
   for (Form* form : Form::Forms())
     if (Component* found = SearchOwned(form, name)) return found;
-  return nullptr;
+  // It may stand on a page not shown yet: its content is made, as the
+  // page's first show would make it, and the search runs again.
+  if (!TabSheet::AnyContentPending()) return nullptr;
+  TabSheet::MakeAllPendingContent();
+  return FindByName(name);
 }
 
 Component* RequireByName(std::string_view name) {
@@ -160,6 +168,7 @@ Rows ReadProperty(Component* component, std::string_view property) {
     if (property == "windowclass") return Single(WindowClassName(control->Handle()));
     if (property == "hwnd") return Single(HandleText(control->Handle()));
     if (property == "parent") return Single(control->Parent() ? control->Parent()->Name() : "");
+    if (property == "controlcount") return Single(std::to_string(control->ControlCount()));
     if (property == "bounds")
       return {Row{std::to_string(control->Left()), std::to_string(control->Top()),
                   std::to_string(control->Width()), std::to_string(control->Height())}};
@@ -188,6 +197,8 @@ Rows ReadCell(Component* component, int row, int column) {
 }
 
 Rows ListChildren(Form* form) {
+  // The whole tree, pages not shown yet included.
+  TabSheet::MakeAllPendingContent();
   Rows rows;
   ChildRows(form, rows);
   return rows;

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <utility>
 
 #include "velk/ui/application.h"
 
 namespace velk::ui {
+
+namespace {
+// The sheets whose content maker has not run, in the order they got it.
+std::vector<TabSheet*> pendingSheets;
+}  // namespace
 
 // ---- TabSheet -----------------------------------------------------------------
 
@@ -24,8 +30,35 @@ TabSheet::TabSheet(Component* owner, PageControl* pageControl)
 }
 
 TabSheet::~TabSheet() {
+  std::erase(pendingSheets, this);
+  maker_ = nullptr;
   if (pageControl_) pageControl_->RemovePage(this);
 }
+
+void TabSheet::SetContentMaker(std::function<void()> maker) {
+  std::erase(pendingSheets, this);
+  maker_ = std::move(maker);
+  if (!maker_) return;
+  pendingSheets.push_back(this);
+  if (pageControl_ && pageControl_->ActivePage() == this) MakeContent();
+}
+
+void TabSheet::MakeContent() {
+  if (!maker_) return;
+  // Taken out first: a maker that shows the sheet, or throws half way, is
+  // never run twice.
+  std::function<void()> maker = std::move(maker_);
+  maker_ = nullptr;
+  std::erase(pendingSheets, this);
+  maker();
+}
+
+void TabSheet::MakeAllPendingContent() {
+  // A maker may add or drop others: one at a time from the front.
+  while (!pendingSheets.empty()) pendingSheets.front()->MakeContent();
+}
+
+bool TabSheet::AnyContentPending() { return !pendingSheets.empty(); }
 
 int TabSheet::PageIndex() const {
   if (!pageControl_) return -1;
@@ -139,6 +172,7 @@ void PageControl::ShowActive() {
   LayoutPages();
   // Show the new page before hiding the others, so the area never flashes empty.
   if (active_) {
+    active_->MakeContent();
     SetWindowPos(active_->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(active_->Handle(), SW_SHOWNA);
   }

@@ -3,6 +3,12 @@
 // child windows laid over its display area; only the active sheet is shown.
 // A user's change of tab fires OnChanging (which may refuse) and OnChange;
 // changes made by the program (SetActivePage) fire neither.
+//
+// A sheet may have its content made on its first show: SetContentMaker's
+// function runs once, when the sheet first becomes its page control's active
+// page (or earlier, when MakeContent or MakeAllPendingContent asks for it).
+// Pages the user never opens then cost no windows at start-up.
+#include <functional>
 #include <vector>
 
 #include "velk/ui/control.h"
@@ -22,9 +28,21 @@ class TabSheet : public Control {
   bool ReadProperty(std::string_view property, std::string& value) const override;
   const char* ClassName() const override { return "TabSheet"; }
 
+  // The function that makes the sheet's content; it runs at once when the
+  // sheet is the active page already. nullptr drops one not yet run.
+  void SetContentMaker(std::function<void()> maker);
+  bool ContentPending() const { return static_cast<bool>(maker_); }
+  // Runs the content maker now, if it has not run.
+  void MakeContent();
+  // Makes the content of every sheet that has not shown yet (for whoever
+  // looks controls up by name, such as the test probe).
+  static void MakeAllPendingContent();
+  static bool AnyContentPending();
+
  private:
   friend class PageControl;
   PageControl* pageControl_;
+  std::function<void()> maker_;
 };
 
 class PageControl : public Control, public ItemChoice {
