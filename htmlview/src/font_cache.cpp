@@ -41,6 +41,8 @@ FontCache::~FontCache() {
 }
 
 FontRef FontCache::Acquire(const FontDesc& desc) {
+  for (const Recent& r : recent_)
+    if (r.font && r.desc == desc) return FontRef(r.font);
   FontKey key;
   key.Face = FaceNameForFont(desc.Name);
   key.Height = maker_->HeightFor(desc.Size);
@@ -61,12 +63,18 @@ FontRef FontCache::Acquire(const FontDesc& desc) {
     ++created_;
     it = fonts_.emplace(key, std::move(font)).first;
   }
-  return FontRef(it->second.get());
+  Recent& r = recent_[nextRecent_];
+  nextRecent_ = (nextRecent_ + 1) % recent_.size();
+  r.desc = desc;
+  r.font = it->second.get();
+  return FontRef(r.font);
 }
 
 void FontCache::Release(CachedFont* font) {
   if (--font->users_ > 0) return;
   maker_->Destroy(font->handle_);
+  for (Recent& r : recent_)
+    if (r.font == font) r.font = nullptr;
   const FontKey key = font->key_;  // erasing frees the font that holds it
   fonts_.erase(key);
 }

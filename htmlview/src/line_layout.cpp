@@ -344,6 +344,7 @@ int TSection::TextWidth(Canvas& canvas, int start, int count, bool stripTrailing
 }
 
 void TSection::WidthRange(Canvas& canvas, int& minWidth, int& maxWidth) {
+  if (PlainTextRange(canvas, minWidth, maxWidth)) return;
   int floats = 0;
   minWidth = 0;
   for (auto& image : Images.Items) {
@@ -363,6 +364,44 @@ void TSection::WidthRange(Canvas& canvas, int& minWidth, int& maxWidth) {
     pos = end + 1;
   }
   minWidth = std::max(minWidth, widest) + floats + LevelIndent;
+}
+
+// Text alone (no picture or control, nor their marks): the runs are walked
+// once in order, each run's font chosen once for the whole text and once
+// for its words, and every piece measured as TextWidth would measure it (a
+// run's text whole, a word inside one run whole, a word across runs piece
+// by piece), so the widths are the same. A table asks this of every cell.
+bool TSection::PlainTextRange(Canvas& canvas, int& minWidth, int& maxWidth) {
+  const std::string_view text(Buff.data(), static_cast<std::size_t>(std::max(Length, 0)));
+  if (Fonts.empty() || !Images.Items.empty() || !FormControls.Items.empty()) return false;
+  for (const char c : text)
+    if (c == kImageChar || c == kControlChar) return false;
+  const auto piece = [&](int start, int end) { return text.substr(static_cast<std::size_t>(start), end - start); };
+  int total = 0, widest = 0;
+  std::size_t run = 0;
+  for (std::size_t r = 0; r < Fonts.size(); ++r) {
+    const int start = r == 0 ? 0 : Fonts[r].Pos, end = std::min(NextRunStart(r), Length);
+    if (end <= start) continue;
+    UseRun(canvas, r);
+    total += canvas.TextExtent(piece(start, end)).Width - Fonts[r].Overhang;
+  }
+  for (int pos = 0; pos < Length;) {
+    int end = pos;
+    while (end < Length && text[static_cast<std::size_t>(end)] != ' ') ++end;
+    if (end > pos) {
+      while (run + 1 < Fonts.size() && Fonts[run + 1].Pos <= pos) ++run;
+      if (end <= NextRunStart(run)) {
+        UseRun(canvas, run);
+        widest = std::max(widest, canvas.TextExtent(piece(pos, end)).Width - Fonts[run].Overhang);
+      } else {
+        widest = std::max(widest, TextWidth(canvas, pos, end - pos, false));
+      }
+    }
+    pos = end + 1;
+  }
+  maxWidth = total + LevelIndent;
+  minWidth = widest + LevelIndent;
+  return true;
 }
 
 }  // namespace velk::htmlview

@@ -1,5 +1,7 @@
 #include "velk/htmlview/tokenizer.h"
 
+#include <algorithm>
+
 #include "velk/htmlview/errors.h"
 #include "velk/htmlview/helpers.h"
 #include "velk/htmlview/vocabulary.h"
@@ -181,12 +183,8 @@ void Tokenizer::ReadTag() {
     text_ = "<";
     return;
   }
-  std::string name;
-  while (IsUpperLetter(UpCh())) {
-    if (name.size() < kMaxTokenText) name += static_cast<char>(UpCh());
-    NextCh();
-  }
-  const TagEntry* tag = FindTag(name);
+  char name[kMaxTokenText];
+  const TagEntry* tag = FindTag(std::string_view(name, ReadName(name, false)));
   if (!tag)
     sy_ = UnlistedTagSy;
   else if (endTag)
@@ -206,14 +204,28 @@ void Tokenizer::ReadTag() {
   if (ch_ == '>') NextCh();
 }
 
+std::size_t Tokenizer::ReadName(char (&name)[kMaxTokenText], bool dash) {
+  const auto part = [dash](int c) { return IsLetter(c) || (dash && c == '-'); };
+  std::size_t n = 0;
+  const auto keep = [&](int c) {
+    if (n < kMaxTokenText) name[n++] = UpperAscii(static_cast<char>(c));
+  };
+  while (part(ch_)) {
+    keep(ch_);
+    // The rest of the name, when it is in the chunk, without a call per letter.
+    const std::size_t more = PlainRun(part);
+    for (std::size_t i = 0; i < more; ++i) keep(static_cast<unsigned char>(p_[i]));
+    p_ += more;
+    NextCh();
+  }
+  return n;
+}
+
 bool Tokenizer::ReadAttribute(TAttribute& attribute, std::string& name) {
   SkipWhiteSpace();
   if (!IsUpperLetter(UpCh())) return false;
-  name.clear();
-  while (IsUpperLetter(UpCh()) || ch_ == '-') {
-    if (name.size() < kMaxTokenText) name += static_cast<char>(UpCh());
-    NextCh();
-  }
+  char letters[kMaxTokenText];
+  name.assign(letters, ReadName(letters, true));
   attribute.Code = FindAttributeSymbol(name);
   attribute.Value = attribute.Code == BorderSy ? 1 : 0;
   attribute.Text.clear();
@@ -322,6 +334,13 @@ void Tokenizer::ReadTextRun() {
       continue;
     }
     text_ += static_cast<char>(c);
+    // The plain characters after it (no blank, control, '&', '<' or '>')
+    // are taken from the chunk at once, up to the run's limit.
+    const std::size_t more = std::min(
+        PlainRun([](unsigned char b) { return b > ' ' && b != '&' && b != '<' && b != '>'; }),
+        kMaxTextRun - text_.size());
+    text_.append(p_, more);
+    p_ += more;
     NextCh();
   }
 }

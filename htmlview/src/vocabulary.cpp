@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "velk/htmlview/colour.h"
@@ -195,14 +195,37 @@ std::vector<std::size_t> SortedIndexes(const Table& table) {
   return order;
 }
 
-// The table's entries by name; of two equal names ("VALUE") the first in
-// table order.
+// The table's entries by name, in an open-addressed table of a power of
+// two slots that is never more than half full: every tag and attribute
+// name of a page is looked up here, and a short name's hash costs a few
+// instructions. Of two equal names ("VALUE") the first in table order.
 template <class Table>
-std::unordered_map<std::string_view, const typename Table::value_type*> ByName(const Table& table) {
-  std::unordered_map<std::string_view, const typename Table::value_type*> map;
-  for (const auto& entry : table) map.emplace(entry.name, &entry);
-  return map;
-}
+class ByName {
+ public:
+  using Entry = typename Table::value_type;
+  explicit ByName(const Table& table) {
+    while (slots_.size() < 2 * table.size()) slots_.resize(slots_.size() * 2);
+    for (const Entry& entry : table) {
+      std::size_t i = Slot(entry.name);
+      while (slots_[i] && slots_[i]->name != entry.name) i = (i + 1) & (slots_.size() - 1);
+      if (!slots_[i]) slots_[i] = &entry;
+    }
+  }
+  const Entry* Find(std::string_view name) const {
+    for (std::size_t i = Slot(name);; i = (i + 1) & (slots_.size() - 1)) {
+      if (!slots_[i]) return nullptr;
+      if (slots_[i]->name == name) return slots_[i];
+    }
+  }
+
+ private:
+  std::size_t Slot(std::string_view name) const {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return (h ^ (h >> 15)) & (slots_.size() - 1);
+  }
+  std::vector<const Entry*> slots_ = std::vector<const Entry*>(16);
+};
 
 template <class Table>
 const typename Table::value_type* Search(const Table& table, const std::vector<std::size_t>& order,
@@ -229,15 +252,14 @@ const std::array<std::string_view, 20> kHighRoman = {"I",  "II",  "III",  "IV", 
 
 const TagEntry* FindTag(std::string_view name) {
   // Every tag of a page comes through here: hashed, not searched.
-  static const auto byName = ByName(kTags);
-  const auto it = byName.find(name);
-  return it == byName.end() ? nullptr : it->second;
+  static const ByName byName(kTags);
+  return byName.Find(name);
 }
 
 Symbol FindAttributeSymbol(std::string_view name) {
-  static const auto byName = ByName(kAttributes);
-  const auto it = byName.find(name);
-  return it == byName.end() ? OtherAttributeSy : it->second->symbol;
+  static const ByName byName(kAttributes);
+  const AttributeEntry* entry = byName.Find(name);
+  return entry ? entry->symbol : OtherAttributeSy;
 }
 
 std::optional<unsigned char> FindEntity(std::string_view name) {

@@ -95,18 +95,26 @@ TEST_F(GdiCanvasTest, MeasurementsAnswerForTheFontSelectedNow) {
         for (const char* text : {"Amplificador", "74LS00", "Amplificador"})
           EXPECT_EQ(canvas.TextExtent(text).Width, device(text)) << points << " " << text;
       }
-    // A cache's font reaches the context when text is measured in it (the
-    // canvas's answer is taken first, then the device's).
+    // A cache's font measures as the device measures in it, though a
+    // measurement leaves it out of the context (the canvas's answer is
+    // taken first, then the device's with the font put in by hand).
     const FontRef shared = GdiFontCache().Acquire({"Courier New", 9});
+    const auto inShared = [&](const char* text) {
+      HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(shared->Handle()));
+      const int width = device(text);
+      SelectObject(dc, before);
+      return width;
+    };
     canvas.SelectFont(*shared);
     const int amplificador = canvas.TextExtent("Amplificador").Width;
-    EXPECT_EQ(amplificador, device("Amplificador"));
+    EXPECT_EQ(amplificador, inShared("Amplificador"));
     canvas.SetFont({"Arial", 10});
     canvas.SelectFont(*shared);
     const int courier = canvas.TextExtent("74LS00").Width;
-    EXPECT_EQ(courier, device("74LS00"));
-    // A text measured before needs no trip to the context, but whatever
-    // reads the context after it finds the font asked for last.
+    EXPECT_EQ(courier, inShared("74LS00"));
+    // A text measured before needs no trip to the context either, and
+    // whatever reads the context through the canvas finds the font asked
+    // for last.
     canvas.SetFont({"Arial", 20});
     canvas.SelectFont(*shared);
     EXPECT_EQ(canvas.TextExtent("74LS00").Width, courier);

@@ -571,3 +571,33 @@ TEST(Attributes, FirstOfACodeAndPartialLinkAssignment) {
 }
 
 }  // namespace
+
+namespace {
+
+// A font let go by its last user is gone from every way of finding it: the
+// same description asked for again makes and measures a new one, and a
+// description asked for while another was recent gets its own font.
+TEST(FontCache, RecentDescriptionsNeverOutliveTheirFonts) {
+  FontCache cache(std::make_unique<FakeFontMaker>());
+  const FontDesc small{"Verdana", 8}, link{"Verdana", 8, false, false, true};
+  FontRef kept = cache.Acquire(small);
+  FontHandle gone = 0;
+  {
+    const FontRef a = cache.Acquire(link);
+    const FontRef b = cache.Acquire(link);
+    EXPECT_EQ(&*a, &*b);
+    EXPECT_NE(&*a, &*kept);
+    gone = a->Handle();
+  }
+  EXPECT_EQ(cache.Live(), 1);
+  const FontRef again = cache.Acquire(link);
+  EXPECT_NE(again->Handle(), gone);
+  EXPECT_TRUE(again->Desc().Underline);
+  // Pushed out of the recent ones, a held font is still found by its key.
+  for (int points = 9; points < 15; ++points) cache.Acquire({"Arial", points});  // each let go at once
+  EXPECT_EQ(cache.Acquire(small)->Handle(), kept->Handle());
+  EXPECT_EQ(cache.Live(), 2);
+  EXPECT_EQ(cache.Created(), 9);
+}
+
+}  // namespace

@@ -170,6 +170,40 @@ TEST(Tokenizer, TextRunsHoldAtMostHundredCharactersAndFoldBlanks) {
             (V{"text 0 \"a\"", "char 0 \">\"", "text 0 \"b\"", "char 0 \"\\x01\"", "eof 0 \"\""}));
 }
 
+// A source that hands out its text `size` bytes at a time.
+class ChunkedSource : public InputSource {
+ public:
+  ChunkedSource(std::string_view data, std::size_t size) : data_(data), size_(size) {}
+  std::string_view NextChunk() override {
+    const std::string_view chunk = data_.substr(0, size_);
+    data_.remove_prefix(chunk.size());
+    return chunk;
+  }
+
+ private:
+  std::string_view data_;
+  std::size_t size_;
+};
+
+// Names and text are taken from the chunk in runs where they can be: a run
+// that meets a chunk's end, a comment, a line end or the 100-character cut
+// gives the tokens the text gives in one piece.
+TEST(Tokenizer, TokensDoNotDependOnWhereTheChunksEnd) {
+  const std::string pages[] = {
+      "<TaBlE wIdTh=\"95%\" data-x=1><tr><td><font face=\"Verdana, Arial\" size=-2>Regulador de tens\xE3o "
+      "&amp; TV</font></td></tr></table>",
+      "<p>" + std::string(230, 'y') + " z<b>bold</b>\r\nnext\tline<!-- c --><br>end",
+      "<a href=\"x\"\r\nname=n>word<x-y>tail</a\n>",
+  };
+  for (const std::string& page : pages) {
+    const std::vector<std::string> whole = Tokens(page);
+    for (std::size_t size : {1, 2, 3, 7, 64}) {
+      ChunkedSource source(page, size);
+      EXPECT_EQ(Lines(source), whole) << size << " " << page.substr(0, 20);
+    }
+  }
+}
+
 TEST(Tokenizer, EveryLineEndFormIsOneLineEnd) {
   Options textarea;
   textarea.reader = Reader::TextArea;

@@ -160,8 +160,10 @@ Size GdiCanvas::TextExtent(std::string_view text) {
   FontMeasures& font = *measured_;
   if (font.additive == Additive::Unknown && !text.empty()) MeasureCharacters(font);
   if (font.additive == Additive::Yes && !text.empty()) {
-    // As a text measured by the device would, it leaves the font in the context.
-    RealizeFont();
+    // Summed here, the text needs no font in the context: a table's cells
+    // switch between a link's font and the text's, and each selection is a
+    // trip through the system's font matching. Drawing and metrics select
+    // it when they come.
     int width = 0;
     for (const char c : text) width += font.widths[static_cast<unsigned char>(c)];
     return {width, font.height};

@@ -6,6 +6,7 @@
 // uses a handful of fonts (a process may hold at most 10 000 GDI objects).
 // The device side is a FontMaker: GDI in the program, the fake measurer's
 // rules in native tests.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -98,6 +99,15 @@ class FontCache {
   std::unique_ptr<FontMaker> maker_;
   std::map<FontKey, std::unique_ptr<CachedFont>> fonts_;
   int created_ = 0;
+  // The last descriptions asked for and their fonts: a page asks for the
+  // same two or three fonts run after run, and a description compared is
+  // cheaper than a key made and looked up.
+  struct Recent {
+    FontDesc desc;
+    CachedFont* font = nullptr;
+  };
+  std::array<Recent, 4> recent_;
+  std::size_t nextRecent_ = 0;
 };
 
 }  // namespace velk::htmlview

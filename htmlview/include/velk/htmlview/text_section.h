@@ -88,6 +88,9 @@ class TSection : public TSectionBase {
   int CharsInWidth(Canvas& canvas, int width, int count, int start);
   // Width of `count` characters from `start`; trailing blanks left out when asked.
   int TextWidth(Canvas& canvas, int start, int count, bool stripTrailingBlanks);
+  // WidthRange for text alone in one pass; false (nothing set) for a
+  // section with pictures or controls.
+  bool PlainTextRange(Canvas& canvas, int& minWidth, int& maxWidth);
   // The space the clear mode needs below `y`.
   int ClearSpace(const IndentManager& indent, int y) const;
 

@@ -107,6 +107,19 @@ class Tokenizer {
   void AppendText(char c) {
     if (text_.size() < kMaxTokenText) text_ += c;
   }
+  // How many of the bytes after the current character NextCh would hand
+  // out one by one unchanged while `plain` holds for them. `plain` must
+  // refuse CR, LF, TAB and '<'. The caller takes them and moves p_ past.
+  template <class Plain>
+  std::size_t PlainRun(Plain plain) const {
+    if (pushed_ != kNone) return 0;
+    const char* run = p_;
+    while (run < end_ && plain(static_cast<unsigned char>(*run))) ++run;
+    return static_cast<std::size_t>(run - p_);
+  }
+  // Reads a name (letters, and '-' when `dash`) in upper case into `name`,
+  // at most kMaxTokenText characters kept; returns their count.
+  std::size_t ReadName(char (&name)[kMaxTokenText], bool dash);
 
   InputSource& source_;
   IncludeHandler onInclude_;
