@@ -1,8 +1,8 @@
 # shellcheck shell=bash
-# Sourced by the install scripts that run setupwiz-test in a prefix of their
-# own: failing, the registry read through regedit, setupwiz driven through
-# the probe, and the program folder compared with its sources. Expects
-# $work, $probe and the prefix's Wine environment.
+# Sourced by the install scripts that run setupwiz (or setupwiz-test) in a
+# prefix of their own: failing, the registry read through regedit, setupwiz
+# driven through the probe, and the program folder compared with its
+# sources. Expects $work, $probe and the prefix's Wine environment.
 fail() { echo "FAIL: $*" >&2; exit 1; }
 utf8() { iconv -f CP1252 -t UTF-8 | tr -d '\r'; }
 # The probe's answer from setupwiz, as UTF-8.

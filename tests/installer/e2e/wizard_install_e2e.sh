@@ -31,19 +31,7 @@ C=$prefix/drive_c
 wineserver -p >/dev/null 2>&1 </dev/null || true
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-utf8() { iconv -f CP1252 -t UTF-8 | tr -d '\r'; }
-p() { wine "$probe" setupwiz.exe "$@" 2>/dev/null | utf8; }
-# Waits until the named control is visible (up to 30 s).
-wait_visible() {
-  local i
-  for ((i = 0; i < 150; i++)); do
-    [[ $(p get "$1" visible || true) == 1 ]] && return
-    sleep 0.2
-  done
-  fail "$1 did not show"
-}
-click() { wait_visible "$1"; wine "$probe" setupwiz.exe click "$1" >/dev/null 2>&1 || fail "could not click $1"; }
+source "$(dirname "$0")/install_run.sh"
 wait_exit() {
   local pid=$1 i
   for ((i = 0; i < 300; i++)); do
@@ -52,27 +40,11 @@ wait_exit() {
   done
   fail "setupwiz did not end within 30 s"
 }
-reg_export() {
-  local out=$work/export.reg
-  rm -f "$out"
-  wine regedit /E "$(winepath -w "$out")" "$1" >/dev/null 2>&1 || true
-  [[ -s $out ]] || return 0
-  iconv -f UTF-16LE -t UTF-8 "$out" | tr -d '\r'
-}
 # setup.exe started as the user starts it: the loader unpacks setupwiz and
 # starts it, in the background.
 start_install() {
   wine 'C:\build\setup.exe' >>"$work/install.err" 2>&1 &
   pid=$!
-}
-# setupwiz's own end: the loader that started it may end first.
-wait_setupwiz_exit() {
-  local i
-  for ((i = 0; i < 300; i++)); do
-    wine "$probe" setupwiz.exe ping >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "setupwiz did not end within 30 s"
 }
 # setupwiz's exit status does not reach here through the loader, but a
 # crash on the way out shows in what the two printed.
@@ -83,11 +55,7 @@ no_crash() {
 
 dest="$C/Program Files/Marbeck/VelkE 300 Pro"
 key='HKEY_LOCAL_MACHINE\Software\Marbeck\Velk Eletrônica Pro\3.00'
-rm -rf "$C/Program Files/Marbeck"
-wine reg delete 'HKLM\Software\Marbeck' /f >/dev/null 2>&1 || true
-wine reg delete 'HKLM\Software\Quorvel' /f >/dev/null 2>&1 || true
-wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro' /f >/dev/null 2>&1 || true
-find "$C" -depth -type d -path '*Programs/Velk Eletrônica Pro' -exec rm -rf {} + 2>/dev/null || true
+clean_machine "$C"
 # Every help page and picture the installer lists is in the product.
 missing=$(sed -n '/kHelp\(Pages\|Pictures\)\[\] = {/,/};/p' "$here/installer/setup_configuration.h" | grep -o '"[^"]*"' |
   tr -d '"' | while read -r f; do
