@@ -54,7 +54,7 @@ TEST_P(SystemFonts, TheFaceAskedForIsTheFaceGivenWithEveryPictureDrawn) {
   // A character the face lacks is drawn as its missing-glyph box (glyph 0).
   // Both are drawn as the programs draw text, onto a small bitmap.
   BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   ASSERT_NE(bitmap, nullptr);
