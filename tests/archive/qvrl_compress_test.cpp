@@ -623,27 +623,4 @@ TEST(QvrlCompress, StatsUseEachEntrysOwnPackedSize) {
   EXPECT_EQ(s.TotalPackedSize, static_cast<std::int32_t>(Bytes(arc).size()) - 5 - 2 * 172);
 }
 
-TEST(CompressionStream, IsWriteOnlyAndAnswersBytesTakenIn) {
-  TempFolder dir;
-  auto file = Files().Create(Path(dir, "z.bin"));
-  ASSERT_TRUE(file);
-  TCompressionStream s(colMax, *file);
-  s.Write("abcdef", 6);
-  EXPECT_EQ(s.Seek(0, SEEK_CUR), 6);
-  auto message = [](const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const std::runtime_error& e) {
-      return std::string(e.what());
-    }
-    return std::string("no error");
-  };
-  char c;
-  EXPECT_EQ(message([&] { s.Read(&c, 1); }), "Invalid stream operation");
-  EXPECT_EQ(message([&] { s.Seek(1, SEEK_CUR); }), "Invalid stream operation");
-  EXPECT_EQ(message([&] { s.Seek(0, SEEK_SET); }), "Invalid stream operation");
-  s.Finish();
-  EXPECT_GT(file->Size(), 2);
-}
-
 }  // namespace

@@ -1,8 +1,42 @@
-// The deflating stream: bytes written to it go through deflate into a
-// 65,536-byte buffer, which is written to the destination whenever it fills.
+// The deflating stream: one zlib stream per stored file, whose bytes go
+// through a 65,536-byte buffer that is written to the destination whenever
+// it fills (each write raises OnProgress).
+//
+// The deflate work is split so that several processors share it. The input
+// is cut into blocks of kBlock bytes; each block is deflated on its own,
+// primed with the 32 KB of input before it (so matches reach back as far as
+// in one stream and little is lost), and the pieces are joined in order: a
+// block that is not the last ends with a sync flush, which closes it on a
+// byte boundary, and the last ends the deflate stream. The joined stream is
+// an ordinary zlib stream (header, deflate data, Adler-32 of the input), and
+// a file of one block comes out byte for byte as a single deflate call
+// makes it.
+//
+// A block's life:
+//
+//   filling --(a byte follows it)--> queued, not last --+
+//   filling --(Finish)-------------> queued, last ------+--> deflated --> joined
+//                                                          (worker)     (oldest first,
+//                                                                        caller's thread)
+//
+// A block is known not to be the last only once the next byte arrives, so a
+// full block waits in `filling` until then. Blocks of a file that has only
+// one (and every block where no worker could be started) are deflated on the
+// caller's thread. Destination writes, OnProgress and errors all happen on
+// the caller's thread; a worker's zlib error is handed over with its block.
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "velk/installer/qvrl_compress.h"
@@ -11,6 +45,9 @@ namespace velk::installer {
 
 namespace {
 constexpr std::size_t kOutBuffer = 65536;
+constexpr std::size_t kBlock = 131072;
+constexpr std::size_t kWindow = 32768;
+constexpr unsigned kMaxWorkers = 8;
 
 int ZlibLevel(TCompressionLevel level) {
   switch (level) {
@@ -23,25 +60,144 @@ int ZlibLevel(TCompressionLevel level) {
 }
 
 [[noreturn]] void ZlibError() { throw std::runtime_error("error"); }
+
+// The two header bytes deflateInit writes for this level (32 KB window).
+std::array<std::uint8_t, 2> ZlibHeader(int level) {
+  if (level == Z_DEFAULT_COMPRESSION) level = 6;
+  const unsigned flags = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+  unsigned header = (Z_DEFLATED + ((15 - 8) << 4)) << 8 | flags << 6;
+  header += 31 - header % 31;
+  return {static_cast<std::uint8_t>(header >> 8), static_cast<std::uint8_t>(header & 0xff)};
+}
+
+struct Block {
+  std::vector<std::uint8_t> input;  // the priming window, then the block's own bytes
+  std::size_t window = 0;           // bytes of priming window at the front
+  bool last = false;
+  std::vector<std::uint8_t> output;
+  std::exception_ptr error;
+  bool done = false;  // guarded by the pool's mutex
+};
+
+// Raw deflate of one block, ended by a sync flush or, for the last, by the
+// stream's end.
+void DeflateBlock(Block& block, int level) {
+  z_stream s{};
+  if (deflateInit2(&s, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) ZlibError();
+  struct End {
+    z_stream& s;
+    ~End() { deflateEnd(&s); }
+  } end{s};
+  if (block.window > 0 && deflateSetDictionary(&s, block.input.data(), static_cast<uInt>(block.window)) != Z_OK)
+    ZlibError();
+  const std::size_t n = block.input.size() - block.window;
+  block.output.resize(deflateBound(&s, static_cast<uLong>(n)) + 16);
+  s.next_in = block.input.data() + block.window;
+  s.avail_in = static_cast<uInt>(n);
+  const int flush = block.last ? Z_FINISH : Z_SYNC_FLUSH;
+  for (;;) {
+    s.next_out = block.output.data() + s.total_out;
+    s.avail_out = static_cast<uInt>(block.output.size() - s.total_out);
+    const int rc = deflate(&s, flush);
+    if (rc < 0 && rc != Z_BUF_ERROR) ZlibError();
+    if (block.last ? rc == Z_STREAM_END : (s.avail_in == 0 && s.avail_out > 0)) break;
+    if (s.avail_out > 0 && rc == Z_BUF_ERROR) ZlibError();  // no progress with room left
+    block.output.resize(block.output.size() * 2);
+  }
+  block.output.resize(s.total_out);
+}
+
 }  // namespace
 
 struct TCompressionStream::Impl {
   ArchiveFile& destination;
   std::int64_t position;  // where the next buffer goes
-  z_stream stream{};
-  std::vector<std::uint8_t> out = std::vector<std::uint8_t>(kOutBuffer);
+  int level;
+  std::vector<std::uint8_t> out;  // the output buffer, filled up to its size
+  std::vector<std::uint8_t> filling, window;
+  std::uint32_t adler = 1;
+  std::int64_t taken_in = 0;
   bool finished = false;
-  explicit Impl(ArchiveFile& d) : destination(d), position(d.Position()) {}
+
+  // Blocks in input order; the front is joined next.
+  std::deque<std::shared_ptr<Block>> pending;
+  std::deque<std::shared_ptr<Block>> queue;  // not yet taken by a worker
+  std::mutex mutex;
+  std::condition_variable work, done;
+  bool stopping = false;
+  std::vector<std::thread> workers;
+  unsigned max_workers;
+
+  Impl(ArchiveFile& d, int l) : destination(d), position(d.Position()), level(l) {
+    out.reserve(kOutBuffer);
+    const unsigned cores = std::thread::hardware_concurrency();
+    max_workers = cores <= 1 ? 0 : std::min(cores, kMaxWorkers);
+  }
+
+  ~Impl() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+      queue.clear();
+    }
+    work.notify_all();
+    for (std::thread& t : workers) t.join();
+  }
+
+  void Work() {
+    for (;;) {
+      std::shared_ptr<Block> block;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        work.wait(lock, [&] { return stopping || !queue.empty(); });
+        if (stopping) return;
+        block = std::move(queue.front());
+        queue.pop_front();
+      }
+      try {
+        DeflateBlock(*block, level);
+      } catch (...) {
+        block->error = std::current_exception();
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        block->done = true;
+      }
+      done.notify_all();
+    }
+  }
+
+  void StartWorker() {
+    if (workers.size() >= max_workers) return;
+    try {
+      workers.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      max_workers = static_cast<unsigned>(workers.size());  // no more threads: carry on with these
+    }
+  }
+
+  std::shared_ptr<Block> Cut(bool last) {
+    auto block = std::make_shared<Block>();
+    block->window = window.size();
+    block->last = last;
+    block->input.reserve(window.size() + filling.size());
+    block->input.insert(block->input.end(), window.begin(), window.end());
+    block->input.insert(block->input.end(), filling.begin(), filling.end());
+    // The next block is primed with the last 32 KB of input so far.
+    const std::size_t keep = std::min(kWindow, block->input.size());
+    window.assign(block->input.end() - static_cast<std::ptrdiff_t>(keep), block->input.end());
+    filling.clear();
+    return block;
+  }
 };
 
 TCompressionStream::TCompressionStream(TCompressionLevel level, ArchiveFile& destination)
-    : impl_(std::make_unique<Impl>(destination)) {
-  if (deflateInit(&impl_->stream, ZlibLevel(level)) != Z_OK) ZlibError();
-  impl_->stream.next_out = impl_->out.data();
-  impl_->stream.avail_out = kOutBuffer;
+    : impl_(std::make_unique<Impl>(destination, ZlibLevel(level))) {
+  const auto header = ZlibHeader(impl_->level);
+  impl_->out.assign(header.begin(), header.end());
 }
 
-TCompressionStream::~TCompressionStream() { deflateEnd(&impl_->stream); }
+TCompressionStream::~TCompressionStream() = default;
 
 void TCompressionStream::Flush(std::size_t count) {
   Impl& m = *impl_;
@@ -49,20 +205,73 @@ void TCompressionStream::Flush(std::size_t count) {
     throw EQvrlCompress("Could not write the file headers for the compressed file");
   if (m.destination.Write(m.out.data(), count) != count) throw EqcDiskFull(kQcDiskFull);
   m.position += static_cast<std::int64_t>(count);
-  m.stream.next_out = m.out.data();
-  m.stream.avail_out = kOutBuffer;
+  m.out.clear();
 }
 
-void TCompressionStream::Write(const void* buffer, std::size_t count) {
-  z_stream& s = impl_->stream;
-  s.next_in = static_cast<Bytef*>(const_cast<void*>(buffer));
-  s.avail_in = static_cast<uInt>(count);
-  while (s.avail_in > 0) {
-    if (deflate(&s, Z_NO_FLUSH) < 0) ZlibError();
-    if (s.avail_out == 0) {
+// Adds deflated bytes to the output buffer, writing it each time it fills.
+void TCompressionStream::Emit(const std::uint8_t* bytes, std::size_t count) {
+  std::vector<std::uint8_t>& out = impl_->out;
+  while (count > 0) {
+    const std::size_t take = std::min(count, kOutBuffer - out.size());
+    out.insert(out.end(), bytes, bytes + take);
+    bytes += take;
+    count -= take;
+    if (out.size() == kOutBuffer) {
       Flush(kOutBuffer);
       if (OnProgress) OnProgress();
     }
+  }
+}
+
+// Waits for the oldest block and joins it to the output.
+void TCompressionStream::JoinOldest() {
+  Impl& m = *impl_;
+  std::shared_ptr<Block> block = std::move(m.pending.front());
+  m.pending.pop_front();
+  {
+    std::unique_lock<std::mutex> lock(m.mutex);
+    m.done.wait(lock, [&] { return block->done; });
+  }
+  if (block->error) std::rethrow_exception(block->error);
+  Emit(block->output.data(), block->output.size());
+}
+
+void TCompressionStream::Submit(bool last) {
+  Impl& m = *impl_;
+  std::shared_ptr<Block> block = m.Cut(last);
+  if (last && m.pending.empty()) {
+    // A block on its own (a small file, or the end of one) needs no worker.
+    DeflateBlock(*block, m.level);
+    Emit(block->output.data(), block->output.size());
+    return;
+  }
+  m.StartWorker();
+  if (m.workers.empty()) {
+    DeflateBlock(*block, m.level);
+    Emit(block->output.data(), block->output.size());
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    m.queue.push_back(block);
+  }
+  m.work.notify_one();
+  m.pending.push_back(std::move(block));
+  // Enough blocks ahead to keep every worker busy, and no more in memory.
+  while (m.pending.size() > 2 * m.workers.size()) JoinOldest();
+}
+
+void TCompressionStream::Write(const void* buffer, std::size_t count) {
+  Impl& m = *impl_;
+  auto bytes = static_cast<const std::uint8_t*>(buffer);
+  m.adler = static_cast<std::uint32_t>(adler32(m.adler, bytes, static_cast<uInt>(count)));
+  m.taken_in += static_cast<std::int64_t>(count);
+  while (count > 0) {
+    if (m.filling.size() == kBlock) Submit(false);  // a byte follows it: not the last
+    const std::size_t take = std::min(count, kBlock - m.filling.size());
+    m.filling.insert(m.filling.end(), bytes, bytes + take);
+    bytes += take;
+    count -= take;
   }
 }
 
@@ -70,26 +279,19 @@ void TCompressionStream::Read(void*, std::size_t) { throw std::runtime_error("In
 
 std::int64_t TCompressionStream::Seek(std::int64_t offset, int origin) {
   if (offset != 0 || origin != SEEK_CUR) throw std::runtime_error("Invalid stream operation");
-  return static_cast<std::int64_t>(impl_->stream.total_in);
+  return impl_->taken_in;
 }
 
 void TCompressionStream::Finish() {
-  if (impl_->finished) return;
-  z_stream& s = impl_->stream;
-  s.next_in = nullptr;
-  s.avail_in = 0;
-  for (;;) {
-    const int rc = deflate(&s, Z_FINISH);
-    if (rc < 0) ZlibError();
-    if (s.avail_out == 0) {
-      Flush(kOutBuffer);
-      if (OnProgress) OnProgress();
-    }
-    if (rc == Z_STREAM_END) break;
-  }
-  const std::size_t rest = kOutBuffer - s.avail_out;
-  if (rest > 0) Flush(rest);
-  impl_->finished = true;
+  Impl& m = *impl_;
+  if (m.finished) return;
+  Submit(true);
+  while (!m.pending.empty()) JoinOldest();
+  const std::uint8_t trailer[4] = {static_cast<std::uint8_t>(m.adler >> 24), static_cast<std::uint8_t>(m.adler >> 16),
+                                   static_cast<std::uint8_t>(m.adler >> 8), static_cast<std::uint8_t>(m.adler)};
+  Emit(trailer, sizeof trailer);
+  if (!m.out.empty()) Flush(m.out.size());
+  m.finished = true;
 }
 
 }  // namespace velk::installer

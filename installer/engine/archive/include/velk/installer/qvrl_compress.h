@@ -102,13 +102,17 @@ class TCompressionStream {
   // Only a seek by 0 from the current position is allowed: it answers the
   // number of bytes taken in.
   std::int64_t Seek(std::int64_t offset, int origin);
-  // Ends the zlib stream and writes what is left.
+  // Ends the zlib stream and writes what is left. Destroying the stream
+  // without it drops what was not written yet.
   void Finish();
 
   std::function<void()> OnProgress;
 
  private:
   void Flush(std::size_t count);
+  void Emit(const std::uint8_t* bytes, std::size_t count);
+  void Submit(bool last);
+  void JoinOldest();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
