@@ -56,6 +56,7 @@ TFormulario::~TFormulario() {
   PageControl1->OnChange = nullptr;
   // Pages never opened stay unmade: nothing taken apart may make them.
   TabSheet1_4->SetContentMaker(nullptr);
+  TabSheet1_5->SetContentMaker(nullptr);
   TabSheet1_7->SetContentMaker(nullptr);
   TabSheet1_8->SetContentMaker(nullptr);
   Datasheets->SetContentMaker(nullptr);
@@ -75,12 +76,12 @@ void TFormulario::CriaAreas() {
   diodosR_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Retificadores, *this, *TabSheetDiodosR, TabSheetDR);
   diodosZ_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Zener, *this, *TabSheetDiodosZ, TabSheetDZ);
   integrados_ = std::make_unique<AbaIntegrados>(*this, *TabSheet6);
-  reparos_ = std::make_unique<AbaReparos>(*this, *TabSheet1_5);
   editor_ = std::make_unique<Editor>(*this, *TabSheet1_6);
   PageControl1->OnChange = [this](Component* sender) { PageControl1Change(sender); };
   // Pages that the start-up leaves alone cost no windows until the user
   // opens them (or the probe names one of their controls).
   TabSheet1_4->SetContentMaker([this] { CriaCalculadoras(); });
+  TabSheet1_5->SetContentMaker([this] { CriaReparos(); });
   TabSheet1_7->SetContentMaker([this] { CriaEstoque(); });
   TabSheet1_8->SetContentMaker([this] { CriaOS(); });
   Datasheets->SetContentMaker([this] { CriaReferenciaCruzada(); });
@@ -92,6 +93,16 @@ void TFormulario::CriaEstoque() {
   if (!dados_) return;
   estoque_->LigaAosDados(*dados_);
   if (estoquePreenchido_ && dados_->TabelaEstoque.Active()) estoque_->PreencheDoRegistroAtual();
+}
+
+void TFormulario::CriaReparos() {
+  reparos_ = std::make_unique<AbaReparos>(*this, *TabSheet1_5);
+  if (buscaRapidaBDRAtiva_) reparos_->AtivaBuscaRapida();
+  if (!dados_) return;
+  reparos_->LigaAosDados(*dados_);
+  // The case the start-up (and any move since) left current, as the page's
+  // scroll handler would have shown it.
+  if (reparosPreparados_) reparos_->ExibeReparo();
 }
 
 void TFormulario::CriaCalculadoras() {
@@ -146,7 +157,7 @@ void TFormulario::LigaAosDados(TModuloDeDados& dados) {
   transistores_->LigaAosDados(dados);
   diodosR_->LigaAosDados(dados);
   diodosZ_->LigaAosDados(dados);
-  reparos_->LigaAosDados(dados);
+  if (reparos_) reparos_->LigaAosDados(dados);
   if (referenciaCruzada_) referenciaCruzada_->LigaAosDados(dados);
   // Until its page is made, the cross-reference's page only notes that the
   // table was given back.
@@ -173,7 +184,8 @@ void TFormulario::FormCreate(Component*) {
   transistores_->AtivaBuscaRapida();
   diodosR_->AtivaBuscaRapida();
   diodosZ_->AtivaBuscaRapida();
-  reparos_->AtivaBuscaRapida();
+  if (reparos_) reparos_->AtivaBuscaRapida();
+  buscaRapidaBDRAtiva_ = true;
   if (os_) os_->AtivaBuscaRapida();
   buscaRapidaOSAtiva_ = true;
   DiretorioDoPrograma = DiretorioCorrente();

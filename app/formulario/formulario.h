@@ -71,6 +71,7 @@ class TFormulario : public velk::ui::Form {
   velk::ui::TabSheet* TabSheetDR[2] = {};
   velk::ui::PageControl* PageControl6 = nullptr;
   velk::ui::TabSheet* TabSheetDZ[2] = {};
+  // BDR (made on the page's first show, as the stock's is).
   // Outros componentes: the colour-code calculators (made on the page's
   // first show, as the cross-reference's are).
   velk::ui::PageControl* PageControl7 = nullptr;
@@ -94,7 +95,10 @@ class TFormulario : public velk::ui::Form {
   AbaTransistores& Transistores() { return *transistores_; }
   AbaDiodos& DiodosR() { return *diodosR_; }
   AbaDiodos& DiodosZ() { return *diodosZ_; }
-  AbaReparos& Reparos() { return *reparos_; }
+  AbaReparos& Reparos() {
+    TabSheet1_5->MakeContent();
+    return *reparos_;
+  }
   AbaReferenciaCruzada& ReferenciaCruzada() {
     Datasheets->MakeContent();
     return *referenciaCruzada_;
@@ -175,6 +179,7 @@ class TFormulario : public velk::ui::Form {
   void CriaEstoque();
   void CriaOS();
   void CriaReferenciaCruzada();
+  void CriaReparos();
   // The pictures the start-up read for the calculators, into their boxes
   // once these exist.
   void EntregaFigurasDasCalculadoras();
@@ -207,6 +212,10 @@ class TFormulario : public velk::ui::Form {
   // steps done (the order table left on its first order), and the table
   // moved since, which the page's search tab would have shown.
   bool buscaRapidaOSAtiva_ = false;
+  // The same for the repair cases: the quick search armed, and the
+  // start-up's steps done (the page then shows the table's current case).
+  bool buscaRapidaBDRAtiva_ = false;
+  bool reparosPreparados_ = false;
   bool osPreparada_ = false;
   bool osRolou_ = false;
   bool naCadeia_ = false;

@@ -82,7 +82,16 @@ void TFormulario::InicializaSistema() {
     EntregaFigurasDasCalculadoras();
   }
 
-  reparos_->PreencheDoRegistroAtual();
+  // A repair page not made yet shows the current case when it is; the quick
+  // search its maker would have run (written into the empty edit, so only a
+  // maker that is not empty runs it) moves the table all the same.
+  if (reparos_) {
+    reparos_->PreencheDoRegistroAtual();
+  } else if (const std::string fabricante = dados.TabelaBDR.FieldByName("Fabricante").AsString();
+             !fabricante.empty()) {
+    AbaReparos::BuscaRapidaNaTabela(dados.TabelaBDR, fabricante);
+  }
+  reparosPreparados_ = true;
   // A stock page not made yet is filled when it is.
   if (estoque_) estoque_->PreencheDoRegistroAtual();
   estoquePreenchido_ = true;
@@ -101,7 +110,7 @@ void TFormulario::InicializaSistema() {
   transistores_->TBBuscaRapida->SetText(dados.TabelaTransistores.FieldByName("Identificacao").AsString());
   diodosR_->BuscaRapida->SetText(dados.TabelaDiodosR.FieldByName("Identificacao").AsString());
   diodosZ_->BuscaRapida->SetText(dados.TabelaDiodosZ.FieldByName("Identificacao").AsString());
-  reparos_->BDRBuscaRapida->SetText(dados.TabelaBDR.FieldByName("Fabricante").AsString());
+  if (reparos_) reparos_->BDRBuscaRapida->SetText(dados.TabelaBDR.FieldByName("Fabricante").AsString());
 
   transistores_->BuscaEquivalentesTransistores();
   diodosR_->BuscaEquivalentes();
@@ -115,15 +124,13 @@ void TFormulario::InicializaSistema() {
 
   // A second height makes each grid lay its rows out again now that the data
   // sets are open.
-  std::vector<DBGrid*> transistores(std::begin(transistores_->DBGridTO), std::end(transistores_->DBGridTO));
-  transistores.insert(transistores.end(), std::begin(transistores_->DBGridT), std::end(transistores_->DBGridT));
   for (const std::vector<DBGrid*>& grades :
-       {transistores,
+       {transistores_->Grades(),
         {diodosR_->GradesOriginais[0], diodosR_->GradesOriginais[1], diodosR_->GradesEquivalentes[0],
          diodosR_->GradesEquivalentes[1]},
         {diodosZ_->GradesOriginais[0], diodosZ_->GradesOriginais[1], diodosZ_->GradesEquivalentes[0],
          diodosZ_->GradesEquivalentes[1]},
-        {reparos_->DBGridBDR1},
+        reparos_ ? std::vector<DBGrid*>{reparos_->DBGridBDR1} : std::vector<DBGrid*>{},
         estoque_ ? std::vector<DBGrid*>{estoque_->DBGridEst1, estoque_->DBGridEst2} : std::vector<DBGrid*>{},
         os_ ? std::vector<DBGrid*>{os_->DBGridOS1} : std::vector<DBGrid*>{}})
     comum::RedimensionaGrades(grades);

@@ -112,7 +112,10 @@ void TFormulario::PesquisarDiodosZAfterScroll(db::DataSet& DataSet) {
   ConsultaDeSemicondutoresRolou(*dados_, DataSet, DiodosZ().Imagem2, true);
 }
 
-void TFormulario::TabelaBDRAfterScroll(db::DataSet&) { Reparos().ExibeReparo(); }
+void TFormulario::TabelaBDRAfterScroll(db::DataSet&) {
+  // A repair page not made yet shows the current case when it is.
+  if (reparos_) reparos_->ExibeReparo();
+}
 
 void TFormulario::TabelaEstoqueAfterScroll(db::DataSet&) {
   // A stock page not made yet shows the current record when it is.

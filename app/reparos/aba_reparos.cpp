@@ -140,6 +140,10 @@ void AbaReparos::PreencheDoRegistroAtual() {
   BDRBuscaRapida->SetText(dados_->TabelaBDR.FieldByName("Fabricante").AsString());
 }
 
+void AbaReparos::BuscaRapidaNaTabela(velk::db::Table& tabela, const std::string& texto) {
+  tabela.FindNearest({velk::app::SemBrancos(texto)});
+}
+
 void AbaReparos::ExibeReparo() {
   if (SistemaInicializando || !dados_ || !dados_->TabelaBDR.Active()) return;
   CopiaRegistroAtual();
@@ -158,7 +162,7 @@ void AbaReparos::BDRBuscaRapidaChange(Component*) {
   velk::Trace("busca-rapida", "BDRBuscaRapida " + texto);
   {
     const auto suspensa = velk::Temporarily(BDRBuscaRapidaAtiva, false);
-    dados_->TabelaBDR.FindNearest({velk::app::SemBrancos(texto)});
+    BuscaRapidaNaTabela(dados_->TabelaBDR, texto);
   }
   CopiaRegistroAtual();
   DefineReparoGravado(true);

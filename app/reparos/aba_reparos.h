@@ -50,6 +50,9 @@ class AbaReparos {
   // Run by the repair table's scroll handler (outside start-up): the current
   // case into the edits and its maker into the quick search.
   void ExibeReparo();
+  // The quick search's move: the repair table to the nearest maker at or
+  // after the text without its blanks.
+  static void BuscaRapidaNaTabela(velk::db::Table& tabela, const std::string& texto);
   void LimpaReparo();
   // Records the case of the edits: the case with the same four key fields
   // is replaced (the case shown only while it is stored as it was read), or

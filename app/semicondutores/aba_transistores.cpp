@@ -42,7 +42,8 @@ std::string Nome(const char* prefixo, int numero) { return prefixo + std::to_str
 
 }  // namespace
 
-AbaTransistores::AbaTransistores(Form& form, TabSheet& bipolares, TabSheet* const (&folhas)[6]) : form_(&form) {
+AbaTransistores::AbaTransistores(Form& form, TabSheet& bipolares, TabSheet* const (&folhas)[6])
+    : form_(&form), folhas_{folhas[0]} {
   Panel* painel = comum::NovoPainelNoTopo(form, bipolares, "PainelTB", 176);
   auto cabecalho = semicondutores::NovoCabecalho(form, *painel, std::string(semicondutores::kPrimeiraFraseDaNota) + kNota,
                                                  "TBBuscaRapida", "TransistoresEquivalentes");
@@ -56,31 +57,13 @@ AbaTransistores::AbaTransistores(Form& form, TabSheet& bipolares, TabSheet* cons
   TBBuscaRapida->OnChange = [this](Component* sender) { TBBuscaRapidaChange(sender); };
   TransistoresEquivalentes->OnClick = [this](Component* sender) { TransistoresEquivalentesClick(sender); };
 
-  // Sheets 1 to 5: the data, two grids per sheet (sheet 5: the remarks and one grid).
-  for (int f = 0; f < 5; ++f) {
-    TabSheet& folha = *folhas[f];
-    semicondutores::NovosTitulosDasMetades(form, folha, "Transistor original", "Transistores equivalentes");
-    int x = 8;
-    if (f == 4) {
-      NovoRotulo(form, folha, "Observações", 8, semicondutores::kTopoOriginal + 22);
-      NovoRotulo(form, folha, "Observações", 8, semicondutores::kTopoEquivalente + 22);
-      ObservacoesTO = new DBMemo(&form, &folha);
-      ObservacoesTO->SetName("ObservacoesTO");
-      ObservacoesTO->SetDataField("Observacoes");
-      ObservacoesTO->SetBounds(8, semicondutores::kTopoOriginal + 46, 400, semicondutores::kAlturaDaGrade);
-      ObservacoesT = new DBMemo(&form, &folha);
-      ObservacoesT->SetName("ObservacoesT");
-      ObservacoesT->SetDataField("Observacoes");
-      ObservacoesT->SetBounds(8, semicondutores::kTopoEquivalente + 46, 400, semicondutores::kAlturaDaGrade);
-      x = 424;
-    }
-    for (int g = 2 * f; g < std::min(2 * f + 2, 9); ++g) {
-      auto par = NovoParDeGrades(form, folha, Nome("DBGridTO", g + 1).c_str(), Nome("DBGridT", g + 1).c_str(), x,
-                                 kGrades[g]);
-      DBGridTO[g] = par.original;
-      DBGridT[g] = par.equivalente;
-      x += comum::LarguraDaGrade(kGrades[g]) + 16;
-    }
+  // Sheet 1 now (it is its page control's active page); sheets 2 to 5, each
+  // with its two grids (sheet 5: the remarks and one grid), on their first
+  // show: the start-up and the searches need none of them.
+  CriaFolha(0);
+  for (int f = 1; f < 5; ++f) {
+    folhas_[f] = folhas[f];
+    folhas[f]->SetContentMaker([this, f] { CriaFolha(f); });
   }
   // The makers, on the first sheet beside the halves' captions.
   TabSheet& primeira = *folhas[0];
@@ -99,17 +82,79 @@ AbaTransistores::AbaTransistores(Form& form, TabSheet& bipolares, TabSheet* cons
   ImagemTransistor2 = comum::NovaImagem(form, sexta, "ImagemTransistor2", 212, 28, 180, 180);
 }
 
-void AbaTransistores::LigaAosDados(TModuloDeDados& dados) {
-  dados_ = &dados;
-  dados.Liberado.Assina([this] { dados_ = nullptr; });
-  for (int g = 0; g < 9; ++g) {
+AbaTransistores::~AbaTransistores() {
+  // Sheets never opened stay unmade: nothing the window does while it is
+  // taken apart may make them for a tab that is gone.
+  for (TabSheet* folha : folhas_)
+    if (folha) folha->SetContentMaker(nullptr);
+}
+
+void AbaTransistores::CriaFolha(int f) {
+  Form& form = *form_;
+  TabSheet& folha = *folhas_[f];
+  semicondutores::NovosTitulosDasMetades(form, folha, "Transistor original", "Transistores equivalentes");
+  int x = 8;
+  if (f == 4) {
+    NovoRotulo(form, folha, "Observações", 8, semicondutores::kTopoOriginal + 22);
+    NovoRotulo(form, folha, "Observações", 8, semicondutores::kTopoEquivalente + 22);
+    {
+      const PlaceNextControl lugar(8, semicondutores::kTopoOriginal + 46, 400, semicondutores::kAlturaDaGrade);
+      ObservacoesTO = new DBMemo(&form, &folha);
+    }
+    ObservacoesTO->SetName("ObservacoesTO");
+    ObservacoesTO->SetDataField("Observacoes");
+    {
+      const PlaceNextControl lugar(8, semicondutores::kTopoEquivalente + 46, 400, semicondutores::kAlturaDaGrade);
+      ObservacoesT = new DBMemo(&form, &folha);
+    }
+    ObservacoesT->SetName("ObservacoesT");
+    ObservacoesT->SetDataField("Observacoes");
+    x = 424;
+  }
+  for (int g = 2 * f; g < std::min(2 * f + 2, 9); ++g) {
+    auto par = NovoParDeGrades(form, folha, Nome("DBGridTO", g + 1).c_str(), Nome("DBGridT", g + 1).c_str(), x,
+                               kGrades[g]);
+    DBGridTO[g] = par.original;
+    DBGridT[g] = par.equivalente;
+    x += comum::LarguraDaGrade(kGrades[g]) + 16;
+  }
+  if (dados_) LigaFolhaAosDados(f);
+}
+
+void AbaTransistores::LigaFolhaAosDados(int f) {
+  TModuloDeDados& dados = *dados_;
+  for (int g = 2 * f; g < std::min(2 * f + 2, 9); ++g) {
     DBGridTO[g]->SetDataSource(dados.FonteDeDadosTransistores);
     DBGridT[g]->SetDataSource(dados.FonteDeDadosPesquisarTransistores);
   }
+  if (f == 4) {
+    ObservacoesTO->SetDataSource(dados.FonteDeDadosTransistores);
+    ObservacoesT->SetDataSource(dados.FonteDeDadosPesquisarTransistores);
+  }
+}
+
+void AbaTransistores::LigaAosDados(TModuloDeDados& dados) {
+  dados_ = &dados;
+  dados.Liberado.Assina([this] { dados_ = nullptr; });
+  for (int f = 0; f < 5; ++f)
+    if (DBGridTO[2 * f]) LigaFolhaAosDados(f);
   FabricanteTO->SetDataSource(dados.FonteDeDadosTransistores);
   FabricanteT->SetDataSource(dados.FonteDeDadosPesquisarTransistores);
-  ObservacoesTO->SetDataSource(dados.FonteDeDadosTransistores);
-  ObservacoesT->SetDataSource(dados.FonteDeDadosPesquisarTransistores);
+}
+
+std::vector<DBGrid*> AbaTransistores::Grades() const {
+  std::vector<DBGrid*> grades;
+  for (DBGrid* const* lista : {DBGridTO, DBGridT})
+    for (int g = 0; g < 9; ++g)
+      if (lista[g]) grades.push_back(lista[g]);
+  return grades;
+}
+
+std::vector<DBGrid*> AbaTransistores::GradesEquivalentes() const {
+  std::vector<DBGrid*> grades;
+  for (DBGrid* grade : DBGridT)
+    if (grade) grades.push_back(grade);
+  return grades;
 }
 
 std::vector<ComboBox*> AbaTransistores::Percentuais() const {
@@ -127,7 +172,7 @@ semicondutores::Pesquisa AbaTransistores::DadosDaPesquisa() {
           &TBBuscaRapidaAtiva,
           ImagemTransistor1,
           ImagemTransistor2,
-          std::vector<DBGrid*>(std::begin(DBGridT), std::end(DBGridT))};
+          GradesEquivalentes()};
 }
 
 void AbaTransistores::MostraNaBuscaRapida() { semicondutores::MostraNaBuscaRapida(DadosDaPesquisa()); }

@@ -15,7 +15,11 @@ class AbaTransistores {
  public:
   // The controls belong to `form`; the panel goes on `bipolares` and the
   // sheets' content on `folhas` (the six sheets of the inner page control).
+  // Sheets 2 to 5 get their content on their first show.
   AbaTransistores(velk::ui::Form& form, velk::ui::TabSheet& bipolares, velk::ui::TabSheet* const (&folhas)[6]);
+  ~AbaTransistores();
+  AbaTransistores(const AbaTransistores&) = delete;
+  AbaTransistores& operator=(const AbaTransistores&) = delete;
   // The data module this tab works on from now on; the grids and bound
   // texts take their sources.
   void LigaAosDados(TModuloDeDados& dados);
@@ -32,12 +36,17 @@ class AbaTransistores {
   // PesquisarTBVceo, then TBMesmaPolaridade and TBMesmoTipoDeUso.
   std::vector<semicondutores::Criterio> Criterios;
 
-  velk::ui::DBGrid* DBGridTO[9];  // DBGridTO1 .. DBGridTO9, on the table
-  velk::ui::DBGrid* DBGridT[9];   // DBGridT1 .. DBGridT9, on the query
+  // nullptr until their sheet is made (sheet k holds grids 2k-1 and 2k;
+  // sheet 5 grid 9 and the remarks).
+  velk::ui::DBGrid* DBGridTO[9] = {};  // DBGridTO1 .. DBGridTO9, on the table
+  velk::ui::DBGrid* DBGridT[9] = {};   // DBGridT1 .. DBGridT9, on the query
   velk::ui::DBText* FabricanteTO;
   velk::ui::DBText* FabricanteT;
-  velk::ui::DBMemo* ObservacoesTO;
-  velk::ui::DBMemo* ObservacoesT;
+  velk::ui::DBMemo* ObservacoesTO = nullptr;
+  velk::ui::DBMemo* ObservacoesT = nullptr;
+  // The grids made so far: all of them, the query's alone.
+  std::vector<velk::ui::DBGrid*> Grades() const;
+  std::vector<velk::ui::DBGrid*> GradesEquivalentes() const;
   velk::ui::PictureBox* ImagemTransistor1;
   velk::ui::PictureBox* ImagemTransistor2;
 
@@ -52,7 +61,12 @@ class AbaTransistores {
  private:
   // This tab's table, query and controls, for the shared searches.
   semicondutores::Pesquisa DadosDaPesquisa();
+  // The content of sheet f (0-4) and its data sources.
+  void CriaFolha(int f);
+  void LigaFolhaAosDados(int f);
   velk::ui::Form* form_;
+  // Sheets 1 to 5 (the first made at once, the others on their first show).
+  velk::ui::TabSheet* folhas_[5] = {};
   TModuloDeDados* dados_ = nullptr;  // from LigaAosDados on
   // The quick search acts on a change of its edit only while this is set;
   // code that writes the edit itself clears it around the write.

@@ -107,7 +107,8 @@ TEST_F(Estoque, PagesNotOpenedAreMadeOnDemandAndTheStockPageKeepsItsRecordWhenAn
   }
   ASSERT_NE(codigo, "PECA-ULTIMA");
   StartAndWait();
-  for (const char* aba : {"TabSheet1_4", "TabSheet1_7", "TabSheet1_8", "Datasheets"})
+  for (const char* aba : {"TabSheet1_4", "TabSheet1_5", "TabSheet1_7", "TabSheet1_8", "Datasheets", "TabSheetTB2",
+                          "TabSheetTB3", "TabSheetTB4", "TabSheetTB5"})
     EXPECT_EQ(Get(aba, "controlcount"), "0") << aba;
 
   // The order page is made when shown; the stock page only when the order
