@@ -57,20 +57,29 @@ void TFormulario::CriaAbas() {
   PageControl1->SetHotTrack(true);
   PageControl1->OnChanging = [this](Component* sender, bool& allow) { PageControl1Changing(sender, allow); };
 
-  PageControl2 = NovasAbas(*this, TabSheet1_2, "PageControl2", {{&TabSheetBipolares, "TabSheetBipolares", "Bipolares"}});
-  PageControl3 = NovasFolhas(*this, TabSheetBipolares, "PageControl3", TabSheetTB, "TabSheetTB");
-
-  PageControl4 = NovasAbas(*this, TabSheet1_3, "PageControl4",
-                           {{&TabSheetDiodosR, "TabSheetDiodosR", "Diodos retificadores"},
-                            {&TabSheetDiodosZ, "TabSheetDiodosZ", "Diodos zener"}});
-  PageControl5 = NovasFolhas(*this, TabSheetDiodosR, "PageControl5", TabSheetDR, "TabSheetDR");
-  PageControl6 = NovasFolhas(*this, TabSheetDiodosZ, "PageControl6", TabSheetDZ, "TabSheetDZ");
-
-
   PageControl1->SetActivePage(TabSheet1_1);
 }
 
 // The inner tabs of the pages made on their first show (CriaAreas).
+void TFormulario::CriaAbasDosTransistores() {
+  PageControl2 = NovasAbas(*this, TabSheet1_2, "PageControl2", {{&TabSheetBipolares, "TabSheetBipolares", "Bipolares"}});
+  PageControl3 = NovasFolhas(*this, TabSheetBipolares, "PageControl3", TabSheetTB, "TabSheetTB");
+}
+
+void TFormulario::CriaAbasDosDiodos() {
+  PageControl4 = NovasAbas(*this, TabSheet1_3, "PageControl4",
+                           {{&TabSheetDiodosR, "TabSheetDiodosR", "Diodos retificadores"},
+                            {&TabSheetDiodosZ, "TabSheetDiodosZ", "Diodos zener"}});
+}
+
+void TFormulario::CriaAbasDosDiodosR() {
+  PageControl5 = NovasFolhas(*this, TabSheetDiodosR, "PageControl5", TabSheetDR, "TabSheetDR");
+}
+
+void TFormulario::CriaAbasDosDiodosZ() {
+  PageControl6 = NovasFolhas(*this, TabSheetDiodosZ, "PageControl6", TabSheetDZ, "TabSheetDZ");
+}
+
 void TFormulario::CriaAbasDasCalculadoras() {
   PageControl7 = NovasAbas(*this, TabSheet1_4, "PageControl7",
                            {{&TabSheetResistores, "TabSheetResistores", "Resistores"},

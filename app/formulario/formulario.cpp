@@ -55,6 +55,9 @@ TFormulario::~TFormulario() {
   OnPaint = nullptr;
   PageControl1->OnChange = nullptr;
   // Pages never opened stay unmade: nothing taken apart may make them.
+  TabSheet1_2->SetContentMaker(nullptr);
+  TabSheet1_3->SetContentMaker(nullptr);
+  if (TabSheetDiodosZ) TabSheetDiodosZ->SetContentMaker(nullptr);
   TabSheet1_4->SetContentMaker(nullptr);
   TabSheet1_5->SetContentMaker(nullptr);
   TabSheet1_7->SetContentMaker(nullptr);
@@ -72,14 +75,18 @@ TFormulario::~TFormulario() {
 
 void TFormulario::CriaAreas() {
   sobre_ = std::make_unique<PaginaSobre>(*this, *TabSheet1_1);
-  transistores_ = std::make_unique<AbaTransistores>(*this, *TabSheetBipolares, TabSheetTB);
-  diodosR_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Retificadores, *this, *TabSheetDiodosR, TabSheetDR);
-  diodosZ_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Zener, *this, *TabSheetDiodosZ, TabSheetDZ);
+  // The semiconductor tabs exist from the start (the start-up searches
+  // them); their controls are made with their pages.
+  transistores_ = std::make_unique<AbaTransistores>(*this);
+  diodosR_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Retificadores, *this);
+  diodosZ_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Zener, *this);
   integrados_ = std::make_unique<AbaIntegrados>(*this, *TabSheet6);
   editor_ = std::make_unique<Editor>(*this, *TabSheet1_6);
   PageControl1->OnChange = [this](Component* sender) { PageControl1Change(sender); };
   // Pages that the start-up leaves alone cost no windows until the user
   // opens them (or the probe names one of their controls).
+  TabSheet1_2->SetContentMaker([this] { CriaTransistores(); });
+  TabSheet1_3->SetContentMaker([this] { CriaDiodos(); });
   TabSheet1_4->SetContentMaker([this] { CriaCalculadoras(); });
   TabSheet1_5->SetContentMaker([this] { CriaReparos(); });
   TabSheet1_7->SetContentMaker([this] { CriaEstoque(); });
@@ -93,6 +100,22 @@ void TFormulario::CriaEstoque() {
   if (!dados_) return;
   estoque_->LigaAosDados(*dados_);
   if (estoquePreenchido_ && dados_->TabelaEstoque.Active()) estoque_->PreencheDoRegistroAtual();
+}
+
+void TFormulario::CriaTransistores() {
+  CriaAbasDosTransistores();
+  transistores_->CriaControles(*TabSheetBipolares, TabSheetTB);
+}
+
+void TFormulario::CriaDiodos() {
+  CriaAbasDosDiodos();
+  // The rectifiers' sheet is the active one; the Zeners' waits for its show.
+  CriaAbasDosDiodosR();
+  diodosR_->CriaControles(*TabSheetDiodosR, TabSheetDR);
+  TabSheetDiodosZ->SetContentMaker([this] {
+    CriaAbasDosDiodosZ();
+    diodosZ_->CriaControles(*TabSheetDiodosZ, TabSheetDZ);
+  });
 }
 
 void TFormulario::CriaReparos() {

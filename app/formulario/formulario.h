@@ -58,7 +58,9 @@ class TFormulario : public velk::ui::Form {
   velk::ui::TabSheet* TabSheet1_8 = nullptr;  // "Ordens de Serviço"
   velk::ui::TabSheet* Datasheets = nullptr;   // "Referência cruzada"
 
-  // Transistores: "Bipolares" with "Folha 1" to "Folha 6".
+  // Transistores: "Bipolares" with "Folha 1" to "Folha 6" (made on the
+  // page's first show, as the diodes' are: until then the start-up's
+  // searches work on the data alone).
   velk::ui::PageControl* PageControl2 = nullptr;
   velk::ui::TabSheet* TabSheetBipolares = nullptr;
   velk::ui::PageControl* PageControl3 = nullptr;
@@ -171,6 +173,12 @@ class TFormulario : public velk::ui::Form {
   void CriaAreas();
   // The pages made on their first show: their inner tabs, then their area,
   // joined to the data and brought to where the start-up left the others.
+  void CriaAbasDosTransistores();
+  void CriaAbasDosDiodos();
+  void CriaAbasDosDiodosR();
+  void CriaAbasDosDiodosZ();
+  void CriaTransistores();
+  void CriaDiodos();
   void CriaAbasDasCalculadoras();
   void CriaAbasDoEstoque();
   void CriaAbasDaOS();

@@ -29,12 +29,12 @@ namespace {
 
 
 // The package named by the current record of `tabela`, in both picture boxes.
-void ExibeEncapsulamento(TModuloDeDados& dados, velk::db::Table& tabela, bool semBrancos, PictureBox* imagem1,
-                         PictureBox* imagem2) {
+void ExibeEncapsulamento(TModuloDeDados& dados, velk::db::Table& tabela, bool semBrancos,
+                         semicondutores::Vista& vista) {
   std::string nome = tabela.FieldByName("Encapsulamento").AsString();
   if (semBrancos) nome = velk::app::SemBrancos(nome);
-  dados.ExibeImagem(nome, imagem1, SemImagem::Limpa);
-  dados.ExibeImagem(nome, imagem2, SemImagem::Limpa);
+  vista.ExibeFigura(dados, semicondutores::Vista::Figura::Original, nome);
+  vista.ExibeFigura(dados, semicondutores::Vista::Figura::Equivalente, nome);
 }
 
 }  // namespace
@@ -57,8 +57,9 @@ void TFormulario::InicializaSistema() {
   TModuloDeDados& dados = *dados_;
 
   editor_->DefineDiretorioDeAbertura((DiretorioDoPrograma + "\\biblioteca").c_str());
-  for (const auto& combos : {transistores_->Percentuais(), diodosR_->Percentuais(), diodosZ_->Percentuais()})
-    for (ComboBox* combo : combos) combo->SetItemIndex(0);
+  for (semicondutores::Vista* vista :
+       {&transistores_->VistaDaBusca(), &diodosR_->VistaDaBusca(), &diodosZ_->VistaDaBusca()})
+    vista->SelecionaPercentuaisIniciais();
   // The calculators' page, made later, chooses them itself.
   if (calculadoras_) calculadoras_->SelecionaPrimeirasCores();
   coresIniciais_ = true;
@@ -107,9 +108,9 @@ void TFormulario::InicializaSistema() {
   osPreparada_ = true;
 
   // The flags are set: each write runs that edit's quick search.
-  transistores_->TBBuscaRapida->SetText(dados.TabelaTransistores.FieldByName("Identificacao").AsString());
-  diodosR_->BuscaRapida->SetText(dados.TabelaDiodosR.FieldByName("Identificacao").AsString());
-  diodosZ_->BuscaRapida->SetText(dados.TabelaDiodosZ.FieldByName("Identificacao").AsString());
+  transistores_->VistaDaBusca().EscreveBusca(dados.TabelaTransistores.FieldByName("Identificacao").AsString());
+  diodosR_->VistaDaBusca().EscreveBusca(dados.TabelaDiodosR.FieldByName("Identificacao").AsString());
+  diodosZ_->VistaDaBusca().EscreveBusca(dados.TabelaDiodosZ.FieldByName("Identificacao").AsString());
   if (reparos_) reparos_->BDRBuscaRapida->SetText(dados.TabelaBDR.FieldByName("Fabricante").AsString());
 
   transistores_->BuscaEquivalentesTransistores();
@@ -117,19 +118,16 @@ void TFormulario::InicializaSistema() {
   diodosZ_->BuscaEquivalentes();
 
   // Rectifiers take the package name as stored, as their scroll handler does.
-  ExibeEncapsulamento(dados, dados.TabelaTransistores, true, transistores_->ImagemTransistor1,
-                      transistores_->ImagemTransistor2);
-  ExibeEncapsulamento(dados, dados.TabelaDiodosR, false, diodosR_->Imagem1, diodosR_->Imagem2);
-  ExibeEncapsulamento(dados, dados.TabelaDiodosZ, true, diodosZ_->Imagem1, diodosZ_->Imagem2);
+  ExibeEncapsulamento(dados, dados.TabelaTransistores, true, transistores_->VistaDaBusca());
+  ExibeEncapsulamento(dados, dados.TabelaDiodosR, false, diodosR_->VistaDaBusca());
+  ExibeEncapsulamento(dados, dados.TabelaDiodosZ, true, diodosZ_->VistaDaBusca());
 
   // A second height makes each grid lay its rows out again now that the data
   // sets are open.
   for (const std::vector<DBGrid*>& grades :
        {transistores_->Grades(),
-        {diodosR_->GradesOriginais[0], diodosR_->GradesOriginais[1], diodosR_->GradesEquivalentes[0],
-         diodosR_->GradesEquivalentes[1]},
-        {diodosZ_->GradesOriginais[0], diodosZ_->GradesOriginais[1], diodosZ_->GradesEquivalentes[0],
-         diodosZ_->GradesEquivalentes[1]},
+        diodosR_->Grades(),
+        diodosZ_->Grades(),
         reparos_ ? std::vector<DBGrid*>{reparos_->DBGridBDR1} : std::vector<DBGrid*>{},
         estoque_ ? std::vector<DBGrid*>{estoque_->DBGridEst1, estoque_->DBGridEst2} : std::vector<DBGrid*>{},
         os_ ? std::vector<DBGrid*>{os_->DBGridOS1} : std::vector<DBGrid*>{}})

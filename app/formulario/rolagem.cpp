@@ -33,14 +33,15 @@ std::string Encapsulamento(db::DataSet& dados, bool semBrancos) {
 // shown does not keep the rest from happening; its error is raised once, at
 // the end.
 template <class Aba>
-void TabelaDeSemicondutoresRolou(TModuloDeDados& dados, db::DataSet& tabela, db::Query& consulta,
-                                 PictureBox* imagem1, PictureBox* imagem2, Aba& aba, bool semBrancos) {
+void TabelaDeSemicondutoresRolou(TModuloDeDados& dados, db::DataSet& tabela, db::Query& consulta, Aba& aba,
+                                 bool semBrancos) {
   if (consulta.Active()) consulta.Close();
-  imagem2->Clear();
+  semicondutores::Vista& vista = aba.VistaDaBusca();
+  vista.LimpaFigura(semicondutores::Vista::Figura::Equivalente);
   if (SistemaInicializando) return;
   std::exception_ptr erro;
   try {
-    dados.ExibeImagem(Encapsulamento(tabela, semBrancos), imagem1, SemImagem::Limpa);
+    vista.ExibeFigura(dados, semicondutores::Vista::Figura::Original, Encapsulamento(tabela, semBrancos));
   } catch (...) {
     erro = std::current_exception();
   }
@@ -48,10 +49,10 @@ void TabelaDeSemicondutoresRolou(TModuloDeDados& dados, db::DataSet& tabela, db:
   if (erro) std::rethrow_exception(erro);
 }
 
-void ConsultaDeSemicondutoresRolou(TModuloDeDados& dados, db::DataSet& consulta, PictureBox* imagem2,
+void ConsultaDeSemicondutoresRolou(TModuloDeDados& dados, db::DataSet& consulta, semicondutores::Vista& vista,
                                    bool semBrancos) {
   if (SistemaInicializando) return;
-  dados.ExibeImagem(Encapsulamento(consulta, semBrancos), imagem2, SemImagem::Limpa);
+  vista.ExibeFigura(dados, semicondutores::Vista::Figura::Equivalente, Encapsulamento(consulta, semBrancos));
 }
 
 // Each data set of the data module with a scroll handler, and its handler.
@@ -85,31 +86,30 @@ void TFormulario::RemoveRolagens(TModuloDeDados& dados) {
 
 void TFormulario::TabelaTransistoresAfterScroll(db::DataSet& DataSet) {
   AbaTransistores& aba = Transistores();
-  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarTransistores, aba.ImagemTransistor1,
-                              aba.ImagemTransistor2, aba, true);
+  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarTransistores, aba, true);
 }
 
 void TFormulario::TabelaDiodosRAfterScroll(db::DataSet& DataSet) {
   AbaDiodos& aba = DiodosR();
   // Rectifiers look their package up as stored, trailing blanks included.
-  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarDiodosR, aba.Imagem1, aba.Imagem2, aba, false);
+  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarDiodosR, aba, false);
 }
 
 void TFormulario::TabelaDiodosZAfterScroll(db::DataSet& DataSet) {
   AbaDiodos& aba = DiodosZ();
-  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarDiodosZ, aba.Imagem1, aba.Imagem2, aba, true);
+  TabelaDeSemicondutoresRolou(*dados_, DataSet, dados_->PesquisarDiodosZ, aba, true);
 }
 
 void TFormulario::PesquisarTransistoresAfterScroll(db::DataSet& DataSet) {
-  ConsultaDeSemicondutoresRolou(*dados_, DataSet, Transistores().ImagemTransistor2, true);
+  ConsultaDeSemicondutoresRolou(*dados_, DataSet, Transistores().VistaDaBusca(), true);
 }
 
 void TFormulario::PesquisarDiodosRAfterScroll(db::DataSet& DataSet) {
-  ConsultaDeSemicondutoresRolou(*dados_, DataSet, DiodosR().Imagem2, false);
+  ConsultaDeSemicondutoresRolou(*dados_, DataSet, DiodosR().VistaDaBusca(), false);
 }
 
 void TFormulario::PesquisarDiodosZAfterScroll(db::DataSet& DataSet) {
-  ConsultaDeSemicondutoresRolou(*dados_, DataSet, DiodosZ().Imagem2, true);
+  ConsultaDeSemicondutoresRolou(*dados_, DataSet, DiodosZ().VistaDaBusca(), true);
 }
 
 void TFormulario::TabelaBDRAfterScroll(db::DataSet&) {

@@ -57,9 +57,14 @@ std::string Nome(const char* a, const char* b, const char* c = "") { return std:
 
 }  // namespace
 
-AbaDiodos::AbaDiodos(Tipo tipo, Form& form, TabSheet& aba, TabSheet* const (&folhas)[2])
-    : tipo_(tipo), form_(&form) {
-  const Nomes& n = NomesDe(tipo);
+AbaDiodos::AbaDiodos(Tipo tipo, Form& form)
+    : tipo_(tipo),
+      form_(&form),
+      vista_(Nome(NomesDe(tipo).prefixo, "BuscaRapida"), [this] { BuscaRapidaChange(nullptr); }) {}
+
+void AbaDiodos::CriaControles(TabSheet& aba, TabSheet* const (&folhas)[2]) {
+  Form& form = *form_;
+  const Nomes& n = NomesDe(tipo_);
   Panel* painel = comum::NovoPainelNoTopo(form, aba, n.aba, 128);
   auto cabecalho = semicondutores::NovoCabecalho(form, *painel, std::string(semicondutores::kPrimeiraFraseDaNota) + n.fimDaNota,
                                                  Nome(n.prefixo, "BuscaRapida").c_str(), n.botao);
@@ -100,11 +105,19 @@ AbaDiodos::AbaDiodos(Tipo tipo, Form& form, TabSheet& aba, TabSheet* const (&fol
   Imagem2 = comum::NovaImagem(form, segunda, n.imagem2, 212, 46, 180, 180);
   NovoRotulo(form, segunda, "Nota:", 212, 250);
   NotaEquivalente = comum::NovoTextoDeDados(form, segunda, Nome("Nota", n.prefixo).c_str(), "Nota", 244, 250);
+
+  vista_.Liga(form, *BuscaRapida, Percentuais(), *Imagem1, *Imagem2, BuscaRapidaAtiva());
+  if (dados_) LigaControlesAosDados();
 }
 
 void AbaDiodos::LigaAosDados(TModuloDeDados& dados) {
   dados_ = &dados;
   dados.Liberado.Assina([this] { dados_ = nullptr; });
+  if (vista_.Feita()) LigaControlesAosDados();
+}
+
+void AbaDiodos::LigaControlesAosDados() {
+  TModuloDeDados& dados = *dados_;
   const bool r = tipo_ == Tipo::Retificadores;
   DataSource* tabela = r ? dados.FonteDeDadosDiodosR : dados.FonteDeDadosDiodosZ;
   DataSource* consulta = r ? dados.FonteDeDadosPesquisarDiodosR : dados.FonteDeDadosPesquisarDiodosZ;
@@ -122,6 +135,11 @@ std::vector<ComboBox*> AbaDiodos::Percentuais() const {
   return semicondutores::Percentuais(Criterios);
 }
 
+std::vector<DBGrid*> AbaDiodos::Grades() const {
+  if (!vista_.Feita()) return {};
+  return {GradesOriginais[0], GradesOriginais[1], GradesEquivalentes[0], GradesEquivalentes[1]};
+}
+
 velk::app::TipoBusca AbaDiodos::TipoDeBusca() const {
   return tipo_ == Tipo::Retificadores ? velk::app::TipoBusca::DiodosR : velk::app::TipoBusca::DiodosZ;
 }
@@ -136,14 +154,11 @@ semicondutores::Pesquisa AbaDiodos::DadosDaPesquisa() {
   return {dados_,
           TipoDeBusca(),
           r ? "PesquisarDiodosR" : "PesquisarDiodosZ",
-          form_,
           r ? &dados.TabelaDiodosR : &dados.TabelaDiodosZ,
           r ? &dados.PesquisarDiodosR : &dados.PesquisarDiodosZ,
-          BuscaRapida,
+          &vista_,
           &BuscaRapidaAtiva(),
-          Imagem1,
-          Imagem2,
-          {GradesEquivalentes[0], GradesEquivalentes[1]}};
+          vista_.Feita() ? std::vector<DBGrid*>{GradesEquivalentes[0], GradesEquivalentes[1]} : std::vector<DBGrid*>{}};
 }
 
 void AbaDiodos::MostraNaBuscaRapida() { semicondutores::MostraNaBuscaRapida(DadosDaPesquisa()); }

@@ -42,8 +42,12 @@ std::string Nome(const char* prefixo, int numero) { return prefixo + std::to_str
 
 }  // namespace
 
-AbaTransistores::AbaTransistores(Form& form, TabSheet& bipolares, TabSheet* const (&folhas)[6])
-    : form_(&form), folhas_{folhas[0]} {
+AbaTransistores::AbaTransistores(Form& form)
+    : form_(&form), vista_("TBBuscaRapida", [this] { TBBuscaRapidaChange(nullptr); }) {}
+
+void AbaTransistores::CriaControles(TabSheet& bipolares, TabSheet* const (&folhas)[6]) {
+  Form& form = *form_;
+  folhas_[0] = folhas[0];
   Panel* painel = comum::NovoPainelNoTopo(form, bipolares, "PainelTB", 176);
   auto cabecalho = semicondutores::NovoCabecalho(form, *painel, std::string(semicondutores::kPrimeiraFraseDaNota) + kNota,
                                                  "TBBuscaRapida", "TransistoresEquivalentes");
@@ -80,6 +84,9 @@ AbaTransistores::AbaTransistores(Form& form, TabSheet& bipolares, TabSheet* cons
   ImagemTransistor1 = comum::NovaImagem(form, sexta, "ImagemTransistor1", 8, 28, 180, 180);
   NovoRotulo(form, sexta, "Transistor equivalente", 212, 8);
   ImagemTransistor2 = comum::NovaImagem(form, sexta, "ImagemTransistor2", 212, 28, 180, 180);
+
+  vista_.Liga(form, *TBBuscaRapida, Percentuais(), *ImagemTransistor1, *ImagemTransistor2, TBBuscaRapidaAtiva);
+  if (dados_) LigaControlesAosDados();
 }
 
 AbaTransistores::~AbaTransistores() {
@@ -136,10 +143,14 @@ void AbaTransistores::LigaFolhaAosDados(int f) {
 void AbaTransistores::LigaAosDados(TModuloDeDados& dados) {
   dados_ = &dados;
   dados.Liberado.Assina([this] { dados_ = nullptr; });
+  if (vista_.Feita()) LigaControlesAosDados();
+}
+
+void AbaTransistores::LigaControlesAosDados() {
   for (int f = 0; f < 5; ++f)
     if (DBGridTO[2 * f]) LigaFolhaAosDados(f);
-  FabricanteTO->SetDataSource(dados.FonteDeDadosTransistores);
-  FabricanteT->SetDataSource(dados.FonteDeDadosPesquisarTransistores);
+  FabricanteTO->SetDataSource(dados_->FonteDeDadosTransistores);
+  FabricanteT->SetDataSource(dados_->FonteDeDadosPesquisarTransistores);
 }
 
 std::vector<DBGrid*> AbaTransistores::Grades() const {
@@ -157,21 +168,16 @@ std::vector<DBGrid*> AbaTransistores::GradesEquivalentes() const {
   return grades;
 }
 
-std::vector<ComboBox*> AbaTransistores::Percentuais() const {
-  return semicondutores::Percentuais(Criterios);
-}
+std::vector<ComboBox*> AbaTransistores::Percentuais() const { return semicondutores::Percentuais(Criterios); }
 
 semicondutores::Pesquisa AbaTransistores::DadosDaPesquisa() {
   return {dados_,
           velk::app::TipoBusca::Transistores,
           "PesquisarTransistores",
-          form_,
           &dados_->TabelaTransistores,
           &dados_->PesquisarTransistores,
-          TBBuscaRapida,
+          &vista_,
           &TBBuscaRapidaAtiva,
-          ImagemTransistor1,
-          ImagemTransistor2,
           GradesEquivalentes()};
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "semicondutores/vista.h"
 #include "velk/app/equivalencias.h"
 #include "velk/db/query.h"
 #include "velk/db/table.h"
@@ -21,19 +22,16 @@ class TModuloDeDados;
 namespace semicondutores {
 
 // One tab's parts: its table (the reference part is the current record),
-// its query and the controls the searches read and write. Check boxes and
-// combos are found on `form` by the names of the criteria table.
+// its query, what it shows of the search (its controls, or what they will
+// show once made) and the query's grids made so far.
 struct Pesquisa {
   TModuloDeDados* dados;
   velk::app::TipoBusca tipo;
   const char* nomeDaConsulta;  // "PesquisarTransistores", for the trace
-  velk::ui::Form* form;
   velk::db::Table* tabela;
   velk::db::Query* consulta;
-  velk::ui::Edit* buscaRapida;
+  Vista* vista;
   bool* buscaRapidaAtiva;
-  velk::ui::PictureBox* imagemOriginal;
-  velk::ui::PictureBox* imagemEquivalente;
   std::vector<velk::ui::DBGrid*> gradesEquivalentes;
 };
 
@@ -55,8 +53,5 @@ void BuscaRapida(const Pesquisa& p);
 // quick search itself moved the table (its flag clear): then the edit keeps
 // the text being typed.
 void MostraNaBuscaRapida(const Pesquisa& p);
-
-// The whole number of a percentage combo's item; 0 when none is selected.
-int Percentual(const velk::ui::ComboBox& combo);
 
 }  // namespace semicondutores

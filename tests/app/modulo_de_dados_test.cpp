@@ -12,6 +12,8 @@
 #include "dados/modulo_de_dados.h"
 #include "dados/programa.h"
 #include "formulario/formulario.h"
+#include "semicondutores/vista.h"
+#include "velk/app/equivalencias.h"
 #include "velk/imaging/jpeg.h"
 #include "velk/model/tables.h"
 #include "velk/probe/client.h"
@@ -19,6 +21,7 @@
 #include "velk/ui/application.h"
 #include "velk/ui/form.h"
 #include "velk/ui/image.h"
+#include "velk/ui/std_controls.h"
 
 using namespace velk::ui;
 
@@ -125,6 +128,67 @@ TEST_F(ModuloDeDadosTest, DuringTheStartUpAPictureErrorIsToldOncePerPicture) {
 
   // Once the start-up is over, each failure raises again.
   EXPECT_THROW(modulo.ExibeImagem("ESTRAGADA", box, SemImagem::Limpa), ErroDeFigura);
+}
+
+// A semiconductor tab's search view before its controls exist keeps what
+// the start-up and the scroll handlers show, and hands it to the controls
+// once they are made without running the quick search again; from then on
+// every read and write goes to the controls.
+TEST_F(ModuloDeDadosTest, ASearchViewKeepsWhatItShowsUntilItsControlsAreMade) {
+  using semicondutores::Vista;
+  NovasFigurasEstragadas({"ESTRAGADA"});
+  int mudancas = 0;
+  Vista vista("TBBuscaRapida", [&] { ++mudancas; });
+  vista.EscreveBusca("BC547");
+  vista.EscreveBusca("BC547");
+  EXPECT_EQ(mudancas, 1);  // only a new text is a change
+  EXPECT_EQ(vista.TextoDaBusca(), "BC547");
+  // Every criterion applies, with no percentage until the start-up picks
+  // the combos' first item.
+  EXPECT_TRUE(vista.Marcado("CBPesquisarTBPd"));
+  EXPECT_EQ(vista.Percentual("PesquisarTBPd"), 0);
+  vista.SelecionaPercentuaisIniciais();
+  const int primeiro = semicondutores::Percentual(velk::app::ItensPercentuais().front());
+  EXPECT_EQ(vista.Percentual("PesquisarTBPd"), primeiro);
+
+  vista.ExibeFigura(modulo, Vista::Figura::Original, "TO-92");
+  vista.ExibeFigura(modulo, Vista::Figura::Equivalente, "TO-92");
+  vista.LimpaFigura(Vista::Figura::Equivalente);
+  // A picture that fails leaves no previous part's picture behind.
+  vista.ExibeFigura(modulo, Vista::Figura::Equivalente, "TO-92");
+  EXPECT_THROW(vista.ExibeFigura(modulo, Vista::Figura::Equivalente, "ESTRAGADA"), ErroDeFigura);
+  EXPECT_FALSE(vista.Feita());
+
+  auto* edit = new Edit(&form, &form);
+  bool ativa = true;
+  int buscas = 0;
+  edit->OnChange = [&](Component*) {
+    if (ativa) ++buscas;
+  };
+  auto* caixa = new CheckBox(&form, &form);
+  caixa->SetName("CBPesquisarTBPd");
+  auto* combo = new ComboBox(&form, &form, ComboStyle::DropDownList, false);
+  combo->SetName("PesquisarTBPd");
+  combo->Items().Assign(velk::app::ItensPercentuais());
+  auto* equivalente = new PictureBox(&form, &form);
+  vista.Liga(form, *edit, {combo}, *box, *equivalente, ativa);
+  EXPECT_TRUE(vista.Feita());
+  EXPECT_EQ(edit->Text(), "BC547");
+  EXPECT_EQ(buscas, 0);
+  EXPECT_TRUE(ativa);
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  velk::imaging::Image to92;
+  ASSERT_TRUE(modulo.LeImagem("TO-92", to92));
+  EXPECT_EQ(velk::imaging::Fingerprint(box->Picture()), velk::imaging::Fingerprint(to92));
+  EXPECT_FALSE(equivalente->HasPicture());
+
+  vista.EscreveBusca("2N3055");
+  EXPECT_EQ(edit->Text(), "2N3055");
+  EXPECT_EQ(buscas, 1);
+  EXPECT_EQ(mudancas, 1);  // the edit's own handler ran, not the kept one
+  EXPECT_FALSE(vista.Marcado("CBPesquisarTBPd"));
+  vista.LimpaFigura(Vista::Figura::Original);
+  EXPECT_FALSE(box->HasPicture());
 }
 
 // No window exists: the module opens, moves and closes every data set on its

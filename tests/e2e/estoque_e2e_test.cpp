@@ -107,9 +107,16 @@ TEST_F(Estoque, PagesNotOpenedAreMadeOnDemandAndTheStockPageKeepsItsRecordWhenAn
   }
   ASSERT_NE(codigo, "PECA-ULTIMA");
   StartAndWait();
-  for (const char* aba : {"TabSheet1_4", "TabSheet1_5", "TabSheet1_7", "TabSheet1_8", "Datasheets", "TabSheetTB2",
-                          "TabSheetTB3", "TabSheetTB4", "TabSheetTB5"})
+  for (const char* aba : {"TabSheet1_2", "TabSheet1_3", "TabSheet1_4", "TabSheet1_5", "TabSheet1_7", "TabSheet1_8",
+                          "Datasheets"})
     EXPECT_EQ(Get(aba, "controlcount"), "0") << aba;
+  // A page shown makes its inner sheets' content as they show.
+  Escolhe("PageControl1", "Transistores");
+  EXPECT_NE(Get("TabSheetTB1", "controlcount"), "0");
+  EXPECT_EQ(Get("TabSheetTB2", "controlcount"), "0");
+  Escolhe("PageControl1", "Diodos");
+  EXPECT_NE(Get("TabSheetDiodosR", "controlcount"), "0");
+  EXPECT_EQ(Get("TabSheetDiodosZ", "controlcount"), "0");
 
   // The order page is made when shown; the stock page only when the order
   // page's part lookup moves the stock table, so that its edits keep the
