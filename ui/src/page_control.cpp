@@ -234,7 +234,40 @@ bool PageControl::ReadProperty(std::string_view property, std::string& value) co
   return true;
 }
 
+// A themed tab control draws its pane as one picture stretched over the
+// whole display area, and the stretch costs in proportion to the area the
+// drawing is clipped to, not to what shows: the active sheet covers all of
+// the pane but its frame. So the control paints band by band around the
+// sheet (the tabs above it, the frame's sides and foot), each clipped to its
+// band: the same pixels, at a fraction of the cost of a full-screen paint.
+bool PageControl::PaintAroundActivePage() {
+  if (!active_ || !active_->Visible()) return false;
+  RECT sheet{};
+  GetWindowRect(active_->Handle(), &sheet);
+  MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&sheet), 2);
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(Handle(), &paint);
+  if (!dc) return false;
+  const RECT bands[4] = {{client.left, client.top, client.right, sheet.top},
+                         {client.left, sheet.top, sheet.left, sheet.bottom},
+                         {sheet.right, sheet.top, client.right, sheet.bottom},
+                         {client.left, sheet.bottom, client.right, client.bottom}};
+  for (const RECT& band : bands) {
+    RECT due{};
+    if (!IntersectRect(&due, &band, &paint.rcPaint)) continue;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, due.left, due.top, due.right, due.bottom);
+    DefaultProc(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);  // the control paints into the given context
+    RestoreDC(dc, saved);
+  }
+  EndPaint(Handle(), &paint);
+  return true;
+}
+
 LRESULT PageControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT && !wParam && PaintAroundActivePage()) return 0;
   if (message == WM_SIZE) {
     LRESULT result = Control::WndProc(message, wParam, lParam);
     LayoutPages();

@@ -90,6 +90,8 @@ class PageControl : public Control, public ItemChoice {
   void LayoutPages();
   // Where the pages stand: the client area less the tabs.
   RECT DisplayRect() const;
+  // WM_PAINT around the shown active sheet (false when none shows).
+  bool PaintAroundActivePage();
   bool AllowChange();
 
   std::vector<TabSheet*> pages_;
