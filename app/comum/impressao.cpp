@@ -11,6 +11,7 @@
 #include "velk/trace.h"
 #include "velk/ui/common_dialogs.h"
 #include "velk/ui/message_box.h"
+#include "velk/ui/system_function.h"
 
 using namespace velk::ui;
 
@@ -89,7 +90,7 @@ bool HaImpressora() {
   PRINTDLGA pd{};
   pd.lStructSize = sizeof pd;
   pd.Flags = PD_RETURNDEFAULT;
-  if (!PrintDlgA(&pd)) return false;
+  if (!velk::ui::SystemFunction<decltype(&PrintDlgA)>("comdlg32.dll", "PrintDlgA")(&pd)) return false;
   if (pd.hDevMode) GlobalFree(pd.hDevMode);
   if (pd.hDevNames) GlobalFree(pd.hDevNames);
   return true;

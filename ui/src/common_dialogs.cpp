@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "velk/ui/application.h"
+#include "velk/ui/system_function.h"
 
 namespace velk::ui {
 
@@ -34,7 +35,8 @@ bool FileDialog(FileDialogOptions& options, bool save) {
   ofn.lpstrDefExt = options.defaultExt.empty() ? nullptr : options.defaultExt.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | (options.mustExist ? OFN_FILEMUSTEXIST : 0) |
               (options.hideReadOnly ? OFN_HIDEREADONLY : 0) | (options.overwritePrompt ? OFN_OVERWRITEPROMPT : 0);
-  const BOOL chosen = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+  const BOOL chosen = save ? SystemFunction<decltype(&GetSaveFileNameA)>("comdlg32.dll", "GetSaveFileNameA")(&ofn)
+                            : SystemFunction<decltype(&GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA")(&ofn);
   if (!chosen) return false;
   options.fileName = name.data();
   return true;
@@ -61,7 +63,7 @@ bool ExecuteFontDialog(Font& font) {
   cf.lpLogFont = &lf;
   cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
   cf.rgbColors = font.FontColor == clDefault ? RGB(0, 0, 0) : font.FontColor;
-  if (!ChooseFontA(&cf)) return false;
+  if (!SystemFunction<decltype(&ChooseFontA)>("comdlg32.dll", "ChooseFontA")(&cf)) return false;
   font.Name = lf.lfFaceName;
   font.Size = cf.iPointSize / 10;
   font.Bold = lf.lfWeight >= FW_BOLD;
@@ -78,7 +80,7 @@ bool ExecutePrintDialog(PrintChoice& choice) {
   pd.hwndOwner = Application.MessageBoxOwner();
   pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE;
   pd.nCopies = static_cast<WORD>(choice.copies);
-  if (!PrintDlgA(&pd)) return false;
+  if (!SystemFunction<decltype(&PrintDlgA)>("comdlg32.dll", "PrintDlgA")(&pd)) return false;
   choice.dc = pd.hDC;
   choice.copies = pd.nCopies;
   if (pd.hDevMode) {

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "velk/ui/system_function.h"
+
 namespace velk::ui {
 
 namespace {
@@ -20,7 +22,7 @@ bool ShellOpen(const ShellRequest& request) {
     ShellHook hook = Hook();  // a copy: the hook may replace itself
     return hook(request);
   }
-  HINSTANCE result = ShellExecuteA(request.owner, OrNull(request.verb), request.file.c_str(),
+  HINSTANCE result = SystemFunction<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA")(request.owner, OrNull(request.verb), request.file.c_str(),
                                    OrNull(request.parameters), OrNull(request.folder), request.show);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
