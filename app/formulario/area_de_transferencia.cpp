@@ -28,7 +28,7 @@ bool TFormulario::MensagemDaCadeia(UINT message, WPARAM wParam, LPARAM lParam) {
       return true;
     case WM_DRAWCLIPBOARD:
       if (ProximoVisualizador) SendMessageA(ProximoVisualizador, message, wParam, lParam);
-      editor_->AtualizaColar();
+      if (editor_) editor_->AtualizaColar();  // one made later asks when it is
       return true;
   }
   return false;

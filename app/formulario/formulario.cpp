@@ -60,6 +60,7 @@ TFormulario::~TFormulario() {
   if (TabSheetDiodosZ) TabSheetDiodosZ->SetContentMaker(nullptr);
   TabSheet1_4->SetContentMaker(nullptr);
   TabSheet1_5->SetContentMaker(nullptr);
+  TabSheet1_6->SetContentMaker(nullptr);
   TabSheet1_7->SetContentMaker(nullptr);
   TabSheet1_8->SetContentMaker(nullptr);
   Datasheets->SetContentMaker(nullptr);
@@ -81,7 +82,6 @@ void TFormulario::CriaAreas() {
   diodosR_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Retificadores, *this);
   diodosZ_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Zener, *this);
   integrados_ = std::make_unique<AbaIntegrados>(*this, *TabSheet6);
-  editor_ = std::make_unique<Editor>(*this, *TabSheet1_6);
   PageControl1->OnChange = [this](Component* sender) { PageControl1Change(sender); };
   // Pages that the start-up leaves alone cost no windows until the user
   // opens them (or the probe names one of their controls).
@@ -89,6 +89,7 @@ void TFormulario::CriaAreas() {
   TabSheet1_3->SetContentMaker([this] { CriaDiodos(); });
   TabSheet1_4->SetContentMaker([this] { CriaCalculadoras(); });
   TabSheet1_5->SetContentMaker([this] { CriaReparos(); });
+  TabSheet1_6->SetContentMaker([this] { CriaEditor(); });
   TabSheet1_7->SetContentMaker([this] { CriaEstoque(); });
   TabSheet1_8->SetContentMaker([this] { CriaOS(); });
   Datasheets->SetContentMaker([this] { CriaReferenciaCruzada(); });
@@ -116,6 +117,22 @@ void TFormulario::CriaDiodos() {
     CriaAbasDosDiodosZ();
     diodosZ_->CriaControles(*TabSheetDiodosZ, TabSheetDZ);
   });
+}
+
+void TFormulario::CriaEditor() {
+  editor_ = std::make_unique<Editor>(*this, *TabSheet1_6);
+  // The steps the window's creation and the start-up took for it, in their
+  // order, as far as the start-up got.
+  editor_->DefineNomeDoDocumento();
+  if (editorIniciado_) {
+    editor_->AtualizaPosicaoCursor();
+    editor_->TextoChange();
+    editor_->AtualizaColar();
+    editor_->PreparaRegua();
+    editor_->TextoSelectionChange();
+  }
+  if (pastaDoEditor_) editor_->DefineDiretorioDeAbertura(pastaDoEditor_->c_str());
+  if (paginaDoEditorPreparada_) editor_->PreparaPagina();
 }
 
 void TFormulario::CriaReparos() {
@@ -212,7 +229,7 @@ void TFormulario::FormCreate(Component*) {
   if (os_) os_->AtivaBuscaRapida();
   buscaRapidaOSAtiva_ = true;
   DiretorioDoPrograma = DiretorioCorrente();
-  editor_->DefineNomeDoDocumento();
+  if (editor_) editor_->DefineNomeDoDocumento();
   SistemaInicializando = true;
   sobre_->DefineAvisos();
   sobre_->DefineVersoes();

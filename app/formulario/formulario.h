@@ -3,6 +3,8 @@
 // Each tab's content and handlers belong to that area's own module, which
 // builds into the sheets made here.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "velk/db/dataset.h"
 #include "velk/ui/form.h"
@@ -118,7 +120,10 @@ class TFormulario : public velk::ui::Form {
     TabSheet1_4->MakeContent();
     return *calculadoras_;
   }
-  Editor& EditorDeTextos() { return *editor_; }
+  Editor& EditorDeTextos() {
+    TabSheet1_6->MakeContent();
+    return *editor_;
+  }
 
   // Joins the window to the data module once both exist: every area takes
   // the module (its grids and bound controls their sources, its handlers
@@ -188,6 +193,7 @@ class TFormulario : public velk::ui::Form {
   void CriaOS();
   void CriaReferenciaCruzada();
   void CriaReparos();
+  void CriaEditor();
   // The pictures the start-up read for the calculators, into their boxes
   // once these exist.
   void EntregaFigurasDasCalculadoras();
@@ -224,6 +230,11 @@ class TFormulario : public velk::ui::Form {
   // start-up's steps done (the page then shows the table's current case).
   bool buscaRapidaBDRAtiva_ = false;
   bool reparosPreparados_ = false;
+  // What the start-up did for the editor before it was made (made on its
+  // page's first show): its first steps, its opening folder, its page.
+  bool editorIniciado_ = false;
+  std::optional<std::string> pastaDoEditor_;
+  bool paginaDoEditorPreparada_ = false;
   bool osPreparada_ = false;
   bool osRolou_ = false;
   bool naCadeia_ = false;

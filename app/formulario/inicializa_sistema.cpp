@@ -45,18 +45,23 @@ void TFormulario::InicializaSistema() {
   // a failed start-up does not leave the program looking busy for the rest of
   // the run.
   const auto espera = velk::OnScopeExit([] { Screen.SetCursor(crDefault); });
-  editor_->AtualizaPosicaoCursor();
-  editor_->TextoChange();
-  editor_->AtualizaColar();
-  editor_->PreparaRegua();
-  editor_->TextoSelectionChange();
+  // An editor not made yet takes these steps when it is.
+  if (editor_) {
+    editor_->AtualizaPosicaoCursor();
+    editor_->TextoChange();
+    editor_->AtualizaColar();
+    editor_->PreparaRegua();
+    editor_->TextoSelectionChange();
+  }
+  editorIniciado_ = true;
   EntraNaCadeiaDaAreaDeTransferencia();
   // A failing step leaves the flag set: the steps after it do not run and
   // the handlers that test the flag stay idle.
   if (!SistemaInicializando) return;
   TModuloDeDados& dados = *dados_;
 
-  editor_->DefineDiretorioDeAbertura((DiretorioDoPrograma + "\\biblioteca").c_str());
+  pastaDoEditor_ = DiretorioDoPrograma + "\\biblioteca";
+  if (editor_) editor_->DefineDiretorioDeAbertura(pastaDoEditor_->c_str());
   for (semicondutores::Vista* vista :
        {&transistores_->VistaDaBusca(), &diodosR_->VistaDaBusca(), &diodosZ_->VistaDaBusca()})
     vista->SelecionaPercentuaisIniciais();
@@ -133,7 +138,8 @@ void TFormulario::InicializaSistema() {
         os_ ? std::vector<DBGrid*>{os_->DBGridOS1} : std::vector<DBGrid*>{}})
     comum::RedimensionaGrades(grades);
 
-  editor_->PreparaPagina();
+  if (editor_) editor_->PreparaPagina();
+  paginaDoEditorPreparada_ = true;
 
   sobre_->MostraInformacoes(dados.TabelaTransistores.RecordCount(), dados.TabelaDiodosR.RecordCount(),
                             dados.TabelaDiodosZ.RecordCount(), dados.TabelaIntegrados.RecordCount());
