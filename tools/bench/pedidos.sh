@@ -2,8 +2,9 @@
 # Counts the Wine server requests of velkapp's start-up on the shipped tables:
 # from process start to the end of the start-up (the trace line "inicio
 # InicializaSistema fim"), with a wineserver of its own that traces every
-# request (WINEDEBUG=+server), in a copy of the prefix. Prints the total and
-# the most frequent requests. Not a test.
+# request (WINEDEBUG=+server), in a copy of the prefix. Prints the total,
+# velkapp's own with the windows it made and moved, and the most frequent
+# requests. Not a test.
 #   tools/bench/pedidos.sh [VELKAPP.EXE]     (needs tools/build.sh host and win)
 #   VELK_KEEP=FILE keeps the counted part of the server's log; VELK_TOP=N lists
 #   the N most frequent requests (15).
@@ -47,26 +48,36 @@ wine "$probe" velkapp.exe close >/dev/null 2>&1 || true
 sed -n "$((mark + 1)),${end}p" "$log" >"$work/startup.log"
 requests=$(grep -aE '^[0-9a-f]{4}: [a-z_0-9]+\(' "$work/startup.log" | grep -avE '^[0-9a-f]{4}: [a-z_0-9]+\(\) = ')
 # velkapp's own: its first thread (the one that makes the main window) and
-# the threads it starts.
-own=$(python3 - "$work/startup.log" <<'PY'
+# the threads it starts in its own process (not the first thread of a
+# process it starts, such as the desktop's when the server is new); with
+# the windows they made and the window moves they asked for.
+read -r own windows moves < <(python3 - "$work/startup.log" <<'PY'
 import re, sys
 lines = open(sys.argv[1], errors="replace").read().split("\n")
 main = next(l[:4] for l in lines if 'class=L"VelkForm"' in l)
-threads, count = {main}, 0
+threads, own_new = {main}, set()
+count = windows = moves = 0
 for l in lines:
     m = re.match(r"^([0-9a-f]{4}): ([a-z_0-9]+)\((.*)", l)
     if not m or m.group(1) not in threads:
         continue
-    if m.group(3).startswith(") = "):
-        t = re.search(r"\btid=([0-9a-f]+)", m.group(3))
-        if m.group(2) == "new_thread" and t:
+    name, rest = m.group(2), m.group(3)
+    if rest.startswith(") = "):
+        t = re.search(r"\btid=([0-9a-f]+)", rest)
+        if name == "new_thread" and t and m.group(1) in own_new:
             threads.add(t.group(1)[-4:])
+            own_new.discard(m.group(1))
         continue
     count += 1
-print(count)
+    if name == "new_thread" and "process=ffffffff" in rest:
+        own_new.add(m.group(1))
+    windows += name == "create_window"
+    moves += name == "set_window_pos"
+print(count, windows, moves)
 PY
 )
 printf 'Wine server requests of the start-up on the shipped tables: %d (all processes), %d (velkapp)\n' \
   "$(wc -l <<<"$requests")" "$own"
+printf "velkapp's windows made: %d; window moves (set_window_pos): %d\n" "$windows" "$moves"
 echo "most frequent:"
 sed -E 's/^[0-9a-f]{4}: ([a-z_0-9]+)\(.*/\1/' <<<"$requests" | sort | uniq -c | sort -rn | head -n "${VELK_TOP:-15}"
