@@ -58,6 +58,7 @@ TFormulario::~TFormulario() {
   TabSheet1_2->SetContentMaker(nullptr);
   TabSheet1_3->SetContentMaker(nullptr);
   if (TabSheetDiodosZ) TabSheetDiodosZ->SetContentMaker(nullptr);
+  TabSheet6->SetContentMaker(nullptr);
   TabSheet1_4->SetContentMaker(nullptr);
   TabSheet1_5->SetContentMaker(nullptr);
   TabSheet1_6->SetContentMaker(nullptr);
@@ -81,12 +82,12 @@ void TFormulario::CriaAreas() {
   transistores_ = std::make_unique<AbaTransistores>(*this);
   diodosR_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Retificadores, *this);
   diodosZ_ = std::make_unique<AbaDiodos>(AbaDiodos::Tipo::Zener, *this);
-  integrados_ = std::make_unique<AbaIntegrados>(*this, *TabSheet6);
   PageControl1->OnChange = [this](Component* sender) { PageControl1Change(sender); };
   // Pages that the start-up leaves alone cost no windows until the user
   // opens them (or the probe names one of their controls).
   TabSheet1_2->SetContentMaker([this] { CriaTransistores(); });
   TabSheet1_3->SetContentMaker([this] { CriaDiodos(); });
+  TabSheet6->SetContentMaker([this] { CriaIntegrados(); });
   TabSheet1_4->SetContentMaker([this] { CriaCalculadoras(); });
   TabSheet1_5->SetContentMaker([this] { CriaReparos(); });
   TabSheet1_6->SetContentMaker([this] { CriaEditor(); });
@@ -117,6 +118,11 @@ void TFormulario::CriaDiodos() {
     CriaAbasDosDiodosZ();
     diodosZ_->CriaControles(*TabSheetDiodosZ, TabSheetDZ);
   });
+}
+
+void TFormulario::CriaIntegrados() {
+  integrados_ = std::make_unique<AbaIntegrados>(*this, *TabSheet6);
+  if (dados_) integrados_->LigaAosDados(*dados_);
 }
 
 void TFormulario::CriaEditor() {
@@ -212,7 +218,7 @@ void TFormulario::LigaAosDados(TModuloDeDados& dados) {
     if (movendo && !estoque_) TabSheet1_7->MakeContent();
   });
   if (os_) os_->LigaAosDados(dados);
-  integrados_->LigaAosDados(dados);
+  if (integrados_) integrados_->LigaAosDados(dados);
 }
 
 void TFormulario::Notification(Component* component, Operation operation) {

@@ -115,7 +115,10 @@ class TFormulario : public velk::ui::Form {
     TabSheet1_8->MakeContent();
     return *os_;
   }
-  AbaIntegrados& Integrados() { return *integrados_; }
+  AbaIntegrados& Integrados() {
+    TabSheet6->MakeContent();
+    return *integrados_;
+  }
   AbaCalculadoras& Calculadoras() {
     TabSheet1_4->MakeContent();
     return *calculadoras_;
@@ -194,6 +197,7 @@ class TFormulario : public velk::ui::Form {
   void CriaReferenciaCruzada();
   void CriaReparos();
   void CriaEditor();
+  void CriaIntegrados();
   // The pictures the start-up read for the calculators, into their boxes
   // once these exist.
   void EntregaFigurasDasCalculadoras();

@@ -107,8 +107,8 @@ TEST_F(Estoque, PagesNotOpenedAreMadeOnDemandAndTheStockPageKeepsItsRecordWhenAn
   }
   ASSERT_NE(codigo, "PECA-ULTIMA");
   StartAndWait();
-  for (const char* aba : {"TabSheet1_2", "TabSheet1_3", "TabSheet1_4", "TabSheet1_5", "TabSheet1_6", "TabSheet1_7",
-                          "TabSheet1_8", "Datasheets"})
+  for (const char* aba : {"TabSheet1_2", "TabSheet1_3", "TabSheet6", "TabSheet1_4", "TabSheet1_5", "TabSheet1_6",
+                          "TabSheet1_7", "TabSheet1_8", "Datasheets"})
     EXPECT_EQ(Get(aba, "controlcount"), "0") << aba;
   // A page shown makes its inner sheets' content as they show.
   Escolhe("PageControl1", "Transistores");
