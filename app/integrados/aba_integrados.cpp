@@ -76,6 +76,10 @@ size_t AbaIntegrados::PesquisaIntegrados() {
   if (!dados_) return 0;
   velk::db::Table& tabela = dados_->TabelaIntegrados;
   fabricanteSemEndereco_.clear();
+  if (const comum::MarcaDoIni ini = comum::MarcaDoArquivoIni(); !(ini == iniDosModelos_)) {
+    modelos_.clear();
+    iniDosModelos_ = ini;
+  }
   const std::vector<std::string> linhas = [&] {
     // The file's lock taken once for the whole scan, not once per record.
     const velk::db::ScopedRead leitura(tabela);
@@ -95,9 +99,15 @@ size_t AbaIntegrados::PesquisaIntegrados() {
           identificacao.AsString(r.identificacao);
           return true;
         },
-        [](const std::string& fabricante) {
-          return velk::app::ModelosDeLink{comum::LeIni("Links", (fabricante + "1").c_str(), ""),
-                                          comum::LeIni("Links", (fabricante + "2").c_str(), "")};
+        [this](const std::string& fabricante) {
+          auto lidos = modelos_.find(fabricante);
+          if (lidos == modelos_.end())
+            lidos = modelos_
+                        .emplace(fabricante,
+                                 velk::app::ModelosDeLink{comum::LeIni("Links", (fabricante + "1").c_str(), ""),
+                                                          comum::LeIni("Links", (fabricante + "2").c_str(), "")})
+                        .first;
+          return lidos->second;
         },
         [this](const std::string& endereco, const std::string& fabricante) {
           fabricanteSemEndereco_.emplace(endereco, fabricante);

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "comum/controles.h"
+#include "comum/ini.h"
 #include "comum/visualizador.h"
 #include "velk/ui/form.h"
+#include "velk/app/integrados.h"
 #include "velk/ui/std_controls.h"
 
 class TModuloDeDados;
@@ -49,6 +51,10 @@ class AbaIntegrados {
   // The makers of the last page's links that have no address to open, by
   // the link's address (the first maker when two share one).
   std::map<std::string, std::string> fabricanteSemEndereco_;
+  // Each maker's link templates as read from velk.ini, kept while the file
+  // is as it was when they were read.
+  std::map<std::string, velk::app::ModelosDeLink> modelos_;
+  comum::MarcaDoIni iniDosModelos_;
   std::unique_ptr<VisualizadorDaFolha> pagina_;
   VisualizadorDaFolha* visualizador_ = nullptr;
 };
