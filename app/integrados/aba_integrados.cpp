@@ -7,7 +7,6 @@
 #include "dados/modulo_de_dados.h"
 #include "velk/app/integrados.h"
 #include "velk/htmlview/html_display.h"
-#include "velk/lines.h"
 #include "velk/trace.h"
 #include "velk/ui/message_box.h"
 #include "velk/ui/shell.h"
@@ -80,7 +79,7 @@ size_t AbaIntegrados::PesquisaIntegrados() {
     modelos_.clear();
     iniDosModelos_ = ini;
   }
-  const std::vector<std::string> linhas = [&] {
+  const std::size_t linhas = [&] {
     // The file's lock taken once for the whole scan, not once per record.
     const velk::db::ScopedRead leitura(tabela);
     tabela.First();
@@ -91,7 +90,7 @@ size_t AbaIntegrados::PesquisaIntegrados() {
     // Only a hit's description and maker are read: the record stays current
     // until the next one is asked for.
     bool primeiro = true;
-    return velk::app::LinhasDaPesquisaDeIntegrados(
+    return velk::app::TextoDaPesquisaDeIntegrados(
         CIPesquisa->Text(),
         [&](velk::app::Integrado& r) {
           if (!std::exchange(primeiro, false)) tabela.Next();
@@ -109,6 +108,7 @@ size_t AbaIntegrados::PesquisaIntegrados() {
                         .first;
           return lidos->second;
         },
+        textoDaPagina_,
         [this](const std::string& endereco, const std::string& fabricante) {
           fabricanteSemEndereco_.emplace(endereco, fabricante);
         },
@@ -118,10 +118,10 @@ size_t AbaIntegrados::PesquisaIntegrados() {
         });
   }();
   velk::Trace("integrados", "pesquisa linhas");
-  CodigoFonte->SetText(velk::JoinLines(linhas, velk::Breaks::AfterEach));
+  CodigoFonte->SetText(textoDaPagina_);
   velk::Trace("integrados", "pesquisa memo");
-  if (visualizador_) visualizador_->CarregaLinhas(linhas);
-  return linhas.size();
+  if (visualizador_) visualizador_->CarregaTexto(textoDaPagina_);
+  return linhas;
 }
 
 void AbaIntegrados::VisualizadorHTMLHotSpotClick(Component*, const std::string& SRC, bool& Handled) {

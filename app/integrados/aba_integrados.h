@@ -55,6 +55,9 @@ class AbaIntegrados {
   // is as it was when they were read.
   std::map<std::string, velk::app::ModelosDeLink> modelos_;
   comum::MarcaDoIni iniDosModelos_;
+  // The last page's text, its room kept: a page of many hits is megabytes,
+  // which a new block would take from the system, page by page, again.
+  std::string textoDaPagina_;
   std::unique_ptr<VisualizadorDaFolha> pagina_;
   VisualizadorDaFolha* visualizador_ = nullptr;
 };
