@@ -96,6 +96,32 @@ class TempCopy {
   std::string path_;
 };
 
+TEST(VersionResource, AFileReadAgainUnchangedIsNotOpenedAndAReplacedOneIsReadAnew) {
+  TempCopy file("vr_versioned.dll", 2020, 5, 1, 10, 0, 0);
+  TVersionResource resource;
+  resource.SetFileName(file.Path());
+  EXPECT_EQ(resource.VersionInfo().FileVersion, "4.0.0.1");
+  {
+    // Held by another program without sharing, the file cannot be opened:
+    // unchanged, what was read of it stands.
+    HANDLE held = CreateFileA(file.Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    TVersionResource again;
+    again.SetFileName(file.Path());
+    EXPECT_EQ(again.VersionInfo().FileVersion, "4.0.0.1");
+    CloseHandle(held);
+  }
+  // Replaced under its name by another library: read anew, by any case of the name.
+  TempCopy other("vr_no_translation.dll", 2020, 5, 1, 10, 0, 0);
+  ASSERT_TRUE(MoveFileExA(other.Path().c_str(), file.Path().c_str(), MOVEFILE_REPLACE_EXISTING));
+  std::string lower = file.Path();
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  resource.SetFileName(lower);
+  EXPECT_EQ(resource.VersionInfo().FileVersion, "1.2.3.4");
+  resource.SetFileName(file.Path());
+  EXPECT_EQ(resource.VersionInfo().FileVersion, "1.2.3.4");
+}
+
 TEST(FileDates, LocalTimeOnTheTwoSecondGrid) {
   TempCopy odd("vr_no_resource.dll", 2024, 2, 29, 13, 45, 31);
   // 29 February 2024 is day 45351; 13:45:31 falls to 13:45:30.
