@@ -127,6 +127,13 @@ TEST(FileDates, LocalTimeOnTheTwoSecondGrid) {
   // 29 February 2024 is day 45351; 13:45:31 falls to 13:45:30.
   EXPECT_DOUBLE_EQ(*FileDateOf(odd.Path()), 45351.0 + (13 * 3600 + 45 * 60 + 30) / 86400.0);
   EXPECT_FALSE(FileDateOf(Fixture("no such file.dll")));
+  // A file held without sharing still gives its date; a folder has none.
+  HANDLE held = CreateFileA(odd.Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_DOUBLE_EQ(FileDateOf(odd.Path()).value_or(-1), 45351.0 + (13 * 3600 + 45 * 60 + 30) / 86400.0);
+  CloseHandle(held);
+  const std::string exe = Fixture("");
+  EXPECT_FALSE(FileDateOf(exe.substr(0, exe.size() - 1)));
 }
 
 TEST(Overwrite, ComparisonsOnFixtureFiles) {
