@@ -34,12 +34,10 @@ server_start() {
   return "$rc"
 }
 
-# Starts the desktop's own program (explorer) with no output. Otherwise the
-# first test to make a window starts it, and it takes that test's standard
-# error: while any program uses the desktop it lives on, and a test whose
-# output is a pipe waits for it until its time runs out. Started this way,
-# start.exe waits on it and, using the desktop itself, keeps it open until
-# --server-stop.
+# Starts the desktop's own program (explorer) once, with no output, so that
+# it lives for the whole run rather than coming and going with the tests that
+# make windows. start.exe waits on it and, using the desktop itself, keeps it
+# open until --server-stop.
 desktop_start() {
   (wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
   local pid tries
@@ -57,4 +55,23 @@ case "${1:-}" in
   --server-start) server_start; exit ;;
   --server-stop)  exec wineserver -k ;;
 esac
-exec wine "$@"
+# The program's output goes through files that tail copies out while it runs,
+# never straight into the caller's pipe: a Wine process that the program
+# happens to start (the server, a system service) takes its standard output
+# and error and outlives it, and a caller reading a pipe (CTest) would wait
+# for that process until its time runs out. tail stops once the program has
+# ended and its last output is copied.
+out=$(mktemp -d) && : >"$out/1" && : >"$out/2" || exit
+trap 'rm -rf "$out"' EXIT
+exec 3<&0
+wine "$@" <&3 3<&- >"$out/1" 2>"$out/2" &
+pid=$!
+exec 3<&-
+tail -q -n +1 -s 0.05 --pid="$pid" -f "$out/1" &
+copy1=$!
+tail -q -n +1 -s 0.05 --pid="$pid" -f "$out/2" >&2 &
+copy2=$!
+rc=0
+wait "$pid" || rc=$?
+wait "$copy1" "$copy2"
+exit "$rc"

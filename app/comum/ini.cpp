@@ -21,4 +21,12 @@ std::string LeIni(const char* secao, const char* chave, const char* padrao) {
   }
 }
 
+MarcaDoIni MarcaDoArquivoIni() {
+  WIN32_FILE_ATTRIBUTE_DATA dados{};
+  if (!GetFileAttributesExA(ArquivoIni().c_str(), GetFileExInfoStandard, &dados)) return {};
+  const auto junta = [](DWORD alto, DWORD baixo) { return (static_cast<unsigned long long>(alto) << 32) | baixo; };
+  return {junta(dados.ftLastWriteTime.dwHighDateTime, dados.ftLastWriteTime.dwLowDateTime),
+          junta(dados.nFileSizeHigh, dados.nFileSizeLow)};
+}
+
 }  // namespace comum

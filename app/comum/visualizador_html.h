@@ -21,6 +21,7 @@ class PaginaNoVisualizador : public VisualizadorDaFolha {
  public:
   explicit PaginaNoVisualizador(velk::htmlview::THtmlDisplay& visualizador) : visualizador_(visualizador) {}
   void CarregaLinhas(const std::vector<std::string>& linhas) override { visualizador_.LoadHtmlFromStrings(linhas); }
+  void CarregaTexto(std::string_view texto) override { visualizador_.LoadHtmlFromText(texto); }
 
  private:
   velk::htmlview::THtmlDisplay& visualizador_;

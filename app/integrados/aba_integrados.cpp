@@ -7,7 +7,6 @@
 #include "dados/modulo_de_dados.h"
 #include "velk/app/integrados.h"
 #include "velk/htmlview/html_display.h"
-#include "velk/lines.h"
 #include "velk/trace.h"
 #include "velk/ui/message_box.h"
 #include "velk/ui/shell.h"
@@ -76,7 +75,11 @@ size_t AbaIntegrados::PesquisaIntegrados() {
   if (!dados_) return 0;
   velk::db::Table& tabela = dados_->TabelaIntegrados;
   fabricanteSemEndereco_.clear();
-  const std::vector<std::string> linhas = [&] {
+  if (const comum::MarcaDoIni ini = comum::MarcaDoArquivoIni(); !(ini == iniDosModelos_)) {
+    modelos_.clear();
+    iniDosModelos_ = ini;
+  }
+  const std::size_t linhas = [&] {
     // The file's lock taken once for the whole scan, not once per record.
     const velk::db::ScopedRead leitura(tabela);
     tabela.First();
@@ -87,7 +90,7 @@ size_t AbaIntegrados::PesquisaIntegrados() {
     // Only a hit's description and maker are read: the record stays current
     // until the next one is asked for.
     bool primeiro = true;
-    return velk::app::LinhasDaPesquisaDeIntegrados(
+    return velk::app::TextoDaPesquisaDeIntegrados(
         CIPesquisa->Text(),
         [&](velk::app::Integrado& r) {
           if (!std::exchange(primeiro, false)) tabela.Next();
@@ -95,10 +98,17 @@ size_t AbaIntegrados::PesquisaIntegrados() {
           identificacao.AsString(r.identificacao);
           return true;
         },
-        [](const std::string& fabricante) {
-          return velk::app::ModelosDeLink{comum::LeIni("Links", (fabricante + "1").c_str(), ""),
-                                          comum::LeIni("Links", (fabricante + "2").c_str(), "")};
+        [this](const std::string& fabricante) {
+          auto lidos = modelos_.find(fabricante);
+          if (lidos == modelos_.end())
+            lidos = modelos_
+                        .emplace(fabricante,
+                                 velk::app::ModelosDeLink{comum::LeIni("Links", (fabricante + "1").c_str(), ""),
+                                                          comum::LeIni("Links", (fabricante + "2").c_str(), "")})
+                        .first;
+          return lidos->second;
         },
+        textoDaPagina_,
         [this](const std::string& endereco, const std::string& fabricante) {
           fabricanteSemEndereco_.emplace(endereco, fabricante);
         },
@@ -108,10 +118,10 @@ size_t AbaIntegrados::PesquisaIntegrados() {
         });
   }();
   velk::Trace("integrados", "pesquisa linhas");
-  CodigoFonte->SetText(velk::JoinLines(linhas, velk::Breaks::AfterEach));
+  CodigoFonte->SetText(textoDaPagina_);
   velk::Trace("integrados", "pesquisa memo");
-  if (visualizador_) visualizador_->CarregaLinhas(linhas);
-  return linhas.size();
+  if (visualizador_) visualizador_->CarregaTexto(textoDaPagina_);
+  return linhas;
 }
 
 void AbaIntegrados::VisualizadorHTMLHotSpotClick(Component*, const std::string& SRC, bool& Handled) {

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "comum/controles.h"
+#include "comum/ini.h"
 #include "comum/visualizador.h"
 #include "velk/ui/form.h"
+#include "velk/app/integrados.h"
 #include "velk/ui/std_controls.h"
 
 class TModuloDeDados;
@@ -49,6 +51,13 @@ class AbaIntegrados {
   // The makers of the last page's links that have no address to open, by
   // the link's address (the first maker when two share one).
   std::map<std::string, std::string> fabricanteSemEndereco_;
+  // Each maker's link templates as read from velk.ini, kept while the file
+  // is as it was when they were read.
+  std::map<std::string, velk::app::ModelosDeLink> modelos_;
+  comum::MarcaDoIni iniDosModelos_;
+  // The last page's text, its room kept: a page of many hits is megabytes,
+  // which a new block would take from the system, page by page, again.
+  std::string textoDaPagina_;
   std::unique_ptr<VisualizadorDaFolha> pagina_;
   VisualizadorDaFolha* visualizador_ = nullptr;
 };

@@ -117,6 +117,18 @@ struct Table::Impl {
   bool unsorted = false;
   bool readHeld = false;  // between BeginRead and EndRead
   std::unique_ptr<Statement> readRow, readKey, insert, update, remove, version;
+  // While a read is held, rows are read through one statement that walks
+  // the rows in rowid order from where it was put: a scan of a table whose
+  // key order is its rowid order (as tables are made and packed) steps to
+  // each next record instead of searching for it from the root, and a row
+  // out of that order puts the statement there. It stands on a row only
+  // inside the held read, which no write joins (writes end the read first).
+  std::unique_ptr<Statement> readOnward;
+  bool onRow = false;
+  std::int64_t onRowid = 0;
+  // Inside a held read that has read a row, no other connection can commit
+  // (the file's shared lock is held), so the version read once holds.
+  bool versionHeld = false;
 
   std::size_t Count() const { return whole ? order.size() : rows; }
 
@@ -124,10 +136,12 @@ struct Table::Impl {
   // (a pack renumbers them): writing to a record read before such a change
   // could hit another record, so the write is refused and the rows re-read.
   bool Stale() {
-    if (ReadVersion() == dataVersion) return false;
+    if (VersionUnchanged()) return false;
     reload = true;
     return true;
   }
+
+  bool VersionUnchanged() { return versionHeld || ReadVersion() == dataVersion; }
 
   std::int64_t ReadVersion() {
     version->Step();
@@ -147,6 +161,8 @@ struct Table::Impl {
   void ReleaseRead() noexcept {
     if (!readHeld) return;
     readHeld = false;
+    versionHeld = false;
+    LeaveRow();
     try {
       db->Exec("COMMIT");
     } catch (const SqliteError&) {
@@ -177,6 +193,8 @@ struct Table::Impl {
   }
 
   void LoadIn(bool lazy) {
+    LeaveRow();
+    versionHeld = false;
     dataVersion = ReadVersion();
     reload = false;
     unsorted = false;
@@ -249,11 +267,42 @@ struct Table::Impl {
   // a scan allocates nothing per record for text that fits.
   bool ReadRow(std::int64_t rowid, const std::vector<FieldDef>& fields, std::vector<Cell>& out) {
     out.resize(fields.size());
+    if (readHeld) return ReadRowOnward(rowid, fields, out);
     readRow->BindInt64(1, rowid);
     const auto reset = velk::OnScopeExit([this] { readRow->Reset(); });  // no read lock left behind
     if (!readRow->Step()) return false;
     for (std::size_t i = 0; i < fields.size(); ++i) ReadCell(*readRow, static_cast<int>(i), fields[i].type, out[i]);
     return true;
+  }
+
+  // ReadRow inside a held read: one step when the row is the next in rowid
+  // order, else the statement put at the row.
+  bool ReadRowOnward(std::int64_t rowid, const std::vector<FieldDef>& fields, std::vector<Cell>& out) {
+    if (onRow && onRowid < rowid) {
+      onRow = false;
+      if (readOnward->Step()) {  // at the end the statement is reset
+        onRow = true;
+        onRowid = readOnward->Int64(0);
+      }
+    }
+    if (!onRow || onRowid != rowid) {
+      LeaveRow();
+      readOnward->BindInt64(1, rowid);
+      if (!readOnward->Step()) return false;
+      onRow = true;
+      onRowid = readOnward->Int64(0);
+      if (onRowid != rowid) return false;
+    }
+    versionHeld = true;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      ReadCell(*readOnward, static_cast<int>(i) + 1, fields[i].type, out[i]);
+    return true;
+  }
+
+  void LeaveRow() noexcept {
+    if (!onRow) return;
+    onRow = false;
+    readOnward->Reset();
   }
 
   // Where the row now stands; -1 when it is not there.
@@ -355,6 +404,8 @@ std::vector<FieldDef> Table::DoOpen() {
     }
     const std::string last = std::to_string(def_.fields.size() + 1);
     impl->readRow = std::make_unique<Statement>(*impl->db, "SELECT " + cols + " FROM " + table + " WHERE rowid = ?1");
+    impl->readOnward = std::make_unique<Statement>(
+        *impl->db, "SELECT rowid, " + cols + " FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid");
     if (!keyColumns.empty())
       impl->readKey = std::make_unique<Statement>(*impl->db, "SELECT " + keyColumns + " FROM " + table + " WHERE rowid = ?1");
     impl->insert = std::make_unique<Statement>(*impl->db, "INSERT INTO " + table + "(" + cols + ") VALUES(" + params + ")");
@@ -422,7 +473,7 @@ int Table::DoLocate(std::size_t field, std::string_view value) {
 bool Table::DoSync(int& pos) {
   try {
     const bool unsorted = impl_->unsorted && !impl_->reload;
-    if (!unsorted && !impl_->reload && impl_->ReadVersion() == impl_->dataVersion) return false;
+    if (!unsorted && !impl_->reload && impl_->VersionUnchanged()) return false;
     const std::int64_t current =
         pos >= 0 && pos < static_cast<int>(impl_->order.size()) ? impl_->order[static_cast<std::size_t>(pos)] : -1;
     // Appended records are put in place by reading the whole order again;

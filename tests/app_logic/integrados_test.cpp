@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "velk/lines.h"
 #include "velk/test/files.h"
 #include "velk/test/pesquisa_de_integrados.h"
 
@@ -59,6 +60,33 @@ TEST(PesquisaDeIntegrados, HitsAnywhereInTheNameInTableOrderMatchTheGoldenPage) 
     EXPECT_EQ(p.lidos, kTabela.size()) << "the table is read to its end";
     // Two makers, each pair of templates read once.
     EXPECT_EQ(p.leituras, (std::map<std::string, int>{{"NS", 1}, {"TI", 1}}));
+  }
+}
+
+// The page as one text is the page's lines, each followed by CR LF, with
+// hits, without, and with a record whose text has line breaks of its own.
+TEST(PesquisaDeIntegrados, ThePageAsOneTextIsItsLinesEachEndedByCrLf) {
+  std::vector<Integrado> quebrada = kTabela;
+  quebrada.push_back({"LM7410", "linha\r\noutra", "NS"});
+  const auto modelos = [](const std::string& fabricante) {
+    return fabricante == "NS" ? ModelosDeLink{"http://www.ns.example/pf/", ".html"} : ModelosDeLink{};
+  };
+  for (const auto& [texto, tabela] :
+       {std::pair{"741", kTabela}, std::pair{"nada", kTabela}, std::pair{"7410", quebrada}}) {
+    SCOPED_TRACE(texto);
+    std::size_t lidos = 0;
+    const auto proximo = [&](Integrado& r) {
+      if (lidos == tabela.size()) return false;
+      r = tabela[lidos++];
+      return true;
+    };
+    const std::vector<std::string> linhas = velk::app::LinhasDaPesquisaDeIntegrados(texto, proximo, modelos);
+    lidos = 0;
+    std::string unico = "o que havia antes";
+    const std::size_t contadas = velk::app::TextoDaPesquisaDeIntegrados(texto, proximo, modelos, unico);
+    EXPECT_EQ(unico, velk::JoinLines(linhas, velk::Breaks::AfterEach));
+    EXPECT_EQ(contadas, linhas.size());
+    EXPECT_GT(linhas.size(), 10u);
   }
 }
 

@@ -71,9 +71,9 @@ TEST(CompressionStream, WritesOneZlibStreamOfTheInputAtEveryLevelAndSize) {
     TCompressionLevel level;
     int zlib;
   } levels[] = {{colNone, 0}, {colFastest, 1}, {colDefault, Z_DEFAULT_COMPRESSION}, {colMax, 9}};
-  // Around the 128 KB block and the 64 KB output buffer, and several blocks
-  // of text and of noise.
-  const std::size_t sizes[] = {0, 1, 65536, 131071, 131072, 131073, 262144, 1000003};
+  // Around the 32 KB block and the 64 KB output buffer, and many blocks of
+  // text and of noise.
+  const std::size_t sizes[] = {0, 1, 32767, 32768, 32769, 65536, 131072, 1000003};
   for (const auto& l : levels) {
     for (std::size_t size : sizes) {
       for (int noisy = 0; noisy < 2; ++noisy) {
@@ -83,7 +83,7 @@ TEST(CompressionStream, WritesOneZlibStreamOfTheInputAtEveryLevelAndSize) {
                      std::to_string(noisy));
         EXPECT_EQ(Inflate(w.bytes, size), data);
         // Up to one block the stream is what a single deflate call makes.
-        if (size <= 131072) {
+        if (size <= 32768) {
           EXPECT_EQ(w.bytes, OneCall(data, l.zlib));
         }
         // Every buffer but the last is written whole, with its event.
@@ -105,6 +105,29 @@ TEST(CompressionStream, BlocksReachBackIntoTheBytesBeforeThem) {
   const Written w = Stream(dir, data, colMax);
   EXPECT_EQ(Inflate(w.bytes, data.size()), data);
   EXPECT_LT(w.bytes.size(), OneCall(data, 9).size() * 11 / 10);
+}
+
+TEST(CompressionStream, StreamsSharingWorkersEachGetTheirOwnBytes) {
+  // One set of threads for several streams at once, as one archive's files
+  // use it one after another.
+  TempFolder dir;
+  auto workers = MakeDeflateWorkers();
+  std::vector<std::string> data;
+  std::vector<std::unique_ptr<velk::installer::ArchiveFile>> files;
+  std::vector<std::unique_ptr<TCompressionStream>> streams;
+  for (int i = 0; i < 3; ++i) {
+    data.push_back(Content(400000 + 1000 * i, 20 + i));
+    files.push_back(Files().Create(Path(dir, "s" + std::to_string(i))));
+    ASSERT_TRUE(files.back());
+    streams.push_back(std::make_unique<TCompressionStream>(colMax, *files.back(), workers));
+  }
+  for (std::size_t at = 0; at < 401000; at += 50000)
+    for (int i = 0; i < 3; ++i)
+      if (at < data[i].size()) streams[i]->Write(data[i].data() + at, std::min<std::size_t>(50000, data[i].size() - at));
+  for (auto& s : streams) s->Finish();
+  streams.clear();
+  files.clear();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Inflate(Bytes(Path(dir, "s" + std::to_string(i))), data[i].size()), data[i]) << i;
 }
 
 TEST(CompressionStream, AnErrorFromTheProgressEventStopsIt) {

@@ -581,6 +581,47 @@ TEST_F(TableTest, AHeldReadScansAndThenLetsWritersOnWithoutEndingATransaction) {
   EXPECT_EQ(Forward(*a), (std::vector<std::string>{"b", "c", "d", "f"}));
 }
 
+// A held read walks the rows with one statement in rowid order: records
+// whose rowid order is not their key order, gaps left by deletes, moves
+// backwards and jumps must read the same records as reads outside one.
+TEST_F(TableTest, AHeldReadReadsTheSameRecordsInAnyRowOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> added;  // in rowid order
+    std::vector<std::string> deleted;
+  };
+  const Case cases[] = {
+      {"key order is rowid order", {"a", "b", "c", "d", "e"}, {}},
+      {"a gap in rowid order", {"a", "b", "c", "d", "e"}, {"b", "c"}},
+      {"rowids out of key order", {"c", "a", "x", "e", "b", "d"}, {"x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = CreateOpen();
+    double valor = 1;
+    for (const std::string& code : c.added) Add(*t, code, valor++);
+    for (const std::string& code : c.deleted) {
+      ASSERT_TRUE(t->FindKey({code}));
+      t->Delete();
+    }
+    const auto record = [&] { return Current(*t) + "=" + t->FieldByName("Valor").AsString(); };
+    // Forward, backward, then a jump and the records after it.
+    const auto walk = [&] {
+      std::vector<std::string> seen;
+      for (t->First(); !t->Eof(); t->Next()) seen.push_back(record());
+      for (t->Last(); !t->Bof(); t->Prior()) seen.push_back(record());
+      t->FindNearest({"c"});
+      for (; !t->Eof(); t->Next()) seen.push_back(record());
+      return seen;
+    };
+    const std::vector<std::string> alone = walk();
+    t->BeginRead();
+    const std::vector<std::string> held = walk();
+    t->EndRead();
+    EXPECT_EQ(held, alone);
+  }
+}
+
 // ---- events ------------------------------------------------------------------
 
 struct Counter : db::DataObserver {

@@ -222,6 +222,20 @@ TEST_F(Integrados, WithoutVelkIniEveryLinkIsTheBarePartName) {
   EXPECT_TRUE(app.Send({"shelllog"}).rows.empty());
 }
 
+// The templates are kept between searches only while velk.ini stays as it
+// was: an edit, or the file taken away, reaches the next page.
+TEST_F(Integrados, AChangeOfVelkIniBetweenSearchesReachesTheNextPage) {
+  Tabela({std::begin(kTabela), std::end(kTabela)});
+  Ini();
+  StartAndWait();
+  EXPECT_EQ(Busca("741")[26], CelulaDeIntegrado("<a href=\"http://www.ns.example/pf/LM741.html\">LM741</a>"));
+  EXPECT_EQ(Busca("741")[26], CelulaDeIntegrado("<a href=\"http://www.ns.example/pf/LM741.html\">LM741</a>"));
+  std::ofstream(folder_ + "\\velk.ini", std::ios::binary) << "[Links]\r\nNS1=ftp://arquivos.example/\r\nNS2=.pdf\r\n";
+  EXPECT_EQ(Busca("741")[26], CelulaDeIntegrado("<a href=\"ftp://arquivos.example/LM741.pdf\">LM741</a>"));
+  ASSERT_TRUE(DeleteFileA((folder_ + "\\velk.ini").c_str()));
+  EXPECT_EQ(Busca("741")[26], CelulaDeIntegrado("<a href=\"LM741\">LM741</a>"));
+}
+
 TEST_F(Integrados, TheShippedVelkIniLinksEveryPartToAnAddressWithItsNameEncoded) {
   ASSERT_TRUE(CopyFileA(velk::probe::WindowsPath(VELK_SHIP_INI).c_str(), (folder_ + "\\velk.ini").c_str(), FALSE));
   Tabela({{"TDA4601", "Controlador de fonte chaveada", "Siemens"},

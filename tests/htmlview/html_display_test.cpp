@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "velk/htmlview/document_dump.h"
 #include "velk/htmlview/errors.h"
 #include "velk/htmlview/text_section.h"
 #include "velk/ui/application.h"
@@ -111,6 +113,41 @@ TEST_F(HtmlDisplayTest, PictureNameIsNotCut) {
   EXPECT_EQ(source, name);
   EXPECT_EQ(viewer->CurrentFileType(), LoadMode::Image);
   DeleteFileA(name.c_str());
+}
+
+// A page held as one text is laid out as the list of its lines: line ends
+// of every kind, blank lines, preformatted text, a table, an entity cut by
+// nothing, and text that runs on over a line end.
+TEST_F(HtmlDisplayTest, APageAsOneTextIsLaidOutAsItsLines) {
+  const std::vector<std::string> lines = {
+      "<html><body>Some text that goes",
+      "on over the line end &amp; more",
+      "",
+      "<pre>two  blanks",
+      "",
+      "  indented</pre>",
+      "<table border=1><tr><td>a cell",
+      "<td>another</td></tr></table>",
+      "<p align=\"center\">last</p></body></html>"};
+  const auto dump = [&] {
+    std::ostringstream out;
+    DumpCell(out, viewer->Document());
+    return out.str() + "height " + std::to_string(viewer->DocumentHeight());
+  };
+  viewer->LoadHtmlFromStrings(lines);
+  const std::string asLines = dump();
+  for (const char* end : {"\r\n", "\r", "\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    viewer->ClearDocument();
+    viewer->LoadHtmlFromText(text);
+    EXPECT_EQ(dump(), asLines);
+  }
+  // Cut inside a comment, it fails as the lines do, with what came before shown.
+  EXPECT_THROW(viewer->LoadHtmlFromText("<p>shown</p><!-- open"), EParseError);
+  EXPECT_FALSE(viewer->Processing());
+  EXPECT_GT(viewer->DocumentHeight(), 10);
 }
 
 TEST_F(HtmlDisplayTest, ParseErrorStillShowsThePage) {

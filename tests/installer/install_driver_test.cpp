@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 
@@ -269,8 +270,8 @@ class Build : public Driver {
 
 TEST_F(Build, SetupExeJoinsLoaderLoaderArchiveAndMainArchive) {
   auto* dir = Directory("Programa");
-  File("velkapp.exe", dir, std::string(20000, 'v'));
-  File("velk.ini", dir, "[Versao]\r\n");
+  File("velkapp.exe", dir, std::string(20000, 'v'))->UniqueID = 5;
+  File("velk.ini", dir, "[Versao]\r\n")->UniqueID = 9;
   std::ofstream(temp / "zov" / "BUILD.INF") << base << "\\out\r\nignored\r\n";
   Start("-b");
   ASSERT_EQ(host.terminated, 0) << (host.log.empty() ? "" : host.log[0]);
@@ -290,6 +291,16 @@ TEST_F(Build, SetupExeJoinsLoaderLoaderArchiveAndMainArchive) {
   ASSERT_EQ(reader.FileCount(), 2);
   EXPECT_EQ(archive::FileNamePart(reader.Headers().GetFileHeaders(0).Record.source_path), "setupwiz.exe");
   EXPECT_EQ(archive::FileNamePart(reader.Headers().GetFileHeaders(1).Record.source_path), "IDAPINST.DLL");
+  // files.1: each entry carries its file's UniqueID, by which the installation finds it.
+  TQvrlCompress main(CompressServices{&files, {}, {}, {}});
+  main.SetCompressedFile(base + "\\out\\files.1");
+  ASSERT_EQ(main.FileCount(), 2);
+  std::map<std::string, int> ids;
+  for (int i = 0; i < 2; ++i) {
+    const archive::HeaderRecord& h = main.Headers().GetFileHeaders(i).Record;
+    ids[archive::FileNamePart(h.source_path)] = h.entry_id;
+  }
+  EXPECT_EQ(ids, (std::map<std::string, int>{{"velkapp.exe", 5}, {"velk.ini", 9}}));
   // The driver's main archive is its own again.
   EXPECT_EQ(install->GetArchivePath(), base + "\\zov\\files.1");
 }

@@ -96,11 +96,44 @@ class TempCopy {
   std::string path_;
 };
 
+TEST(VersionResource, AFileReadAgainUnchangedIsNotOpenedAndAReplacedOneIsReadAnew) {
+  TempCopy file("vr_versioned.dll", 2020, 5, 1, 10, 0, 0);
+  TVersionResource resource;
+  resource.SetFileName(file.Path());
+  EXPECT_EQ(resource.VersionInfo().FileVersion, "4.0.0.1");
+  {
+    // Held by another program without sharing, the file cannot be opened:
+    // unchanged, what was read of it stands.
+    HANDLE held = CreateFileA(file.Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    TVersionResource again;
+    again.SetFileName(file.Path());
+    EXPECT_EQ(again.VersionInfo().FileVersion, "4.0.0.1");
+    CloseHandle(held);
+  }
+  // Replaced under its name by another library: read anew, by any case of the name.
+  TempCopy other("vr_no_translation.dll", 2020, 5, 1, 10, 0, 0);
+  ASSERT_TRUE(MoveFileExA(other.Path().c_str(), file.Path().c_str(), MOVEFILE_REPLACE_EXISTING));
+  std::string lower = file.Path();
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  resource.SetFileName(lower);
+  EXPECT_EQ(resource.VersionInfo().FileVersion, "1.2.3.4");
+  resource.SetFileName(file.Path());
+  EXPECT_EQ(resource.VersionInfo().FileVersion, "1.2.3.4");
+}
+
 TEST(FileDates, LocalTimeOnTheTwoSecondGrid) {
   TempCopy odd("vr_no_resource.dll", 2024, 2, 29, 13, 45, 31);
   // 29 February 2024 is day 45351; 13:45:31 falls to 13:45:30.
   EXPECT_DOUBLE_EQ(*FileDateOf(odd.Path()), 45351.0 + (13 * 3600 + 45 * 60 + 30) / 86400.0);
   EXPECT_FALSE(FileDateOf(Fixture("no such file.dll")));
+  // A file held without sharing still gives its date; a folder has none.
+  HANDLE held = CreateFileA(odd.Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_DOUBLE_EQ(FileDateOf(odd.Path()).value_or(-1), 45351.0 + (13 * 3600 + 45 * 60 + 30) / 86400.0);
+  CloseHandle(held);
+  const std::string exe = Fixture("");
+  EXPECT_FALSE(FileDateOf(exe.substr(0, exe.size() - 1)));
 }
 
 TEST(Overwrite, ComparisonsOnFixtureFiles) {

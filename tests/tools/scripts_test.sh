@@ -4,6 +4,7 @@
 # folders are already configured, with fakes first on PATH: a `ninja` that
 # fails like a broken compile (or succeeds), a `wine` that cannot start and a
 # `wineserver` that fails (or, with FAKE_WINESERVER=2, finds one running).
+# (A `wine` that leaves a process behind, with FAKE_WINE=linger.)
 #   tests/tools/scripts_test.sh        (CTest: host.scripts_test)
 set -uo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -30,8 +31,18 @@ fi
 echo "[2/2] Linking CXX executable app/velkapp.exe"
 exit 0
 FAKE
+# FAKE_WINE=linger: a program that reads a line, writes to both outputs and
+# leaves a process behind holding them (as Wine's server or a system service
+# started by the program does), then ends with status 5.
 cat >"$t/bin/wine" <<'FAKE'
 #!/bin/sh
+if [ "${FAKE_WINE:-}" = linger ]; then
+  read -r line
+  echo "got: $line"
+  echo "to error" >&2
+  sleep 10 &
+  exit 5
+fi
 echo "wine: could not load kernel32.dll, status c0000135" >&2
 exit 3
 FAKE
@@ -101,6 +112,14 @@ expect "wine-run.sh: with a server already running, a failing first program fail
 expect "test.sh: a prefix that cannot start ends the run before any test" 3 \
   "did not start;;wine-run.sh --server-start failed \\(status 3\\): no test was run" "Summary|[0-9]+ tests? (passed|failed)|No tests" \
   env VELK_WINEPREFIX="$t/broken-prefix" "$tree/test.sh"
+
+# A program run through wine-run.sh ends the run when it ends, with its status,
+# its input and both its outputs, though a process it left holds them.
+started=$(date +%s)
+expect "wine-run.sh: a process the program leaves behind does not hold the caller" 5 \
+  "^got: the input$;;^to error$" "" \
+  bash -c 'echo "the input" | env FAKE_WINE=linger VELK_WINEPREFIX="$1" "$2" prog.exe' _ "$t/prefix" "$tree/wine-run.sh"
+(($(date +%s) - started < 8)) || { failures=$((failures + 1)); echo "FAIL wine-run.sh waited for the process the program left"; }
 
 expect "env.sh: without VELK_CACHE and HOME, sourcing fails and says what to set" non-zero \
   "set VELK_CACHE" "reached" env -u HOME -u VELK_CACHE bash -c 'source "$1" || exit; echo reached' _ "$tree/env.sh"

@@ -44,7 +44,7 @@ const char* const kKinds[] = {
 const char* const kDetails[] = {"baixo consumo", "saída em coletor aberto", "alimentação única de 5 V",
                                 "encapsulamento DIP-14", "série econômica", "faixa de temperatura estendida"};
 
-void Line(const std::string& text) {
+void Line(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fwrite("\r\n", 1, 2, stdout);
 }
@@ -77,6 +77,6 @@ int main(int argc, char** argv) {
       if (maker == m.name) return velk::app::ModelosDeLink{m.before, m.after};
     return velk::app::ModelosDeLink{};
   };
-  velk::app::PaginaDeIntegrados(hit, templates, [](std::string&& line) { Line(line); });
+  velk::app::PaginaDeIntegrados(hit, templates, [](std::string_view line) { Line(line); });
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

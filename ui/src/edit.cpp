@@ -119,9 +119,14 @@ void Memo::SetText(std::string_view text) {
       held_.reset();
       Edit::SetText(text);
     } else {
-      // What the window held before goes: the text is here now.
-      if (!held_) Edit::SetText("");
-      held_ = std::string(text);
+      if (!held_) {
+        // What the window held before goes: the text is here now.
+        Edit::SetText("");
+        held_.emplace();
+      }
+      // Into the room of the last text: a long one is megabytes, which a
+      // new block would take from the system again, page by page.
+      held_->assign(text);
     }
   }
   Fire(OnChange, this);

@@ -85,6 +85,8 @@ void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos
   std::map<std::string, ModelosDeLink> lidos;
   long long itens = 0;
   Integrado r;
+  // Each cell's line is built in one string, the same for every cell.
+  std::string celulaTexto;
   while (achado(r)) {
     if (++itens == 1)
       for (const char* l : kCabecalho) linha(l);
@@ -92,12 +94,11 @@ void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos
     if (modelo == lidos.end()) modelo = lidos.emplace(r.fabricante, modelos(r.fabricante)).first;
     const std::string endereco = EnderecoDoLink(modelo->second, r.identificacao);
     if (semEndereco && !EnderecoAbrivel(endereco)) semEndereco(endereco, r.fabricante);
-    // Each cell's line is built in one string.
     const auto celula = [&](const auto& conteudo) {
-      std::string l(kCelula);
-      conteudo(l);
-      l += kFimDaCelula;
-      linha(std::move(l));
+      celulaTexto.assign(kCelula);
+      conteudo(celulaTexto);
+      celulaTexto += kFimDaCelula;
+      linha(celulaTexto);
     };
     linha("<tr>");
     celula([&](std::string& l) { l += std::to_string(itens); });
@@ -122,12 +123,14 @@ void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos
   linha("</html>");
 }
 
-std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
-                                                      const LeModelos& modelos,
-                                                      const RecebeLinkSemEndereco& semEndereco,
-                                                      const CompletaIntegrado& completa) {
+namespace {
+
+// The search's page handed to `linha`: every record is read to the end of
+// the table, the hits laid out by PaginaDeIntegrados.
+void PesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo, const LeModelos& modelos,
+                          const RecebeLinha& linha, const RecebeLinkSemEndereco& semEndereco,
+                          const CompletaIntegrado& completa) {
   const std::string texto = TextoDaPesquisa(pesquisa);
-  std::vector<std::string> l;
   // The whole table is read even when nothing can match: the table is left
   // after its last record either way.
   const auto achado = [&](Integrado& r) {
@@ -138,9 +141,35 @@ std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa,
       }
     return false;
   };
-  PaginaDeIntegrados(
-      achado, modelos, [&](std::string&& linha) { l.push_back(std::move(linha)); }, semEndereco);
+  PaginaDeIntegrados(achado, modelos, linha, semEndereco);
+}
+
+}  // namespace
+
+std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
+                                                      const LeModelos& modelos,
+                                                      const RecebeLinkSemEndereco& semEndereco,
+                                                      const CompletaIntegrado& completa) {
+  std::vector<std::string> l;
+  PesquisaDeIntegrados(
+      pesquisa, proximo, modelos, [&](std::string_view linha) { l.emplace_back(linha); }, semEndereco, completa);
   return l;
+}
+
+std::size_t TextoDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
+                                        const LeModelos& modelos, std::string& texto,
+                                        const RecebeLinkSemEndereco& semEndereco,
+                                        const CompletaIntegrado& completa) {
+  texto.clear();
+  std::size_t linhas = 0;
+  PesquisaDeIntegrados(
+      pesquisa, proximo, modelos,
+      [&](std::string_view linha) {
+        texto.append(linha).append("\r\n");
+        ++linhas;
+      },
+      semEndereco, completa);
+  return linhas;
 }
 
 bool EnderecoAbrivel(std::string_view endereco) {

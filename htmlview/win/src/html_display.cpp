@@ -204,7 +204,27 @@ void THtmlDisplay::LoadHtmlFromStrings(const std::vector<std::string>& lines) {
   if (refreshDelay_ > 0) ui::Fire(OnMetaRefresh, this, refreshDelay_, refreshUrl_);
 }
 
+void THtmlDisplay::LoadHtmlFromText(std::string_view text) {
+  refreshDelay_ = 0;
+  LoadParsed(LoadMode::Html, [&] {
+    SoundStop();
+    return ParseHtmlBuffer(text, *document_, anchors_, Handlers());
+  });
+  if (refreshDelay_ > 0) ui::Fire(OnMetaRefresh, this, refreshDelay_, refreshUrl_);
+}
+
 void THtmlDisplay::LoadStringsAs(const std::vector<std::string>& lines, LoadMode mode) {
+  LoadParsed(mode, [&] {
+    if (mode != LoadMode::Html) {
+      ParseTextStrings(lines, *document_, anchors_);
+      return ParsedPage{};
+    }
+    SoundStop();
+    return ParseHtmlStrings(lines, *document_, anchors_, Handlers());
+  });
+}
+
+void THtmlDisplay::LoadParsed(LoadMode mode, const std::function<ParsedPage()>& parse) {
   if (processing_) return;
   SetProcessing(true);
   auto off = OnScopeExit([this] { SetProcessing(false); });
@@ -214,12 +234,7 @@ void THtmlDisplay::LoadStringsAs(const std::vector<std::string>& lines, LoadMode
   // was built: it is laid out and shown before the error goes on.
   std::exception_ptr failure;
   try {
-    if (mode == LoadMode::Html) {
-      SoundStop();
-      page = ParseHtmlStrings(lines, *document_, anchors_, Handlers());
-    } else {
-      ParseTextStrings(lines, *document_, anchors_);
-    }
+    page = parse();
   } catch (const EParseError&) {
     failure = std::current_exception();
   }

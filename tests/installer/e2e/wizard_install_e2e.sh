@@ -139,6 +139,13 @@ grep -qF '"UninstallString"="\"C:\\Program Files\\Marbeck\\VelkE 300 Pro\\uninst
   fail "the uninstall string: $uninstall"
 entries=$(grep -A3 '\\Files\]' <<<"$uninstall" | grep -o '"Entries"="[0-9]*"' || true)
 [[ $entries == "\"Entries\"=\"$(($(wc -l <<<"$actual_tree") - 1 + 3))\"" ]] || fail "Files\\Entries: $entries"
+# What the registry entry wrote, recorded for the uninstaller: the product's
+# key and its one value.
+section() { want=$1 awk 'substr($0, 1, 1) == "[" { w = ENVIRON["want"] "]"; f = substr($0, length($0) - length(w) + 1) == w; next } f' <<<"$uninstall"; }
+regkey=$(section '\RegistryKeys\RegistryKey1')
+grep -qE '^"Key"=".*Marbeck\\\\Velk Eletrônica Pro\\\\3\.00"$' <<<"$regkey" || fail "RegistryKeys\\RegistryKey1 holds: $regkey"
+grep -qxF '"Program Files"="C:\\Program Files\\Marbeck\\VelkE 300 Pro"' <<<"$(section '\RegistryKeys\RegistryKey1\Entries')" ||
+  fail "RegistryKeys\\RegistryKey1\\Entries holds: $(section '\RegistryKeys\RegistryKey1\Entries')"
 [[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "the install record is still there"
 # The Start-menu folder holds exactly the three links.
 menu=$(find "$C" -type d -path '*Programs/Velk Eletrônica Pro' | head -1)

@@ -5,9 +5,9 @@
 // The deflate work is split so that several processors share it. The input
 // is cut into blocks of kBlock bytes; each block is deflated on its own,
 // primed with the 32 KB of input before it (so matches reach back as far as
-// in one stream and little is lost), and the pieces are joined in order: a
-// block that is not the last ends with a sync flush, which closes it on a
-// byte boundary, and the last ends the deflate stream. The joined stream is
+// in one stream; the product's kit comes out 0.03 % larger), and the pieces
+// are joined in order: a block that is not the last ends with a sync flush,
+// which closes it on a byte boundary, and the last ends the deflate stream. The joined stream is
 // an ordinary zlib stream (header, deflate data, Adler-32 of the input), and
 // a file of one block comes out byte for byte as a single deflate call
 // makes it.
@@ -24,6 +24,8 @@
 // one (and every block where no worker could be started) are deflated on the
 // caller's thread. Destination writes, OnProgress and errors all happen on
 // the caller's thread; a worker's zlib error is handed over with its block.
+// The threads (DeflateWorkers) outlive a stream, so that the many small
+// files of one archive do not each start their own.
 #include <zlib.h>
 
 #include <algorithm>
@@ -45,7 +47,7 @@ namespace velk::installer {
 
 namespace {
 constexpr std::size_t kOutBuffer = 65536;
-constexpr std::size_t kBlock = 131072;
+constexpr std::size_t kBlock = 32768;
 constexpr std::size_t kWindow = 32768;
 constexpr unsigned kMaxWorkers = 8;
 
@@ -73,112 +75,191 @@ std::array<std::uint8_t, 2> ZlibHeader(int level) {
 struct Block {
   std::vector<std::uint8_t> input;  // the priming window, then the block's own bytes
   std::size_t window = 0;           // bytes of priming window at the front
+  int level = 9;
   bool last = false;
   std::vector<std::uint8_t> output;
   std::exception_ptr error;
-  bool done = false;  // guarded by the pool's mutex
+  bool done = false;  // guarded by the workers' mutex
 };
 
-// Raw deflate of one block, ended by a sync flush or, for the last, by the
-// stream's end.
-void DeflateBlock(Block& block, int level) {
-  z_stream s{};
-  if (deflateInit2(&s, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) ZlibError();
-  struct End {
-    z_stream& s;
-    ~End() { deflateEnd(&s); }
-  } end{s};
-  if (block.window > 0 && deflateSetDictionary(&s, block.input.data(), static_cast<uInt>(block.window)) != Z_OK)
-    ZlibError();
-  const std::size_t n = block.input.size() - block.window;
-  block.output.resize(deflateBound(&s, static_cast<uLong>(n)) + 16);
-  s.next_in = block.input.data() + block.window;
-  s.avail_in = static_cast<uInt>(n);
-  const int flush = block.last ? Z_FINISH : Z_SYNC_FLUSH;
-  for (;;) {
-    s.next_out = block.output.data() + s.total_out;
-    s.avail_out = static_cast<uInt>(block.output.size() - s.total_out);
-    const int rc = deflate(&s, flush);
-    if (rc < 0 && rc != Z_BUF_ERROR) ZlibError();
-    if (block.last ? rc == Z_STREAM_END : (s.avail_in == 0 && s.avail_out > 0)) break;
-    if (s.avail_out > 0 && rc == Z_BUF_ERROR) ZlibError();  // no progress with room left
-    block.output.resize(block.output.size() * 2);
+// One raw deflate state kept for many blocks: made once, reset per block.
+class BlockDeflater {
+ public:
+  BlockDeflater() = default;
+  BlockDeflater(const BlockDeflater&) = delete;
+  BlockDeflater& operator=(const BlockDeflater&) = delete;
+  ~BlockDeflater() {
+    if (level_ != kNone) deflateEnd(&s_);
   }
-  block.output.resize(s.total_out);
-}
+
+  // Raw deflate of one block, ended by a sync flush or, for the last, by the
+  // stream's end.
+  void Deflate(Block& block) {
+    Prepare(block.level);
+    if (block.window > 0 && deflateSetDictionary(&s_, block.input.data(), static_cast<uInt>(block.window)) != Z_OK)
+      ZlibError();
+    const std::size_t n = block.input.size() - block.window;
+    block.output.resize(deflateBound(&s_, static_cast<uLong>(n)) + 16);
+    s_.next_in = block.input.data() + block.window;
+    s_.avail_in = static_cast<uInt>(n);
+    const int flush = block.last ? Z_FINISH : Z_SYNC_FLUSH;
+    std::size_t written = 0;
+    for (;;) {
+      s_.next_out = block.output.data() + written;
+      s_.avail_out = static_cast<uInt>(block.output.size() - written);
+      const int rc = deflate(&s_, flush);
+      written = block.output.size() - s_.avail_out;
+      if (rc < 0 && rc != Z_BUF_ERROR) ZlibError();
+      if (block.last ? rc == Z_STREAM_END : (s_.avail_in == 0 && s_.avail_out > 0)) break;
+      if (s_.avail_out > 0 && rc == Z_BUF_ERROR) ZlibError();  // no progress with room left
+      block.output.resize(block.output.size() * 2);
+    }
+    block.output.resize(written);
+  }
+
+ private:
+  static constexpr int kNone = -100;
+
+  void Prepare(int level) {
+    if (level_ == level) {
+      if (deflateReset(&s_) != Z_OK) ZlibError();
+      return;
+    }
+    if (level_ != kNone) deflateEnd(&s_);
+    level_ = kNone;
+    s_ = z_stream{};
+    if (deflateInit2(&s_, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) ZlibError();
+    level_ = level;
+  }
+
+  z_stream s_{};
+  int level_ = kNone;
+};
 
 }  // namespace
+
+// Threads started as blocks wait for them (up to one per processor, at
+// most kMaxWorkers), each with its own deflate state; between blocks they
+// sleep on the queue.
+class DeflateWorkers {
+ public:
+  DeflateWorkers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    max_ = cores <= 1 ? 0 : std::min(cores, kMaxWorkers);
+  }
+  DeflateWorkers(const DeflateWorkers&) = delete;
+  DeflateWorkers& operator=(const DeflateWorkers&) = delete;
+
+  ~DeflateWorkers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+      queue_.clear();
+    }
+    work_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  // How many blocks a stream keeps handed out: enough to keep every thread busy.
+  std::size_t Depth() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return 2 * std::max<std::size_t>(max_, 1);
+  }
+
+  // False when no thread can take the block (one processor, or no thread
+  // could be started): the caller deflates it itself.
+  bool Queue(const std::shared_ptr<Block>& block) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (idle_ == 0 && threads_.size() < max_) {
+      try {
+        threads_.emplace_back([this] { Work(); });
+        ++idle_;
+      } catch (const std::system_error&) {
+        max_ = static_cast<unsigned>(threads_.size());  // no more threads: carry on with these
+      }
+    }
+    if (threads_.empty()) return false;
+    queue_.push_back(block);
+    lock.unlock();
+    work_.notify_one();
+    return true;
+  }
+
+  void Wait(const Block& block) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return block.done; });
+  }
+
+  // The blocks of a stream that ended early are not deflated any more.
+  void Drop(const std::deque<std::shared_ptr<Block>>& blocks) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& b : blocks) queue_.erase(std::remove(queue_.begin(), queue_.end(), b), queue_.end());
+  }
+
+ private:
+  void Work() {
+    BlockDeflater deflater;
+    for (;;) {
+      std::shared_ptr<Block> block;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        block = std::move(queue_.front());
+        queue_.pop_front();
+        --idle_;
+      }
+      try {
+        deflater.Deflate(*block);
+      } catch (...) {
+        block->error = std::current_exception();
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        block->done = true;
+        ++idle_;
+      }
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_, done_;
+  std::deque<std::shared_ptr<Block>> queue_;
+  std::vector<std::thread> threads_;
+  unsigned max_ = 0;
+  std::size_t idle_ = 0;
+  bool stopping_ = false;
+};
+
+std::shared_ptr<DeflateWorkers> MakeDeflateWorkers() { return std::make_shared<DeflateWorkers>(); }
 
 struct TCompressionStream::Impl {
   ArchiveFile& destination;
   std::int64_t position;  // where the next buffer goes
   int level;
-  std::vector<std::uint8_t> out;  // the output buffer, filled up to its size
+  std::shared_ptr<DeflateWorkers> workers;  // made for the second block when not given
+  std::vector<std::uint8_t> out;            // the output buffer, filled up to its size
   std::vector<std::uint8_t> filling, window;
   std::uint32_t adler = 1;
   std::int64_t taken_in = 0;
   bool finished = false;
-
-  // Blocks in input order; the front is joined next.
+  // Blocks handed to the workers, in input order; the front is joined next.
   std::deque<std::shared_ptr<Block>> pending;
-  std::deque<std::shared_ptr<Block>> queue;  // not yet taken by a worker
-  std::mutex mutex;
-  std::condition_variable work, done;
-  bool stopping = false;
-  std::vector<std::thread> workers;
-  unsigned max_workers;
 
-  Impl(ArchiveFile& d, int l) : destination(d), position(d.Position()), level(l) {
+  Impl(ArchiveFile& d, int l, std::shared_ptr<DeflateWorkers> w)
+      : destination(d), position(d.Position()), level(l), workers(std::move(w)) {
     out.reserve(kOutBuffer);
-    const unsigned cores = std::thread::hardware_concurrency();
-    max_workers = cores <= 1 ? 0 : std::min(cores, kMaxWorkers);
   }
 
   ~Impl() {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      stopping = true;
-      queue.clear();
-    }
-    work.notify_all();
-    for (std::thread& t : workers) t.join();
-  }
-
-  void Work() {
-    for (;;) {
-      std::shared_ptr<Block> block;
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        work.wait(lock, [&] { return stopping || !queue.empty(); });
-        if (stopping) return;
-        block = std::move(queue.front());
-        queue.pop_front();
-      }
-      try {
-        DeflateBlock(*block, level);
-      } catch (...) {
-        block->error = std::current_exception();
-      }
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        block->done = true;
-      }
-      done.notify_all();
-    }
-  }
-
-  void StartWorker() {
-    if (workers.size() >= max_workers) return;
-    try {
-      workers.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      max_workers = static_cast<unsigned>(workers.size());  // no more threads: carry on with these
-    }
+    if (workers && !pending.empty()) workers->Drop(pending);
   }
 
   std::shared_ptr<Block> Cut(bool last) {
     auto block = std::make_shared<Block>();
     block->window = window.size();
+    block->level = level;
     block->last = last;
     block->input.reserve(window.size() + filling.size());
     block->input.insert(block->input.end(), window.begin(), window.end());
@@ -191,8 +272,9 @@ struct TCompressionStream::Impl {
   }
 };
 
-TCompressionStream::TCompressionStream(TCompressionLevel level, ArchiveFile& destination)
-    : impl_(std::make_unique<Impl>(destination, ZlibLevel(level))) {
+TCompressionStream::TCompressionStream(TCompressionLevel level, ArchiveFile& destination,
+                                       std::shared_ptr<DeflateWorkers> workers)
+    : impl_(std::make_unique<Impl>(destination, ZlibLevel(level), std::move(workers))) {
   const auto header = ZlibHeader(impl_->level);
   impl_->out.assign(header.begin(), header.end());
 }
@@ -228,10 +310,7 @@ void TCompressionStream::JoinOldest() {
   Impl& m = *impl_;
   std::shared_ptr<Block> block = std::move(m.pending.front());
   m.pending.pop_front();
-  {
-    std::unique_lock<std::mutex> lock(m.mutex);
-    m.done.wait(lock, [&] { return block->done; });
-  }
+  m.workers->Wait(*block);
   if (block->error) std::rethrow_exception(block->error);
   Emit(block->output.data(), block->output.size());
 }
@@ -239,26 +318,18 @@ void TCompressionStream::JoinOldest() {
 void TCompressionStream::Submit(bool last) {
   Impl& m = *impl_;
   std::shared_ptr<Block> block = m.Cut(last);
-  if (last && m.pending.empty()) {
-    // A block on its own (a small file, or the end of one) needs no worker.
-    DeflateBlock(*block, m.level);
-    Emit(block->output.data(), block->output.size());
-    return;
+  // A block on its own (a small file, or the end of one) needs no thread.
+  if (!(last && m.pending.empty())) {
+    if (!m.workers) m.workers = MakeDeflateWorkers();
+    if (m.workers->Queue(block)) {
+      m.pending.push_back(std::move(block));
+      while (m.pending.size() > m.workers->Depth()) JoinOldest();
+      return;
+    }
   }
-  m.StartWorker();
-  if (m.workers.empty()) {
-    DeflateBlock(*block, m.level);
-    Emit(block->output.data(), block->output.size());
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> lock(m.mutex);
-    m.queue.push_back(block);
-  }
-  m.work.notify_one();
-  m.pending.push_back(std::move(block));
-  // Enough blocks ahead to keep every worker busy, and no more in memory.
-  while (m.pending.size() > 2 * m.workers.size()) JoinOldest();
+  BlockDeflater deflater;
+  deflater.Deflate(*block);
+  Emit(block->output.data(), block->output.size());
 }
 
 void TCompressionStream::Write(const void* buffer, std::size_t count) {

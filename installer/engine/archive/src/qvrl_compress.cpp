@@ -293,7 +293,8 @@ void TQvrlCompress::DeflateCurrent(ArchiveFile& source, TFileHeader& header) {
   std::vector<std::uint8_t> buffer(kReadBlock);
   std::int64_t read = 0;
   {
-    TCompressionStream stream(CompressionLevel, *archive_);
+    if (!deflate_workers_) deflate_workers_ = MakeDeflateWorkers();
+    TCompressionStream stream(CompressionLevel, *archive_, deflate_workers_);
     stream.OnProgress = [&] { AddStatus(&source, data_start); };
     for (;;) {
       const std::size_t n = source.Read(buffer.data(), buffer.size());

@@ -4,22 +4,35 @@
 
 namespace velk::installer {
 
-std::optional<double> FileDateOf(HANDLE file) {
-  FILETIME written{}, local{};
+namespace {
+
+// A file's write time as the local time of day on the 2-second grid.
+std::optional<double> DaysOf(const FILETIME& written) {
+  FILETIME local{};
   WORD date = 0, time = 0;
-  if (!GetFileTime(file, nullptr, nullptr, &written) || !FileTimeToLocalFileTime(&written, &local) ||
-      !FileTimeToDosDateTime(&local, &date, &time))
+  if (!FileTimeToLocalFileTime(&written, &local) || !FileTimeToDosDateTime(&local, &date, &time))
     return std::nullopt;
   return DosDateTimeToDays(date, time);
 }
 
+}  // namespace
+
+std::optional<double> FileDateOf(HANDLE file) {
+  FILETIME written{};
+  if (!GetFileTime(file, nullptr, nullptr, &written)) return std::nullopt;
+  return DaysOf(written);
+}
+
+// Read from the folder entry, without opening the file: the date of a file
+// that another program holds without sharing is still known, and a build or
+// an installation that asks for the dates of its files again and again does
+// not open each of them every time.
 std::optional<double> FileDateOf(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::optional<double> date = FileDateOf(file);
-  CloseHandle(file);
-  return date;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (path.empty() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::nullopt;
+  return DaysOf(data.ftLastWriteTime);
 }
 
 }  // namespace velk::installer

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 #include "velk/installer/file_dates.h"
+#include "velk/text_case.h"
 
 namespace velk::installer {
 
@@ -101,8 +105,79 @@ void TVersionResource::SetCharacterSet(version::TCharacterSet characterSet) {
   ReadVersionInfo();
 }
 
+namespace {
+
+// What one reading of a file's version resource gave, kept while the file
+// stays the same. A build or an installation asks for the versions of the
+// same files again and again (each container reads the facts of every file
+// below it), and under the system's loader a reading opens the file several
+// times; a file that is replaced or rewritten has another creation or write
+// time or size, and is read anew.
+class VersionCache {
+ public:
+  struct Key {
+    std::string path;  // upper case: one file whatever case names it
+    int language, characterSet;
+    DWORD sizeHigh, sizeLow;
+    FILETIME created, written;
+    bool operator<(const Key& o) const {
+      auto tie = [](const Key& k) {
+        return std::tie(k.path, k.language, k.characterSet, k.sizeHigh, k.sizeLow, k.created.dwHighDateTime,
+                        k.created.dwLowDateTime, k.written.dwHighDateTime, k.written.dwLowDateTime);
+      };
+      return tie(*this) < tie(o);
+    }
+  };
+
+  static std::optional<Key> KeyOf(const std::string& file, int language, int characterSet) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (file.empty() || !GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      return std::nullopt;
+    return Key{UpperAscii(file), language, characterSet, data.nFileSizeHigh, data.nFileSizeLow,
+               data.ftCreationTime, data.ftLastWriteTime};
+  }
+
+  std::optional<TVersionInfo> Find(const Key& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  void Keep(const Key& key, const TVersionInfo& info) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (entries_.size() >= kMaxEntries) entries_.clear();
+    entries_[key] = info;
+  }
+
+ private:
+  static constexpr std::size_t kMaxEntries = 4096;
+  std::mutex mutex_;
+  std::map<Key, TVersionInfo> entries_;
+};
+
+VersionCache& Versions() {
+  static VersionCache cache;
+  return cache;
+}
+
+}  // namespace
+
 void TVersionResource::ReadVersionInfo() {
   info_ = TVersionInfo{};
+  const auto key = VersionCache::KeyOf(fileName_, static_cast<int>(language_), static_cast<int>(characterSet_));
+  if (key) {
+    if (auto known = Versions().Find(*key)) {
+      info_ = *known;
+      return;
+    }
+  }
+  ReadVersionInfoFromFile();
+  if (key) Versions().Keep(*key, info_);
+}
+
+void TVersionResource::ReadVersionInfoFromFile() {
   DWORD handle = 0;
   const DWORD size = GetFileVersionInfoSizeA(fileName_.c_str(), &handle);
   if (size == 0) return;

@@ -100,11 +100,16 @@ TCopyFileForm::TCopyFileForm(ui::Component* owner) : TBaseDuringCopyForm(owner) 
 void TCopyFileForm::UpdateStatus(TFileStatusParameter* fileStatus, TDownloadStatusParameter* downloadStatus) {
   // Statuses come every few kilobytes; the form is touched and repainted
   // only when something it shows changes (a percent, the name, the picture).
+  // A percent changes a hundred times a file and repaints its bar alone;
+  // the name and the picture, once a file, repaint what they invalidated
+  // anywhere on the form.
+  HWND bars[2];
+  int changedBars = 0;
   bool changed = false;
-  auto setPosition = [&changed](ProgressBar* bar, std::uint32_t value) {
+  auto setPosition = [&](ProgressBar* bar, std::uint32_t value) {
     if (bar->Position() == static_cast<int>(value)) return;
     bar->SetPosition(static_cast<int>(value));
-    changed = true;
+    bars[changedBars++] = bar->Handle();
   };
   auto setName = [&](const std::string& name) {
     if (shownName_ == name) return;
@@ -128,7 +133,11 @@ void TCopyFileForm::UpdateStatus(TFileStatusParameter* fileStatus, TDownloadStat
     setName(downloadStatus->FileName);
   }
   // At once, but only what the changes invalidated.
-  if (changed) RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (changed) {
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  } else {
+    for (int i = 0; i < changedBars; ++i) UpdateWindow(bars[i]);
+  }
 }
 
 namespace {

@@ -34,8 +34,8 @@ using LeModelos = std::function<ModelosDeLink(const std::string& fabricante)>;
 // from both ends.
 std::string TextoDaPesquisa(std::string_view texto);
 
-// Receives the page's lines one at a time, in order.
-using RecebeLinha = std::function<void(std::string&& linha)>;
+// Receives the page's lines one at a time, in order (each valid for the call).
+using RecebeLinha = std::function<void(std::string_view linha)>;
 // Told of each hit whose link the shell will not open (its maker has no
 // address with a scheme): the link's address, unescaped, and the maker.
 using RecebeLinkSemEndereco = std::function<void(const std::string& endereco, const std::string& fabricante)>;
@@ -67,6 +67,14 @@ std::vector<std::string> LinhasDaPesquisaDeIntegrados(std::string_view pesquisa,
                                                       const LeModelos& modelos,
                                                       const RecebeLinkSemEndereco& semEndereco = nullptr,
                                                       const CompletaIntegrado& completa = nullptr);
+
+// The same page as one text into `texto` (what it held goes, its room
+// stays for the next page), each line followed by CR LF as a memo holds
+// it, without a string per line; returns the line count.
+std::size_t TextoDaPesquisaDeIntegrados(std::string_view pesquisa, const ProximoIntegrado& proximo,
+                                        const LeModelos& modelos, std::string& texto,
+                                        const RecebeLinkSemEndereco& semEndereco = nullptr,
+                                        const CompletaIntegrado& completa = nullptr);
 
 // True when the shell may be asked to open `endereco`: it begins with one
 // of the schemes http, https, ftp, mailto or file (any letter case) and a

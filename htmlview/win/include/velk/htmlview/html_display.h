@@ -19,6 +19,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "velk/htmlview/alignment.h"
@@ -130,6 +131,10 @@ class THtmlDisplay : public ui::Control, public ViewerHost {
 
   // Loading.
   void LoadHtmlFromStrings(const std::vector<std::string>& lines);
+  // The same for a page held as one text, its lines ended by CR LF (or a
+  // lone CR or LF): laid out as the list of its lines would be, without a
+  // string per line.
+  void LoadHtmlFromText(std::string_view text);
   void LoadStringsAs(const std::vector<std::string>& lines, LoadMode mode);  // HTML, or else text
   void LoadDocumentFile(const std::string& name, LoadMode mode);
   void LoadHtmlFile(const std::string& name);
@@ -280,6 +285,9 @@ class THtmlDisplay : public ui::Control, public ViewerHost {
 
   void SetProcessing(bool on);
   void PrepareDocument();
+  // A load from memory: the document prepared, `parse` run into it, laid
+  // out and shown from its top, the parse's error passed on after that.
+  void LoadParsed(LoadMode mode, const std::function<ParsedPage()>& parse);
   void FinishLoad(const ParsedPage& page);
   BuilderHandlers Handlers();
   void HandleMeta(const std::string& httpEq, const std::string& name, const std::string& content);

@@ -90,9 +90,18 @@ class TFileHeaders {
 };
 
 // A write-only deflating stream over a destination file.
+// Threads that deflate the blocks of TCompressionStreams (see
+// compression_stream.cpp). One set serves every stream given it, so a run
+// of many files starts its threads once; they end with the last owner.
+class DeflateWorkers;
+std::shared_ptr<DeflateWorkers> MakeDeflateWorkers();
+
 class TCompressionStream {
  public:
-  TCompressionStream(TCompressionLevel level, ArchiveFile& destination);
+  // Without workers of its own to use, the stream makes a set for itself
+  // once it has more than one block.
+  TCompressionStream(TCompressionLevel level, ArchiveFile& destination,
+                     std::shared_ptr<DeflateWorkers> workers = nullptr);
   ~TCompressionStream();
   TCompressionStream(const TCompressionStream&) = delete;
   TCompressionStream& operator=(const TCompressionStream&) = delete;
@@ -205,6 +214,7 @@ class TQvrlCompress {
   int mode_ = kModeNone;
   int current_disk_ = 0;
   std::array<std::int32_t, archive::kIndexedIds> id_table_{};
+  std::shared_ptr<DeflateWorkers> deflate_workers_;  // made by the first packing
   std::unique_ptr<ArchiveFile> archive_;  // the archive (part) being read or written
   std::string disk_path_;                 // where the current disk's file was found
 };

@@ -57,6 +57,8 @@ class TVersionResource : public ui::Component {
                              TOverwriteType mode);
 
  private:
+  void ReadVersionInfoFromFile();
+
   std::string fileName_;
   version::TLanguage language_ = version::lnUSEnglish;
   version::TCharacterSet characterSet_ = version::csMultilingual;
