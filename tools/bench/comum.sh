@@ -57,10 +57,12 @@ tick=$(getconf CLK_TCK)
 cpu_ms() { sed 's/.*) //' "/proc/$1/stat" | awk -v t="$tick" '{printf "%d\n", ($12 + $13) * 1000 / t}'; }
 
 # The process (a Linux process under Wine) of PROGRAM started with the
-# environment variable VAR=VALUE.
+# environment variable VAR=VALUE; not wine-run.sh's shell nor its output
+# copiers, which carry the same name and environment.
 pid_of() {
   local p
   for p in $(pgrep -f "$1"); do
+    case $(cat "/proc/$p/comm" 2>/dev/null) in bash | tail | wine-run.sh) continue ;; esac
     if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "$2"; then echo "$p"; return; fi
   done
   return 1
