@@ -18,15 +18,10 @@ here=$(cd "$(dirname "$0")/../../.." && pwd)
 source "$here/tools/env.sh"
 source "$(dirname "$0")/kit_layout.sh"
 source "$(dirname "$0")/install_run.sh"
-prefix=$work/prefix
-mkdir -p "$work"
-"$here/tools/wine-prefix.sh" "$prefix" headless
-velk_wine "$prefix"
+own_prefix headless
 export VELK_PROBE=1 VELK_SETUP_VARIANT=engine VELK_REBOOT_ANSWER=No
 export VELK_IDAPINST_LOG='C:\idapinst.log'
 unset VELK_IDAPINST_MERGE
-C=$prefix/drive_c
-wineserver -p >/dev/null 2>&1 </dev/null || true
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
 product='Velk Eletrônica Pro'

@@ -16,28 +16,12 @@ work=$1 setupwiz=$2 loader=$3 probe=$4 dados=$5 ship=$6 arcread=$7 part=${8:-mai
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 source "$here/tools/env.sh"
 source "$(dirname "$0")/kit_layout.sh"
-prefix=$work/prefix
-mkdir -p "$work"
-"$here/tools/wine-prefix.sh" "$prefix" headless
-velk_wine "$prefix"
+source "$(dirname "$0")/install_run.sh"
+own_prefix headless
 export VELK_PROBE=1 VELK_REBOOT_ANSWER=No
-C=$prefix/drive_c
-wineserver -p >/dev/null 2>&1 </dev/null || true
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 check() { local what=$1; shift; "$@" || fail "$what"; }
-sha() { sha256sum "$1" | cut -d' ' -f1; }
-# Waits for a background program; its status, or a failure after 60 s.
-wait_exit() {
-  local pid=$1 i
-  for ((i = 0; i < 600; i++)); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid"; return; }
-    sleep 0.1
-  done
-  kill "$pid" 2>/dev/null || true
-  fail "setupwiz did not end within 60 s"
-}
 # The probe's line on setupwiz's box, as UTF-8. While setupwiz shows no box
 # the probe finds none and fails: that gives an empty line, not an error.
 probe_box() {
@@ -58,14 +42,6 @@ read_box() {
     sleep 0.2
   done
   fail "no box appeared"
-}
-# regedit's export of a key as UTF-8 ("" when the key is missing).
-reg_export() {
-  local out=$work/export.reg
-  rm -f "$out"
-  wine regedit /E "$(winepath -w "$out")" "$1" >/dev/null 2>&1 || true
-  [[ -s $out ]] || return 0
-  iconv -f UTF-16LE -t UTF-8 "$out" | tr -d '\r'
 }
 # Runs setupwiz in the background and hands back the box's text and its status.
 box_of() {

@@ -16,14 +16,9 @@ here=$(cd "$(dirname "$0")/../../.." && pwd)
 source "$here/tools/env.sh"
 source "$(dirname "$0")/kit_layout.sh"
 source "$(dirname "$0")/install_run.sh"
-prefix=$work/prefix
-mkdir -p "$work"
-"$here/tools/wine-prefix.sh" "$prefix" headless
-velk_wine "$prefix"
+own_prefix headless
 export VELK_PROBE=1 VELK_SETUP_VARIANT=web
 unset VELK_REBOOT_ANSWER
-C=$prefix/drive_c
-wineserver -p >/dev/null 2>&1 </dev/null || true
 www=$served/www/velkweb
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$www"' EXIT
 [[ -f $served/ready ]] || fail "the test servers are not running ($served/ready is missing)"
@@ -58,11 +53,11 @@ pid=$!
 for form in WelcomeForm LicenseForm ReadmeForm; do click "$form.ProceedBtn"; done
 # The copy form while the slow archive comes.
 for ((i = 0; i < 300; i++)); do
-  [[ $(p get CopyFileForm.lblCopyingFile text || true) == "$slow" ]] && break
+  [[ $(answer setupwiz.exe get CopyFileForm.lblCopyingFile text) == "$slow" ]] && break
   ((i % 10 == 9)) && no_box
   sleep 0.1
 done
-((i < 300)) || fail "the copy form never named $slow (it shows \"$(p get CopyFileForm.lblCopyingFile text || true)\")"
+((i < 300)) || fail "the copy form never named $slow (it shows \"$(answer setupwiz.exe get CopyFileForm.lblCopyingFile text)\")"
 [[ $(p get CopyFileForm.TransferBitmap visible) == 1 ]] || fail "the copy form hides its transfer picture while downloading"
 positions=()
 for ((i = 0; i < 3; i++)); do
@@ -72,7 +67,9 @@ done
 # The record, meanwhile: the archive downloaded before this one, as its
 # container's LocalFile (an installed container's download goes at once).
 record=$(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel\Install')
-mapfile -t local_files < <(reg_values LocalFile <<<"$record")
+values=$(reg_values LocalFile <<<"$record") || fail "the record's LocalFile values can't be read"
+local_files=()
+[[ -z $values ]] || mapfile -t local_files <<<"$values"
 ((${#local_files[@]} >= 1)) || fail "LocalFile while downloading $slow: ${local_files[*]:-none}; record: $record"
 for f in "${local_files[@]}"; do
   [[ -f $(winepath -u "$f") ]] || fail "the recorded LocalFile $f is not there"
@@ -85,7 +82,7 @@ wait_visible GoodInstallForm.FinishBtn
 [[ $(p get BaseFormContainer text) == "Instalação terminada" ]] || fail "the last page is \"$(p get BaseFormContainer text)\""
 click GoodInstallForm.FinishBtn
 wait_setupwiz_exit
-wait "$pid" || true
+wait "$pid" || fail "setup.exe ended with status $?"
 ! grep -a "Unhandled" "$work/install.err" || fail "setupwiz crashed"
 
 # ---- after the good end -------------------------------------------------------------------------

@@ -21,33 +21,21 @@ if [[ -z ${VELK_WIZARD_E2E_DISPLAY:-} ]]; then
 fi
 source "$here/tools/env.sh"
 source "$(dirname "$0")/kit_layout.sh"
-prefix=$work/prefix
-mkdir -p "$work"
-"$here/tools/wine-prefix.sh" "$prefix" display
-velk_wine "$prefix"
+source "$(dirname "$0")/install_run.sh"
+own_prefix display
 export VELK_PROBE=1
 unset VELK_REBOOT_ANSWER
-C=$prefix/drive_c
-wineserver -p >/dev/null 2>&1 </dev/null || true
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
-source "$(dirname "$0")/install_run.sh"
-wait_exit() {
-  local pid=$1 i
-  for ((i = 0; i < 300; i++)); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid"; return; }
-    sleep 0.1
-  done
-  fail "setupwiz did not end within 30 s"
-}
 # setup.exe started as the user starts it: the loader unpacks setupwiz and
 # starts it, in the background.
 start_install() {
   wine 'C:\build\setup.exe' >>"$work/install.err" 2>&1 &
   pid=$!
 }
-# setupwiz's exit status does not reach here through the loader, but a
-# crash on the way out shows in what the two printed.
+# setupwiz's exit status does not reach here through the loader (whose own
+# is 0 once it has started setupwiz), but a crash on the way out shows in
+# what the two printed.
 no_crash() {
   ! grep -a "Unhandled" "$work/install.err" || fail "setupwiz crashed"
   : >"$work/install.err"
@@ -79,7 +67,7 @@ caption=$(p get BaseFormContainer text)
 [[ $caption == "Instalação Incompleta" ]] || fail "after a cancel the page is \"$caption\""
 click BadInstallForm.FinishBtn
 wait_setupwiz_exit
-wait_exit "$pid" || true
+wait_exit "$pid" || fail "setup.exe ended with status $?"
 no_crash
 [[ ! -e $dest ]] || fail "a cancelled install left $dest"
 [[ -z $(reg_export "$key") ]] || fail "a cancelled install left its key"
@@ -111,7 +99,7 @@ expected=("Bem vindo!" "Contrato de Licença de Software" "Informações Importa
 [[ ${pages[*]} == "${expected[*]}" ]] || fail "the pages ran: ${pages[*]}"
 click GoodInstallForm.FinishBtn
 wait_setupwiz_exit
-wait_exit "$pid" || true
+wait_exit "$pid" || fail "setup.exe ended with status $?"
 no_crash
 # The tree is exactly the product folder (the tables under Dados, the
 # library text under Biblioteca) and uninstall.exe from the kit, each
@@ -119,7 +107,6 @@ no_crash
 expected_tree=$( (cd "$product" && find . -type f | sed 's|^\./dados/|./Dados/|; s|^\./biblioteca/|./Biblioteca/|'; echo ./uninstall.exe) | sort)
 actual_tree=$(cd "$dest" && find . -type f | sort)
 [[ $actual_tree == "$expected_tree" ]] || fail "the program folder holds: $(diff <(echo "$expected_tree") <(echo "$actual_tree") | tr '\n' ' ')"
-sha() { sha256sum <"$1" | cut -d' ' -f1; }
 while read -r f; do
   case $f in
     ./uninstall.exe) input=$kit/uninstall.exe ;;
@@ -137,15 +124,14 @@ uninstall=$(reg_export 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVer
 grep -qxF '"DisplayName"="Velk Eletrônica Pro"' <<<"$uninstall" || fail "the uninstall entry holds: $uninstall"
 grep -qF '"UninstallString"="\"C:\\Program Files\\Marbeck\\VelkE 300 Pro\\uninstall.exe\"' <<<"$uninstall" ||
   fail "the uninstall string: $uninstall"
-entries=$(grep -A3 '\\Files\]' <<<"$uninstall" | grep -o '"Entries"="[0-9]*"' || true)
-[[ $entries == "\"Entries\"=\"$(($(wc -l <<<"$actual_tree") - 1 + 3))\"" ]] || fail "Files\\Entries: $entries"
+entries=$(reg_section '\Files' <<<"$uninstall" | reg_values Entries)
+[[ $entries == "$(($(wc -l <<<"$actual_tree") - 1 + 3))" ]] || fail "Files\\Entries: $entries"
 # What the registry entry wrote, recorded for the uninstaller: the product's
 # key and its one value.
-section() { want=$1 awk 'substr($0, 1, 1) == "[" { w = ENVIRON["want"] "]"; f = substr($0, length($0) - length(w) + 1) == w; next } f' <<<"$uninstall"; }
-regkey=$(section '\RegistryKeys\RegistryKey1')
+regkey=$(reg_section '\RegistryKeys\RegistryKey1' <<<"$uninstall")
 grep -qE '^"Key"=".*Marbeck\\\\Velk Eletrônica Pro\\\\3\.00"$' <<<"$regkey" || fail "RegistryKeys\\RegistryKey1 holds: $regkey"
-grep -qxF '"Program Files"="C:\\Program Files\\Marbeck\\VelkE 300 Pro"' <<<"$(section '\RegistryKeys\RegistryKey1\Entries')" ||
-  fail "RegistryKeys\\RegistryKey1\\Entries holds: $(section '\RegistryKeys\RegistryKey1\Entries')"
+grep -qxF '"Program Files"="C:\\Program Files\\Marbeck\\VelkE 300 Pro"' <<<"$(reg_section '\RegistryKeys\RegistryKey1\Entries' <<<"$uninstall")" ||
+  fail "RegistryKeys\\RegistryKey1\\Entries holds: $(reg_section '\RegistryKeys\RegistryKey1\Entries' <<<"$uninstall")"
 [[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "the install record is still there"
 # The Start-menu folder holds exactly the three links.
 menu=$(find "$C" -type d -path '*Programs/Velk Eletrônica Pro' | head -1)
@@ -171,14 +157,14 @@ sqlite3 "$dest/Dados/Transistores.db" 'delete from Transistores where rowid = (s
 # The program's link opens one workbench window on the installed tables.
 wine start /unix "$menu/Velk Eletrônica.LNK" >>"$work/install.err" 2>&1 &
 for ((i = 0; i < 150; i++)); do
-  main=$(wine "$probe" velkapp.exe windows 2>/dev/null | utf8 | awk -F'\t' '$4 == 1 && $3 == "Velk - Eletrônica"' || true)
+  main=$(answer velkapp.exe windows | awk -F'\t' '$4 == 1 && $3 == "Velk - Eletrônica"')
   [[ -n $main ]] && break
   sleep 0.2
 done
 [[ $(grep -c . <<<"$main") == 1 ]] || fail "the program's link opened: $(wine "$probe" velkapp.exe windows 2>/dev/null | utf8)"
 # (the count is shown once the start-up has read the tables)
 for ((i = 0; i < 50; i++)); do
-  shown=$(wine "$probe" velkapp.exe get QtdeTR text 2>/dev/null | utf8 || true)
+  shown=$(answer velkapp.exe get QtdeTR text)
   [[ $shown == $((transistores - 1)) ]] && break
   sleep 0.2
 done
