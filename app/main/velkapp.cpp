@@ -1,6 +1,7 @@
 // velkapp's start routine: the application, its title, the main window, the
 // data module, then the message loop.
 #include <windows.h>
+#include <imm.h>
 
 #include <exception>
 
@@ -13,6 +14,10 @@ using velk::ui::Application;
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
+    // No input method: the program's text is Portuguese, typed straight from
+    // the keyboard. With one, the first window shown loads and starts COM
+    // (three libraries and a thread apartment) for it.
+    ImmDisableIME(static_cast<DWORD>(-1));
     Application.Initialize();
     IniciaWinsock();
     Application.SetTitle(kTituloDoPrograma);

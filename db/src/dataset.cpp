@@ -12,6 +12,22 @@ namespace velk::db {
 
 using namespace detail::action;
 
+// A move's reads in one look at the storage (DoBeginLook), ended however
+// the scope ends.
+class DataSet::Look {
+ public:
+  explicit Look(DataSet& set) : set_(set), began_(set.DoBeginLook()) {}
+  ~Look() {
+    if (began_) set_.DoEndLook();
+  }
+  Look(const Look&) = delete;
+  Look& operator=(const Look&) = delete;
+
+ private:
+  DataSet& set_;
+  bool began_;
+};
+
 DataSet::~DataSet() {
   // Subclasses close in their destructors (DoClose is theirs); here only the
   // data sources are let go.
@@ -61,12 +77,15 @@ int DataSet::RecNo() const {
 void DataSet::First() {
   RequireActive(kMove);
   CheckBrowseMode();
-  Sync();
-  const int count = DoRowCount();
-  pos_ = count > 0 ? 0 : -1;
-  bof_ = true;
-  eof_ = count == 0;
-  ReadCurrent();
+  {
+    const Look look(*this);
+    SyncRows();
+    const int count = DoRowCount();
+    pos_ = count > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = count == 0;
+    ReadCurrent();
+  }
   NotifyDataChanged();
   FireAfterScroll();
 }
@@ -74,56 +93,67 @@ void DataSet::First() {
 void DataSet::Last() {
   RequireActive(kMove);
   CheckBrowseMode();
-  Sync();
-  const int count = DoRowCount();
-  pos_ = count - 1;
-  eof_ = true;
-  bof_ = count == 0;
-  ReadCurrent();
+  {
+    const Look look(*this);
+    SyncRows();
+    const int count = DoRowCount();
+    pos_ = count - 1;
+    eof_ = true;
+    bof_ = count == 0;
+    ReadCurrent();
+  }
   NotifyDataChanged();
   FireAfterScroll();
 }
 
-void DataSet::Next() {
-  RequireActive(kMove);
-  CheckBrowseMode();
-  Sync();
-  if (pos_ + 1 < DoRowCount()) {
-    ++pos_;
-    bof_ = eof_ = false;
-    ReadCurrent();
-    NotifyDataChanged();
-    FireAfterScroll();
-  } else {
-    eof_ = true;
-  }
-}
+void DataSet::Next() { Step(+1); }
 
-void DataSet::Prior() {
+void DataSet::Prior() { Step(-1); }
+
+// Next (+1) or Prior (-1): at the end (or the start) only the flag is set.
+void DataSet::Step(int by) {
   RequireActive(kMove);
   CheckBrowseMode();
-  Sync();
-  if (pos_ > 0) {
-    --pos_;
-    bof_ = eof_ = false;
-    ReadCurrent();
-    NotifyDataChanged();
-    FireAfterScroll();
-  } else {
-    bof_ = true;
+  bool changed = false, moved = false;
+  {
+    const Look look(*this);
+    changed = SyncRows();
+    const int to = pos_ + by;
+    moved = to >= 0 && to < DoRowCount();
+    if (moved) {
+      pos_ = to;
+      bof_ = eof_ = false;
+      ReadCurrent();
+    } else if (by > 0) {
+      eof_ = true;
+    } else {
+      bof_ = true;
+    }
   }
+  if (moved || changed) NotifyDataChanged();
+  if (moved) FireAfterScroll();
 }
 
 void DataSet::MoveTo(int recNo) {
   RequireActive(kMove);
   CheckBrowseMode();
-  Sync();
-  const int count = DoRowCount();
-  if (recNo < 1 || recNo > count)
-    FailOp(kMove, "o registro " + std::to_string(recNo) + " não existe (há " + std::to_string(count) +
-                      " registros)");
-  if (recNo - 1 == pos_) return;
-  GoTo(recNo - 1);
+  bool changed = false, moved = false;
+  {
+    const Look look(*this);
+    changed = SyncRows();
+    const int count = DoRowCount();
+    if (recNo < 1 || recNo > count)
+      FailOp(kMove, "o registro " + std::to_string(recNo) + " não existe (há " + std::to_string(count) +
+                        " registros)");
+    moved = recNo - 1 != pos_;
+    if (moved) {
+      pos_ = recNo - 1;
+      bof_ = eof_ = false;
+      ReadCurrent();
+    }
+  }
+  if (moved || changed) NotifyDataChanged();
+  if (moved) FireAfterScroll();
 }
 
 void DataSet::GoTo(int pos) {
@@ -300,14 +330,18 @@ void DataSet::CheckBrowseMode() {
 }
 
 void DataSet::Sync() {
-  if (state_ != State::Browse) return;
+  if (SyncRows()) NotifyDataChanged();
+}
+
+bool DataSet::SyncRows() {
+  if (state_ != State::Browse) return false;
   int pos = pos_;
-  if (!DoSync(pos)) return;
+  if (!DoSync(pos)) return false;
   const int count = DoRowCount();
   pos_ = count == 0 ? -1 : std::clamp(pos, 0, count - 1);
   if (count == 0) eof_ = bof_ = true;
   ReadCurrent();
-  NotifyDataChanged();
+  return true;
 }
 
 void DataSet::RequireActive(std::string_view action) const {

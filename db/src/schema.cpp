@@ -197,7 +197,8 @@ void CreateSchema(Connection& db, const std::string& table, const TableDef& def,
   db.Exec("COMMIT");
 }
 
-Schema ReadSchema(const Connection& db) {
+Schema ReadSchema(Connection& db) {
+  const ReadScope read(db);  // one lock for the layout's statements
   Schema s;
   std::string format;
   {

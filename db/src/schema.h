@@ -36,7 +36,7 @@ void CreateSchema(Connection& db, const std::string& table, const TableDef& def,
                   std::string_view password);
 // Throws SqliteError for files that are no table of this layer, or whose
 // data table lacks a column the layout lists.
-Schema ReadSchema(const Connection& db);
+Schema ReadSchema(Connection& db);
 bool PasswordMatches(std::string_view record, std::string_view password);
 
 // Values of a record between SQLite's columns and the layer's cells.

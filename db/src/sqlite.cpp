@@ -57,6 +57,27 @@ std::int64_t Connection::LastInsertRowid() const { return sqlite3_last_insert_ro
 int Connection::Changes() const { return sqlite3_changes(db_); }
 bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+ReadScope::ReadScope(Connection& db) {
+  if (db.InTransaction()) return;
+  db.Exec("BEGIN");
+  db_ = &db;
+}
+
+ReadScope::~ReadScope() {
+  if (db_) EndRead(*db_);
+}
+
+void EndRead(Connection& db) noexcept {
+  try {
+    db.Exec("COMMIT");
+  } catch (const SqliteError&) {
+    try {
+      db.Exec("ROLLBACK");
+    } catch (const SqliteError&) {
+    }
+  }
+}
+
 void Connection::Throw(int rc) const { throw SqliteError(sqlite3_errmsg(db_), rc); }
 
 Statement::Statement(const Connection& db, const std::string& sql) : db_(db) {

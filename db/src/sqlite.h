@@ -48,6 +48,25 @@ class Connection {
   sqlite3* db_ = nullptr;
 };
 
+// One read transaction over the statements of a scope: the file is locked
+// once rather than once per statement (under Wine every lock and unlock is
+// a round trip to the server). Inside a transaction already it adds nothing.
+// Deferred: the first read takes the shared lock.
+class ReadScope {
+ public:
+  explicit ReadScope(Connection& db);
+  ~ReadScope();
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+
+ private:
+  Connection* db_ = nullptr;  // none when the scope added no transaction
+};
+
+// Ends a read transaction. Nothing was written, so a COMMIT that fails is
+// rolled back without loss. Never throws.
+void EndRead(Connection& db) noexcept;
+
 // A prepared statement; Step() resets it when the rows are exhausted, and
 // the destructor always finalizes, so no statement keeps a read lock.
 class Statement {

@@ -163,14 +163,7 @@ struct Table::Impl {
     readHeld = false;
     versionHeld = false;
     LeaveRow();
-    try {
-      db->Exec("COMMIT");
-    } catch (const SqliteError&) {
-      try {
-        db->Exec("ROLLBACK");
-      } catch (const SqliteError&) {
-      }
-    }
+    detail::EndRead(*db);
   }
   // A write never joins a held read: it would be kept only until the read
   // ends, and lost if that end fails.
@@ -700,6 +693,14 @@ void Table::BeginRead() {
 void Table::EndRead() noexcept {
   if (impl_) impl_->ReleaseRead();
 }
+
+bool Table::DoBeginLook() {
+  if (!impl_ || impl_->db->InTransaction()) return false;
+  BeginRead();
+  return true;
+}
+
+void Table::DoEndLook() noexcept { EndRead(); }
 
 void PackTable(Session& session, const std::string& folder, const std::string& fileName) {
   auto path = detail::FindTableFile(folder, fileName);

@@ -659,6 +659,43 @@ TEST_F(TableTest, AfterScrollRunsAfterEveryChangeOfTheCurrentRecordAndAfterOpen)
   EXPECT_EQ(seen, (std::vector<std::string>{"", "c"}));
 }
 
+// A move reads the file under one lock and lets go of it before it tells
+// anyone: a handler (or another program) can write to the file then, also
+// after a move that failed or changed nothing.
+TEST_F(TableTest, AMoveHoldsNoLockWhileItTellsOrAfterItEnds) {
+  auto t = CreateOpen({"a", "b", "c"});
+  int writes = 0;
+  const auto write = [&] {
+    RawSql(dir / "Parts.db", "UPDATE Parts SET Qtd = " + std::to_string(++writes) + " WHERE Codigo = 'c'");
+  };
+  db::DataSource source(t.get());
+  struct Writer : db::DataObserver {
+    std::function<void()> write;
+    void DataChanged() override { write(); }
+  } writer;
+  writer.write = write;
+  source.Attach(&writer);
+  t->SetAfterScroll([&](db::DataSet&) { write(); });
+  t->First();
+  t->Next();
+  t->Last();
+  t->Prior();
+  t->MoveTo(1);
+  EXPECT_EQ(writes, 10);
+  source.Detach(&writer);
+  t->Next();
+  t->Next();
+  t->Next();  // at the end: nothing to tell
+  EXPECT_EQ(writes, 12);
+  EXPECT_THROW(t->MoveTo(9), db::Error);
+  t->SetAfterScroll(nullptr);
+  write();
+  // The last write is seen by the next move.
+  t->First();
+  EXPECT_TRUE(t->FindKey({"c"}));
+  EXPECT_EQ(t->FieldByName("Qtd").AsString(), std::to_string(writes));
+}
+
 TEST_F(TableTest, DataSourcesTellTheirObserversAndLetGoSafely) {
   auto t = CreateOpen({"a", "b"});
   t->First();

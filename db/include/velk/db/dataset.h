@@ -104,6 +104,12 @@ class DataSet {
   // (another connection wrote), brings them up to date, moves `pos` to where
   // the current record now stands and returns true.
   virtual bool DoSync(int& pos) { return false; }
+  // Around a move's reads (the check for changes, the new record): a data
+  // set over a file may look at it once for all of them. DoBeginLook returns
+  // true when it began a look, which DoEndLook then ends; a move tells its
+  // data sources and handlers only after the look has ended.
+  virtual bool DoBeginLook() { return false; }
+  virtual void DoEndLook() noexcept {}
   // Writes the record in one transaction and returns its position; on
   // failure nothing is written and the exception passes on. An edit writes
   // only while the stored row equals `asRead` (empty when inserting).
@@ -118,6 +124,8 @@ class DataSet {
   void CheckBrowseMode();
   // Runs DoSync and re-reads the current record when it reports a change.
   void Sync();
+  // Sync without telling the data sources; true when the rows had changed.
+  bool SyncRows();
   void RequireActive(std::string_view action) const;
   // Throws Error (velk/db/error.h) with the action and Describe().
   [[noreturn]] void FailOp(std::string_view action, std::string_view cause) const;
@@ -126,6 +134,8 @@ class DataSet {
   friend class Field;
   friend class DataSource;
 
+  class Look;
+  void Step(int by);
   void ReadCurrent();
   void SetState(State s);
   void NotifyDataChanged();

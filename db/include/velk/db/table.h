@@ -75,6 +75,8 @@ class Table : public DataSet {
   void DoReadRow(int pos, std::vector<Cell>& out) override;
   int DoLocate(std::size_t field, std::string_view value) override;
   bool DoSync(int& pos) override;
+  bool DoBeginLook() override;
+  void DoEndLook() noexcept override;
   int DoPost(bool inserting, int pos, const std::vector<Cell>& record, const std::vector<Cell>& asRead) override;
   void DoDelete(int pos) override;
   bool DoReadOnly() const override { return readOnly_; }
