@@ -42,9 +42,30 @@ ProgressBar::ProgressBar(ui::Component* owner, ui::Control* parent) : ui::Contro
   SendMessageA(Handle(), PBM_SETRANGE32, 0, 100);
 }
 
+// The new position is drawn at once, straight into the bar's window (the
+// control draws itself on the device context it is given), not through the
+// paint the control would ask for: under Wine that paint's round trips to
+// the server add about half again to the drawing, and a file's copy moves
+// each bar a hundred times.
 void ProgressBar::SetPosition(int position) {
   position_ = position;
+  drawingNow_ = true;
   SendMessageA(Handle(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  drawingNow_ = false;
+  if (HDC dc = GetDC(Handle())) {
+    SendMessageA(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    ReleaseDC(Handle(), dc);
+  }
+}
+
+LRESULT ProgressBar::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The paint the control asks for while its position is set: the whole bar
+  // is drawn right after, so what was invalid is valid then.
+  if (message == WM_PAINT && drawingNow_) {
+    ValidateRect(Handle(), nullptr);
+    return 0;
+  }
+  return ui::Control::WndProc(message, wParam, lParam);
 }
 
 bool ProgressBar::ReadProperty(std::string_view property, std::string& value) const {

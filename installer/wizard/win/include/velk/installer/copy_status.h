@@ -19,8 +19,12 @@ class ProgressBar : public ui::Control {
   bool ReadProperty(std::string_view property, std::string& value) const override;
   const char* ClassName() const override { return "ProgressBar"; }
 
+ protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
   int position_ = 0;
+  bool drawingNow_ = false;  // inside SetPosition: the bar draws itself there
 };
 
 class TCopyFileForm : public TBaseDuringCopyForm {

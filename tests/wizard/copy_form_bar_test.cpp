@@ -1,0 +1,69 @@
+// The copy form's bars: a new position is on the screen as soon as it is
+// set, with no paint left waiting for the message loop.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "velk/installer/copy_status.h"
+#include "velk/ui/core.h"
+
+namespace {
+
+using velk::installer::ProgressBar;
+
+// The bar's client area as the screen shows it.
+std::vector<COLORREF> Shown(HWND bar) {
+  RECT r{};
+  GetClientRect(bar, &r);
+  HDC dc = GetDC(bar);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+  ReleaseDC(bar, dc);
+  return pixels;
+}
+
+// The bar as the control draws itself, into a bitmap of its own.
+std::vector<COLORREF> Drawn(HWND bar) {
+  RECT r{};
+  GetClientRect(bar, &r);
+  HDC screen = GetDC(bar);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  SendMessageA(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x) pixels.push_back(GetPixel(memory, x, y));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(bar, screen);
+  return pixels;
+}
+
+TEST(CopyFormBar, ANewPositionIsOnTheScreenAtOnce) {
+  auto* form = new velk::ui::Form(&velk::ui::Application);
+  form->SetBounds(100, 100, 300, 120);
+  auto* bar = new ProgressBar(form, form);
+  bar->SetBounds(20, 20, 176, 16);
+  form->Show();
+  const std::vector<COLORREF> empty = Drawn(bar->Handle());
+  for (int position : {60, 61, 100, 30}) {
+    bar->SetPosition(position);
+    // Nothing waits for a paint, and the screen holds the new position.
+    EXPECT_FALSE(GetUpdateRect(bar->Handle(), nullptr, FALSE)) << position;
+    const std::vector<COLORREF> drawn = Drawn(bar->Handle());
+    EXPECT_NE(drawn, empty) << position;
+    EXPECT_EQ(Shown(bar->Handle()), drawn) << position;
+  }
+  // A paint the system asks for later (the bar uncovered) draws it the same.
+  const std::vector<COLORREF> before = Shown(bar->Handle());
+  InvalidateRect(bar->Handle(), nullptr, TRUE);
+  UpdateWindow(bar->Handle());
+  EXPECT_EQ(Shown(bar->Handle()), before);
+  delete form;
+}
+
+}  // namespace
