@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "velk/test/window_pixels.h"
 #include "velk/ui/std_controls.h"
 
 using namespace velk::ui;
@@ -189,34 +190,18 @@ TEST_F(Pages, AMakerSetOnTheActiveSheetRunsAtOnceAndAFreedSheetIsNoLongerPending
 
 }  // namespace
 
-namespace {
-
-// The colours of a window's client area as the screen shows it.
-std::vector<COLORREF> Pixels(HWND window) {
-  RECT r{};
-  GetClientRect(window, &r);
-  HDC dc = GetDC(window);
-  std::vector<COLORREF> pixels;
-  for (int y = 0; y < r.bottom; ++y)
-    for (int x = 0; x < r.right; ++x) pixels.push_back(GetPixel(dc, x, y));
-  ReleaseDC(window, dc);
-  return pixels;
-}
-
-}  // namespace
-
 // The control paints around its active sheet band by band; what shows of it
 // (the tabs and the frame) is what its own paint of the whole draws.
 TEST_F(Pages, ThePaintAroundTheActiveSheetShowsTheTabsAndFrameWhole) {
   outer->SetActivePage(outer->Pages(1));
   InvalidateRect(outer->Handle(), nullptr, TRUE);
   UpdateWindow(outer->Handle());
-  const std::vector<COLORREF> shown = Pixels(outer->Handle());
+  const std::vector<COLORREF> shown = velk::test::WindowPixels(outer->Handle());
   // The whole, drawn by the control into its window's own context.
   HDC dc = GetDC(outer->Handle());
   SendMessageA(outer->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
   ReleaseDC(outer->Handle(), dc);
-  const std::vector<COLORREF> whole = Pixels(outer->Handle());
+  const std::vector<COLORREF> whole = velk::test::WindowPixels(outer->Handle());
   ASSERT_EQ(shown.size(), whole.size());
   RECT client{};
   GetClientRect(outer->Handle(), &client);

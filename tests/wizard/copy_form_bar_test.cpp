@@ -6,23 +6,12 @@
 #include <vector>
 
 #include "velk/installer/copy_status.h"
+#include "velk/test/window_pixels.h"
 #include "velk/ui/core.h"
 
 namespace {
 
 using velk::installer::ProgressBar;
-
-// The bar's client area as the screen shows it.
-std::vector<COLORREF> Shown(HWND bar) {
-  RECT r{};
-  GetClientRect(bar, &r);
-  HDC dc = GetDC(bar);
-  std::vector<COLORREF> pixels;
-  for (int y = 0; y < r.bottom; ++y)
-    for (int x = 0; x < r.right; ++x) pixels.push_back(GetPixel(dc, x, y));
-  ReleaseDC(bar, dc);
-  return pixels;
-}
 
 // The bar as the control draws itself, into a bitmap of its own.
 std::vector<COLORREF> Drawn(HWND bar) {
@@ -33,9 +22,7 @@ std::vector<COLORREF> Drawn(HWND bar) {
   HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
   HGDIOBJ old = SelectObject(memory, bitmap);
   SendMessageA(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-  std::vector<COLORREF> pixels;
-  for (int y = 0; y < r.bottom; ++y)
-    for (int x = 0; x < r.right; ++x) pixels.push_back(GetPixel(memory, x, y));
+  std::vector<COLORREF> pixels = velk::test::DcPixels(memory, r.right, r.bottom);
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
@@ -56,13 +43,13 @@ TEST(CopyFormBar, ANewPositionIsOnTheScreenAtOnce) {
     EXPECT_FALSE(GetUpdateRect(bar->Handle(), nullptr, FALSE)) << position;
     const std::vector<COLORREF> drawn = Drawn(bar->Handle());
     EXPECT_NE(drawn, empty) << position;
-    EXPECT_EQ(Shown(bar->Handle()), drawn) << position;
+    EXPECT_EQ(velk::test::WindowPixels(bar->Handle()), drawn) << position;
   }
   // A paint the system asks for later (the bar uncovered) draws it the same.
-  const std::vector<COLORREF> before = Shown(bar->Handle());
+  const std::vector<COLORREF> before = velk::test::WindowPixels(bar->Handle());
   InvalidateRect(bar->Handle(), nullptr, TRUE);
   UpdateWindow(bar->Handle());
-  EXPECT_EQ(Shown(bar->Handle()), before);
+  EXPECT_EQ(velk::test::WindowPixels(bar->Handle()), before);
   delete form;
 }
 
