@@ -138,21 +138,23 @@ void DataSet::MoveTo(int recNo) {
   RequireActive(kMove);
   CheckBrowseMode();
   bool changed = false, moved = false;
+  int count = 0;
   {
     const Look look(*this);
     changed = SyncRows();
-    const int count = DoRowCount();
-    if (recNo < 1 || recNo > count)
-      FailOp(kMove, "o registro " + std::to_string(recNo) + " não existe (há " + std::to_string(count) +
-                        " registros)");
-    moved = recNo - 1 != pos_;
+    count = DoRowCount();
+    moved = recNo >= 1 && recNo <= count && recNo - 1 != pos_;
     if (moved) {
       pos_ = recNo - 1;
       bof_ = eof_ = false;
       ReadCurrent();
     }
   }
+  // Rows changed by others are shown even when the record asked for is not there.
   if (moved || changed) NotifyDataChanged();
+  if (recNo < 1 || recNo > count)
+    FailOp(kMove, "o registro " + std::to_string(recNo) + " não existe (há " + std::to_string(count) +
+                      " registros)");
   if (moved) FireAfterScroll();
 }
 

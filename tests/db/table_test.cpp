@@ -694,6 +694,14 @@ TEST_F(TableTest, AMoveHoldsNoLockWhileItTellsOrAfterItEnds) {
   t->First();
   EXPECT_TRUE(t->FindKey({"c"}));
   EXPECT_EQ(t->FieldByName("Qtd").AsString(), std::to_string(writes));
+  // A move to a record that is not there still shows what others changed.
+  Counter told;
+  source.Attach(&told);
+  write();
+  EXPECT_THROW(t->MoveTo(9), db::Error);
+  EXPECT_EQ(told.data, 1);
+  EXPECT_EQ(t->FieldByName("Qtd").AsString(), std::to_string(writes));
+  source.Detach(&told);
 }
 
 TEST_F(TableTest, DataSourcesTellTheirObserversAndLetGoSafely) {
