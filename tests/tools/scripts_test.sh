@@ -121,6 +121,26 @@ expect "wine-run.sh: a process the program leaves behind does not hold the calle
   bash -c 'echo "the input" | env FAKE_WINE=linger VELK_WINEPREFIX="$1" "$2" prog.exe' _ "$t/prefix" "$tree/wine-run.sh"
 (($(date +%s) - started < 8)) || { failures=$((failures + 1)); echo "FAIL wine-run.sh waited for the process the program left"; }
 
+# A font list that goes on after the font sought: its lister is still writing
+# when the search has found it (a `grep -q` on a pipe would end it early, a
+# failure under pipefail).
+cat >"$t/bin/fake-convert" <<'FAKE'
+#!/bin/sh
+if [ "$1" = -list ]; then
+  echo "  Font: Liberation-Sans-Bold"
+  sleep 0.3
+  i=0
+  while [ $i -lt 2000 ]; do echo "  Font: Other-$i"; i=$((i + 1)); done
+  exit 0
+fi
+for a; do last=$a; done
+echo GIF89a >"${last#gif:}"
+FAKE
+chmod +x "$t/bin/fake-convert"
+expect "make_banner.sh: finds its font in a list that goes on after it" 0 "" "missing|could not" \
+  env CONVERT="$t/bin/fake-convert" "$src/tools/help/make_banner.sh" "$t/banner.gif"
+[[ -s $t/banner.gif ]] || { failures=$((failures + 1)); echo "FAIL make_banner.sh wrote no banner"; }
+
 expect "env.sh: without VELK_CACHE and HOME, sourcing fails and says what to set" non-zero \
   "set VELK_CACHE" "reached" env -u HOME -u VELK_CACHE bash -c 'source "$1" || exit; echo reached' _ "$tree/env.sh"
 expect "build.sh: without VELK_CACHE and HOME, stops before building" non-zero \

@@ -63,7 +63,9 @@ pid_of() {
   local p
   for p in $(pgrep -f "$1"); do
     case $(cat "/proc/$p/comm" 2>/dev/null) in bash | tail | wine-run.sh) continue ;; esac
-    if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "$2"; then echo "$p"; return; fi
+    local environment
+    environment=$(tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null) || continue
+    if grep -qxF "$2" <<<"$environment"; then echo "$p"; return; fi
   done
   return 1
 }

@@ -8,7 +8,10 @@ out=${1:?usage: make_banner.sh OUT.gif}
 CONVERT=${CONVERT:-/usr/bin/convert}
 [[ -x $CONVERT ]] || { echo "ImageMagick not found at $CONVERT (tools/setup.sh installs it)" >&2; exit 1; }
 font=Liberation-Sans-Bold
-"$CONVERT" -list font 2>/dev/null | grep -q "Font: $font\$" ||
+# The list read whole before it is searched: `grep -q` leaving a pipe early
+# would end the lister with SIGPIPE, a failure under pipefail.
+fonts=$("$CONVERT" -list font 2>/dev/null) || { echo "ImageMagick could not list its fonts" >&2; exit 1; }
+grep -q "Font: $font\$" <<<"$fonts" ||
   { echo "the font $font is missing (tools/setup.sh installs fonts-liberation)" >&2; exit 1; }
 mkdir -p "$(dirname "$out")"
 # Written beside its place and moved there whole.

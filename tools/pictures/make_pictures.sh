@@ -26,7 +26,9 @@ mkdir -p "$out"
 # A font with the Portuguese letters when there is one; ImageMagick's default
 # otherwise (the drawings need only ASCII, the splash title needs the accent).
 FONT=() FONTB=()
-if "$CONVERT" -list font 2>/dev/null | grep -q 'Font: DejaVu-Sans$'; then
+# The list read whole before it is searched (see make_banner.sh).
+fonts=$("$CONVERT" -list font 2>/dev/null) || { echo "ImageMagick could not list its fonts" >&2; exit 1; }
+if grep -q 'Font: DejaVu-Sans$' <<<"$fonts"; then
   FONT=(-font DejaVu-Sans) FONTB=(-font DejaVu-Sans-Bold)
 fi
 

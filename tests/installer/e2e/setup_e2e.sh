@@ -159,8 +159,8 @@ if [[ $part == resume ]]; then
   sleep 1
   install_once
   [[ -e $dest/velkapp.1 ]] || fail "velkapp.1 was not written"
-  reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel\Install\Install0\Unfinished' | grep -q '=' ||
-    fail "Install0\\Unfinished holds no entry"
+  unfinished=$(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel\Install\Install0\Unfinished')
+  grep -q '=' <<<"$unfinished" || fail "Install0\\Unfinished holds no entry"
   want="\"$zov\\setupwiz.exe\" -r \"-esetup.exe\" \"-sC:\\build\" -c"
   run_once=$(reg_export 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\RunOnce')
   # regedit writes a backslash and a double quote each behind a backslash.
