@@ -16,6 +16,8 @@ trap 'rm -rf "$work"' EXIT
 
 # 64 MB of regular files from the machine's programs and libraries, sorted
 # by name, each under 8 MB, with paths short enough for the archive.
+source "$(dirname "$0")/payload.sh"
+files=$(machine_files)
 payload=()
 total=0
 limit=$((64 * 1024 * 1024))
@@ -26,7 +28,7 @@ while IFS= read -r f; do
   payload+=("$f")
   total=$((total + size))
   ((total >= limit - 65536)) && break
-done < <(find /usr/bin /usr/lib/x86_64-linux-gnu -maxdepth 1 -type f | LC_ALL=C sort)
+done <<<"$files"
 echo "payload: ${#payload[@]} files, $total bytes"
 
 ms() { echo $(($(date +%s%N) / 1000000)); }

@@ -14,9 +14,8 @@ runs=${1:-3}
 work=$(mktemp -d /tmp/velk-bench-install.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-limit=$((64 * 1024 * 1024))
-find /usr/bin /usr/lib/x86_64-linux-gnu -maxdepth 1 -type f -size -8M | LC_ALL=C sort |
-  xargs cat 2>/dev/null | head -c "$limit" >"$work/payload.bin" || true
+source "$here/tools/bench/payload.sh"
+machine_payload "$work/payload.bin" $((64 * 1024 * 1024))
 echo "payload: $(stat -c %s "$work/payload.bin") bytes"
 win() { echo "Z:${1//\//\\}"; }
 "$here/tools/wine-run.sh" "$bench" pack "$(win "$work/payload.bin")" "$(win "$work/setup.1")" \

@@ -16,9 +16,9 @@ bench_build velk-bench-loader
 work=$(mktemp -d /tmp/velk-bench-loader.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
+source "$(dirname "$0")/payload.sh"
 limit=$((100 * 1024 * 1024))
-find /usr/bin /usr/lib/x86_64-linux-gnu -maxdepth 1 -type f -size -8M | LC_ALL=C sort |
-  while IFS= read -r f; do cat "$f"; done | head -c "$limit" >"$work/payload" || true  # cat ends on a closed pipe
+machine_payload "$work/payload" "$limit"
 "$bench/tools/bench/velk-bench-loader" make "$work/payload" "$work/files.1" "$work/entry.zz"
 
 ms() { echo $(($(date +%s%N) / 1000000)); }

@@ -96,11 +96,17 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   wine explorer "/desktop=$desktop,1024x768" velkapp.exe >/dev/null 2>&1 &
   app=$!
   # velkapp closed through its own window; the prefix is shared, so its
-  # programs are waited for, never killed.
+  # programs are waited for, never killed. This runs on the way out, after
+  # the pictures: its steps are tidying and the run keeps the status it
+  # ends with (a failing step here would replace it), but a close that
+  # fails is said.
   finish() {
-    wine "$probe" "--desktop=$desktop" velkapp.exe close >/dev/null 2>&1 || kill "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
-    timeout 60 wineserver -w || true
+    if ! wine "$probe" "--desktop=$desktop" velkapp.exe close >/dev/null 2>&1; then
+      echo "velkapp did not close through its window; its desktop is ended" >&2
+      kill "$app" 2>/dev/null || true  # already gone
+    fi
+    wait "$app" 2>/dev/null || true  # the status of the desktop says nothing of the pictures
+    timeout 60 wineserver -w || echo "the Wine server of the prefix did not end within 60 s" >&2
   }
   trap finish EXIT
   screen_wait_started "$work/trace.txt" "$app"
