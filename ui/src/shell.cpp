@@ -22,8 +22,9 @@ bool ShellOpen(const ShellRequest& request) {
     ShellHook hook = Hook();  // a copy: the hook may replace itself
     return hook(request);
   }
-  HINSTANCE result = SystemFunction<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA")(request.owner, OrNull(request.verb), request.file.c_str(),
-                                   OrNull(request.parameters), OrNull(request.folder), request.show);
+  const auto execute = SystemFunction<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+  HINSTANCE result = execute(request.owner, OrNull(request.verb), request.file.c_str(), OrNull(request.parameters),
+                             OrNull(request.folder), request.show);
   return reinterpret_cast<INT_PTR>(result) > 32;
 }
 

@@ -7,10 +7,10 @@
 // primed with the 32 KB of input before it (so matches reach back as far as
 // in one stream; the product's kit comes out 0.03 % larger), and the pieces
 // are joined in order: a block that is not the last ends with a sync flush,
-// which closes it on a byte boundary, and the last ends the deflate stream. The joined stream is
-// an ordinary zlib stream (header, deflate data, Adler-32 of the input), and
-// a file of one block comes out byte for byte as a single deflate call
-// makes it.
+// which closes it on a byte boundary, and the last ends the deflate stream.
+// The joined stream is an ordinary zlib stream (header, deflate data,
+// Adler-32 of the input), and a file of one block comes out byte for byte as
+// a single deflate call makes it.
 //
 // A block's life:
 //

@@ -130,12 +130,10 @@ class VersionCache {
   };
 
   static std::optional<Key> KeyOf(const std::string& file, int language, int characterSet) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (file.empty() || !GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      return std::nullopt;
-    return Key{UpperAscii(file), language, characterSet, data.nFileSizeHigh, data.nFileSizeLow,
-               data.ftCreationTime, data.ftLastWriteTime};
+    const std::optional<WIN32_FILE_ATTRIBUTE_DATA> entry = FileEntryOf(file);
+    if (!entry) return std::nullopt;
+    return Key{UpperAscii(file), language, characterSet, entry->nFileSizeHigh, entry->nFileSizeLow,
+               entry->ftCreationTime, entry->ftLastWriteTime};
   }
 
   std::optional<TVersionInfo> Find(const Key& key) {

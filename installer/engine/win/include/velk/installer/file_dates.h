@@ -9,9 +9,14 @@
 
 namespace velk::installer {
 
+// The folder entry of the file at `path` (its attributes, times and size),
+// read without opening the file; none for a path that names no file (a
+// folder, nothing, an empty path).
+std::optional<WIN32_FILE_ATTRIBUTE_DATA> FileEntryOf(const std::string& path);
+
 // None when the date is outside the DOS range (1980-2107) or can't be read.
 std::optional<double> FileDateOf(HANDLE file);
-// Opens the file for reading with sharing allowed; none when it can't.
+// From the file's folder entry (FileEntryOf); none when there is none.
 std::optional<double> FileDateOf(const std::string& path);
 
 }  // namespace velk::installer
