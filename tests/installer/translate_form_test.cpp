@@ -218,6 +218,37 @@ TEST_F(TranslatedForm, AFailureRestoresVisibilityAndTarget) {
   EXPECT_EQ(WindowText(form->ProceedBtn), "Pr\xF3ximo>");  // translated before the failure
 }
 
+// A component that notes, when its text is read, whether its panel's
+// window has its visible style at that moment.
+class PanelWatcher : public velk::ui::Component {
+ public:
+  PanelWatcher(velk::ui::Control* panel, std::vector<bool>& seen) : Component(panel), panel_(panel), seen_(seen) {}
+  void PublishedTexts(std::vector<velk::ui::PublishedText>& texts) override {
+    texts.push_back({"Caption",
+                     [this] {
+                       seen_.push_back((GetWindowLongA(panel_->Handle(), GWL_STYLE) & WS_VISIBLE) != 0);
+                       return std::string("Cancel");
+                     },
+                     [](std::string_view) {}});
+  }
+
+ private:
+  velk::ui::Control* panel_;
+  std::vector<bool>& seen_;
+};
+
+// Controls are hidden while they are translated only when they show: on a
+// form not shown yet the hiding would change nothing on the screen.
+TEST_F(TranslatedForm, OnlyWhatShowsIsHiddenWhileTranslated) {
+  std::vector<bool> seen;
+  new PanelWatcher(form->Texts, seen);
+  TranslateFormTexts(qlEnglish, form);
+  form->Show();
+  TranslateFormTexts(qlEnglish, form);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(form->Texts->Showing());
+}
+
 TEST_F(TranslatedForm, AShownFormIsShownAgainWhole) {
   form->Show();
   EXPECT_EQ(TranslateFormTexts(qlEnglish, form), qlPortugese);

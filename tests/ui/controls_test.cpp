@@ -9,6 +9,19 @@ namespace {
 
 using Controls = FormTest;
 
+// Counts the hides a window is told of (its procedure wrapped by Watch).
+int hidesSeen = 0;
+WNDPROC watchedProc = nullptr;
+LRESULT CALLBACK CountHides(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW)) ++hidesSeen;
+  return CallWindowProcA(watchedProc, window, message, wParam, lParam);
+}
+void Watch(HWND window) {
+  hidesSeen = 0;
+  watchedProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountHides)));
+}
+
 // Labels excepted: they are drawn by their parent (see the graphic label tests).
 TEST_F(Controls, AreRealChildWindowsOfTheirParentWithTheirText) {
   auto* panel = new Panel(form, form);
@@ -53,10 +66,17 @@ TEST_F(Controls, AreRealChildWindowsOfTheirParentWithTheirText) {
   EXPECT_EQ(label->GetFont().Size, 12);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(edit->Handle(), WM_GETFONT, 0, 0)), big.Handle());
 
-  // Freeing a container frees its controls and their windows.
+  // Freeing a container frees its controls and their windows. The
+  // container's window goes first and takes theirs with it: a child window
+  // destroyed on its own is hidden first, and its parent repaints what it
+  // covered.
   HWND editWindow = edit->Handle();
+  form->Show();
+  Watch(editWindow);
   delete panel;
   EXPECT_FALSE(IsWindow(editWindow));
+  EXPECT_EQ(hidesSeen, 0);
+  EXPECT_EQ(Control::FromHandle(editWindow), nullptr);
   EXPECT_EQ(form->ComponentCount(), 1);  // the group box
 }
 

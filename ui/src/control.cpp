@@ -141,6 +141,15 @@ Control::Control(Component* owner) : Component(owner) {}
 Control::~Control() {
   std::erase_if(deferred, [this](const DeferredBounds& d) { return d.control == this; });
   if (graphicCapture == this) ReleaseMouse();
+  // The window goes first and takes its children's windows with it (their
+  // controls let go of them at WM_NCDESTROY): destroyed one by one, each
+  // child would be hidden first, its parent repainting what it covered, at
+  // a dozen requests to the window server apiece.
+  if (handle_) {
+    HWND window = handle_;
+    Detach();
+    DestroyWindow(window);
+  }
   // Each child removes itself from controls_ as it is freed.
   while (!controls_.empty()) delete controls_.back();
   // A parent going away repaints nothing of what it holds.
@@ -148,11 +157,6 @@ Control::~Control() {
   if (parent_) {
     auto& siblings = parent_->controls_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
-  if (handle_) {
-    HWND window = handle_;
-    Detach();
-    DestroyWindow(window);
   }
 }
 

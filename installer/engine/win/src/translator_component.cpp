@@ -44,14 +44,18 @@ bool StaysVisible(ui::Control& control) {
 // Restores a control's visibility and its label sizing, whatever happens.
 class HiddenWhileTranslated {
  public:
-  explicit HiddenWhileTranslated(ui::Control* control) : control_(control) {
+  HiddenWhileTranslated(ui::Control* control, bool onScreen) : control_(control) {
     if (!control_) return;
     label_ = dynamic_cast<ui::Label*>(control_);
     if (label_) {
       autoSize_ = label_->AutoSize();
       label_->SetAutoSize(false);
     }
-    hidden_ = !StaysVisible(*control_);
+    // Hidden so that nothing on the screen changes piece by piece. Off the
+    // screen (a form not shown yet) the controls are left as they are:
+    // hiding and showing them again would change nothing there, at requests
+    // to the window server, moving their aligned neighbours back and forth.
+    hidden_ = onScreen && !StaysVisible(*control_);
     if (hidden_) {
       visible_ = control_->Visible();
       control_->SetVisible(false);
@@ -126,15 +130,15 @@ class TargetFor {
   TQvrlLanguage saved_;
 };
 
-void TranslateTree(Translator& translator, TQvrlLanguage source, ui::Component* component) {
-  HiddenWhileTranslated hidden(dynamic_cast<ui::Control*>(component));
+void TranslateTree(Translator& translator, TQvrlLanguage source, ui::Component* component, bool onScreen) {
+  HiddenWhileTranslated hidden(dynamic_cast<ui::Control*>(component), onScreen);
   if (!TranslatedByGLID<TTranslateLabel>(translator, component) &&
       !TranslatedByGLID<TTranslateBitBtn>(translator, component))
     TranslateTexts(translator, source, *component);
   std::vector<ui::Component*> owned;
   for (int i = 0, n = component->ComponentCount(); i < n; ++i) owned.push_back(component->Components(i));
   for (ui::Component* child : owned)
-    if (!dynamic_cast<ui::Form*>(child)) TranslateTree(translator, source, child);
+    if (!dynamic_cast<ui::Form*>(child)) TranslateTree(translator, source, child, onScreen);
 }
 
 // A shown window draws nothing while its controls are hidden, changed and
@@ -166,8 +170,12 @@ class RedrawSuspended {
 TQvrlLanguage TranslateComponent(Translator& translator, TQvrlLanguage source, ui::Component* component) {
   if (!component) return source;
   {
+    // Looked at before the redraw is suspended, which takes the window's
+    // visible style away meanwhile.
+    const auto* control = dynamic_cast<ui::Control*>(component);
+    const bool onScreen = !control || control->Showing();
     RedrawSuspended redraw(component);
-    TranslateTree(translator, source, component);
+    TranslateTree(translator, source, component, onScreen);
   }
   return translator.TranslatedLanguage(source);
 }

@@ -17,6 +17,14 @@ T* Make(ui::Component* owner, ui::Control* parent, const char* name, Args&&... a
   return control;
 }
 
+// A windowed control made where it stays: each window move costs requests to
+// the window server, and the copy form is made while the copy waits for it.
+template <class T>
+T* MakeAt(ui::Component* owner, ui::Control* parent, const char* name, int left, int top, int width, int height) {
+  const ui::PlaceNextControl place(left, top, width, height);
+  return Make<T>(owner, parent, name);
+}
+
 TTranslateLabel* MakeLabel(ui::Component* owner, ui::Control* parent, const char* name, int glid, const char* text,
                            int left, int top) {
   auto* label = Make<TTranslateLabel>(owner, parent, name);
@@ -81,29 +89,28 @@ TCopyFileForm::TCopyFileForm(ui::Component* owner) : TBaseDuringCopyForm(owner) 
   SetName("CopyFileForm");
   SetText("Copying installation files");
   DM = FindDialogManager(dmDuringCopyFiles);
-  SetClientSize(*this, 466, 119);
+  // The client size first, so that the panels are made at their aligned
+  // bounds and aligning them moves nothing.
+  constexpr int kWidth = 466, kHeight = 119, kLeftWidth = 56, kRightWidth = 97;
+  SetClientSize(*this, kWidth, kHeight);
 
-  auto* left = Make<ui::Panel>(this, this, "pnlLeft");
+  auto* left = MakeAt<ui::Panel>(this, this, "pnlLeft", 0, 0, kLeftWidth, kHeight);
   left->SetBevelOuter(ui::Bevel::None);
-  left->SetWidth(56);
   left->SetAlign(ui::Align::Left);
-  UnZipImage = Make<ThemeImage>(this, left, "UnZipImage");
-  UnZipImage->SetBounds(10, 10, 36, 36);
-  TransferBitmap = Make<ThemeImage>(this, left, "TransferBitmap");
-  TransferBitmap->SetBounds(10, 10, 36, 36);
+  UnZipImage = MakeAt<ThemeImage>(this, left, "UnZipImage", 10, 10, 36, 36);
+  TransferBitmap = MakeAt<ThemeImage>(this, left, "TransferBitmap", 10, 10, 36, 36);
   TransferBitmap->Hide();
 
-  auto* right = Make<ui::Panel>(this, this, "pnlRight");
+  auto* right = MakeAt<ui::Panel>(this, this, "pnlRight", kWidth - kRightWidth, 0, kRightWidth, kHeight);
   right->SetBevelOuter(ui::Bevel::None);
-  right->SetWidth(97);
   right->SetAlign(ui::Align::Right);
-  CancelBtn = Make<TTranslateBitBtn>(this, right, "CancelBtn");
+  CancelBtn = MakeAt<TTranslateBitBtn>(this, right, "CancelBtn", 4, 10, 89, 25);
   CancelBtn->SetText("Cancel");
   CancelBtn->SetGLID(6);
-  CancelBtn->SetBounds(4, 10, 89, 25);
   CancelBtn->OnClick = [this](ui::Component*) { AbortCopy(); };
 
-  auto* middle = Make<ui::Panel>(this, this, "pnlMiddle");
+  auto* middle =
+      MakeAt<ui::Panel>(this, this, "pnlMiddle", kLeftWidth, 0, kWidth - kLeftWidth - kRightWidth, kHeight);
   middle->SetBevelOuter(ui::Bevel::None);
   middle->SetAlign(ui::Align::Client);
   lblCopyFileHeader = MakeLabel(this, middle, "lblCopyFileHeader", 14, "Processing", 4, 8);
@@ -111,26 +118,20 @@ TCopyFileForm::TCopyFileForm(ui::Component* owner) : TBaseDuringCopyForm(owner) 
   lblCopyingFile->SetText("---");
   lblCopyingFile->SetBounds(4, 26, lblCopyingFile->Width(), lblCopyingFile->Height());
   Label1 = MakeLabel(this, middle, "Label1", 15, "File progress", 4, 52);
-  ProgressBar1 = Make<ProgressBar>(this, middle, "ProgressBar1");
-  ProgressBar1->SetBounds(130, 50, 176, 16);
+  ProgressBar1 = MakeAt<ProgressBar>(this, middle, "ProgressBar1", 130, 50, 176, 16);
   Label2 = MakeLabel(this, middle, "Label2", 16, "Total progress", 4, 80);
-  ProgressBar2 = Make<ProgressBar>(this, middle, "ProgressBar2");
-  ProgressBar2->SetBounds(130, 78, 176, 16);
+  ProgressBar2 = MakeAt<ProgressBar>(this, middle, "ProgressBar2", 130, 78, 176, 16);
 }
 
 void TCopyFileForm::UpdateStatus(TFileStatusParameter* fileStatus, TDownloadStatusParameter* downloadStatus) {
   // Statuses come every few kilobytes; the form is touched and repainted
   // only when something it shows changes (a percent, the name, the picture).
-  // A percent changes a hundred times a file and repaints its bar alone;
-  // the name and the picture, once a file, repaint what they invalidated
-  // anywhere on the form.
-  HWND bars[2];
-  int changedBars = 0;
+  // A percent changes a hundred times a file and its bar draws itself at
+  // once; the name and the picture, once a file, repaint what they
+  // invalidated anywhere on the form.
   bool changed = false;
   auto setPosition = [&](ProgressBar* bar, std::uint32_t value) {
-    if (bar->Position() == static_cast<int>(value)) return;
-    bar->SetPosition(static_cast<int>(value));
-    bars[changedBars++] = bar->Handle();
+    if (bar->Position() != static_cast<int>(value)) bar->SetPosition(static_cast<int>(value));
   };
   auto setName = [&](const std::string& name) {
     if (shownName_ == name) return;
@@ -153,12 +154,9 @@ void TCopyFileForm::UpdateStatus(TFileStatusParameter* fileStatus, TDownloadStat
     setPosition(ProgressBar1, downloadStatus->Percent);
     setName(downloadStatus->FileName);
   }
-  // At once, but only what the changes invalidated.
-  if (changed) {
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  } else {
-    for (int i = 0; i < changedBars; ++i) UpdateWindow(bars[i]);
-  }
+  // At once, but only what the changes invalidated: a bar has drawn its new
+  // position itself and left nothing to paint.
+  if (changed) RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 namespace {
