@@ -1,5 +1,6 @@
 #include "integrados/aba_integrados.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "comum/ini.h"
@@ -79,44 +80,48 @@ size_t AbaIntegrados::PesquisaIntegrados() {
     modelos_.clear();
     iniDosModelos_ = ini;
   }
-  const std::size_t linhas = [&] {
-    // The file's lock taken once for the whole scan, not once per record.
+  // The table's engine goes through every record and stops only at those
+  // whose identification holds the text: of a large table only the hits are
+  // read, into a list whose room the next search uses again. The table is
+  // left after its last record.
+  std::size_t acertos = 0;
+  {
+    // The file's lock taken once for the whole search, not once per record.
     const velk::db::ScopedRead leitura(tabela);
-    tabela.First();
     // The fields are the table's for as long as it is open: found once.
     const velk::db::Field& identificacao = tabela.FieldByName("Identificacao");
     const velk::db::Field& descricao = tabela.FieldByName("Descricao");
     const velk::db::Field& fabricante = tabela.FieldByName("Fabricante");
-    // Only a hit's description and maker are read: the record stays current
-    // until the next one is asked for.
-    bool primeiro = true;
-    return velk::app::TextoDaPesquisaDeIntegrados(
-        CIPesquisa->Text(),
-        [&](velk::app::Integrado& r) {
-          if (!std::exchange(primeiro, false)) tabela.Next();
-          if (tabela.Eof()) return false;
-          identificacao.AsString(r.identificacao);
-          return true;
-        },
-        [this](const std::string& fabricante) {
-          auto lidos = modelos_.find(fabricante);
-          if (lidos == modelos_.end())
-            lidos = modelos_
-                        .emplace(fabricante,
-                                 velk::app::ModelosDeLink{comum::LeIni("Links", (fabricante + "1").c_str(), ""),
-                                                          comum::LeIni("Links", (fabricante + "2").c_str(), "")})
-                        .first;
-          return lidos->second;
-        },
-        textoDaPagina_,
-        [this](const std::string& endereco, const std::string& fabricante) {
-          fabricanteSemEndereco_.emplace(endereco, fabricante);
-        },
-        [&](velk::app::Integrado& r) {
-          descricao.AsString(r.descricao);
-          fabricante.AsString(r.fabricante);
-        });
-  }();
+    tabela.ScanForText(identificacao, velk::app::TextoDaPesquisa(CIPesquisa->Text()), [&] {
+      if (acertos == acertos_.size()) acertos_.emplace_back();
+      velk::app::Integrado& r = acertos_[acertos++];
+      identificacao.AsString(r.identificacao);
+      descricao.AsString(r.descricao);
+      fabricante.AsString(r.fabricante);
+    });
+  }
+  std::size_t lidos = 0;
+  const std::size_t linhas = velk::app::TextoDaPesquisaDeIntegrados(
+      CIPesquisa->Text(),
+      [&](velk::app::Integrado& r) {
+        if (lidos == acertos) return false;
+        std::swap(r, acertos_[lidos++]);  // both keep their room
+        return true;
+      },
+      [this](const std::string& fabricante) {
+        auto modelo = modelos_.find(fabricante);
+        if (modelo == modelos_.end())
+          modelo = modelos_
+                      .emplace(fabricante,
+                               velk::app::ModelosDeLink{comum::LeIni("Links", (fabricante + "1").c_str(), ""),
+                                                        comum::LeIni("Links", (fabricante + "2").c_str(), "")})
+                      .first;
+        return modelo->second;
+      },
+      textoDaPagina_,
+      [this](const std::string& endereco, const std::string& fabricante) {
+        fabricanteSemEndereco_.emplace_back(endereco, fabricante);
+      });
   velk::Trace("integrados", "pesquisa linhas");
   CodigoFonte->SetText(textoDaPagina_);
   velk::Trace("integrados", "pesquisa memo");
@@ -128,7 +133,8 @@ void AbaIntegrados::VisualizadorHTMLHotSpotClick(Component*, const std::string& 
   Handled = true;
   if (!velk::app::EnderecoAbrivel(SRC)) {
     // A bare part name never reaches the shell: it would take it for a program.
-    const auto achado = fabricanteSemEndereco_.find(SRC);
+    const auto achado = std::find_if(fabricanteSemEndereco_.begin(), fabricanteSemEndereco_.end(),
+                                     [&](const auto& link) { return link.first == SRC; });
     ShowMessageBox(SemEnderecoDeFolhaDeDados(achado == fabricanteSemEndereco_.end() ? nullptr : &achado->second),
                    MessageKind::Information);
     return;

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "comum/controles.h"
 #include "comum/ini.h"
@@ -48,13 +50,18 @@ class AbaIntegrados {
 
  private:
   TModuloDeDados* dados_ = nullptr;
-  // The makers of the last page's links that have no address to open, by
-  // the link's address (the first maker when two share one).
-  std::map<std::string, std::string> fabricanteSemEndereco_;
+  // The makers of the last page's links that have no address to open, with
+  // the link's address, in the page's order (the first maker counts when two
+  // share one). A list, looked through on a click: a page of many hits would
+  // otherwise sort tens of thousands of addresses that are rarely clicked.
+  std::vector<std::pair<std::string, std::string>> fabricanteSemEndereco_;
   // Each maker's link templates as read from velk.ini, kept while the file
   // is as it was when they were read.
   std::map<std::string, velk::app::ModelosDeLink> modelos_;
   comum::MarcaDoIni iniDosModelos_;
+  // The hits of the last search, read from the table: their room is kept
+  // for the next search's.
+  std::vector<velk::app::Integrado> acertos_;
   // The last page's text, its room kept: a page of many hits is megabytes,
   // which a new block would take from the system, page by page, again.
   std::string textoDaPagina_;

@@ -64,21 +64,23 @@ Utf8Char NextUtf8Char(std::string_view text, std::size_t i) {
 }
 
 void Utf8ToCp1252(std::string_view text, std::string& out) {
-  out.clear();
-  out.reserve(text.size());
+  // One byte for each character, so never longer than the UTF-8: written in
+  // place rather than appended run by run (a copy call per run of ASCII).
+  out.resize(text.size());
+  char* const start = out.data();
+  char* o = start;
   for (size_t i = 0; i < text.size();) {
-    // Runs of ASCII, the bulk of most text, are the same bytes in both.
-    size_t ascii = i;
-    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
-    if (ascii > i) {
-      out.append(text.substr(i, ascii - i));
-      i = ascii;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      *o++ = static_cast<char>(c);
+      ++i;
       continue;
     }
-    const Utf8Char c = NextUtf8Char(text, i);
-    out += static_cast<char>(c.byte);
-    i += c.length;
+    const Utf8Char u = NextUtf8Char(text, i);
+    *o++ = static_cast<char>(u.byte);
+    i += u.length;
   }
+  out.resize(static_cast<size_t>(o - start));
 }
 
 std::string Utf8ToCp1252(std::string_view text) {

@@ -158,6 +158,39 @@ void DataSet::MoveTo(int recNo) {
   if (moved) FireAfterScroll();
 }
 
+void DataSet::ScanForText(const Field& field, std::string_view text, const std::function<void()>& hit) {
+  RequireActive(kSearch);
+  const std::size_t index = field.Index();
+  if (&FieldAt(index) != &field) FailOp(kSearch, "o campo não é deste conjunto de dados");
+  const FieldType type = field.Type();
+  if (type != FieldType::Alpha && type != FieldType::Memo) FailOp(kSearch, "o campo \"" + field.Name() + "\" não é de texto");
+  CheckBrowseMode();
+  {
+    const Look look(*this);
+    SyncRows();
+    const int count = DoRowCount();
+    const auto visit = [&](int pos, std::vector<Cell>& cells) {
+      pos_ = pos;
+      bof_ = eof_ = false;
+      buffer_.swap(cells);
+      hit();
+    };
+    if (!text.empty() && !DoScanForText(index, text, visit)) {
+      std::vector<Cell> cells;
+      for (int pos = 0; pos < count; ++pos) {
+        DoReadRow(pos, cells);
+        if (cells[index].bytes.find(text) != std::string::npos) visit(pos, cells);
+      }
+    }
+    pos_ = count - 1;
+    eof_ = true;
+    bof_ = count == 0;
+    ReadCurrent();
+  }
+  NotifyDataChanged();
+  FireAfterScroll();
+}
+
 void DataSet::GoTo(int pos) {
   pos_ = pos;
   bof_ = eof_ = false;

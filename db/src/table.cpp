@@ -430,6 +430,40 @@ void Table::DoReadRow(int pos, std::vector<Cell>& out) {
   }
 }
 
+// SQLite looks for the text (instr on the UTF-8 it stores: the same hits as
+// a search of the Windows-1252 text for every character the program writes)
+// and only the rows holding it are read. That walks the rows in rowid order,
+// which is the table's order whenever its rowids stand in order, as tables
+// are made and packed; otherwise the rows are read one by one.
+bool Table::DoScanForText(std::size_t field, std::string_view text, const RowHandler& row) {
+  try {
+    impl_->MakeWhole();
+    const detail::RowidList& order = impl_->order;
+    for (std::size_t i = 1; i < order.size(); ++i)
+      if (order[i - 1] >= order[i]) return false;
+    impl_->LeaveRow();  // the statement walking the rows is not needed meanwhile
+    Statement hits(*impl_->db, "SELECT rowid, " + detail::ColumnList(def_) + " FROM " + impl_->key.table +
+                                   " WHERE instr(" + detail::QuoteName(def_.fields[field].name) +
+                                   ", ?1) > 0 ORDER BY rowid");
+    hits.BindText(1, Cp1252ToUtf8(text));
+    std::vector<Cell> cells(def_.fields.size());
+    std::size_t at = 0;
+    while (hits.Step()) {
+      const std::int64_t rowid = hits.Int64(0);
+      while (at < order.size() && order[at] < rowid) ++at;
+      if (at == order.size()) break;
+      if (order[at] != rowid) continue;  // not among the rows when the order was read
+      cells.resize(def_.fields.size());
+      for (std::size_t i = 0; i < def_.fields.size(); ++i)
+        detail::ReadCell(hits, static_cast<int>(i) + 1, def_.fields[i].type, cells[i]);
+      row(static_cast<int>(at), cells);
+    }
+    return true;
+  } catch (const SqliteError& e) {
+    FailOp(kSearch, Cause(e, folder_));
+  }
+}
+
 int Table::DoLocate(std::size_t field, std::string_view value) {
   const FieldDef& f = def_.fields[field];
   if (f.type == FieldType::Blob) FailOp(kSearch, detail::BlobNotSearched(f.name));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files.h"
@@ -434,6 +436,44 @@ TEST_F(TableTest, AScanReadsEveryRecordWholeOverThePreviousOne) {
   EXPECT_EQ(scanned[2], "a3||-2.25|0|0|curta|");
   EXPECT_EQ(scanned[3], "a4|Eletrônica Ágil Ltda|0|0|42||");
   EXPECT_EQ(scanned[4], "a5||0|0|0||");
+}
+
+// The file's engine looks when the rows stand in the file in the table's
+// order; out of it the records are read one by one. Either way the same
+// records, in the table's order.
+TEST_F(TableTest, AScanForATextStopsAtTheRecordsHoldingItInTheTablesOrder) {
+  const std::vector<std::pair<std::string, std::string>> records = {
+      {"a1", "Eletrônica Ágil Ltda"}, {"a2", "ágil"}, {"a3", ""}, {"a4", "Ágil"}, {"a5", "Nada"}};
+  for (const bool fileInOrder : {true, false}) {
+    SCOPED_TRACE(fileInOrder ? "rows in the file in key order" : "rows in the file out of key order");
+    auto t = CreateOpen({}, fileInOrder ? "InOrder.db" : "OutOfOrder.db");
+    auto stored = records;
+    if (!fileInOrder) std::reverse(stored.begin(), stored.end());
+    for (const auto& [code, name] : stored) {
+      t->Append();
+      t->FieldByName("Codigo").SetAsString(code);
+      t->FieldByName("Nome").SetAsString(name);
+      t->Post();
+    }
+    int scrolls = 0;
+    t->SetAfterScroll([&](db::DataSet&) { ++scrolls; });
+    const auto scan = [&](std::string_view text) {
+      std::vector<std::string> hits;
+      scrolls = 0;
+      t->ScanForText(t->FieldByName("Nome"), text,
+                     [&] { hits.push_back(Current(*t) + "=" + t->FieldByName("Nome").AsString()); });
+      EXPECT_TRUE(t->Eof());
+      EXPECT_EQ(t->RecNo(), 5);
+      EXPECT_EQ(Current(*t), "a5");
+      EXPECT_EQ(scrolls, 1);
+      return hits;
+    };
+    EXPECT_EQ(scan("Ágil"), (std::vector<std::string>{"a1=Eletrônica Ágil Ltda", "a4=Ágil"}));
+    EXPECT_EQ(scan("gil"), (std::vector<std::string>{"a1=Eletrônica Ágil Ltda", "a2=ágil", "a4=Ágil"}));
+    EXPECT_EQ(scan("AGIL"), std::vector<std::string>{});
+    EXPECT_EQ(scan(""), std::vector<std::string>{});
+    EXPECT_THROW(t->ScanForText(t->FieldByName("Valor"), "1", [] {}), db::Error);
+  }
 }
 
 TEST_F(TableTest, WrongValuesAreRefusedNamingTableAndField) {

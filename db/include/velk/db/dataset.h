@@ -69,6 +69,16 @@ class DataSet {
   // A field of any record as text, without moving (for grids). 1-based.
   std::string ValueAt(int recNo, std::size_t fieldIndex);
 
+  // Goes through the records from the first to the last, in the data set's
+  // order, and calls `hit` at each one whose text field holds `text` (as
+  // stored, letter case counting; an empty text is held by none), that
+  // record current meanwhile. The records that do not hold it may be passed
+  // over unread (a data set over a file has the file's engine look). Ends
+  // after the last record, as a walk with Next does, and tells the data
+  // sources and AfterScroll once, at the end. `hit` reads the record's
+  // fields; it neither moves nor writes.
+  void ScanForText(const Field& field, std::string_view text, const std::function<void()>& hit);
+
   void Edit();
   // Edit for a record read earlier, e.g. into a form: `asRead` holds its
   // values then (CurrentValues), and Post compares the stored record with
@@ -97,6 +107,12 @@ class DataSet {
   virtual void DoReadRow(int pos, std::vector<Cell>& out) = 0;
   // One cell of a row (grids read cell by cell); the default reads the row.
   virtual Cell DoReadCell(int pos, std::size_t field);
+  // For ScanForText: calls `row` with the position and the cells of each row,
+  // in order, whose text field holds `text` (not empty), and returns true;
+  // false, having called nothing, when the storage cannot look (the rows are
+  // then read one by one).
+  using RowHandler = std::function<void(int pos, std::vector<Cell>& cells)>;
+  virtual bool DoScanForText(std::size_t field, std::string_view text, const RowHandler& row) { return false; }
   // Position (0-based) of the first row whose field equals the value, letter
   // case ignored; -1 if none. The default reads row by row.
   virtual int DoLocate(std::size_t field, std::string_view value);
