@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "velk/installer/copy_status.h"
@@ -50,6 +51,29 @@ TEST(CopyFormBar, ANewPositionIsOnTheScreenAtOnce) {
   InvalidateRect(bar->Handle(), nullptr, TRUE);
   UpdateWindow(bar->Handle());
   EXPECT_EQ(velk::test::WindowPixels(bar->Handle()), before);
+  delete form;
+}
+
+// Bars that share their pictures (the copy form's two) show exactly what
+// each control draws, whatever their sizes and the order of their moves.
+TEST(CopyFormBar, BarsSharingPicturesShowWhatTheirControlsDraw) {
+  auto* form = new velk::ui::Form(&velk::ui::Application);
+  form->SetBounds(100, 100, 300, 160);
+  auto pictures = std::make_shared<velk::installer::BarPictures>();
+  auto* a = new ProgressBar(form, form, pictures);
+  a->SetBounds(20, 20, 176, 16);
+  auto* b = new ProgressBar(form, form, pictures);
+  b->SetBounds(20, 50, 176, 16);
+  auto* c = new ProgressBar(form, form, pictures);
+  c->SetBounds(20, 80, 120, 22);
+  form->Show();
+  for (int position : {10, 10, 55, 100, 55, 0}) {
+    for (ProgressBar* bar : {a, b, c, a}) {
+      bar->SetPosition(position);
+      EXPECT_EQ(velk::test::WindowPixels(bar->Handle()), Drawn(bar->Handle()))
+          << position << " " << (bar == a ? "a" : bar == b ? "b" : "c");
+    }
+  }
   delete form;
 }
 

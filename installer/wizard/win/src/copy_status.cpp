@@ -19,10 +19,11 @@ T* Make(ui::Component* owner, ui::Control* parent, const char* name, Args&&... a
 
 // A windowed control made where it stays: each window move costs requests to
 // the window server, and the copy form is made while the copy waits for it.
-template <class T>
-T* MakeAt(ui::Component* owner, ui::Control* parent, const char* name, int left, int top, int width, int height) {
+template <class T, class... Args>
+T* MakeAt(ui::Component* owner, ui::Control* parent, const char* name, int left, int top, int width, int height,
+          Args&&... args) {
   const ui::PlaceNextControl place(left, top, width, height);
-  return Make<T>(owner, parent, name);
+  return Make<T>(owner, parent, name, std::forward<Args>(args)...);
 }
 
 TTranslateLabel* MakeLabel(ui::Component* owner, ui::Control* parent, const char* name, int glid, const char* text,
@@ -43,25 +44,79 @@ void SetClientSize(ui::Form& form, int width, int height) {
 
 }  // namespace
 
+// ---- pictures of bars ----
+BarPictures::~BarPictures() {
+  Forget();
+  if (memory_) {
+    SelectObject(memory_, memoryDefault_);
+    DeleteDC(memory_);
+  }
+}
+
+void BarPictures::Forget() {
+  if (memory_) SelectObject(memory_, memoryDefault_);
+  for (HBITMAP& picture : pictures_) {
+    if (picture) DeleteObject(picture);
+    picture = nullptr;
+  }
+}
+
+void BarPictures::Show(HWND bar, HDC dc, int position) {
+  RECT client{};
+  GetClientRect(bar, &client);
+  const LONG style = GetWindowLongA(bar, GWL_STYLE);
+  if (client.right != width_ || client.bottom != height_ || style != style_) {
+    Forget();
+    width_ = client.right;
+    height_ = client.bottom;
+    style_ = style;
+  }
+  if (!memory_) {
+    memory_ = CreateCompatibleDC(dc);
+    if (memory_) memoryDefault_ = GetCurrentObject(memory_, OBJ_BITMAP);
+  }
+  HBITMAP* picture = position >= 0 && position < kPositions ? &pictures_[position] : nullptr;
+  if (!memory_ || !picture || width_ <= 0 || height_ <= 0) {
+    SendMessageA(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    return;
+  }
+  if (!*picture) {
+    *picture = CreateCompatibleBitmap(dc, width_, height_);
+    if (!*picture) {
+      SendMessageA(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+      return;
+    }
+    SelectObject(memory_, *picture);
+    SendMessageA(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory_), PRF_CLIENT);
+  } else {
+    SelectObject(memory_, *picture);
+  }
+  BitBlt(dc, 0, 0, width_, height_, memory_, 0, 0, SRCCOPY);
+  SelectObject(memory_, memoryDefault_);
+}
+
 // ---- progress bar ----
-ProgressBar::ProgressBar(ui::Component* owner, ui::Control* parent) : ui::Control(owner) {
+ProgressBar::ProgressBar(ui::Component* owner, ui::Control* parent, std::shared_ptr<BarPictures> pictures)
+    : ui::Control(owner), pictures_(std::move(pictures)) {
   ui::InitCommonControlsOnce();
   CreateHandle(parent, {.windowClass = PROGRESS_CLASSA, .style = WS_CHILD | WS_VISIBLE});
   SendMessageA(Handle(), PBM_SETRANGE32, 0, 100);
 }
 
 // The new position is drawn at once, straight into the bar's window (the
-// control draws itself on the device context it is given), not through the
-// paint the control would ask for: under Wine that paint's round trips to
-// the server add about half again to the drawing, and a file's copy moves
-// each bar a hundred times.
+// control draws itself on the device context it is given, or its picture of
+// that position is copied there), not through the paint the control would
+// ask for: under Wine that paint's round trips to the server add about half
+// again to the drawing, and a file's copy moves each bar a hundred times.
 void ProgressBar::SetPosition(int position) {
   position_ = position;
   drawingNow_ = true;
   SendMessageA(Handle(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
   drawingNow_ = false;
   if (HDC dc = GetDC(Handle())) {
-    SendMessageA(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    const int shown = static_cast<int>(SendMessageA(Handle(), PBM_GETPOS, 0, 0));
+    if (pictures_) pictures_->Show(Handle(), dc, shown);
+    else SendMessageA(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
     ReleaseDC(Handle(), dc);
   }
 }
@@ -73,6 +128,11 @@ LRESULT ProgressBar::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     ValidateRect(Handle(), nullptr);
     return 0;
   }
+  // What the bar looks like may have changed.
+  if (pictures_ && (message == WM_THEMECHANGED || message == WM_SYSCOLORCHANGE || message == WM_SETTINGCHANGE ||
+                    message == WM_ENABLE || message == PBM_SETBARCOLOR || message == PBM_SETBKCOLOR ||
+                    message == PBM_SETRANGE || message == PBM_SETRANGE32))
+    pictures_->Forget();
   return ui::Control::WndProc(message, wParam, lParam);
 }
 
@@ -118,9 +178,9 @@ TCopyFileForm::TCopyFileForm(ui::Component* owner) : TBaseDuringCopyForm(owner) 
   lblCopyingFile->SetText("---");
   lblCopyingFile->SetBounds(4, 26, lblCopyingFile->Width(), lblCopyingFile->Height());
   Label1 = MakeLabel(this, middle, "Label1", 15, "File progress", 4, 52);
-  ProgressBar1 = MakeAt<ProgressBar>(this, middle, "ProgressBar1", 130, 50, 176, 16);
+  ProgressBar1 = MakeAt<ProgressBar>(this, middle, "ProgressBar1", 130, 50, 176, 16, barPictures_);
   Label2 = MakeLabel(this, middle, "Label2", 16, "Total progress", 4, 80);
-  ProgressBar2 = MakeAt<ProgressBar>(this, middle, "ProgressBar2", 130, 78, 176, 16);
+  ProgressBar2 = MakeAt<ProgressBar>(this, middle, "ProgressBar2", 130, 78, 176, 16, barPictures_);
 }
 
 void TCopyFileForm::UpdateStatus(TFileStatusParameter* fileStatus, TDownloadStatusParameter* downloadStatus) {

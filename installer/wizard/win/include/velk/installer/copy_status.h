@@ -3,16 +3,44 @@
 // with file and download statuses by the copy phase's manager, and the
 // status window, which shows the engine's status texts as a stack.
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "velk/installer/dialog_framework.h"
 #include "velk/installer/translate_controls.h"
 
 namespace velk::installer {
 
-// A progress bar (0..100).
+// What progress bars of one size and style look like at each position
+// (0..100), as their control draws them: drawn once, copied to the screen
+// after. The copy form's two bars share one, and a file bar shows the same
+// hundred positions for every file; under Wine the control's themed drawing
+// costs about half a millisecond each time. Forgotten when the bars' size,
+// style, theme or colours change.
+class BarPictures {
+ public:
+  BarPictures() = default;
+  ~BarPictures();
+  BarPictures(const BarPictures&) = delete;
+  BarPictures& operator=(const BarPictures&) = delete;
+  // Puts on `dc` the bar at `position` (its control's current one).
+  void Show(HWND bar, HDC dc, int position);
+  void Forget();
+
+ private:
+  static constexpr int kPositions = 101;
+  HDC memory_ = nullptr;
+  HGDIOBJ memoryDefault_ = nullptr;  // the bitmap the memory DC was made with
+  int width_ = 0, height_ = 0;
+  LONG style_ = 0;
+  HBITMAP pictures_[kPositions] = {};
+};
+
+// A progress bar (0..100). Given pictures, it shows its positions through
+// them.
 class ProgressBar : public ui::Control {
  public:
-  ProgressBar(ui::Component* owner, ui::Control* parent);
+  ProgressBar(ui::Component* owner, ui::Control* parent, std::shared_ptr<BarPictures> pictures = nullptr);
   int Position() const { return position_; }
   void SetPosition(int position);
   // "position"
@@ -25,6 +53,7 @@ class ProgressBar : public ui::Control {
  private:
   int position_ = 0;
   bool drawingNow_ = false;  // inside SetPosition: the bar draws itself there
+  std::shared_ptr<BarPictures> pictures_;
 };
 
 class TCopyFileForm : public TBaseDuringCopyForm {
@@ -45,6 +74,7 @@ class TCopyFileForm : public TBaseDuringCopyForm {
 
  private:
   std::string shownName_ = "---";
+  std::shared_ptr<BarPictures> barPictures_ = std::make_shared<BarPictures>();
 };
 
 class TCopyFileDlg : public TCustomBaseInstallDlg {
