@@ -30,8 +30,9 @@ void TrimBlanksInPlace(std::string& text) {
   std::size_t first = 0, last = text.size();
   while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
   while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
-  text.erase(last);
-  text.erase(0, first);
+  // Most values have no blanks to trim: then the text is left untouched.
+  if (last < text.size()) text.erase(last);
+  if (first > 0) text.erase(0, first);
 }
 
 int MulDivRound(int a, int b, int c) { return velk::MulDiv(a, b, c); }

@@ -194,6 +194,8 @@ TEST(Tokenizer, TokensDoNotDependOnWhereTheChunksEnd) {
       "&amp; TV</font></td></tr></table>",
       "<p>" + std::string(230, 'y') + " z<b>bold</b>\r\nnext\tline<!-- c --><br>end",
       "<a href=\"x\"\r\nname=n>word<x-y>tail</a\n>",
+      // The other quote inside a value, '<' before a blank, a digit and '!'.
+      "<font face='Ver\"dana, X' title=\"it's &lt;\tx\r\ny\">a < b <3<!x><<!-- -- -->c</font>",
   };
   for (const std::string& page : pages) {
     const std::vector<std::string> whole = Tokens(page);
