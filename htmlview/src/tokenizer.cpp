@@ -218,7 +218,7 @@ void Tokenizer::ReadTag() {
   const bool collecting = IsAttributeCollecting(sy_);
   if (collecting) attributes_.Clear();
   while (ReadAttribute(attribute_, attributeName_))
-    if (collecting) attributes_.Add(attribute_);
+    if (collecting) attributes_.Take(attribute_);
   while (ch_ != '>' && ch_ != kEndOfInput) NextCh();
   if (ch_ == '>') NextCh();
 }
