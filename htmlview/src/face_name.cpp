@@ -11,6 +11,7 @@ namespace {
 struct Kept {
   std::mutex mutex;
   std::set<std::string, std::less<>> names;  // nodes do not move: their texts are the names
+  const std::string* last = nullptr;  // a page names the same face tag after tag
 };
 
 Kept& TheKept() {
@@ -24,9 +25,12 @@ FaceName::FaceName(std::string_view text) {
   if (text.empty()) return;
   Kept& kept = TheKept();
   const std::lock_guard<std::mutex> lock(kept.mutex);
-  auto it = kept.names.find(text);
-  if (it == kept.names.end()) it = kept.names.emplace(text).first;
-  text_ = &*it;
+  if (!kept.last || *kept.last != text) {
+    auto it = kept.names.find(text);
+    if (it == kept.names.end()) it = kept.names.emplace(text).first;
+    kept.last = &*it;
+  }
+  text_ = kept.last;
 }
 
 std::ostream& operator<<(std::ostream& out, FaceName name) { return out << name.Text(); }
