@@ -56,7 +56,7 @@ void DumpSection(std::ostream& out, const TSectionBase& s, const std::string& in
       << s.Length << (s.Dropped ? " dropped" : "") << "\n";
   if (text) {
     for (const TFontObj& run : text->Runs())
-      out << indent << "  run " << run.Pos << " " << Quoted(run.Font.Name) << " " << run.Font.RelativeSize << " "
+      out << indent << "  run " << run.Pos << " " << Quoted(run.Font.Name.Text()) << " " << run.Font.RelativeSize << " "
           << Styles(run.Font.Style) << " " << ColourText(run.Font.Color) << " link " << Quoted(run.Url.Url)
           << "\n";
     // "at": where the line is in the document, X as last painted (the

@@ -59,8 +59,8 @@ FontMetrics FakeCanvas::MetricsOf(const FontDesc& font) {
 
 void FakeCanvas::SetFont(const FontDesc& font) {
   font_ = font;
-  font_.Name = FaceNameForFont(font.Name);
-  std::string line = "SetFont " + Quoted(font_.Name) + " " + std::to_string(font_.Size);
+  font_.Name = FaceNameForFont(font.Name.Text());
+  std::string line = "SetFont " + Quoted(font_.Name.Text()) + " " + std::to_string(font_.Size);
   if (font_.Bold) line += " bold";
   if (font_.Italic) line += " italic";
   if (font_.Underline) line += " underline";

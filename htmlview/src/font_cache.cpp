@@ -44,7 +44,7 @@ FontRef FontCache::Acquire(const FontDesc& desc) {
   for (const Recent& r : recent_)
     if (r.font && r.desc == desc) return FontRef(r.font);
   FontKey key;
-  key.Face = FaceNameForFont(desc.Name);
+  key.Face = FaceNameForFont(desc.Name.Text());
   key.Height = maker_->HeightFor(desc.Size);
   key.Weight = desc.Bold ? 700 : 400;
   key.Italic = desc.Italic;

@@ -13,7 +13,7 @@ namespace {
 FormWindowRequest RequestOf(TSectionList* document, FormWindowRequest::Kind kind, bool preFont) {
   FormWindowRequest request;
   request.kind = kind;
-  if (preFont && document) request.fontName = document->PreFontName;
+  if (preFont && document) request.fontName = document->PreFontName.Text();
   return request;
 }
 

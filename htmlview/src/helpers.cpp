@@ -19,18 +19,21 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::string TrimBlanks(std::string_view text) {
+std::string_view TrimmedView(std::string_view text) {
   std::size_t first = 0, last = text.size();
   while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
   while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
-  return std::string(text.substr(first, last - first));
+  return text.substr(first, last - first);
 }
 
+std::string TrimBlanks(std::string_view text) { return std::string(TrimmedView(text)); }
+
 void TrimBlanksInPlace(std::string& text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
-  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
-  text.erase(last);
+  const std::string_view kept = TrimmedView(text);
+  // Most values have no blanks to trim: then the text is left untouched.
+  if (kept.size() == text.size()) return;
+  const std::size_t first = static_cast<std::size_t>(kept.data() - text.data());
+  text.erase(first + kept.size());
   text.erase(0, first);
 }
 

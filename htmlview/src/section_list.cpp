@@ -43,8 +43,8 @@ void TSectionList::ClearSections() {
 
 void TSectionList::SetDefaults(const std::string& fontName, const std::string& preFontName, int fontSize,
                                TColor fontColor, TColor hotSpotColor, TColor background) {
-  FontName = fontName.substr(0, kMaxFontName);
-  PreFontName = preFontName.substr(0, kMaxFontName);
+  FontName = std::string_view(fontName).substr(0, kMaxFontName);
+  PreFontName = std::string_view(preFontName).substr(0, kMaxFontName);
   FontSize = fontSize;
   FontColor = fontColor;
   HotSpotColor = hotSpotColor;

@@ -1,6 +1,7 @@
 #include "velk/htmlview/tokenizer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "velk/htmlview/errors.h"
 #include "velk/htmlview/helpers.h"
@@ -12,9 +13,27 @@ namespace velk::htmlview {
 
 namespace {
 
-bool IsUpperLetter(int c) { return c >= 'A' && c <= 'Z'; }
-bool IsLetter(int c) { return IsUpperLetter(c) || (c >= 'a' && c <= 'z'); }
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool IsUpperLetter(int c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsLetter(int c) { return IsUpperLetter(c) || (c >= 'a' && c <= 'z'); }
+constexpr bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// Byte classes for the loops that take a run of bytes straight from the
+// chunk: one look-up per byte instead of a chain of compares.
+enum : unsigned char {
+  kNameLetter = 1,  // a letter of a tag or attribute name
+  kNameDash = 2,    // '-', part of an attribute name
+  kValueStop = 4,   // ends a quoted value's plain run: a quote, '&', CR, LF, TAB, '<'
+};
+constexpr std::array<unsigned char, 256> kByteClass = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    if (IsLetter(c)) table[c] |= kNameLetter;
+    if (c == '-') table[c] |= kNameDash;
+    if (c == '"' || c == '\'' || c == '&' || c == '\r' || c == '\n' || c == '\t' || c == '<') table[c] |= kValueStop;
+  }
+  return table;
+}();
+unsigned char ClassOf(int c) { return c < 0 ? 0 : kByteClass[static_cast<unsigned char>(c)]; }
 // Tokens of real content end the paragraph space that the builder added.
 bool EndsParagraphSpace(Symbol s) {
   switch (s) {
@@ -199,23 +218,23 @@ void Tokenizer::ReadTag() {
   const bool collecting = IsAttributeCollecting(sy_);
   if (collecting) attributes_.Clear();
   while (ReadAttribute(attribute_, attributeName_))
-    if (collecting) attributes_.Add(attribute_);
+    if (collecting) attributes_.Take(attribute_);
   while (ch_ != '>' && ch_ != kEndOfInput) NextCh();
   if (ch_ == '>') NextCh();
 }
 
 std::size_t Tokenizer::ReadName(char (&name)[kMaxTokenText], bool dash) {
-  const auto part = [dash](int c) { return IsLetter(c) || (dash && c == '-'); };
+  const unsigned char part = dash ? kNameLetter | kNameDash : kNameLetter;
   std::size_t n = 0;
-  const auto keep = [&](int c) {
-    if (n < kMaxTokenText) name[n++] = UpperAscii(static_cast<char>(c));
-  };
-  while (part(ch_)) {
-    keep(ch_);
+  while (ClassOf(ch_) & part) {
+    if (n < kMaxTokenText) name[n++] = UpperAscii(static_cast<char>(ch_));
     // The rest of the name, when it is in the chunk, without a call per letter.
-    const std::size_t more = PlainRun(part);
-    for (std::size_t i = 0; i < more; ++i) keep(static_cast<unsigned char>(p_[i]));
-    p_ += more;
+    if (pushed_ == kNone) {
+      const char* run = p_;
+      for (; run < end_ && (kByteClass[static_cast<unsigned char>(*run)] & part); ++run)
+        if (n < kMaxTokenText) name[n++] = UpperAscii(*run);
+      p_ = run;
+    }
     NextCh();
   }
   return n;
@@ -245,11 +264,10 @@ bool Tokenizer::ReadAttribute(TAttribute& attribute, std::string& name) {
         // The plain characters after it (no quote, entity, line break, tab
         // or '<'), which NextCh would give one by one unchanged, are taken
         // from the chunk at once.
+        // The other quote also ends the run here; the loop takes it as text.
         if (pushed_ == kNone) {
           const char* run = p_;
-          while (run < end_ && *run != quote && *run != '&' && *run != '\r' && *run != '\n' && *run != '\t' &&
-                 *run != '<')
-            ++run;
+          while (run < end_ && !(kByteClass[static_cast<unsigned char>(*run)] & kValueStop)) ++run;
           text.append(p_, run);
           p_ = run;
         }

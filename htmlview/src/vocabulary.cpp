@@ -1,6 +1,7 @@
 #include "velk/htmlview/vocabulary.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -270,15 +271,16 @@ std::optional<unsigned char> FindEntity(std::string_view name) {
 }
 
 bool IsAttributeCollecting(Symbol symbol) {
-  static const std::bitset<256> collecting = [] {
-    std::bitset<256> set;
+  // Asked for every tag: a table made at compile time, no guard to pass.
+  static constexpr std::array<bool, 256> collecting = [] {
+    std::array<bool, 256> set{};
     for (Symbol s : {BodySy, PSy, BRSy, HeadingSy, HRSy, BaseSy, OLSy, ULSy, ImageSy, ASy, TableSy, TDSy, TRSy,
                      THSy, CaptionSy, InputSy, FormSy, TextAreaSy, SelectSy, OptionSy, FontSy, BaseFontSy, MapSy,
                      AreaSy, FrameSetSy, FrameSy, ScriptSy, DivSy, BgSoundSy, WrapSy, MetaSy})
-      set.set(s);
+      set[s] = true;
     return set;
   }();
-  return collecting.test(symbol);
+  return collecting[symbol];
 }
 
 std::string_view SymbolName(Symbol symbol) {

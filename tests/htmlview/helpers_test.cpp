@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "velk/htmlview/alignment.h"
 #include "velk/htmlview/draw_helpers.h"
+#include "velk/htmlview/face_name.h"
 #include "velk/htmlview/fake_canvas.h"
 #include "velk/htmlview/fakes.h"
 #include "velk/htmlview/helpers.h"
@@ -79,6 +82,33 @@ TEST(Helpers, TrimBlanksAndNumbers) {
                {"+", 0},     {"1a", 0},   {" 1", 0},    {"2147483647", 2147483647},
                {"-2147483648", -2147483647 - 1},        {"2147483648", 0}, {"99999999999999999999", 0}};
   for (const Case& c : cases) EXPECT_EQ(IntOrZero(c.text), c.value) << c.text;
+  for (const auto& [text, trimmed] : std::vector<std::pair<std::string, std::string>>{
+           {"Verdana", "Verdana"}, {" a", "a"}, {"a\r\n", "a"}, {" \ta b\x01", "a b"}, {"  ", ""}, {"", ""}}) {
+    std::string inPlace = text;
+    TrimBlanksInPlace(inPlace);
+    EXPECT_EQ(inPlace, trimmed) << text;
+  }
+}
+
+// Face names compare by identity but order by text, whichever was kept first.
+TEST(FaceName, EqualByTextOrderedByText) {
+  const FaceName later("Zz face kept first"), earlier(std::string("Aa face kept second"));
+  EXPECT_EQ(FaceName(std::string_view("Zz face kept first xyz").substr(0, 18)), later);
+  EXPECT_NE(later, earlier);
+  EXPECT_LT(earlier, later);
+  EXPECT_GT(later, earlier);
+  EXPECT_EQ(later.Text(), "Zz face kept first");
+  EXPECT_EQ(FaceName(""), FaceName());
+  EXPECT_TRUE(FaceName().empty());
+  EXPECT_EQ(FaceName().Text(), "");
+  EXPECT_LT(FaceName(), earlier);
+  // A copy is the same name.
+  FontDesc a, b;
+  a.Name = "Verdana";
+  b.Name = std::string("Verd") + "ana";
+  EXPECT_EQ(a, b);
+  b.Name = "verdana";
+  EXPECT_NE(a, b);
 }
 
 class DrawingTest : public ::testing::Test {

@@ -156,6 +156,14 @@ TEST(Tokenizer, OnlyCollectingTagsReplaceTheAttributeList) {
   EXPECT_EQ(tokens[3], "<I> 0 \"\" SIZE=3,\"3\"");
   EXPECT_EQ(tokens[4], "<P> 0 \"\" ALIGN=0,\"right\"");
   EXPECT_EQ(tokens[5], "<BR> 0 \"\"");  // collecting, no attributes: empty list
+  // The list's slots are used again tag after tag: no value of an earlier tag shows.
+  const V reused = Tokens("<font face=\"Verdana, Arial\" size=-2 color=\"#FFFFFF\"><td width=5><b x=long-value>"
+                          "<font size=1 face=x><a href=\"u\">");
+  EXPECT_EQ(reused[0], "<FONT> 0 \"\" FACE=0,\"Verdana, Arial\" SIZE=-2,\"-2\" COLOR=0,\"#FFFFFF\"");
+  EXPECT_EQ(reused[1], "<TD> 0 \"\" WIDTH=5,\"5\"");
+  EXPECT_EQ(reused[2], "<B> 0 \"\" WIDTH=5,\"5\"");
+  EXPECT_EQ(reused[3], "<FONT> 0 \"\" SIZE=1,\"1\" FACE=0,\"x\"");
+  EXPECT_EQ(reused[4], "<A> 0 \"\" HREF=0,\"u\"");
 }
 
 TEST(Tokenizer, TextRunsHoldAtMostHundredCharactersAndFoldBlanks) {
@@ -194,6 +202,8 @@ TEST(Tokenizer, TokensDoNotDependOnWhereTheChunksEnd) {
       "&amp; TV</font></td></tr></table>",
       "<p>" + std::string(230, 'y') + " z<b>bold</b>\r\nnext\tline<!-- c --><br>end",
       "<a href=\"x\"\r\nname=n>word<x-y>tail</a\n>",
+      // The other quote inside a value, '<' before a blank, a digit and '!'.
+      "<font face='Ver\"dana, X' title=\"it's &lt;\tx\r\ny\">a < b <3<!x><<!-- -- -->c</font>",
   };
   for (const std::string& page : pages) {
     const std::vector<std::string> whole = Tokens(page);

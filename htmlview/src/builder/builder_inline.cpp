@@ -176,7 +176,7 @@ void Builder::DoFont(bool baseFont) {
   for (const TAttribute& a : Attributes()) {
     switch (a.Code) {
       case SizeSy: {
-        const std::string text = TrimBlanks(a.Text);
+        const std::string_view text = TrimmedView(a.Text);
         int step = text.size() > 1 && (text[0] == '+' || text[0] == '-') ? baseStep_ + a.Value : a.Value;
         step = std::clamp(step, 1, 7);
         if (baseFont) baseStep_ = step;
@@ -191,7 +191,7 @@ void Builder::DoFont(bool baseFont) {
       case FaceSy: {
         if (baseFont) break;
         std::string_view first = std::string_view(a.Text).substr(0, 50);
-        const std::string face = TrimBlanks(first.substr(0, first.find(',')));
+        const std::string_view face = TrimmedView(first.substr(0, first.find(',')));
         if (!face.empty()) {
           font.Name = face;
           font.FaceSet = true;

@@ -100,7 +100,7 @@ LOGFONTA LogFontAt(const FontDesc& font, int pixelsPerInch) {
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   lf.lfQuality = DEFAULT_QUALITY;
   lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-  const std::string face = FaceNameForFont(font.Name);
+  const std::string face = FaceNameForFont(font.Name.Text());
   std::memcpy(lf.lfFaceName, face.c_str(), face.size() + 1);
   return lf;
 }

@@ -60,6 +60,19 @@ class TAttributeList {
     }
     ++count_;
   }
+  // The same, the value's text swapped in: `attribute` keeps the slot's
+  // old storage for the next value.
+  void Take(TAttribute& attribute) {
+    if (count_ < items_.size()) {
+      TAttribute& slot = items_[count_];
+      slot.Code = attribute.Code;
+      slot.Value = attribute.Value;
+      slot.Text.swap(attribute.Text);
+      ++count_;
+    } else {
+      Add(attribute);
+    }
+  }
   void Clear() { count_ = 0; }
   std::size_t Count() const { return count_; }
   const TAttribute& operator[](std::size_t i) const { return items_[i]; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "velk/htmlview/colour.h"
+#include "velk/htmlview/face_name.h"
 #include "velk/imaging/pixels.h"
 
 namespace velk::htmlview {
@@ -55,7 +56,7 @@ class Region {
 
 // A font by description; the canvas makes the device font.
 struct FontDesc {
-  std::string Name;
+  FaceName Name;
   int Size = 12;  // points
   bool Bold = false;
   bool Italic = false;

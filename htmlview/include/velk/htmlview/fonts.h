@@ -5,6 +5,8 @@
 // cache and that font's metrics.
 #include <string>
 
+#include "velk/htmlview/face_name.h"
+
 #include "velk/htmlview/attributes.h"
 #include "velk/htmlview/colour.h"
 #include "velk/htmlview/font_cache.h"
@@ -36,7 +38,7 @@ class TMyFont {
   // (FACE, COLOR) stays.
   void Refresh(const TSectionList& document, bool inLink);
 
-  std::string Name;
+  FaceName Name;
   int Size = 12;  // points
   TColor Color = clBlack;
   FontStyle Style;

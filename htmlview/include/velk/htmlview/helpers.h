@@ -6,6 +6,7 @@
 namespace velk::htmlview {
 
 // Without leading and trailing characters of codes 0 to 32.
+std::string_view TrimmedView(std::string_view text);
 std::string TrimBlanks(std::string_view text);
 // The same on the string itself, without a copy.
 void TrimBlanksInPlace(std::string& text);

@@ -108,7 +108,7 @@ class TSectionList : public TCell {
   // layout's work, which stays in proportion to the document.
   long SectionLayouts() const { return sectionLayouts_; }
   int SelStart = 0, SelEnd = 0;
-  std::string FontName, PreFontName;
+  FaceName FontName, PreFontName;
   int FontSize = 12;
   TColor FontColor = 0, HotSpotColor = 0;
   int CharSet = 1;

@@ -63,11 +63,12 @@ class Tokenizer {
   int UpCh() const;  // Ch() with ASCII letters in upper case
   void GetCh();
   // Most characters are none of CR, LF, TAB or a '<' that may open a
-  // comment: they are taken straight from the chunk.
+  // comment: they are taken straight from the chunk. A '<' whose next byte
+  // is in the chunk and is not '!' opens none.
   void NextCh() {
     if (pushed_ == kNone && p_ < end_) {
       const unsigned char c = static_cast<unsigned char>(*p_);
-      if (c != '\r' && c != '\n' && c != '\t' && (c != '<' || InScript)) {
+      if (c != '\r' && c != '\n' && c != '\t' && (c != '<' || InScript || (end_ - p_ > 1 && p_[1] != '!'))) {
         ++p_;
         ch_ = c;
         return;
