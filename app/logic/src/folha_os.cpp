@@ -1,5 +1,6 @@
 #include "velk/app/folha_os.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velk::app {
@@ -27,6 +28,12 @@ std::string TextoHTML(std::string_view texto) {
 }
 
 void AcrescentaTextoHTML(std::string& out, std::string_view texto) {
+  // Most texts have nothing to escape: one copy then.
+  const auto especial = [](char c) { return c == '<' || c == '>' || c == '&' || c == '"'; };
+  if (std::none_of(texto.begin(), texto.end(), especial)) {
+    out.append(texto);
+    return;
+  }
   out.reserve(out.size() + texto.size());
   for (char c : texto) {
     switch (c) {

@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kCelula[] = "<td><font face=\"Verdana, Arial, Helvetica, sans-serif\" size=\"-2\">";
 constexpr char kFimDaCelula[] = "</font></td>";
+constexpr std::size_t kTamanhoDaCelula = sizeof(kCelula) - 1;
 
 const char* const kInicio[] = {
     "<html>",
@@ -86,7 +87,7 @@ void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos
   long long itens = 0;
   Integrado r;
   // Each cell's line is built in one string, the same for every cell.
-  std::string celulaTexto;
+  std::string celulaTexto = kCelula;
   while (achado(r)) {
     if (++itens == 1)
       for (const char* l : kCabecalho) linha(l);
@@ -95,7 +96,9 @@ void PaginaDeIntegrados(const ProximoIntegrado& achado, const LeModelos& modelos
     const std::string endereco = EnderecoDoLink(modelo->second, r.identificacao);
     if (semEndereco && !EnderecoAbrivel(endereco)) semEndereco(endereco, r.fabricante);
     const auto celula = [&](const auto& conteudo) {
-      celulaTexto.assign(kCelula);
+      // The cell's opening stays from the cell before (what follows it is
+      // only ever appended): only the rest is written again.
+      celulaTexto.erase(kTamanhoDaCelula);
       conteudo(celulaTexto);
       celulaTexto += kFimDaCelula;
       linha(celulaTexto);
@@ -165,7 +168,9 @@ std::size_t TextoDaPesquisaDeIntegrados(std::string_view pesquisa, const Proximo
   PesquisaDeIntegrados(
       pesquisa, proximo, modelos,
       [&](std::string_view linha) {
-        texto.append(linha).append("\r\n");
+        texto.append(linha);
+        texto += '\r';  // a character at a time: no copy call for two bytes
+        texto += '\n';
         ++linhas;
       },
       semEndereco, completa);
