@@ -96,14 +96,18 @@ void DataSet::Last() {
   {
     const Look look(*this);
     SyncRows();
-    const int count = DoRowCount();
-    pos_ = count - 1;
-    eof_ = true;
-    bof_ = count == 0;
-    ReadCurrent();
+    StandOnLast(DoRowCount());
   }
   NotifyDataChanged();
   FireAfterScroll();
+}
+
+// The last of `count` rows current, and the end reached.
+void DataSet::StandOnLast(int count) {
+  pos_ = count - 1;
+  eof_ = true;
+  bof_ = count == 0;
+  ReadCurrent();
 }
 
 void DataSet::Next() { Step(+1); }
@@ -163,7 +167,8 @@ void DataSet::ScanForText(const Field& field, std::string_view text, const std::
   const std::size_t index = field.Index();
   if (&FieldAt(index) != &field) FailOp(kSearch, "o campo não é deste conjunto de dados");
   const FieldType type = field.Type();
-  if (type != FieldType::Alpha && type != FieldType::Memo) FailOp(kSearch, "o campo \"" + field.Name() + "\" não é de texto");
+  if (type != FieldType::Alpha && type != FieldType::Memo)
+    FailOp(kSearch, "o campo \"" + field.Name() + "\" não é de texto");
   CheckBrowseMode();
   {
     const Look look(*this);
@@ -182,10 +187,7 @@ void DataSet::ScanForText(const Field& field, std::string_view text, const std::
         if (cells[index].bytes.find(text) != std::string::npos) visit(pos, cells);
       }
     }
-    pos_ = count - 1;
-    eof_ = true;
-    bof_ = count == 0;
-    ReadCurrent();
+    StandOnLast(count);
   }
   NotifyDataChanged();
   FireAfterScroll();

@@ -153,6 +153,7 @@ class DataSet {
   class Look;
   void Step(int by);
   void ReadCurrent();
+  void StandOnLast(int count);
   void SetState(State s);
   void NotifyDataChanged();
   void FireAfterScroll();
