@@ -45,54 +45,71 @@ void SetClientSize(ui::Form& form, int width, int height) {
 }  // namespace
 
 // ---- pictures of bars ----
-BarPictures::~BarPictures() {
-  Forget();
+BarPictures::~BarPictures() { Forget(); }
+
+void BarPictures::Forget() {
+  for (auto& picture : pictures_) picture.clear();
   if (memory_) {
     SelectObject(memory_, memoryDefault_);
     DeleteDC(memory_);
   }
+  if (canvas_) DeleteObject(canvas_);
+  memory_ = nullptr;
+  canvas_ = nullptr;
+  canvasBits_ = nullptr;
+  width_ = height_ = 0;
 }
 
-void BarPictures::Forget() {
-  if (memory_) SelectObject(memory_, memoryDefault_);
-  for (HBITMAP& picture : pictures_) {
-    if (picture) DeleteObject(picture);
-    picture = nullptr;
-  }
-}
-
-void BarPictures::Show(HWND bar, HDC dc, int position) {
+// The bitmap the control draws in, for bars of this one's size and style.
+bool BarPictures::Prepare(HWND bar) {
   RECT client{};
   GetClientRect(bar, &client);
   const LONG style = GetWindowLongA(bar, GWL_STYLE);
-  if (client.right != width_ || client.bottom != height_ || style != style_) {
+  if (memory_ && client.right == width_ && client.bottom == height_ && style == style_) return true;
+  Forget();
+  if (client.right <= 0 || client.bottom <= 0) return false;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;  // top-down, as pictures_ hold their rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  memory_ = CreateCompatibleDC(nullptr);
+  canvas_ = memory_ ? CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &canvasBits_, nullptr, 0) : nullptr;
+  if (!canvas_ || !canvasBits_) {
     Forget();
-    width_ = client.right;
-    height_ = client.bottom;
-    style_ = style;
+    return false;
   }
-  if (!memory_) {
-    memory_ = CreateCompatibleDC(dc);
-    if (memory_) memoryDefault_ = GetCurrentObject(memory_, OBJ_BITMAP);
-  }
-  HBITMAP* picture = position >= 0 && position < kPositions ? &pictures_[position] : nullptr;
-  if (!memory_ || !picture || width_ <= 0 || height_ <= 0) {
+  memoryDefault_ = SelectObject(memory_, canvas_);
+  width_ = client.right;
+  height_ = client.bottom;
+  style_ = style;
+  return true;
+}
+
+void BarPictures::Show(HWND bar, HDC dc, int position) {
+  if (position < 0 || position >= kPositions || !Prepare(bar)) {
     SendMessageA(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
     return;
   }
-  if (!*picture) {
-    *picture = CreateCompatibleBitmap(dc, width_, height_);
-    if (!*picture) {
-      SendMessageA(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-      return;
-    }
-    SelectObject(memory_, *picture);
+  const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  std::vector<std::uint32_t>& picture = pictures_[position];
+  if (picture.empty()) {
     SendMessageA(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory_), PRF_CLIENT);
-  } else {
-    SelectObject(memory_, *picture);
+    GdiFlush();  // the drawing is in the bits before they are read
+    const auto* bits = static_cast<const std::uint32_t*>(canvasBits_);
+    picture.assign(bits, bits + pixels);
   }
-  BitBlt(dc, 0, 0, width_, height_, memory_, 0, 0, SRCCOPY);
-  SelectObject(memory_, memoryDefault_);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width_;
+  info.bmiHeader.biHeight = -height_;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width_), static_cast<DWORD>(height_), 0, 0, 0,
+                    static_cast<UINT>(height_), picture.data(), &info, DIB_RGB_COLORS);
 }
 
 // ---- progress bar ----

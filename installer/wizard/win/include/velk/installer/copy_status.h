@@ -2,9 +2,11 @@
 // The two windows that accompany the copying: the copy-progress form, fed
 // with file and download statuses by the copy phase's manager, and the
 // status window, which shows the engine's status texts as a stack.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "velk/installer/dialog_framework.h"
 #include "velk/installer/translate_controls.h"
@@ -29,11 +31,17 @@ class BarPictures {
 
  private:
   static constexpr int kPositions = 101;
-  HDC memory_ = nullptr;
-  HGDIOBJ memoryDefault_ = nullptr;  // the bitmap the memory DC was made with
+  // Pictures are kept as pixels and drawn into a bitmap of their own kept
+  // selected: under Wine selecting a screen-compatible bitmap, or making one,
+  // asks the window server about the displays each time.
+  bool Prepare(HWND bar);
   int width_ = 0, height_ = 0;
   LONG style_ = 0;
-  HBITMAP pictures_[kPositions] = {};
+  HDC memory_ = nullptr;
+  HBITMAP canvas_ = nullptr;
+  HGDIOBJ memoryDefault_ = nullptr;
+  void* canvasBits_ = nullptr;
+  std::vector<std::uint32_t> pictures_[kPositions];
 };
 
 // A progress bar (0..100). Given pictures, it shows its positions through
