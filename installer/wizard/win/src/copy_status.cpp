@@ -45,6 +45,22 @@ void SetClientSize(ui::Form& form, int width, int height) {
 }  // namespace
 
 // ---- pictures of bars ----
+namespace {
+
+// Pixels of 32 bits, rows from the top, as pictures are kept.
+BITMAPINFO PixelsOf(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+}  // namespace
+
 BarPictures::~BarPictures() { Forget(); }
 
 void BarPictures::Forget() {
@@ -68,13 +84,7 @@ bool BarPictures::Prepare(HWND bar) {
   if (memory_ && client.right == width_ && client.bottom == height_ && style == style_) return true;
   Forget();
   if (client.right <= 0 || client.bottom <= 0) return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = client.right;
-  info.bmiHeader.biHeight = -client.bottom;  // top-down, as pictures_ hold their rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = PixelsOf(client.right, client.bottom);
   memory_ = CreateCompatibleDC(nullptr);
   canvas_ = memory_ ? CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &canvasBits_, nullptr, 0) : nullptr;
   if (!canvas_ || !canvasBits_) {
@@ -101,13 +111,7 @@ void BarPictures::Show(HWND bar, HDC dc, int position) {
     const auto* bits = static_cast<const std::uint32_t*>(canvasBits_);
     picture.assign(bits, bits + pixels);
   }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = PixelsOf(width_, height_);
   SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width_), static_cast<DWORD>(height_), 0, 0, 0,
                     static_cast<UINT>(height_), picture.data(), &info, DIB_RGB_COLORS);
 }
