@@ -20,6 +20,8 @@ struct Tracked {
   }
   Tracked(const Tracked& other) : value(other.value) { ++live; }
   Tracked(Tracked&& other) noexcept : value(std::move(other.value)) { ++live; }
+  Tracked& operator=(const Tracked&) = default;
+  Tracked& operator=(Tracked&&) noexcept = default;
   ~Tracked() { --live; }
   std::string value;
 };
@@ -94,6 +96,30 @@ TEST(SmallVector, AFailedAppendChangesNothing) {
     EXPECT_EQ(Tracked::live, size);
   }
   EXPECT_EQ(Tracked::live, 0);
+}
+
+// Inline and on the heap, at the front, inside and at the end.
+TEST(SmallVector, InsertsBeforeThePlaceGiven) {
+  struct Case {
+    int size;
+    std::size_t at;
+  } cases[] = {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {3, 0}, {3, 2}, {3, 3}, {6, 4}};
+  for (const Case& c : cases) {
+    SmallVector<Tracked, 2> v;
+    std::vector<std::string> expected;
+    for (int i = 0; i < c.size; ++i) {
+      v.emplace_back(Name(i));
+      expected.push_back(Name(i));
+    }
+    const auto placed = v.insert(v.begin() + c.at, Tracked("new"));
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(c.at), "new");
+    EXPECT_EQ(Values(v), expected) << c.size << " " << c.at;
+    EXPECT_EQ(placed - v.begin(), static_cast<std::ptrdiff_t>(c.at));
+  }
+  SmallVector<Tracked, 2> v;
+  v.emplace_back("a");
+  EXPECT_THROW(v.insert(v.end() + 1, Tracked("b")), std::out_of_range);
+  EXPECT_EQ(Values(v), std::vector<std::string>{"a"});
 }
 
 TEST(SmallVector, AtChecksTheIndexAndReserveKeepsTheElements) {

@@ -100,6 +100,16 @@ class SmallVector {
   }
   void push_back(const T& value) { emplace_back(value); }
   void push_back(T&& value) { emplace_back(std::move(value)); }
+  // Before `at` (end() appends); the value is appended, then turned into
+  // place, which cannot fail once it is in.
+  iterator insert(const_iterator at, T value) {
+    static_assert(std::is_nothrow_move_assignable_v<T>, "turning the value into place must not fail halfway");
+    if (at < begin() || at > end()) throw std::out_of_range("SmallVector::insert");
+    const std::size_t index = static_cast<std::size_t>(at - begin());
+    emplace_back(std::move(value));
+    std::rotate(begin() + index, end() - 1, end());
+    return begin() + index;
+  }
 
   void reserve(size_type wanted) {
     if (wanted <= capacity_) return;
