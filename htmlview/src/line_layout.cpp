@@ -374,27 +374,35 @@ void TSection::WidthRange(Canvas& canvas, int& minWidth, int& maxWidth) {
 bool TSection::PlainTextRange(Canvas& canvas, int& minWidth, int& maxWidth) {
   const std::string_view text(Buff.data(), static_cast<std::size_t>(std::max(Length, 0)));
   if (Fonts.empty() || !Images.Items.empty() || !FormControls.Items.empty()) return false;
-  for (const char c : text)
-    if (c == kImageChar || c == kControlChar) return false;
+  if (text.find(kImageChar) != std::string_view::npos || text.find(kControlChar) != std::string_view::npos)
+    return false;
   const auto piece = [&](int start, int end) { return text.substr(static_cast<std::size_t>(start), end - start); };
+  // The run whose font the canvas holds (none yet): a word in the same run
+  // as the one before is measured without choosing the font again.
+  std::size_t selected = Fonts.size();
+  const auto select = [&](std::size_t r) {
+    if (r != selected) UseRun(canvas, r);
+    selected = r;
+  };
   int total = 0, widest = 0;
   std::size_t run = 0;
   for (std::size_t r = 0; r < Fonts.size(); ++r) {
     const int start = r == 0 ? 0 : Fonts[r].Pos, end = std::min(NextRunStart(r), Length);
     if (end <= start) continue;
-    UseRun(canvas, r);
+    select(r);
     total += canvas.TextExtent(piece(start, end)).Width - Fonts[r].Overhang;
   }
   for (int pos = 0; pos < Length;) {
-    int end = pos;
-    while (end < Length && text[static_cast<std::size_t>(end)] != ' ') ++end;
+    const std::size_t blank = text.find(' ', static_cast<std::size_t>(pos));
+    const int end = blank == std::string_view::npos ? Length : static_cast<int>(blank);
     if (end > pos) {
       while (run + 1 < Fonts.size() && Fonts[run + 1].Pos <= pos) ++run;
       if (end <= NextRunStart(run)) {
-        UseRun(canvas, run);
+        select(run);
         widest = std::max(widest, canvas.TextExtent(piece(pos, end)).Width - Fonts[run].Overhang);
       } else {
         widest = std::max(widest, TextWidth(canvas, pos, end - pos, false));
+        selected = Fonts.size();  // TextWidth chose its own fonts
       }
     }
     pos = end + 1;

@@ -21,9 +21,6 @@ TSection::TSection(TSectionList& document, int level, const TUrlTarget& link, co
     : ListLevel(level), LevelIndent(level * kLevelIndent), BaseFont(font), Alignment(alignment),
       document_(&document) {
   ParentSectionList = &document;
-  // Room for a second run at once: a font tag inside the text is common,
-  // and growing the vector would move the first run.
-  Fonts.reserve(2);
   Fonts.emplace_back(0, font, link).Font.Style |= document.ForcedStyles;
   document.SubSupState = 0;
 }

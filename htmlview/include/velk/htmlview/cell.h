@@ -11,6 +11,7 @@
 #include "velk/htmlview/colour.h"
 #include "velk/htmlview/indent.h"
 #include "velk/htmlview/section.h"
+#include "velk/htmlview/small_vector.h"
 
 namespace velk::htmlview {
 
@@ -64,7 +65,8 @@ class TCell {
   IndentManager Indent;
   bool HasBackground = false;
   TColor Background = 0;
-  std::vector<std::unique_ptr<TSectionBase>> Sections;
+  // A table cell mostly holds one section: it stays inline.
+  SmallVector<std::unique_ptr<TSectionBase>, 1> Sections;
 
  private:
   void Drop(TSectionBase& section, int index, const char* message);

@@ -16,6 +16,7 @@
 #include "velk/htmlview/attributes.h"
 #include "velk/htmlview/cell.h"
 #include "velk/htmlview/section.h"
+#include "velk/htmlview/small_vector.h"
 
 namespace velk::htmlview {
 
@@ -26,7 +27,8 @@ class TCellList {
   // BGCOLOR of the TR.
   explicit TCellList(const TAttributeList& attributes);
 
-  std::vector<std::unique_ptr<TCellObj>> Cells;
+  // A row of a result table holds four cells: they stay inline.
+  SmallVector<std::unique_ptr<TCellObj>, 4> Cells;
   int RowHeight = 0;
   int TallestCell = 0;  // the tallest cell starting here, spanned rows included
   bool HasBackground = false;

@@ -17,6 +17,7 @@
 #include "velk/htmlview/form_controls.h"
 #include "velk/htmlview/images.h"
 #include "velk/htmlview/section.h"
+#include "velk/htmlview/small_vector.h"
 
 namespace velk::htmlview {
 
@@ -95,8 +96,8 @@ class TSection : public TSectionBase {
   int ClearSpace(const IndentManager& indent, int y) const;
 
   std::string_view Text() const { return Buff; }
-  const std::vector<LineRec>& Lines() const { return Lines_; }
-  const std::vector<TFontObj>& Runs() const { return Fonts; }
+  const SmallVector<LineRec, 1>& Lines() const { return Lines_; }
+  const SmallVector<TFontObj, 2>& Runs() const { return Fonts; }
   TFontObj& LastRun() { return Fonts.back(); }
 
   static constexpr int kMaxText = 20000;
@@ -125,8 +126,10 @@ class TSection : public TSectionBase {
   TSectionList& Document() const { return *document_; }
 
   std::string Buff;
-  std::vector<TFontObj> Fonts;
-  std::vector<LineRec> Lines_;
+  // Inline room for what a table cell's text mostly holds: a run and the
+  // empty one a closing font tag starts, and one line.
+  SmallVector<TFontObj, 2> Fonts;
+  SmallVector<LineRec, 1> Lines_;
 
  private:
   struct LineFit;
