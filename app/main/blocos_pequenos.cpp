@@ -1,4 +1,4 @@
-// The program's operator new and delete: small blocks (up to 256 bytes)
+// The program's operator new and delete: small blocks (up to 512 bytes)
 // come from pools of their own size, carved from 64 KB slabs, and go back
 // to a free list of that size; larger blocks go to the C heap as before.
 //
@@ -6,7 +6,8 @@
 // its allocator (about 120 ns to take one, 45 to give it back, against
 // about 10 here), and a page of search results builds and later frees about
 // a million small blocks (the page's lines, the viewer's sections, runs and
-// cells). A pool also keeps its memory for the next page instead of handing
+// cells; a text section, which keeps its first runs and line inside it, is
+// about 430 bytes). A pool also keeps its memory for the next page instead of handing
 // it back to the system, so the next page does not fault it in again.
 //
 // A block's size is found from its address: slabs are 64 KB aligned (the
@@ -30,7 +31,7 @@ static_assert(sizeof(void*) == 4, "the slab table covers a 32-bit address space"
 constexpr std::size_t kSlab = 64 * 1024;
 constexpr std::size_t kRegion = 16 * kSlab;  // slabs are taken from the system 1 MB at a time
 constexpr std::size_t kGrain = 8;
-constexpr std::size_t kLargest = 256;
+constexpr std::size_t kLargest = 512;
 constexpr std::size_t kClasses = kLargest / kGrain;  // class c holds blocks of c * kGrain bytes, 1..kClasses
 
 struct FreeBlock {
