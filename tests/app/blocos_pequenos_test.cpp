@@ -37,7 +37,7 @@ TEST(BlocosPequenos, BlocksOfEverySizeAreAlignedApartAndKeepTheirBytes) {
   // Every size through the largest pool and past it, many of each, and
   // enough of one size to fill several slabs and regions.
   for (int round = 0; round < 40; ++round)
-    for (std::size_t size = 0; size <= 300; ++size) blocks.push_back(Make(size, mark++ | 1));
+    for (std::size_t size = 0; size <= 600; ++size) blocks.push_back(Make(size, mark++ | 1));
   for (int i = 0; i < 200000; ++i) blocks.push_back(Make(24, mark++ | 1));
   blocks.push_back(Make(1 << 20, 7));
   for (const Block& b : blocks) {
