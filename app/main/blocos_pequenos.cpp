@@ -7,8 +7,9 @@
 // about 10 here), and a page of search results builds and later frees about
 // a million small blocks (the page's lines, the viewer's sections, runs and
 // cells; a text section, which keeps its first runs and line inside it, is
-// about 430 bytes). A pool also keeps its memory for the next page instead of handing
-// it back to the system, so the next page does not fault it in again.
+// about 430 bytes). A pool also keeps its memory for the next page instead
+// of handing it back to the system, so the next page does not fault it in
+// again.
 //
 // A block's size is found from its address: slabs are 64 KB aligned (the
 // granularity of VirtualAlloc), and a table with one byte per 64 KB of the

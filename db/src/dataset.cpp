@@ -102,6 +102,13 @@ void DataSet::Last() {
   FireAfterScroll();
 }
 
+// Row `pos` current, read, neither end reached.
+void DataSet::StandOn(int pos) {
+  pos_ = pos;
+  bof_ = eof_ = false;
+  ReadCurrent();
+}
+
 // The last of `count` rows current, and the end reached.
 void DataSet::StandOnLast(int count) {
   pos_ = count - 1;
@@ -125,9 +132,7 @@ void DataSet::Step(int by) {
     const int to = pos_ + by;
     moved = to >= 0 && to < DoRowCount();
     if (moved) {
-      pos_ = to;
-      bof_ = eof_ = false;
-      ReadCurrent();
+      StandOn(to);
     } else if (by > 0) {
       eof_ = true;
     } else {
@@ -148,11 +153,7 @@ void DataSet::MoveTo(int recNo) {
     changed = SyncRows();
     count = DoRowCount();
     moved = recNo >= 1 && recNo <= count && recNo - 1 != pos_;
-    if (moved) {
-      pos_ = recNo - 1;
-      bof_ = eof_ = false;
-      ReadCurrent();
-    }
+    if (moved) StandOn(recNo - 1);
   }
   // Rows changed by others are shown even when the record asked for is not there.
   if (moved || changed) NotifyDataChanged();
@@ -194,9 +195,7 @@ void DataSet::ScanForText(const Field& field, std::string_view text, const std::
 }
 
 void DataSet::GoTo(int pos) {
-  pos_ = pos;
-  bof_ = eof_ = false;
-  ReadCurrent();
+  StandOn(pos);
   NotifyDataChanged();
   FireAfterScroll();
 }

@@ -153,6 +153,7 @@ class DataSet {
   class Look;
   void Step(int by);
   void ReadCurrent();
+  void StandOn(int pos);
   void StandOnLast(int count);
   void SetState(State s);
   void NotifyDataChanged();
