@@ -67,13 +67,18 @@ TEST(CopyFormBar, BarsSharingPicturesShowWhatTheirControlsDraw) {
   auto* c = new ProgressBar(form, form, pictures);
   c->SetBounds(20, 80, 120, 22);
   form->Show();
-  for (int position : {10, 10, 55, 100, 55, 0}) {
-    for (ProgressBar* bar : {a, b, c, a}) {
-      bar->SetPosition(position);
-      EXPECT_EQ(velk::test::WindowPixels(bar->Handle()), Drawn(bar->Handle()))
-          << position << " " << (bar == a ? "a" : bar == b ? "b" : "c");
-    }
-  }
+  const auto moveAndCheck = [&](ProgressBar* bar, int position) {
+    bar->SetPosition(position);
+    EXPECT_EQ(velk::test::WindowPixels(bar->Handle()), Drawn(bar->Handle()))
+        << position << " " << (bar == a ? "a" : bar == b ? "b" : "c");
+  };
+  // Bars of one size: each position's picture kept and shown again, never
+  // another position's.
+  for (int position : {10, 10, 55, 100, 55, 0, 11, 10, 100, 0})
+    for (ProgressBar* bar : {a, b}) moveAndCheck(bar, position);
+  // A bar of another size among them.
+  for (int position : {10, 55, 0})
+    for (ProgressBar* bar : {a, c, b, c, a}) moveAndCheck(bar, position);
   delete form;
 }
 
