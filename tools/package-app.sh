@@ -47,7 +47,7 @@ cp "$here/build/host/ajuda/velk_banner.gif" "$dest/Help/Imagens/"
 
 if [[ -n $kit ]]; then
   loader=$here/build/win/loader/QuorvelLoadProgram.exe
-  engine=$here/build/win/installer/standins/IDAPINST.DLL
+  engine=$here/build/win/installer/standins/IDAPINST.dll
   for f in "$loader" "$engine"; do
     [[ -f $f ]] || { echo "missing $f: run tools/build.sh win first" >&2; exit 1; }
   done

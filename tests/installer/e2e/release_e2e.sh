@@ -47,6 +47,10 @@ packed=$work/packed
 rm -rf "$packed"
 python3 "$arcread" check "$out/setup.exe" --level9 >/dev/null || fail "arcread.py refuses setup.exe"
 python3 "$arcread" extract "$out/setup.exe" "$packed" >/dev/null || fail "arcread.py cannot extract setup.exe"
+# The main archive's files by their paths in the source folder.
+packed_names=$(python3 "$arcread" list "$out/setup.exe" | awk -F'\t' '$1 == "main" { print $NF }' |
+  sed 's|^C:\\velk\\programa\\||; s|\\|/|g')
+[[ $(grep -c . <<<"$packed_names") -gt 50 ]] || fail "the main archive lists: $packed_names"
 programs=$(find "$packed" -type f \( -iname '*.exe' -o -iname '*.dll' \) | sort)
 for name in setupwiz.exe velkapp.exe uninstall.exe IDAPINST.DLL; do
   grep -qi "/$name\$" <<<"$programs" || fail "the archives carry no $name: $(echo $programs)"
@@ -119,14 +123,14 @@ check_installed() {
   local name=$1 dest actual expected f menu links
   dest=$C/Program\ Files/Marbeck/VelkE\ 300\ Pro
   # Byte for byte what the main archive carries, under the configuration's
-  # folders (the archive keeps each file's source path).
-  expected=$(cd "$packed" && find . -type f -path '*programa*' | sed 's|.*/programa/||; s|^dados/|Dados/|; s|^biblioteca/|Biblioteca/|' | sort)
+  # folders (the archive keeps each file's source path; the extraction
+  # keeps the names alone, all different, in the archive's 8-bit text).
+  expected=$(sed 's|^dados/|Dados/|; s|^biblioteca/|Biblioteca/|' <<<"$packed_names" | sort)
   actual=$(cd "$dest" && find . -type f | sed 's|^\./||' | sort)
   [[ $actual == "$expected" ]] || fail "$name: the program folder holds: $(diff <(echo "$expected") <(echo "$actual") | tr '\n' ' ')"
   while read -r f; do
-    local source=${f/#Dados\//dados/}
-    source=${source/#Biblioteca\//biblioteca/}
-    cmp -s "$dest/$f" "$(find "$packed" -type f -path "*programa/$source" | head -1)" || fail "$name: $f differs from what was packed"
+    cmp -s "$dest/$f" "$packed/$(printf %s "${f##*/}" | iconv -f UTF-8 -t CP1252)" ||
+      fail "$name: $f differs from what was packed"
   done <<<"$actual"
   grep -qxF '"Program Files"="C:\\Program Files\\Marbeck\\VelkE 300 Pro"' <<<"$(reg_export "$key")" ||
     fail "$name: the product key holds: $(reg_export "$key")"
