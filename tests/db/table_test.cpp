@@ -976,7 +976,7 @@ TEST_F(TableTest, APackThatCannotRunLeavesTheTableAndSaysItIsInUse) {
     ADD_FAILURE() << "packed";
   } catch (const db::Error& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Não foi possível compactar a tabela \"Parts.db\": a tabela está em uso por "
-                                          "outro programa (", 0), 0u) << e.what();
+                                          "outro programa (código ", 0), 0u) << e.what();
   }
   EXPECT_EQ(Forward(*t), (std::vector<std::string>{"a", "b"}));
 }
@@ -1002,7 +1002,9 @@ TEST_F(TableTest, AFolderThatCannotBeWrittenIsNamedAsSuch) {
             fprintf(stderr, "%s: no error\n", what);
             ++wrong;
           } catch (const db::Error& e) {
-            if (std::string(e.what()).find(folderSays) == std::string::npos) {
+            // In Portuguese throughout: SQLite's English text stays out.
+            const std::string said = e.what();
+            if (said.find(folderSays + "código ") == std::string::npos || said.find("database") != std::string::npos) {
               fprintf(stderr, "%s: %s\n", what, e.what());
               ++wrong;
             }
