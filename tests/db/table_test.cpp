@@ -946,7 +946,7 @@ TEST_F(TableTest, ReplacingATableThatFailsOnTheWayLeavesTheOldOne) {
       ADD_FAILURE() << "created";
     } catch (const db::Error& e) {
       EXPECT_STREQ(e.what(), "Não foi possível criar a tabela \"Parts.db\": houve um erro de leitura ou gravação "
-                             "no disco (disk I/O error).");
+                             "no disco (código 10 do SQLite).");
     }
     // The new file was complete beside the old one, and is gone again.
     EXPECT_EQ(built.parent_path(), dir.path());
