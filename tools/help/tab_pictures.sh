@@ -8,8 +8,9 @@
 # OUT/<name>.jpg.
 #
 # The pictures are kept in CACHE with the digest of their inputs (the program
-# as built, BUILT; the tables and settings; this script with its table):
-# while those stay the same, a run copies them from there and starts
+# as built, BUILT; the tables and settings; this script with its table;
+# the display prefix's fonts): while those stay the same, a run copies them
+# from there and starts
 # nothing.
 #
 # Fails naming the step (start-up, a probe command, a screen that does not
@@ -62,7 +63,9 @@ views=(
 )
 
 # ---- the cache ------------------------------------------------------------------------------------
-key=$(cd "$folder" && { sha256sum velk.ini dados/*.db; sha256sum <"$built"; sha256sum <"$here/tools/help/tab_pictures.sh"; } |
+# The prefix's own faces draw the pictures too (the ohm sign's Symbol).
+key=$(cd "$folder" && { sha256sum velk.ini dados/*.db; sha256sum <"$built"; sha256sum <"$here/tools/help/tab_pictures.sh"
+  cat "$velk_prefix_display"/drive_c/windows/Fonts/*.ttf | sha256sum; } |
   sha256sum | cut -d' ' -f1)
 names=()
 for view in "${views[@]}"; do names+=("${view%%|*}"); done
