@@ -185,6 +185,9 @@ class Panel : public Control {
   Panel(Component* owner, Control* parent);
   Bevel BevelOuter() const { return bevel_; }
   void SetBevelOuter(Bevel bevel);
+  // The room kept free inside the bevel, on every side, by aligned children.
+  int BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int width);
   void SetText(std::string_view text) override;
   const char* ClassName() const override { return "Panel"; }
 
@@ -194,6 +197,7 @@ class Panel : public Control {
 
  private:
   Bevel bevel_ = Bevel::Raised;
+  int borderWidth_ = 0;
 };
 
 // A framed container with a caption (BUTTON with BS_GROUPBOX).
