@@ -50,7 +50,9 @@ else
   find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /run -o -path /tmp -o -path /work \
     -o -path "$VELK_CACHE" \) -prune -o -type f \( -iname '*.html' -o -iname '*.htm' \) -printf '%s\t%p\n' >"$work/found"
 fi
-sort -t$'\t' -k1,1nr "$work/found" | head -n "$count" | cut -f2 >"$work/list"
+# Sorted into a file first: head ending early would break sort's pipe.
+sort -t$'\t' -k1,1nr "$work/found" >"$work/sorted"
+head -n "$count" "$work/sorted" | cut -f2 >"$work/list"
 [[ -s $work/list ]] || { echo "no HTML pages found" >&2; exit 1; }
 for n in 5000 20000; do
   {
