@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Where a large page's memory goes on the workbench's path, under Wine: the
 # IC result page of HITS hits (default 31,543) taken in steps by
-# velk-bench-viewer --memory (the page's text read, a hidden memo filled,
+# velk-bench-viewer --memory (the page's text read, handed to a hidden memo,
 # the viewer control's layout, a paint); after each step the process's
 # private memory (RssAnon: anonymous resident pages) and its peak resident
 # memory (VmHWM), with the growth of each step. Not a test; needs the host

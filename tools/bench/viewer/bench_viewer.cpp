@@ -6,7 +6,7 @@
 // Unix path a line, read through Wine's Z: drive): the control's
 // LoadHtmlFile until laid out, a line "MS PATH" each (tools/bench/pages.sh).
 // velk-bench-viewer --memory PAGE: the workbench's path for a large page in
-// steps (windows made, the page's text read, a hidden memo filled, the
+// steps (windows made, the page's text read, a hidden memo given it, the
 // control's layout, a paint), each announced by a line "step WHAT" and
 // ended by a line on standard input, so that the caller can read the
 // process's memory between them (tools/bench/memoria_pagina.sh).
@@ -95,9 +95,9 @@ int MemorySteps(const char* pagePath) {
     text = bytes.str();
   }
   step("page text read");
-  memo->SetText(text);
-  step("hidden memo filled");
-  viewer->LoadHtmlFromText(text);
+  memo->SwapText(text);  // as the IC tab hands its page over
+  step("hidden memo took it");
+  viewer->LoadHtmlFromText(memo->HeldText());
   step("viewer laid out (LoadHtmlFromText)");
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
@@ -109,7 +109,7 @@ int MemorySteps(const char* pagePath) {
   DeleteObject(bitmap);
   DeleteDC(dc);
   step("painted");
-  std::printf("page %zu bytes, document %d px high\n", text.size(), viewer->DocumentHeight());
+  std::printf("page %zu bytes, document %d px high\n", memo->HeldText().size(), viewer->DocumentHeight());
   delete form;
   return 0;
 }
