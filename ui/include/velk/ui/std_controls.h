@@ -79,6 +79,12 @@ class Memo : public Edit {
   std::string Text() const override;
   // Multi-line edits do not report text set by the program; OnChange fires here.
   void SetText(std::string_view text) override;
+  // Takes `text` as its text and leaves `text` empty, holding the room of
+  // the text it had before: while hidden the text moves in without a copy,
+  // so a page of megabytes is held once, not also by its writer.
+  void SwapText(std::string& text);
+  // The text while hidden, without a copy; empty when shown.
+  std::string_view HeldText() const { return held_ ? std::string_view(*held_) : std::string_view(); }
   void SetVisible(bool visible) override;
   bool ReadProperty(std::string_view property, std::string& value) const override;
   bool ReadPropertyRows(std::string_view property, PropertyRows& rows) const override;
