@@ -58,6 +58,13 @@ class FormChild : public ui::Control {
         params.exStyle = WS_EX_CLIENTEDGE;
         break;
     }
+    // The font goes in with the window, which then needs no repaint for it.
+    if (!request.fontName.empty()) {
+      ui::Font font;
+      font.Name = request.fontName;
+      font.Size = 10;
+      SetFont(font);
+    }
     CreateHandle(parent, params);
   }
   std::function<void()> clicked;
@@ -95,12 +102,6 @@ class UiFormWindow : public WinFormWindow {
       control_ = new FormChild(panel, request);
     } else {
       outer_ = control_ = new FormChild(parent, request);
-    }
-    if (!request.fontName.empty()) {
-      ui::Font font;
-      font.Name = request.fontName;
-      font.Size = 10;
-      control_->SetFont(font);
     }
     if (request.maxLength > 0) SendMessageA(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(request.maxLength), 0);
     placed_ = std::make_unique<WindowControl>(outer_->Handle());
