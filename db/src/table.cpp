@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <unordered_set>
 
@@ -109,6 +110,7 @@ struct Table::Impl {
   detail::RowidList order;
   bool whole = true;
   std::size_t rows = 0;  // every row, while the order is not whole
+  bool counted = false;  // the file keeps its row count
   std::int64_t dataVersion = 0;
   bool reload = false;
   // Records appended inside a transaction go to the end of `order` and are
@@ -193,9 +195,17 @@ struct Table::Impl {
     unsorted = false;
     whole = true;
     if (lazy) {
-      Statement count(*db, "SELECT count(*) FROM " + key.table);
-      rows = count.Step() ? static_cast<std::size_t>(count.Int64(0)) : 0;
-      count.Reset();
+      // The count the file keeps, when it keeps one: counting walks a whole
+      // index, which on a large table reads megabytes at every open.
+      std::optional<std::int64_t> stored;
+      if (counted) stored = detail::StoredRowCount(*db);
+      if (stored) {
+        rows = static_cast<std::size_t>(*stored);
+      } else {
+        Statement count(*db, "SELECT count(*) FROM " + key.table);
+        rows = count.Step() ? static_cast<std::size_t>(count.Int64(0)) : 0;
+        count.Reset();
+      }
       if (rows > detail::FirstRowsAtOpen()) {
         if (auto first = detail::FirstInOrder(*db, key, detail::FirstRowsAtOpen())) {
           order = std::move(*first);
@@ -212,9 +222,11 @@ struct Table::Impl {
     if (!whole) Load(false);
   }
 
+  // -1 (no row) past the last row: a count kept in the file that a writer
+  // bypassing its triggers left too high is set right by the whole order.
   std::int64_t RowidAt(std::size_t pos) {
     if (pos >= order.size()) MakeWhole();
-    return order.at(pos);
+    return pos < order.size() ? order[pos] : -1;
   }
 
   // The key of a row, read from the file (an empty key for a row gone).
@@ -375,6 +387,7 @@ std::vector<FieldDef> Table::DoOpen() {
       GetSession().Unlock(kOpen, Describe(),
                           [&](std::string_view pw) { return detail::PasswordMatches(s.password, pw); });
     def_ = std::move(s.def);
+    impl->counted = s.counted;
     impl->key.table = detail::QuotedTable(s.table);
     std::string keyColumns;
     for (const std::string& k : def_.key) {

@@ -1327,4 +1327,51 @@ TEST_F(TableTest, ATableWithoutKeyKeepsTheOrderOfAddition) {
   EXPECT_EQ(read, ids);
 }
 
+
+// The file keeps its row count, so a table opens without counting its rows
+// (a walk of a whole index, megabytes on a large table). Every writer keeps
+// it, through the file's own triggers; a file made before the count is
+// counted at open.
+TEST_F(TableTest, TheRowCountIsKeptInTheFileByEveryWriter) {
+  struct FirstRows {  // a table larger than its first rows at open
+    std::size_t saved = velk::db::detail::FirstRowsAtOpen();
+    FirstRows() { velk::db::detail::FirstRowsAtOpen() = 1; }
+    ~FirstRows() { velk::db::detail::FirstRowsAtOpen() = saved; }
+  } first;
+  const auto file = dir / "Parts.db";
+  auto t = CreateOpen({"a", "b", "c"});
+  t->Delete();
+  t->Close();
+  // Another program writes past the layer.
+  RawSql(file, "INSERT INTO Parts(Codigo) VALUES('d'), ('e'); DELETE FROM Parts WHERE Codigo = 'b'");
+  EXPECT_EQ(RawSql(file, "SELECT rows FROM velk_count"), (std::vector<std::vector<std::string>>{{"3"}}));
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 3);
+  EXPECT_EQ(Forward(*t), (std::vector<std::string>{"a", "d", "e"}));
+
+  // The open takes the kept count as it is: one set wrong past the triggers
+  // shows until the whole order is read, which sets it right (and a move to
+  // a row that is not there reads an empty record, without an error).
+  t->Close();
+  RawSql(file, "UPDATE velk_count SET rows = 7");
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 7);
+  EXPECT_NO_THROW(t->Last());
+  EXPECT_EQ(t->RecordCount(), 3);
+  EXPECT_EQ(Backward(*t), (std::vector<std::string>{"e", "d", "a"}));
+
+  // A file whose count cannot be trusted (made before it, or a trigger
+  // dropped) is counted.
+  for (const char* sql : {"DROP TRIGGER velk_count_delete; DELETE FROM Parts WHERE Codigo = 'a'",
+                          "DROP TRIGGER velk_count_insert; DROP TABLE velk_count; INSERT INTO Parts(Codigo) VALUES('f')"}) {
+    SCOPED_TRACE(sql);
+    t->Close();
+    RawSql(file, sql);
+    t->Open();
+    const auto rows = RawSql(file, "SELECT count(*) FROM Parts");
+    EXPECT_EQ(std::to_string(t->RecordCount()), rows.at(0).at(0));
+    EXPECT_EQ(static_cast<int>(Forward(*t).size()), t->RecordCount());
+  }
+}
+
 }  // namespace
