@@ -1,7 +1,11 @@
 #include "velk/db/query.h"
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <utility>
 
+#include "layout_cache.h"
 #include "messages.h"
 #include "row_store.h"
 #include "schema.h"
@@ -36,24 +40,51 @@ void Query::SetSql(std::string sql) {
 
 std::string Query::Describe() const { return QuerySubject(sql_); }
 
+namespace {
+
+// The parses of the last texts opened: a search run again (the same part,
+// the same criteria) is not parsed again.
+std::shared_ptr<const sql::Select> Parsed(const std::string& text) {
+  constexpr std::size_t kKept = 8;
+  static std::mutex lock;
+  static std::vector<std::pair<std::string, std::shared_ptr<const sql::Select>>> kept;
+  {
+    const std::lock_guard<std::mutex> guard(lock);
+    for (const auto& [t, select] : kept)
+      if (t == text) return select;
+  }
+  auto select = std::make_shared<const sql::Select>(sql::Parse(text));  // throws for a text it refuses
+  const std::lock_guard<std::mutex> guard(lock);
+  if (kept.size() >= kKept) kept.erase(kept.begin());
+  kept.emplace_back(text, select);
+  return select;
+}
+
+}  // namespace
+
 std::vector<FieldDef> Query::DoOpen() {
-  sql::Select select;
+  std::shared_ptr<const sql::Select> parsed;
   try {
-    select = sql::Parse(sql_);
+    parsed = Parsed(sql_);
   } catch (const sql::SyntaxError& e) {
     // The parser's message quotes the text already.
     throw Error(std::string("Não foi possível abrir a consulta: ") + e.what() + ".");
   }
+  const sql::Select& select = *parsed;
   const std::string fileName = select.table + ".db";
   auto path = detail::FindTableFile(folder_, fileName);
   if (!path) FailOp(kOpen, "não há a tabela \"" + fileName + "\": " + detail::NoTableFile(folder_));
 
   detail::RowStore rows;
-  detail::Schema schema;
+  std::shared_ptr<const detail::Layout> layout;
   try {
     // Read-only, and closed again before returning: the result lives in memory.
-    Connection db(detail::PathToUtf8(*path), Connection::Mode::ReadOnly);
-    schema = detail::ReadSchema(db);
+    const std::string file = detail::PathToUtf8(*path);
+    Connection db(file, Connection::Mode::ReadOnly, Connection::Mapping::On);
+    // The layout and the rows from one state of the file, under one lock.
+    const detail::ReadScope read(db);
+    layout = detail::LayoutOf(db, file);
+    const detail::Schema& schema = layout->schema;
     if (!schema.password.empty())
       GetSession().Unlock(kOpen, TableSubject(fileName), [&](std::string_view pw) {
         return detail::PasswordMatches(schema.password, pw);
@@ -80,28 +111,21 @@ std::vector<FieldDef> Query::DoOpen() {
     }
     // Sorted here, not by SQLite: sorting with the key collation inside
     // SQLite spills to temporary files on large results.
-    Statement st(db, "SELECT " + detail::ColumnList(def) + ", rowid FROM " + detail::QuotedTable(schema.table) +
-                         where);
+    Statement st(db, "SELECT " + layout->columns + ", rowid FROM " + layout->quotedTable + where);
     for (std::size_t i = 0; i < select.where.size(); ++i) {
       const auto& v = select.where[i].value;
       if (const double* d = std::get_if<double>(&v)) st.BindDouble(static_cast<int>(i + 1), *d);
       else st.BindText(static_cast<int>(i + 1), Cp1252ToUtf8(std::get<std::string>(v)));
     }
-    std::vector<FieldType> types;
-    for (const FieldDef& f : def.fields) types.push_back(f.type);
-    rows = detail::RowStore(std::move(types));
+    rows = detail::RowStore(layout->types);
     const int rowidColumn = static_cast<int>(def.fields.size());
     while (st.Step()) rows.Add(st, st.Int64(rowidColumn));
-    std::vector<std::size_t> keyFields;
-    for (const std::string& k : def.key)
-      for (std::size_t f = 0; f < def.fields.size(); ++f)
-        if (EqualNoCase(def.fields[f].name, k)) keyFields.push_back(f);
-    rows.SortByKey(keyFields);
+    rows.SortByKey(layout->keyFields);
   } catch (const SqliteError& e) {
     FailOp(kOpen, "tabela \"" + fileName + "\": " + detail::Cause(e, folder_));
   }
   rows_ = std::make_unique<detail::RowStore>(std::move(rows));
-  return std::move(schema.def.fields);
+  return layout->schema.def.fields;
 }
 
 void Query::DoClose() { rows_.reset(); }
