@@ -19,7 +19,7 @@ int CollateNoCase(void*, int n1, const void* s1, int n2, const void* s2) {
 
 }  // namespace
 
-Connection::Connection(const std::string& path, Mode mode) {
+Connection::Connection(const std::string& path, Mode mode, Mapping mapping) {
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
               : mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE
                                         : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -33,10 +33,9 @@ Connection::Connection(const std::string& path, Mode mode) {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
-  // Reads through a mapping of the file: under Wine every read of a page is
-  // otherwise a round trip to the Wine server. Files larger than this are
-  // mapped up to it and read beyond it; a failed mapping falls back to reads.
-  sqlite3_exec(db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+  // Files larger than this are mapped up to it and read beyond it; a failed
+  // mapping falls back to reads.
+  if (mapping == Mapping::On) sqlite3_exec(db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
   sqlite3_create_collation(db_, "VELK", SQLITE_UTF8, nullptr, CollateKey);
   sqlite3_create_collation(db_, "VELK_NOCASE", SQLITE_UTF8, nullptr, CollateNoCase);
 }
