@@ -131,6 +131,12 @@ struct Table::Impl {
   // Inside a held read that has read a row, no other connection can commit
   // (the file's shared lock is held), so the version read once holds.
   bool versionHeld = false;
+  // Inside a held read, the last row read for its cells (a grid reads a
+  // record cell by cell): no write comes in between, so it holds until the
+  // read ends.
+  bool cellsHeld = false;
+  std::int64_t cellsRowid = 0;
+  std::vector<Cell> cells;
 
   std::size_t Count() const { return whole ? order.size() : rows; }
 
@@ -164,6 +170,7 @@ struct Table::Impl {
     if (!readHeld) return;
     readHeld = false;
     versionHeld = false;
+    cellsHeld = false;
     LeaveRow();
     detail::EndRead(*db);
   }
@@ -190,6 +197,7 @@ struct Table::Impl {
   void LoadIn(bool lazy) {
     LeaveRow();
     versionHeld = false;
+    cellsHeld = false;
     dataVersion = ReadVersion();
     reload = false;
     unsorted = false;
@@ -441,6 +449,22 @@ void Table::DoReadRow(int pos, std::vector<Cell>& out) {
     out.assign(def_.fields.size(), Cell{});
     FailOp(kRead, Cause(e, folder_));
   }
+}
+
+Cell Table::DoReadCell(int pos, std::size_t field) {
+  if (!impl_->readHeld) return DataSet::DoReadCell(pos, field);
+  try {
+    const std::int64_t rowid = impl_->RowidAt(static_cast<std::size_t>(pos));
+    if (!impl_->cellsHeld || impl_->cellsRowid != rowid) {
+      impl_->cellsHeld = false;
+      if (!impl_->ReadRow(rowid, def_.fields, impl_->cells)) impl_->cells.assign(def_.fields.size(), Cell{});
+      impl_->cellsRowid = rowid;
+      impl_->cellsHeld = true;
+    }
+  } catch (const SqliteError& e) {
+    FailOp(kRead, Cause(e, folder_));
+  }
+  return impl_->cells[field];
 }
 
 // SQLite looks for the text (instr on the UTF-8 it stores: the same hits as

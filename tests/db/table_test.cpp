@@ -1374,4 +1374,31 @@ TEST_F(TableTest, TheRowCountIsKeptInTheFileByEveryWriter) {
   }
 }
 
+
+// A grid reads its rows cell by cell under one look at the file: each record
+// is read once for its cells, and a look that ends lets the next one see what
+// another program wrote meanwhile.
+TEST_F(TableTest, CellsReadUnderOneLookAreTheRecordsAndFreshAtTheNextLook) {
+  auto t = CreateOpen({"a", "b", "c"});
+  t->First();
+  const auto cells = [&] {
+    std::vector<std::string> out;
+    for (int r = 1; r <= t->RecordCount(); ++r)
+      for (std::size_t f : {0u, 2u}) out.push_back(t->ValueAt(r, f));
+    return out;
+  };
+  const std::vector<std::string> before = cells();
+  EXPECT_EQ(before, (std::vector<std::string>{"a", "0", "b", "0", "c", "0"}));
+  {
+    const db::DataSet::Reading reading(*t);
+    EXPECT_EQ(cells(), before);
+    EXPECT_EQ(t->ValueAt(3, 0), "c");
+  }
+  RawSql(dir / "Parts.db", "UPDATE Parts SET Valor = 5 WHERE Codigo IN ('b', 'c')");
+  const db::DataSet::Reading reading(*t);
+  EXPECT_EQ(t->ValueAt(3, 2), "5");
+  EXPECT_EQ(t->ValueAt(2, 2), "5");
+  EXPECT_EQ(t->ValueAt(2, 0), "b");
+}
+
 }  // namespace
