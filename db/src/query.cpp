@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "layout_cache.h"
 #include "messages.h"
@@ -91,7 +92,14 @@ std::vector<FieldDef> Query::DoOpen() {
       });
     const TableDef& def = schema.def;
 
+    // Each condition checked against the layout, then turned into SQL with
+    // its value bound. A closed range whose two bounds are one number (a
+    // search at 0 %) is asked as that value: SQLite then seeks the index on
+    // the field and the next fields of the index, rather than walking every
+    // row in the range of the first one.
     std::string where;
+    std::vector<const sql::Condition*> bound;
+    std::vector<bool> folded(select.where.size(), false);
     for (std::size_t i = 0; i < select.where.size(); ++i) {
       const sql::Condition& c = select.where[i];
       const FieldDef* field = nullptr;
@@ -105,15 +113,28 @@ std::vector<FieldDef> Query::DoOpen() {
         FailOp(kOpen, "o campo \"" + field->name + "\" da tabela \"" + fileName + "\" é numérico e é comparado com um texto");
       if (!text && IsText(field->type))
         FailOp(kOpen, "o campo \"" + field->name + "\" da tabela \"" + fileName + "\" é um texto e é comparado com um número");
-      where += i ? " AND " : " WHERE ";
-      where += detail::QuoteName(field->name) + " " + sql::OpText(c.op) + " ?" + std::to_string(i + 1);
+      if (folded[i]) continue;
+      const char* op = sql::OpText(c.op);
+      if (!text && c.op == sql::Op::GreaterEqual) {
+        for (std::size_t j = i + 1; j < select.where.size(); ++j) {
+          const sql::Condition& d = select.where[j];
+          if (!folded[j] && d.op == sql::Op::LessEqual && EqualNoCase(d.field, c.field) && d.value == c.value) {
+            folded[j] = true;
+            op = "=";
+            break;
+          }
+        }
+      }
+      bound.push_back(&c);
+      where += bound.size() > 1 ? " AND " : " WHERE ";
+      where += detail::QuoteName(field->name) + " " + op + " ?" + std::to_string(bound.size());
       if (text) where += " COLLATE VELK_NOCASE";
     }
     // Sorted here, not by SQLite: sorting with the key collation inside
     // SQLite spills to temporary files on large results.
     Statement st(db, "SELECT " + layout->columns + ", rowid FROM " + layout->quotedTable + where);
-    for (std::size_t i = 0; i < select.where.size(); ++i) {
-      const auto& v = select.where[i].value;
+    for (std::size_t i = 0; i < bound.size(); ++i) {
+      const auto& v = bound[i]->value;
       if (const double* d = std::get_if<double>(&v)) st.BindDouble(static_cast<int>(i + 1), *d);
       else st.BindText(static_cast<int>(i + 1), Cp1252ToUtf8(std::get<std::string>(v)));
     }
