@@ -13,6 +13,7 @@
 #include "sqlite.h"
 #include "text.h"
 #include "velk/cp1252.h"
+#include "velk/scope_guard.h"
 #include "velk/text_case.h"
 #include "velk/db/error.h"
 #include "velk/db/session.h"
@@ -63,6 +64,26 @@ std::shared_ptr<const sql::Select> Parsed(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// Pages a query reads before it goes on through a mapping of the file (16 MB).
+constexpr int kPagesUnmapped = 4096;
+
+// Stops a statement once the connection has read more than kPagesUnmapped
+// pages since `before`.
+struct PageWatch {
+  const Connection* db;
+  int before;
+  bool over = false;
+  static int Check(void* self) {
+    auto* w = static_cast<PageWatch*>(self);
+    w->over = w->db->PagesRead() - w->before > kPagesUnmapped;
+    return w->over ? 1 : 0;
+  }
+};
+
+}  // namespace
+
 std::vector<FieldDef> Query::DoOpen() {
   std::shared_ptr<const sql::Select> parsed;
   try {
@@ -81,7 +102,7 @@ std::vector<FieldDef> Query::DoOpen() {
   try {
     // Read-only, and closed again before returning: the result lives in memory.
     const std::string file = detail::PathToUtf8(*path);
-    Connection db(file, Connection::Mode::ReadOnly, Connection::Mapping::On);
+    Connection db(file, Connection::Mode::ReadOnly);
     // The layout and the rows from one state of the file, under one lock.
     const detail::ReadScope read(db);
     layout = detail::LayoutOf(db, file);
@@ -138,9 +159,28 @@ std::vector<FieldDef> Query::DoOpen() {
       if (const double* d = std::get_if<double>(&v)) st.BindDouble(static_cast<int>(i + 1), *d);
       else st.BindText(static_cast<int>(i + 1), Cp1252ToUtf8(std::get<std::string>(v)));
     }
-    rows = detail::RowStore(layout->types);
+    // Read, not mapped, while the query reads few pages: a mapping has the
+    // pages around each one touched read as well (under Wine the whole file),
+    // which a search that fetches a few rows of a large file not in the page
+    // cache pays for in megabytes. Past kPagesUnmapped pages the query starts
+    // again through a mapping, which reads many pages far faster (under Wine
+    // each read is a call to the server).
     const int rowidColumn = static_cast<int>(def.fields.size());
-    while (st.Step()) rows.Add(st, st.Int64(rowidColumn));
+    for (bool mapped = false;;) {
+      rows = detail::RowStore(layout->types);
+      PageWatch watch{&db, db.PagesRead()};
+      if (!mapped) db.SetProgress(1000, &PageWatch::Check, &watch);
+      const auto unwatch = velk::OnScopeExit([&] { db.SetProgress(0, nullptr, nullptr); });
+      try {
+        while (st.Step()) rows.Add(st, st.Int64(rowidColumn));
+        break;
+      } catch (const SqliteError&) {
+        if (!watch.over) throw;
+      }
+      // The statement was reset with its values bound.
+      db.Map();
+      mapped = true;
+    }
     rows.SortByKey(layout->keyFields);
   } catch (const SqliteError& e) {
     FailOp(kOpen, "tabela \"" + fileName + "\": " + detail::Cause(e, folder_));

@@ -35,7 +35,7 @@ Connection::Connection(const std::string& path, Mode mode, Mapping mapping) {
   sqlite3_busy_timeout(db_, 2000);
   // Files larger than this are mapped up to it and read beyond it; a failed
   // mapping falls back to reads.
-  if (mapping == Mapping::On) sqlite3_exec(db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+  if (mapping == Mapping::On) Map();
   sqlite3_create_collation(db_, "VELK", SQLITE_UTF8, nullptr, CollateKey);
   sqlite3_create_collation(db_, "VELK_NOCASE", SQLITE_UTF8, nullptr, CollateNoCase);
 }
@@ -50,6 +50,18 @@ void Connection::Exec(const std::string& sql) {
     sqlite3_free(err);
     throw SqliteError(msg, rc);
   }
+}
+
+void Connection::Map() { sqlite3_exec(db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr); }
+
+void Connection::SetProgress(int every, int (*handler)(void*), void* arg) {
+  sqlite3_progress_handler(db_, every, handler, arg);
+}
+
+int Connection::PagesRead() const {
+  int current = 0, highest = 0;
+  sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0);
+  return current;
 }
 
 std::int64_t Connection::LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }

@@ -46,6 +46,14 @@ class Connection {
   sqlite3* get() const { return db_; }
   void Exec(const std::string& sql);
   std::int64_t LastInsertRowid() const;
+  // Pages read from the file so far (misses of SQLite's page cache).
+  int PagesRead() const;
+  // From now on reads go through a mapping of the file (between statements).
+  void Map();
+  // Calls handler(arg) about every `every` steps of a statement; a handler
+  // that returns nonzero stops the statement (SQLITE_INTERRUPT). None with
+  // a null handler.
+  void SetProgress(int every, int (*handler)(void*), void* arg);
   int Changes() const;
   bool InTransaction() const;  // not in autocommit mode
   [[noreturn]] void Throw(int rc) const;
