@@ -66,8 +66,8 @@ std::shared_ptr<const sql::Select> Parsed(const std::string& text) {
 
 namespace {
 
-// Pages a query reads before it goes on through a mapping of the file (16 MB).
-constexpr int kPagesUnmapped = 4096;
+// Pages a query reads before it goes on through a mapping of the file (4 MB).
+constexpr int kPagesUnmapped = 1024;
 
 // Stops a statement once the connection has read more than kPagesUnmapped
 // pages since `before`.
