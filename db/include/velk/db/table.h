@@ -73,6 +73,7 @@ class Table : public DataSet {
   void DoClose() override;
   int DoRowCount() const override;
   void DoReadRow(int pos, std::vector<Cell>& out) override;
+  Cell DoReadCell(int pos, std::size_t field) override;
   bool DoScanForText(std::size_t field, std::string_view text, const RowHandler& row) override;
   int DoLocate(std::size_t field, std::string_view value) override;
   bool DoSync(int& pos) override;
