@@ -713,6 +713,11 @@ void Table::Refresh() {
   Sync();
 }
 
+bool Table::FollowFile() {
+  if (!Active() || GetState() != State::Browse || impl_->db->InTransaction()) return false;
+  return Sync();
+}
+
 void Table::StartTransaction() {
   RequireActive(kBegin);
   impl_->ReleaseRead();

@@ -1139,6 +1139,50 @@ TEST_F(TableTest, ATableSeesWhatAnotherTableObjectWroteToTheSameFile) {
   EXPECT_EQ(reader->RecordCount(), 2);
 }
 
+// A table at rest follows what another program wrote without being moved:
+// its sources hear of it, its current record stays, no scroll runs; a
+// table in the middle of an edit or a transaction is left alone.
+TEST_F(TableTest, FollowFileReadsTheRowsAgainOnlyWhenTheFileChangedAndOnlyAtRest) {
+  auto shown = CreateOpen({"a", "b", "c", "d"});
+  shown->FindKey({"c"});
+  Counter told;
+  db::DataSource source(shown.get());
+  source.Attach(&told);
+  int scrolls = 0;
+  shown->SetAfterScroll([&](db::DataSet&) { ++scrolls; });
+  EXPECT_FALSE(shown->FollowFile());
+
+  auto other = Make();
+  other->Open();
+  ASSERT_TRUE(other->FindKey({"b"}));
+  other->Delete();
+  ASSERT_TRUE(other->FindKey({"d"}));
+  other->Delete();
+  EXPECT_EQ(shown->RecordCount(), 4);  // not looked at yet
+  EXPECT_TRUE(shown->FollowFile());
+  EXPECT_EQ(shown->RecordCount(), 2);
+  EXPECT_EQ(Current(*shown), "c");
+  EXPECT_EQ(told.data, 1);
+  EXPECT_FALSE(shown->FollowFile());
+  EXPECT_EQ(told.data, 1);
+
+  Add(*other, "e");
+  shown->Edit();
+  EXPECT_FALSE(shown->FollowFile());
+  shown->Cancel();
+  shown->StartTransaction();
+  EXPECT_FALSE(shown->FollowFile());
+  shown->Rollback();
+  EXPECT_EQ(Forward(*shown), (std::vector<std::string>{"a", "c", "e"}));
+  scrolls = 0;
+  Add(*other, "f");
+  EXPECT_TRUE(shown->FollowFile());
+  EXPECT_EQ(shown->RecordCount(), 4);
+  EXPECT_EQ(scrolls, 0);
+  shown->Close();
+  EXPECT_FALSE(shown->FollowFile());
+}
+
 // Two table objects on one file stand for two workbenches on one folder.
 TEST_F(TableTest, APostToARecordChangedSinceItWasReadIsRefusedAndWritesNothing) {
   auto a = CreateOpen({"a", "b", "c"});

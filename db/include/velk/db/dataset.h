@@ -157,8 +157,9 @@ class DataSet {
   void GoTo(int pos);
   // Brings pending edits to an end before a search or move.
   void CheckBrowseMode();
-  // Runs DoSync and re-reads the current record when it reports a change.
-  void Sync();
+  // Runs DoSync and re-reads the current record when it reports a change
+  // (the data sources are told); true when the rows had changed.
+  bool Sync();
   // Sync without telling the data sources; true when the rows had changed.
   bool SyncRows();
   void RequireActive(std::string_view action) const;
