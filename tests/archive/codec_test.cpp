@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "velk/installer/setup_archive.h"
+#include "velk/formats/setup_archive.h"
 
 namespace {
 

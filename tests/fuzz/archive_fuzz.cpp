@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "velk/installer/setup_archive.h"
+#include "velk/formats/setup_archive.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "velk/installer/archive_files.h"
-#include "velk/installer/setup_archive.h"
+#include "velk/formats/setup_archive.h"
 #include "velk/installer/version_compare.h"
 
 namespace velk::installer {

@@ -1,6 +1,6 @@
 #include "velk/installer/wizard_rules.h"
 
-#include "velk/installer/setup_archive.h"
+#include "velk/formats/setup_archive.h"
 
 #include <cmath>
 

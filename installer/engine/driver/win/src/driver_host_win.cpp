@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "velk/formats/setup_archive.h"
 #include "velk/installer/kit_directory_win.h"
 #include "velk/installer/routines_api.h"
 #include "velk/installer/routines_strings.h"
-#include "velk/installer/setup_archive.h"
 #include "velk/scope_guard.h"
 #include "velk/ui/application.h"
 #include "velk/ui/form.h"

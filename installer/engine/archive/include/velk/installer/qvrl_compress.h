@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "velk/formats/setup_archive.h"
 #include "velk/installer/archive_files.h"
 #include "velk/installer/compress_errors.h"
-#include "velk/installer/setup_archive.h"
 #include "velk/installer/staged_file.h"
 #include "velk/installer/version_compare.h"
 

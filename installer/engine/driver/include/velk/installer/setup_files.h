@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "velk/formats/setup_archive.h"
 #include "velk/installer/archive_files.h"
 #include "velk/installer/remote_file_list.h"
-#include "velk/installer/setup_archive.h"
 
 namespace velk::installer {
 

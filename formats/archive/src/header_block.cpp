@@ -17,7 +17,7 @@
 // the header list is never larger than the archive itself.
 #include <string>
 
-#include "velk/installer/setup_archive.h"
+#include "velk/formats/setup_archive.h"
 
 namespace velk::installer::archive {
 

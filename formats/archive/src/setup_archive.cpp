@@ -1,6 +1,6 @@
 // Field codec of the archive header and the self-extracting tail, and the
 // date conversion that both the writer and the readers use.
-#include "velk/installer/setup_archive.h"
+#include "velk/formats/setup_archive.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include "velk/installer/archive_files.h"
 #include "velk/installer/file_dates.h"
-#include "velk/installer/setup_archive.h"
+#include "velk/formats/setup_archive.h"
 #include "velk/installer/version_resource.h"
 
 namespace velk::installer {

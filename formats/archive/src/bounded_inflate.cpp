@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "velk/installer/setup_archive.h"
+#include "velk/formats/setup_archive.h"
 
 namespace velk::installer::archive {
 
