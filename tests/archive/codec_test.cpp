@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace velk::installer::archive;
+using namespace velk::archive;
 
 HeaderRecord Sample() {
   HeaderRecord h;

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace velk::installer;
+namespace archive = velk::archive;
 using velk::test::Bytes;
 using velk::test::Content;
 using velk::test::Path;

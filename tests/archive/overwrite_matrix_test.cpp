@@ -16,7 +16,7 @@ using velk::test::Files;
 using velk::test::Path;
 using velk::test::TempFolder;
 using velk::test::Write;
-namespace archive = velk::installer::archive;
+namespace archive = velk::archive;
 
 std::string Fixture() {
   char exe[MAX_PATH];

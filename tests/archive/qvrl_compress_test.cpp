@@ -20,7 +20,7 @@ using velk::test::Files;
 using velk::test::Path;
 using velk::test::TempFolder;
 using velk::test::Write;
-namespace archive = velk::installer::archive;
+namespace archive = velk::archive;
 
 // Packs the named files (in `folder`) into `archive_path` in one call.
 void Pack(const std::string& archive_path, const std::vector<std::string>& sources, bool append = false,

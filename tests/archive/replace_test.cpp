@@ -25,7 +25,7 @@ using velk::test::Noise;
 using velk::test::Path;
 using velk::test::TempFolder;
 using velk::test::Write;
-namespace archive = velk::installer::archive;
+namespace archive = velk::archive;
 
 constexpr char kOld[] = "the old file, which must survive";
 constexpr std::int64_t kNoCap = std::int64_t{1} << 40;

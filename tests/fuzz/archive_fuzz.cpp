@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace velk::installer::archive;
+using namespace velk::archive;
 
 void ReadArchive(MemorySource& source, std::int64_t first, std::int64_t size, std::int64_t& budget) {
   try {

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace velk::installer;
+namespace archive = velk::archive;
 using namespace velk::installer::testing;
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 
 namespace velk::test {
 
-namespace arc = velk::installer::archive;
+namespace arc = velk::archive;
 
 struct KitFile {
   std::string source_path;  // the stored path; its file-name part is the name

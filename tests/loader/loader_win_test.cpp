@@ -26,7 +26,7 @@ using velk::test::Kit;
 using velk::test::KitFile;
 using velk::test::SelfExtracting;
 using velk::test::TempFolder;
-namespace arc = velk::installer::archive;
+namespace arc = velk::archive;
 
 // "/a/b" as Wine's drive Z: sees it.
 std::string WinPath(std::string path) {

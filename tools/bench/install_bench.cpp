@@ -22,6 +22,7 @@
 namespace {
 
 using namespace velk::installer;
+namespace archive = velk::archive;
 using velk::installer::testing::TestRoot;
 
 class RootDest : public DestDirSpecifier {

@@ -7,7 +7,7 @@
 
 #include "velk/formats/setup_archive.h"
 
-namespace velk::installer::archive {
+namespace velk::archive {
 
 struct BoundedInflate::Impl {
   z_stream stream{};
@@ -94,4 +94,4 @@ void InflateEntry(ByteSource& source, std::int64_t offset, const HeaderRecord& h
   if (inflater.Produced() != h.file_size) throw ArchiveError("unpacked size differs from the header's");
 }
 
-}  // namespace velk::installer::archive
+}  // namespace velk::archive

@@ -19,7 +19,7 @@
 
 #include "velk/formats/setup_archive.h"
 
-namespace velk::installer::archive {
+namespace velk::archive {
 
 namespace {
 
@@ -103,4 +103,4 @@ std::vector<std::uint8_t> EncodeHeaderBlock(HeaderBlock& block) {
   return out;
 }
 
-}  // namespace velk::installer::archive
+}  // namespace velk::archive

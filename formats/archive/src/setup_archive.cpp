@@ -7,7 +7,7 @@
 
 #include "velk/text_case.h"
 
-namespace velk::installer::archive {
+namespace velk::archive {
 
 namespace {
 
@@ -200,4 +200,4 @@ bool CivilFromDayCount(double days, CivilTime& t) {
   return true;
 }
 
-}  // namespace velk::installer::archive
+}  // namespace velk::archive

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace velk::installer::archive {
+namespace velk::archive {
 
 inline constexpr int kCountSize = 5;       // Int32 count + flag byte
 inline constexpr int kHeaderSize = 172;
@@ -189,4 +189,4 @@ double DayCountFromCivil(const CivilTime& t);
 // 1601-9999 (or not a number), which no file system can hold.
 bool CivilFromDayCount(double days, CivilTime& t);
 
-}  // namespace velk::installer::archive
+}  // namespace velk::archive

@@ -15,7 +15,7 @@
 
 namespace velk::loader {
 
-namespace archive = velk::installer::archive;
+namespace archive = velk::archive;
 
 // The installer and up to 49 files it needs before it runs.
 inline constexpr int kMaxFiles = 50;
