@@ -1,6 +1,6 @@
 #include "setup_configuration.h"
 
-#include <algorithm>
+#include <map>
 
 #include "velk/installer/copy_status.h"
 #include "velk/installer/install_file.h"
@@ -13,8 +13,6 @@
 #include "velk/installer/windows_items.h"
 #include "velk/installer/wizard_pages.h"
 #include "velk/lines.h"
-#include "velk/model/tables.h"
-#include "velk/text_case.h"
 
 namespace velk::installer {
 
@@ -74,7 +72,6 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool wi
   for (int i = 0; i < translator->LanguageCount(); ++i)
     if (LanguageAt(i) == qlPortugese) translator->Languages(i).Font.Charset = 0;
   DestDirSpecifier* containerDest = specifiers_.ContainerDestDir();
-  const std::string source = kSourceFolder;
 
   // The links and the registry entries work through Windows' services.
   shell_ = std::make_unique<WindowsShell>(&SpecifierDestDir::Of(*FindSpecifier(ClassOf<TpsProgramMenu>())),
@@ -88,10 +85,11 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool wi
     return InstallInformation{install_->Information.CompanyName, install_->Information.ProductName,
                               install_->Information.Version};
   };
+  const InstallLayout& layout = ProductLayout();
   install_->SetName("Install1");
   install_->SetDestDirType(&SpecifierDestDir::Of(*FindSpecifier(ClassOf<TpsProgramFiles>())));
-  install_->SetDestDir("\\Marbeck");
-  install_->Information = {"Marbeck", "Velk Eletrônica Pro", "3.00"};
+  install_->SetDestDir(layout.product.folder);
+  install_->Information = {layout.product.company, layout.product.name, layout.product.version};
   install_->SetUseLoadingProgram(true);
   install_->RebootFlag = false;
   install_->SetHideMainForm(false);
@@ -101,116 +99,7 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool wi
   // at install time only the name counts (the cleanup removes it by name).
   const std::string kit = FindQuorvelDirectory(false);
   install_->SetPresetupFiles({kit.empty() ? kEngineInstallerLibrary : kit + "\\" + kEngineInstallerLibrary});
-
-  auto container = [&](TFileContainer* c, const std::string& name, const std::string& description,
-                       TInstallContainer* in, const std::string& destDir) {
-    c->SetName(name);
-    c->Description = description;
-    c->SetContainer(in);
-    c->SetDestDirType(containerDest);
-    c->SetDestDir(destDir);
-    c->SetArchiveFileType(&StandardContainerArchiveSpecifier());
-    c->SetInstallTypes({itFull, itDefault, itCompact});
-  };
-  int nextId = 1;
-  auto placeFile = [&](TCustomInstallFile* f, TFileContainer* in, const std::string& folder, const std::string& name,
-                       TOverwriteType mode) {
-    f->SetName(FileComponentName(name));
-    f->FileName = name;
-    f->IncludeFromDir = folder;
-    f->OverwriteMode = mode;
-    f->UniqueID = nextId++;
-    f->SetContainer(in);
-    f->SetDestDirType(containerDest);
-    f->SetArchiveFileType(&StandardContainerArchiveSpecifier());
-    f->SetInstallTypes({itFull, itDefault, itCompact});
-    return f;
-  };
-  auto file = [&](TFileContainer* in, const std::string& folder, const std::string& name, TOverwriteType mode) {
-    return placeFile(config_.Make<TCustomInstallFile>(), in, folder, name, mode);
-  };
-
-  auto* group = config_.Make<TInstallGroup>();
-  container(group, "Group", "VelkE 300 Pro", install_, "\\VelkE 300 Pro");
-  auto* directory = config_.Make<TInstallDirectory>();
-  container(directory, "Directory", "VelkE 300 Pro_1", group, "");
-  TCustomInstallFile* program = file(directory, source, "velkapp.exe", owAlways);
-  file(directory, source, "velk.ini", owAlways);
-  // The legend F2 shows, beside the program.
-  file(directory, source, "legenda.rtf", owAlways);
-  file(directory, source, kReadmeFile, owAlways);
-  file(directory, source, kLicenseFile, owAlways);
-
-  auto* miscellaneous = config_.Make<TInstallDirectory>();
-  container(miscellaneous, "idMiscellaneous", "Uninstall", group, "");
-  auto* uninstaller = config_.Make<TUninstallEXE>();
-  placeFile(uninstaller, miscellaneous, source, kUninstallProgram, owAlways);
-  uninstaller->SetName("ifUninstallEXE");
-  uninstaller->Order = -1;
-
-  auto* dataGroup = config_.Make<TInstallGroup>();
-  container(dataGroup, "Group1", "Dados", group, "\\Dados");
-  auto* dataDirectory = config_.Make<TInstallDirectory>();
-  container(dataDirectory, "Directory1", "Dados_1", dataGroup, "");
-  const std::vector<std::string> userTables = model::TableFileNames(true);
-  for (const std::string& table : model::TableFileNames()) {
-    const bool userMaintained = std::any_of(userTables.begin(), userTables.end(),
-                                            [&](const std::string& t) { return EqualNoCaseAscii(t, table); });
-    // A reinstall keeps the repair cases, stock, orders and cross-reference.
-    file(dataDirectory, source + "\\dados", table, userMaintained ? owNever : owAlways);
-  }
-
-  auto* helpGroup = config_.Make<TInstallGroup>();
-  container(helpGroup, "Group2", "Help", group, "\\Help");
-  auto* helpDirectory = config_.Make<TInstallDirectory>();
-  container(helpDirectory, "Directory2", "Help_1", helpGroup, "");
-  TCustomInstallFile* overview = nullptr;
-  for (const char* page : kHelpPages) {
-    TCustomInstallFile* f = file(helpDirectory, source + "\\Help", page, owAlways);
-    if (!overview) overview = f;
-  }
-  auto* imagesGroup = config_.Make<TInstallGroup>();
-  container(imagesGroup, "Group4", "Imagens", helpGroup, "\\Imagens");
-  auto* imagesDirectory = config_.Make<TInstallDirectory>();
-  container(imagesDirectory, "Directory4", "Imagens_1", imagesGroup, "");
-  for (const char* picture : kHelpPictures) file(imagesDirectory, source + "\\Help\\Imagens", picture, owAlways);
-
-  auto* libraryGroup = config_.Make<TInstallGroup>();
-  container(libraryGroup, "Group3", "Biblioteca", group, "\\Biblioteca");
-  auto* libraryDirectory = config_.Make<TInstallDirectory>();
-  container(libraryDirectory, "Directory3", "Biblioteca_1", libraryGroup, "");
-  file(libraryDirectory, source + "\\biblioteca", "leiame.rtf", owAlways);
-
-  // Where the program went, for whoever looks for it.
-  auto* registry = config_.Make<TInstallRegistry>();
-  registry->SetName("InstallRegistry");
-  registry->SetContainer(install_);
-  registry->SetKeySpecifierType(ksAbsolute);
-  registry->RootKey = hkLocalMachine;
-  registry->SetKey(kProductKey);
-  TRegistryEntry& folderEntry = registry->Entries().Add();
-  folderEntry.Ident = "Program Files";
-  folderEntry.EntryType = retText;
-  folderEntry.SetText("%p");
-  folderEntry.SetPathSpecifier(group->PathSpecifier());
-
-  // The Start-menu folder, named after the product, with its three links.
-  auto* mainFolder = config_.Make<TMainLinkGroup>();
-  mainFolder->SetName("MainFolder");
-  mainFolder->SetContainer(install_);
-  auto link = [&](const char* name, const char* linkName, TInstallContainer* target, const std::string& arguments) {
-    auto* l = config_.Make<TInstallMainLink>();
-    l->SetName(name);
-    l->SetLinkName(linkName);
-    l->SetObjectLocationType(&StandardObjectLink());
-    l->SetObjectLink(target);
-    l->HotKey = 0;
-    l->Parameters = arguments;
-    l->SetInstallTypes({itFull, itDefault, itCompact});
-  };
-  link("InstallMainLink1", "Velk Eletrônica.LNK", program, "");
-  link("InstallMainLink2", "Ajuda do Velk Eletrônica.LNK", overview, "");
-  link("InstallMainLink", "Desinstalar Velk Eletrônica.LNK", uninstaller, "\"" + install_->Information.ProductName + "\"");
+  MakeTree(layout);
 
   if (withWizard) {
     wizardLink_ = std::make_unique<WizardLink>(*install_);
@@ -246,6 +135,70 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool wi
   }
   if (extend) extend(*this);
   config_.EndLoading();
+}
+
+void SetupConfiguration::MakeTree(const InstallLayout& layout) {
+  DestDirSpecifier* containerDest = specifiers_.ContainerDestDir();
+  std::map<std::string, TFileContainer*> containers;
+  for (const LayoutContainer& row : layout.containers) {
+    TFileContainer* c = row.kind == ContainerKind::Group ? static_cast<TFileContainer*>(config_.Make<TInstallGroup>())
+                                                          : config_.Make<TInstallDirectory>();
+    c->SetName(row.name);
+    c->Description = row.description;
+    c->SetContainer(row.parent.empty() ? static_cast<TInstallContainer*>(install_) : containers.at(row.parent));
+    c->SetDestDirType(containerDest);
+    c->SetDestDir(row.destDir);
+    c->SetArchiveFileType(&StandardContainerArchiveSpecifier());
+    c->SetInstallTypes({itFull, itDefault, itCompact});
+    containers[row.name] = c;
+  }
+
+  // Each file is found in the archive by its path under the source folder.
+  std::map<std::string, TCustomInstallFile*> files;
+  int nextId = 1;
+  for (const LayoutFile& row : layout.files) {
+    TCustomInstallFile* f = row.kind == FileKind::Uninstaller ? config_.Make<TUninstallEXE>()
+                                                              : config_.Make<TCustomInstallFile>();
+    f->SetName(row.kind == FileKind::Uninstaller ? "ifUninstallEXE" : FileComponentName(row.name));
+    f->FileName = row.name;
+    f->IncludeFromDir = row.folder.empty() ? kSourceFolder : std::string(kSourceFolder) + "\\" + row.folder;
+    f->OverwriteMode = row.mode;
+    f->UniqueID = nextId++;
+    f->SetContainer(containers.at(row.directory));
+    f->SetDestDirType(containerDest);
+    f->SetArchiveFileType(&StandardContainerArchiveSpecifier());
+    f->SetInstallTypes({itFull, itDefault, itCompact});
+    files.emplace(row.name, f);
+  }
+
+  for (const LayoutRegistryEntry& row : layout.registry) {
+    auto* registry = config_.Make<TInstallRegistry>();
+    registry->SetName(row.name);
+    registry->SetContainer(install_);
+    registry->SetKeySpecifierType(ksAbsolute);
+    registry->RootKey = hkLocalMachine;
+    registry->SetKey(row.key);
+    TRegistryEntry& entry = registry->Entries().Add();
+    entry.Ident = row.ident;
+    entry.EntryType = retText;
+    entry.SetText(row.text);
+    entry.SetPathSpecifier(containers.at(row.pathOf)->PathSpecifier());
+  }
+
+  // The Start-menu folder, named after the product, with its links.
+  auto* mainFolder = config_.Make<TMainLinkGroup>();
+  mainFolder->SetName("MainFolder");
+  mainFolder->SetContainer(install_);
+  for (const LayoutLink& row : layout.links) {
+    auto* l = config_.Make<TInstallMainLink>();
+    l->SetName(row.name);
+    l->SetLinkName(row.linkName);
+    l->SetObjectLocationType(&StandardObjectLink());
+    l->SetObjectLink(files.at(row.target));
+    l->HotKey = 0;
+    l->Parameters = row.productArgument ? "\"" + layout.product.name + "\"" : "";
+    l->SetInstallTypes({itFull, itDefault, itCompact});
+  }
 }
 
 SetupConfiguration::~SetupConfiguration() {

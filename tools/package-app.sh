@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # package-app.sh DEST [KIT] - lays out velkapp's program folder, the whole
-# product: the program, its shipped tables (built by the host configuration's
-# "dados" target), the files of app/ship (velk.ini, legenda.rtf,
+# product: the program, its shipped tables (the shared table list's, built by
+# the host configuration's "dados" target), the files of app/ship (velk.ini, legenda.rtf,
 # biblioteca\leiame.rtf, the help pages), the readme and licence texts of
 # installer/texts, the uninstaller, and in Help\Imagens the help pages'
 # pictures: the banner (the host configuration's "banner" target) and the
@@ -37,7 +37,14 @@ cp "$exe" "$dest/velkapp.exe.tmp"
 mv "$dest/velkapp.exe.tmp" "$dest/velkapp.exe"
 "$objcopy" --strip-all "$uninstaller" "$dest/uninstall.exe.tmp"
 mv "$dest/uninstall.exe.tmp" "$dest/uninstall.exe"
-cp "$here/build/host/dados/"*.db "$dest/dados/"
+# The tables the shared list names (formats/tables/table_list.txt), each
+# made by the host build.
+tables=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/formats/tables/table_list.txt" | awk '{print $1}')
+[[ -n $tables ]] || { echo "formats/tables/table_list.txt lists no table" >&2; exit 1; }
+for table in $tables; do
+  [[ -f $here/build/host/dados/$table ]] || { echo "missing build/host/dados/$table: the host build made no such table" >&2; exit 1; }
+  cp "$here/build/host/dados/$table" "$dest/dados/"
+done
 cp -r "$here/app/ship/." "$dest/"
 # The readme and licence, the same files the installer's pages show.
 cp "$here/installer/texts/leiame.txt" "$dest/Leiame.txt"

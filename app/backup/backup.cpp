@@ -7,7 +7,7 @@
 #include "dados/modulo_de_dados.h"
 #include "dados/programa.h"
 #include "velk/db/table.h"
-#include "velk/model/tables.h"
+#include "velk/formats/table_list.h"
 #include "velk/scope_guard.h"
 #include "velk/text_case.h"
 #include "velk/trace.h"
@@ -276,23 +276,30 @@ void BackupGeral(TModuloDeDados& dados) {
         MessageKind::Information);
     return;
   }
+  // The tables the user maintains, as the shared list names them and in
+  // its order; the one no table of the data module shows (the
+  // cross-reference) is read through its query, closed meanwhile.
   bool falhou = false;
-  const struct {
-    velk::db::Table* tabela;
-    const char* nome;
-  } tabelas[] = {{&dados.TabelaBDR, "Reparos.db"}, {&dados.TabelaEstoque, "Estoque.db"}, {&dados.TabelaOS, "OS.db"}};
-  for (const auto& t : tabelas) {
-    t.tabela->Close();
-    if (!CopiaTabela(t.nome)) falhou = true;
-    t.tabela->SetDatabaseFolder(TModuloDeDados::DiretorioDosDados());
-    t.tabela->SetTableName(t.nome);
-    t.tabela->Open();
-    t.tabela->First();
+  bool referenciaFechada = false;
+  for (const std::string& nome : velk::formats::TableFileNames(true)) {
+    velk::db::Table* viva = nullptr;
+    for (velk::db::Table* t : {&dados.TabelaBDR, &dados.TabelaEstoque, &dados.TabelaOS})
+      if (velk::EqualNoCase(t->TableName(), nome)) viva = t;
+    if (!viva) {
+      dados.PesquisarDS.Close();
+      dados.TabelaAtualiza.Close();
+      referenciaFechada = true;
+      if (!CopiaTabela(nome)) falhou = true;
+      continue;
+    }
+    viva->Close();
+    if (!CopiaTabela(nome)) falhou = true;
+    viva->SetDatabaseFolder(TModuloDeDados::DiretorioDosDados());
+    viva->SetTableName(nome);
+    viva->Open();
+    viva->First();
   }
-  dados.PesquisarDS.Close();
-  dados.TabelaAtualiza.Close();
-  if (!CopiaTabela("ds.db")) falhou = true;
-  dados.ReferenciaCruzadaLiberada.Dispara();
+  if (referenciaFechada) dados.ReferenciaCruzadaLiberada.Dispara();
   ShowMessageBox(falhou ? kBackupFalhou : kBackupComSucesso, MessageKind::Information);
 }
 

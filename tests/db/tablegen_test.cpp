@@ -12,6 +12,7 @@
 #include "velk/db/error.h"
 #include "velk/db/session.h"
 #include "velk/db/table.h"
+#include "velk/formats/table_list.h"
 #include "velk/model/tables.h"
 #include "velk/test/temp_folder.h"
 
@@ -284,10 +285,18 @@ TEST_F(Generator, SyntheticStockHasValidUniqueOrderNumbersAndItemsOutOfStock) {
 // ---- layouts -------------------------------------------------------------------
 
 TEST(Layouts, EveryTableIsListedWithItsKeyAndProtection) {
-  EXPECT_EQ(velk::model::TableFileNames(),
-            (Fields{"Graficos.db", "Reparos.db", "Transistores.db", "DiodosR.db", "DiodosZ.db", "Integrados.db",
-                    "Estoque.db", "OS.db", "ds.db"}));
-  EXPECT_EQ(velk::model::TableFileNames(true), (Fields{"Reparos.db", "Estoque.db", "OS.db", "ds.db"}));
+  // The layouts follow the shared list: its order, and its word on which
+  // tables the user maintains.
+  Fields names, userMaintained;
+  for (const auto& layout : velk::model::TableLayouts()) {
+    names.push_back(layout.fileName);
+    if (layout.userMaintained) userMaintained.push_back(layout.fileName);
+  }
+  EXPECT_EQ(names, (Fields{"Graficos.db", "Reparos.db", "Transistores.db", "DiodosR.db", "DiodosZ.db",
+                           "Integrados.db", "Estoque.db", "OS.db", "ds.db"}));
+  EXPECT_EQ(names, velk::formats::TableFileNames());
+  EXPECT_EQ(userMaintained, (Fields{"Reparos.db", "Estoque.db", "OS.db", "ds.db"}));
+  EXPECT_EQ(userMaintained, velk::formats::TableFileNames(true));
   const auto* t = velk::model::FindTableLayout("TRANSISTORES.DB");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->def.fields.size(), 31u);

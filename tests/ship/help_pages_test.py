@@ -8,16 +8,19 @@ Convention of the pages: <B> marks program captions only (menus, tabs, labels,
 buttons and their hints, quoted exactly, menu accelerators left out); other
 emphasis uses <I>.
 
-Usage: help_pages_test.py [SOURCE_ROOT]   (default: the checkout holding this file)
+Usage: help_pages_test.py SOURCE_ROOT LAYOUT
+  LAYOUT prints the files the installer installs (velk-install-layout).
 """
 import html.parser
 import pathlib
 import re
+import subprocess
 import sys
 import tempfile
 import unittest
 
-ROOT = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2]
+ROOT = pathlib.Path(sys.argv[1])
+LAYOUT = sys.argv[2]
 START = "visao_geral.html"
 BANNER = "velk_banner.gif"
 # A two- or three-byte UTF-8 sequence: what an editor saving UTF-8 leaves in
@@ -26,12 +29,10 @@ UTF8_SEQUENCE = re.compile(rb"[\xC2-\xDF][\x80-\xBF]|[\xE0-\xEF][\x80-\xBF]{2}")
 CHARSET = re.compile(r'<META\s+HTTP-EQUIV="Content-Type"\s+CONTENT="text/html;\s*charset=windows-1252"\s*>', re.I)
 
 
-def configured_names(header_text, array):
-    """The names listed in one of the installer configuration's arrays."""
-    body = re.search(re.escape(array) + r"\[\]\s*=\s*\{(.*?)\};", header_text, re.S)
-    if not body:
-        raise ValueError(f"{array} not found in the installer configuration")
-    return re.findall(r'"([^"]+)"', body.group(1))
+def installed_names(layout_lines, folder):
+    """The names of the files the installer puts right in one folder, in its order."""
+    prefix = folder + "/"
+    return [line[len(prefix):] for line in layout_lines if line.startswith(prefix) and "/" not in line[len(prefix):]]
 
 
 def source_literals(app_dir):
@@ -158,12 +159,12 @@ def check_help(help_dir, pages_listed, pictures_listed, literals):
 
 class ShippedHelp(unittest.TestCase):
     def test_the_shipped_pages_are_sound(self):
-        header = (ROOT / "installer/setup_configuration.h").read_text(encoding="utf-8")
-        pages = configured_names(header, "kHelpPages")
+        layout = subprocess.run([LAYOUT], check=True, capture_output=True, text=True).stdout.splitlines()
+        pages = installed_names(layout, "Help")
         literals = source_literals(ROOT / "app")
         self.assertEqual(pages[0], START)
         self.assertIn(START, literals, "the help command opens another page")
-        faults = check_help(ROOT / "app/ship/Help", pages, configured_names(header, "kHelpPictures"), literals)
+        faults = check_help(ROOT / "app/ship/Help", pages, installed_names(layout, "Help/Imagens"), literals)
         self.assertEqual(faults, [])
 
 

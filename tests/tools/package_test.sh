@@ -5,14 +5,19 @@
 # the help pictures the installer lists
 # (the tabs as JPEG pictures of the program's window, the banner as the host
 # build drew it) and the setup kit. A second run takes no pictures again.
-#   tests/tools/package_test.sh OBJDUMP PRODUCT KIT
+# The program folder holds exactly the files the installer's layout lists
+# (LAYOUT prints them, velk-install-layout of the host build): a file in one
+# and not the other fails.
+#   tests/tools/package_test.sh OBJDUMP PRODUCT KIT LAYOUT
 #                                 (CTest: win.package_app_test, which leaves
 #                                 PRODUCT and KIT for the install tests)
 set -uo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
-objdump=${1:?usage: package_test.sh OBJDUMP PRODUCT KIT}
-folder=${2:?usage: package_test.sh OBJDUMP PRODUCT KIT}
-kit=${3:?usage: package_test.sh OBJDUMP PRODUCT KIT}
+usage="usage: package_test.sh OBJDUMP PRODUCT KIT LAYOUT"
+objdump=${1:?$usage}
+folder=${2:?$usage}
+kit=${3:?$usage}
+layout=${4:?$usage}
 rm -rf "$folder" "$kit"
 t=$(mktemp -d /tmp/velk-package-test.XXXXXX)
 trap 'rm -rf "$t"' EXIT
@@ -45,8 +50,14 @@ for d in biblioteca Help; do [[ -d $folder/$d ]] || fail "no folder $d"; done
 "$src/tests/tools/shipped_check.sh" --must-find "$objdump" "$src/build/win/app/velkapp.exe" >/dev/null ||
   fail "shipped_check.sh does not find the probe and the symbols in the test build of velkapp.exe"
 
-# The help pictures: the installer's list, read from its configuration.
-pictures=$(sed -n '/kHelpPictures\[\] = {/,/};/p' "$src/installer/setup_configuration.h" | grep -o '"[^"]*"' | tr -d '"')
+# The program folder against the installer's layout, file by file.
+listed=$("$layout") || fail "$layout ended with status $?"
+laid_out=$(cd "$folder" && find . -type f | sed 's#^\./##' | LC_ALL=C sort)
+if ! differences=$(diff <(LC_ALL=C sort <<<"$listed") <(echo "$laid_out")); then
+  fail "the program folder and the installer's layout differ (< listed only, > laid out only): $(grep '^[<>]' <<<"$differences" | tr '\n' ' ')"
+fi
+# The help pictures, as the layout lists them.
+pictures=$(sed -n 's#^Help/Imagens/##p' <<<"$listed")
 [[ $(wc -l <<<"$pictures") == 28 ]] || fail "the installer lists $(wc -l <<<"$pictures") help pictures"
 images=$folder/Help/Imagens
 there=$(cd "$images" 2>/dev/null && ls | sort)

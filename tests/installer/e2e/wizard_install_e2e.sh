@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# wizard_install_e2e.sh WORK SETUPWIZ VELKPROBE PRODUCT KIT LINKREAD VELKAPP
+# wizard_install_e2e.sh WORK SETUPWIZ VELKPROBE PRODUCT KIT LINKREAD VELKAPP LAYOUT
 # setupwiz as the user sees it, in a Wine prefix of its own (made once under
 # WORK), under Xvfb, installing the whole product: the program folder PRODUCT
 # and the setup kit KIT as tools/package-app.sh lays them out, with the
@@ -11,10 +11,11 @@
 # welcome → licence → readme → copy → "Instalação terminada" and "Terminar"
 # ends it; then the tree, the registry and the links are checked, and the
 # program is started from its link (LINKREAD reads the links through the
-# shell's link object) and shows the installed tables.
+# shell's link object) and shows the installed tables. LAYOUT prints the
+# files the installer lists (velk-install-layout of the host build).
 # Fails on the first check that does not hold, naming it.
 set -euo pipefail
-work=$1 setupwiz=$2 probe=$3 shipped_product=$4 kit=$5 linkread=$6 velkapp=$7
+work=$1 setupwiz=$2 probe=$3 shipped_product=$4 kit=$5 linkread=$6 velkapp=$7 layout=$8
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 if [[ -z ${VELK_WIZARD_E2E_DISPLAY:-} ]]; then
   export VELK_WIZARD_E2E_DISPLAY=1
@@ -50,12 +51,9 @@ no_crash() {
 dest="$C/Program Files/Marbeck/VelkE 300 Pro"
 key='HKEY_LOCAL_MACHINE\Software\Marbeck\Velk Eletrônica Pro\3.00'
 clean_machine "$C"
-# Every help page and picture the installer lists is in the product.
-missing=$(sed -n '/kHelp\(Pages\|Pictures\)\[\] = {/,/};/p' "$here/installer/setup_configuration.h" | grep -o '"[^"]*"' |
-  tr -d '"' | while read -r f; do
-    [[ $f == *.html ]] && f=Help/$f || f=Help/Imagens/$f
-    [[ -s $product/$f ]] || echo "$f"
-  done)
+# Every file the installer lists is in the product.
+listed=$("$layout")
+missing=$(while read -r f; do [[ -s $product/$f ]] || echo "$f"; done <<<"$listed")
 [[ -z $missing ]] || fail "the product folder $product lacks: $(echo $missing)"
 kit_layout "$C" "$kit/QuorvelLoadProgram.exe" "$setupwiz" "$product/uninstall.exe" "$product"
 

@@ -16,19 +16,14 @@ struct TableLayout {
   std::string fileName;      // "Transistores.db"
   db::TableDef def;          // fields in file order, key
   bool passwordProtected;    // opened with kTablePassword
-  bool userMaintained;       // repair cases, stock, orders, cross-reference
+  bool userMaintained;       // as the shared table list says
 };
 
-// Every table, in the order the workbench opens them (pictures first; the
-// cross-reference, read through a query, last).
+// Every table, in the order of the shared table list (velk/formats/table_list.h):
+// the order the workbench opens them.
 const std::vector<TableLayout>& TableLayouts();
 
 // The layout of a table file, letter case ignored; nullptr when unknown.
 const TableLayout* FindTableLayout(std::string_view fileName);
-
-// The file names of every table, in the order above: what the installer
-// ships. With userMaintainedOnly, the tables the user maintains (what the
-// backup copies and the installer never overwrites).
-std::vector<std::string> TableFileNames(bool userMaintainedOnly = false);
 
 }  // namespace velk::model
