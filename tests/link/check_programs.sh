@@ -10,6 +10,10 @@
 #     SQLite or libjpeg symbol, and stripped it takes at most MAX-BYTES.
 #   check_programs.sh plain NM STRIP MAX-BYTES EXE...
 #     the same for a plain Win32 program: no form framework either.
+#   check_programs.sh apart NINJA BUILD SRC TARGET FOLDER...
+#     nothing that builds TARGET (its sources, its libraries' sources and
+#     include folders, its resources) comes from SRC/FOLDER: the three
+#     programs stand beside each other over the shared libraries.
 set -euo pipefail
 
 system_dlls=(advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll
@@ -67,6 +71,18 @@ case $mode in
       ((bytes <= max)) || fail "$exe takes $bytes bytes stripped, more than $max"
       echo "$(basename "$exe"): $bytes bytes stripped (at most $max)"
     done
+    ;;
+  apart)
+    ninja=$1 build=$2 src=$3 target=$4
+    shift 4
+    commands=$("$ninja" -C "$build" -t commands "$target") || { echo "ninja cannot list the commands of $target" >&2; exit 2; }
+    grep -q -- "$src/" <<<"$commands" || fail "no command of $target names a file of $src"
+    for folder in "$@"; do
+      if found=$(grep -o -- "$src/$folder/[^ ]*" <<<"$commands" | sort -u | grep .); then
+        fail "$target is built from $folder/: $(head -5 <<<"$found" | sed "s#^$src/##" | tr '\n' ' ')"
+      fi
+    done
+    ((failed)) || echo "$target: nothing of $*"
     ;;
   *)
     echo "unknown check: $mode" >&2
