@@ -86,11 +86,12 @@ class StubDriver : public TFileContainer, public InstallDriver, public WizardDri
 };
 
 // Stands in for the shell links' main link group, which the Start-menu page
-// looks for by its class.
+// looks for.
 class MainLinkGroup : public TInstallObject {
  public:
   using TInstallObject::TInstallObject;
   const char* ClassName() const override { return "TMainLinkGroup"; }
+  bool IsMainLinkGroup() const override { return true; }
   int RegisteredType() const override { return 7000; }
 };
 

@@ -209,6 +209,7 @@ class ThemeImage : public ui::Control {
   HBITMAP Bitmap() const { return bitmap_.Get(); }
   bool Empty() const { return !bitmap_; }
   const char* ClassName() const override { return "ThemeImage"; }
+  bool IsPicture() const override { return true; }
   // "bitmap": the size of the bitmap the window shows ("117x290"), "none"
   // without one.
   bool ReadProperty(std::string_view property, std::string& value) const override;
