@@ -6,7 +6,6 @@
 #include "velk/installer/exceptions.h"
 #include "velk/installer/format.h"
 #include "velk/installer/kit_registries.h"
-#include "velk/installer/net_cancel.h"
 #include "velk/installer/translator.h"
 #include "velk/installer/translator_component.h"
 #include "velk/scope_guard.h"
