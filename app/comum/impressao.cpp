@@ -7,11 +7,11 @@
 #include <stdexcept>
 
 #include "velk/app/paginas.h"
-#include "velk/scope_guard.h"
 #include "velk/trace.h"
 #include "velk/ui/common_dialogs.h"
 #include "velk/ui/message_box.h"
 #include "velk/ui/system_function.h"
+#include "velk/win_handles.h"
 
 using namespace velk::ui;
 
@@ -25,26 +25,22 @@ class Impressora : public SaidaDePaginas {
     DOCINFOA doc{};
     doc.cbSize = sizeof doc;
     doc.lpszDocName = documento;
-    if (StartDocA(dc_, &doc) <= 0) {
-      DeleteDC(dc_);
-      throw std::runtime_error("A impressão não pôde ser iniciada.");
-    }
+    if (StartDocA(dc_.Get(), &doc) <= 0) throw std::runtime_error("A impressão não pôde ser iniciada.");
   }
-  ~Impressora() override {
-    EndDoc(dc_);
-    DeleteDC(dc_);
-  }
+  ~Impressora() override { EndDoc(dc_.Get()); }
   HDC BeginPage() override {
-    if (::StartPage(dc_) <= 0) throw std::runtime_error("A impressão falhou.");
-    return dc_;
+    if (::StartPage(dc_.Get()) <= 0) throw std::runtime_error("A impressão falhou.");
+    return dc_.Get();
   }
   void EndPage() override {
-    if (::EndPage(dc_) <= 0) throw std::runtime_error("A impressão falhou.");
+    if (::EndPage(dc_.Get()) <= 0) throw std::runtime_error("A impressão falhou.");
   }
-  RECT PrintableArea() const override { return {0, 0, GetDeviceCaps(dc_, HORZRES), GetDeviceCaps(dc_, VERTRES)}; }
+  RECT PrintableArea() const override {
+    return {0, 0, GetDeviceCaps(dc_.Get(), HORZRES), GetDeviceCaps(dc_.Get(), VERTRES)};
+  }
 
  private:
-  HDC dc_;
+  velk::win::OwnedDC dc_;  // the print dialog's, ours to delete
 };
 
 // An A4 page in the screen's units, with a quarter-inch margin.
@@ -53,9 +49,7 @@ class Sumidouro : public SaidaDePaginas {
   // Each page's description names the program and the document.
   Sumidouro(std::string pasta, const char* documento)
       : pasta_(std::move(pasta)), descricao_(std::string("Velk") + '\0' + documento + '\0' + '\0') {
-    HDC tela = GetDC(nullptr);
-    ppp_ = GetDeviceCaps(tela, LOGPIXELSX);
-    ReleaseDC(nullptr, tela);
+    ppp_ = GetDeviceCaps(velk::win::WindowDC(nullptr).Get(), LOGPIXELSX);
   }
   ~Sumidouro() override {
     if (dc_) DeleteEnhMetaFile(CloseEnhMetaFile(dc_));
@@ -123,42 +117,42 @@ void ImprimeTabela(SaidaDePaginas& saida, const std::string& titulo, const std::
     for (size_t p = 0;; ++p) {
       HDC dc = saida.BeginPage();
       const int ppp = GetDeviceCaps(dc, LOGPIXELSY);
-      HFONT fonte = CreateFontA(-MulDiv(9, ppp, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-      HFONT negrito = CreateFontA(-MulDiv(9, ppp, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-      const auto solta = velk::OnScopeExit([&] {
-        DeleteObject(fonte);
-        DeleteObject(negrito);
-      });
-      HGDIOBJ antiga = SelectObject(dc, fonte);
-      TEXTMETRICA tm{};
-      GetTextMetricsA(dc, &tm);
-      const int altura = tm.tmHeight + tm.tmExternalLeading + 2;
-      // The title, a blank line and the captions head every page.
-      if (paginas.empty())
-        paginas = velk::app::DivideEmPaginas(linhas.size(), area.bottom - area.top, altura, 3 * altura);
-      SetBkMode(dc, TRANSPARENT);
-      auto escreve = [&](int x, int y, int largura, const std::string& texto) {
-        RECT r{x, y, x + largura - 4, y + altura};
-        ExtTextOutA(dc, x, y, ETO_CLIPPED, &r, texto.data(), static_cast<UINT>(texto.size()), nullptr);
-      };
-      auto colunasDaLinha = [&](int y, auto&& texto) {
-        int x = area.left;
-        for (size_t c = 0; c < colunas.size(); ++c) {
-          const int largura = MulDiv(area.right - area.left, colunas[c].peso, pesos);
-          escreve(x, y, largura, texto(c));
-          x += largura;
-        }
-      };
-      SelectObject(dc, negrito);
-      escreve(area.left, area.top, area.right - area.left,
-              titulo + " - página " + std::to_string(p + 1) + " de " + std::to_string(paginas.size()));
-      int y = area.top + 2 * altura;
-      colunasDaLinha(y, [&](size_t c) { return std::string(colunas[c].titulo); });
-      SelectObject(dc, fonte);
-      y += altura;
-      for (size_t i = paginas[p].primeira; i < paginas[p].primeira + paginas[p].quantas; ++i, y += altura)
-        colunasDaLinha(y, [&](size_t c) { return c < linhas[i].size() ? linhas[i][c] : std::string(); });
-      SelectObject(dc, antiga);
+      const velk::win::GdiObject<HFONT> fonte(
+          CreateFontA(-MulDiv(9, ppp, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
+      const velk::win::GdiObject<HFONT> negrito(
+          CreateFontA(-MulDiv(9, ppp, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
+      {
+        // The page's context gets its own font back before the page ends.
+        const velk::win::SelectedObject comFonte(dc, fonte.Get());
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        const int altura = tm.tmHeight + tm.tmExternalLeading + 2;
+        // The title, a blank line and the captions head every page.
+        if (paginas.empty())
+          paginas = velk::app::DivideEmPaginas(linhas.size(), area.bottom - area.top, altura, 3 * altura);
+        SetBkMode(dc, TRANSPARENT);
+        auto escreve = [&](int x, int y, int largura, const std::string& texto) {
+          RECT r{x, y, x + largura - 4, y + altura};
+          ExtTextOutA(dc, x, y, ETO_CLIPPED, &r, texto.data(), static_cast<UINT>(texto.size()), nullptr);
+        };
+        auto colunasDaLinha = [&](int y, auto&& texto) {
+          int x = area.left;
+          for (size_t c = 0; c < colunas.size(); ++c) {
+            const int largura = MulDiv(area.right - area.left, colunas[c].peso, pesos);
+            escreve(x, y, largura, texto(c));
+            x += largura;
+          }
+        };
+        SelectObject(dc, negrito.Get());
+        escreve(area.left, area.top, area.right - area.left,
+                titulo + " - página " + std::to_string(p + 1) + " de " + std::to_string(paginas.size()));
+        int y = area.top + 2 * altura;
+        colunasDaLinha(y, [&](size_t c) { return std::string(colunas[c].titulo); });
+        SelectObject(dc, fonte.Get());
+        y += altura;
+        for (size_t i = paginas[p].primeira; i < paginas[p].primeira + paginas[p].quantas; ++i, y += altura)
+          colunasDaLinha(y, [&](size_t c) { return c < linhas[i].size() ? linhas[i][c] : std::string(); });
+      }
       saida.EndPage();
       if (p + 1 == paginas.size()) break;
     }

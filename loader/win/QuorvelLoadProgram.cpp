@@ -18,6 +18,7 @@
 #include "progress_window.h"
 #include "velk/loader/loader_core.h"
 #include "velk/scope_guard.h"
+#include "velk/win_handles.h"
 
 namespace velk::loader {
 namespace {
@@ -26,30 +27,27 @@ namespace {
 class FileSource : public archive::ByteSource {
  public:
   explicit FileSource(HANDLE file) : file_(file) {}
-  ~FileSource() override { CloseHandle(file_); }
-  FileSource(const FileSource&) = delete;
-  FileSource& operator=(const FileSource&) = delete;
 
   std::size_t ReadAt(std::int64_t position, void* buffer, std::size_t size) override {
     LARGE_INTEGER at;
     at.QuadPart = position;
-    if (!SetFilePointerEx(file_, at, nullptr, FILE_BEGIN)) return 0;
+    if (!SetFilePointerEx(file_.Get(), at, nullptr, FILE_BEGIN)) return 0;
     std::size_t done = 0;
     while (done < size) {
       DWORD got = 0;
       const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 20));
-      if (!ReadFile(file_, static_cast<char*>(buffer) + done, want, &got, nullptr) || got == 0) break;
+      if (!ReadFile(file_.Get(), static_cast<char*>(buffer) + done, want, &got, nullptr) || got == 0) break;
       done += got;
     }
     return done;
   }
   std::int64_t Size() override {
     LARGE_INTEGER size;
-    return GetFileSizeEx(file_, &size) ? size.QuadPart : 0;
+    return GetFileSizeEx(file_.Get(), &size) ? size.QuadPart : 0;
   }
 
  private:
-  HANDLE file_;
+  win::KernelHandle file_;
 };
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -158,8 +156,8 @@ void Start(const std::string& installer, const std::string& command) {
   if (!CreateProcessA(installer.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process))
     throw LoaderError(text::CannotRun(command, ExecCode(GetLastError())));
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  // Not waited for: both handles go at once.
+  const win::KernelHandle thread(process.hThread), started(process.hProcess);
 }
 
 // `window` outlives the run: an error box shows over the window as it was.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "velk/win_handles.h"
+
 namespace velk::loader {
 
 namespace {
@@ -70,12 +72,12 @@ void Place(HWND dialog, const Box& box) {
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   const int iconSize = GetSystemMetrics(SM_CXICON);
   const int widest = (work.right - work.left) - 2 * kMargin - iconSize - kGap - 2 * GetSystemMetrics(SM_CXDLGFRAME) - 8;
-  HDC dc = GetDC(text);
-  HGDIOBJ old = SelectObject(dc, box.font);
   RECT r{0, 0, widest, 0};
-  DrawTextA(dc, box.message->c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-  SelectObject(dc, old);
-  ReleaseDC(text, dc);
+  {
+    const win::WindowDC dc(text);
+    const win::SelectedObject withFont(dc.Get(), box.font);
+    DrawTextA(dc.Get(), box.message->c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  }
   const int textWidth = std::min<int>(r.right, widest), textHeight = r.bottom;
 
   const int left = kMargin + iconSize + kGap;
@@ -115,12 +117,11 @@ void ShowErrorBox(const std::string& message, const std::string& title) {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  HFONT font = CreateFontIndirectA(&metrics.lfMessageFont);
-  const Box box{&message, font};
+  const win::GdiObject<HFONT> font(CreateFontIndirectA(&metrics.lfMessageFont));
+  const Box box{&message, font.Get()};
   const std::vector<WORD> t = Template(title);
   const INT_PTR shown = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(t.data()),
                                                 nullptr, &Procedure, reinterpret_cast<LPARAM>(&box));
-  DeleteObject(font);
   // Without a box (no desktop at all) the message still reaches the user.
   if (shown <= 0) MessageBoxA(nullptr, message.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 }

@@ -18,8 +18,8 @@ int Half(int size, int offset) { return static_cast<int>(std::lround(size / 2.0 
 }  // namespace
 
 ProgressWindow::ProgressWindow(HINSTANCE instance) {
-  bitmap_ = static_cast<HBITMAP>(LoadImageA(instance, "BITMAP1", IMAGE_BITMAP, 0, 0, 0));
-  g_bitmap = bitmap_;
+  bitmap_.Reset(static_cast<HBITMAP>(LoadImageA(instance, "BITMAP1", IMAGE_BITMAP, 0, 0, 0)));
+  g_bitmap = bitmap_.Get();
 
   WNDCLASSA wc{};
   wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -54,7 +54,6 @@ ProgressWindow::~ProgressWindow() {
   if (window_) DestroyWindow(window_);
   HandlePending();
   g_bitmap = nullptr;
-  if (bitmap_) DeleteObject(bitmap_);
 }
 
 void ProgressWindow::Show() {
@@ -91,11 +90,9 @@ LRESULT CALLBACK ProgressWindow::Procedure(HWND window, UINT message, WPARAM wPa
       if (g_bitmap) {
         RECT client{};
         GetClientRect(window, &client);
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, g_bitmap);
-        BitBlt(dc, 10, Half(client.bottom, 16), 32, 32, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
+        const win::OwnedDC memory = win::MemoryDC(dc);
+        const win::SelectedObject onBitmap(memory.Get(), g_bitmap);
+        BitBlt(dc, 10, Half(client.bottom, 16), 32, 32, memory.Get(), 0, 0, SRCCOPY);
       }
       EndPaint(window, &ps);
       return 0;

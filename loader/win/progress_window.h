@@ -4,6 +4,8 @@
 // messages it causes are handled before the work goes on.
 #include <windows.h>
 
+#include "velk/win_handles.h"
+
 namespace velk::loader {
 
 class ProgressWindow {
@@ -26,7 +28,7 @@ class ProgressWindow {
 
   HWND window_ = nullptr;
   HWND bar_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
+  win::GdiObject<HBITMAP> bitmap_;
 };
 
 }  // namespace velk::loader

@@ -11,6 +11,7 @@
 #include "velk/installer/bde_file_sets.h"
 #include "velk/installer/exceptions.h"
 #include "velk/installer/install_bde.h"
+#include "velk/installer/install_groups.h"
 
 namespace {
 
@@ -79,6 +80,17 @@ class EngineInstaller : public ::testing::Test {
     return nullptr;
   }
 };
+
+// The engine is in place before the files that use it: the engine installer
+// joins its container at the front, before a group of a smaller type.
+TEST_F(EngineInstaller, JoinsItsContainerAtTheFront) {
+  auto* group = config.Make<TInstallGroup>();
+  group->SetContainer(root);
+  TInstallBDE* bde = Make("4.0.0.3");
+  bde->SetContainer(root);
+  EXPECT_EQ(root->Helpers(0), bde);  // its grab call hangs there too
+  EXPECT_EQ(root->Helpers(1), group);
+}
 
 // ---- file sets --------------------------------------------------------------------------------
 

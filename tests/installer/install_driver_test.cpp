@@ -567,6 +567,34 @@ TEST_F(WebInstall, AListThatCannotBeReadEndsTheRunWithItsTextAndLeavesNoTemporar
   EXPECT_EQ(TempFilesLeft(), std::vector<std::string>{});
 }
 
+// A cancel belongs to the run that asked for it: the next run in the same
+// process downloads and installs as if nothing had happened.
+TEST_F(WebInstall, ACancelledDownloadLeavesTheNextRunUncancelled) {
+  const std::string program(20000, 'v');
+  File("velkapp.exe", Directory("Programa"), program)->SetNet(true);
+  BuildAndServe();
+  bool cancel = true;
+  auto logRun = grab->OnCall;
+  grab->OnCall = [&, logRun](TInstallContainer* sender, int code, TKitObject* po) {
+    logRun(sender, code, po);
+    // What the copy form's Cancel does while the archive comes in.
+    if (cancel && code == call::kDownloadStatus && PoAs<TDownloadStatusParameter>(po)->FileName == "Programa.1")
+      Kit().run.netCancel = true;
+  };
+  Install();
+  EXPECT_TRUE(install->Aborted());
+  EXPECT_GT(host.terminated, 0);
+  EXPECT_FALSE(fs::exists(temp / "dest" / "velkapp.exe"));
+
+  // Another run of the driver, as the main form's activation starts one.
+  cancel = false;
+  host.terminated = -1;
+  host.log.clear();
+  install->RunGuarded();
+  EXPECT_FALSE(install->Aborted());
+  EXPECT_TRUE(Bytes(temp / "dest" / "velkapp.exe") == program);
+}
+
 TEST_F(Driver, RemovingTheUninstallerItemStopsItsAdditionToTheBuild) {
   EXPECT_TRUE(install->BuildInfo.AddUninstallOnCreate);
   config.Free(config.Make<TUninstallEXE>());

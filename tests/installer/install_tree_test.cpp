@@ -45,9 +45,15 @@ TEST_F(InstallTree, HelpersAreOrderedByRegisteredTypeLastAddedFirst) {
   Make("File", 2000, "TInstallFile");
   Make("Group", 500, "TInstallGroup");
   EXPECT_EQ(HelperNames(*root), (std::vector<std::string>{"Group", "DirB", "DirA", "File", "Grab"}));
-  // The engine installer goes first whatever its type, in any letter case.
-  Make("Bde", 1000, "TInstallBde");
-  EXPECT_EQ(HelperNames(*root).front(), "Bde");
+  // An object that says it goes first (the engine installer) does, whatever
+  // its type; its class name alone decides nothing.
+  Make("Named", 1000, "TInstallBDE");
+  EXPECT_EQ(HelperNames(*root).front(), "Group");
+  Probe* first = config.Make<Probe>(1000, "TProbe");
+  first->SetName("First");
+  first->goesFirst = true;
+  first->SetContainer(root);
+  EXPECT_EQ(HelperNames(*root).front(), "First");
 }
 
 TEST_F(InstallTree, RefusesBlankAndCircularHelpers) {

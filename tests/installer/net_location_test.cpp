@@ -7,7 +7,7 @@
 #include <map>
 #include <random>
 
-#include "velk/installer/net_cancel.h"
+#include "velk/installer/kit_registries.h"
 #include "velk/installer/net_location.h"
 #include "velk/test/files.h"
 #include "velk/test/temp_folder.h"
@@ -119,16 +119,13 @@ std::string RandomBytes(std::size_t n) {
 
 class NetSource : public ::testing::Test {
  protected:
+  KitModule kit;  // the run's cancel lives there
   velk::test::TempFolder temp;
   FakeInternet net;
   TCustomNetInstallLocation location{net, NativeFileSystem(), "NetLoc"};
   std::string local = (temp / "baixado.1").string();
 
-  void SetUp() override {
-    NetCancelRequested = false;
-    location.LoginInformation().Hostname = "127.0.0.1";
-  }
-  void TearDown() override { NetCancelRequested = false; }
+  void SetUp() override { location.LoginInformation().Hostname = "127.0.0.1"; }
 };
 
 TEST(NetRules, FoldersLoginsAndErrorNames) {
@@ -227,7 +224,7 @@ TEST_F(NetSource, CancelInTheFirstReportKeepsAnEmptyFileAndReturns) {
   net.files["/velk.1"] = {RandomBytes(20000), 0, 200, "20000"};
   bool cancelledSeen = false;
   location.OnDataReceived = [](TCustomNetInstallLocation&, const std::string&, std::int32_t, std::int32_t,
-                               std::int32_t, const void*) { NetCancelRequested = true; };
+                               std::int32_t, const void*) { Kit().run.netCancel = true; };
   location.OnAfterDownload = [&](TCustomNetInstallLocation&, bool cancelled) { cancelledSeen = cancelled; };
   EXPECT_NO_THROW(location.Download("velk.1", local));
   EXPECT_TRUE(cancelledSeen);
@@ -310,13 +307,13 @@ TEST_F(NetDownload, ArchiveComesIntoATemporaryFileThatIsRecordedWithProgressBroa
 TEST_F(NetDownload, ACancelDeletesTheFetchedFileAndEndsAsAUserAbort) {
   net.files["/Grupo1.1"] = {RandomBytes(20000), 0, 200, "20000"};
   location.OnDataReceived = [](TCustomNetInstallLocation&, const std::string&, std::int32_t, std::int32_t total,
-                               std::int32_t, const void*) { NetCancelRequested = total > 8192; };
+                               std::int32_t, const void*) { Kit().run.netCancel = total > 8192; };
   EXPECT_THROW(group->DownloadFromNet(), EAIUserAbort);
   EXPECT_EQ(group->LocalArchivePath, "");
   EXPECT_FALSE(fs::exists(temp / "qvr1.1"));
   EXPECT_TRUE(registry.values.empty());
 
-  NetCancelRequested = false;
+  Kit().run.netCancel = false;
   location.LoginInformation().Hostname.clear();  // anonymous without a server
   try {
     group->DownloadFromNet();

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "velk/installer/net_cancel.h"
+#include "velk/installer/kit_registries.h"
 #include "velk/installer/net_location.h"
 #include "velk/installer/wininet_api.h"
 #include "velk/test/files.h"
@@ -19,16 +19,13 @@ const std::string kServed = std::string("Z:") + VELK_NET_SERVER_DIR + "/www/pub/
 
 class WinInetSource : public ::testing::Test {
  protected:
+  KitModule kit;  // the run's cancel lives there
   velk::test::TempFolder temp;
   std::unique_ptr<InternetApi> api = MakeWinInetApi();
   TCustomNetInstallLocation location{*api, NativeFileSystem(), "NetLoc"};
   std::string local = temp.text() + "\\baixado.1";
 
-  void SetUp() override {
-    NetCancelRequested = false;
-    location.LoginInformation().Hostname = "127.0.0.1";
-  }
-  void TearDown() override { NetCancelRequested = false; }
+  void SetUp() override { location.LoginInformation().Hostname = "127.0.0.1"; }
   std::string Failure(const std::string& remote) {
     try {
       location.Download(remote, local);
@@ -77,7 +74,7 @@ TEST_F(WinInetSource, WhatIsNotTheFileIsAnErrorAndLeavesNothing) {
 TEST_F(WinInetSource, CancelInTheFirstReportKeepsAnEmptyFile) {
   location.LoginInformation().Directory = "pub";
   location.OnDataReceived = [](TCustomNetInstallLocation&, const std::string&, std::int32_t, std::int32_t,
-                               std::int32_t, const void*) { NetCancelRequested = true; };
+                               std::int32_t, const void*) { Kit().run.netCancel = true; };
   EXPECT_NO_THROW(location.Download("velk.1", local));
   ASSERT_TRUE(fs::exists(fs::path(local)));
   EXPECT_EQ(fs::file_size(fs::path(local)), 0u);

@@ -11,6 +11,7 @@
 #include "translated_form.h"
 #include "velk/installer/exceptions.h"
 #include "velk/installer/translator_component.h"
+#include "velk/ui/image.h"
 
 namespace {
 
@@ -247,6 +248,22 @@ TEST_F(TranslatedForm, OnlyWhatShowsIsHiddenWhileTranslated) {
   TranslateFormTexts(qlEnglish, form);
   EXPECT_EQ(seen, (std::vector<bool>{true, false}));
   EXPECT_TRUE(form->Texts->Showing());
+}
+
+// A picture carries no text: it stays on the screen while the form around
+// it is translated (a text control is hidden meanwhile).
+TEST_F(TranslatedForm, APictureStaysShownWhileTranslated) {
+  auto* picture = new velk::ui::PictureBox(form, form->Texts);
+  picture->SetName("Picture");
+  picture->SetBounds(200, 8, 20, 20);
+  std::vector<bool> pictureSeen, editSeen;
+  new PanelWatcher(picture, pictureSeen);
+  new PanelWatcher(form->Folder, editSeen);
+  form->Show();
+  TranslateFormTexts(qlEnglish, form);
+  EXPECT_EQ(pictureSeen, std::vector<bool>{true});
+  EXPECT_EQ(editSeen, std::vector<bool>{false});
+  EXPECT_TRUE(picture->Showing());
 }
 
 TEST_F(TranslatedForm, AShownFormIsShownAgainWhole) {

@@ -190,6 +190,7 @@ class Probe : public TInstallObject {
   }
   const char* ClassName() const override { return className_; }
   int RegisteredType() const override { return type_; }
+  bool GoesFirstAmongHelpers() const override { return goesFirst; }
   void Install() override {
     ++installs;
     TInstallObject::Install();
@@ -199,6 +200,7 @@ class Probe : public TInstallObject {
     heard.push_back(DescribeCall(code, po));
   }
   int installs = 0;
+  bool goesFirst = false;
   std::vector<std::string> uninstallKeys;
   std::vector<std::string> heard;
 

@@ -34,7 +34,6 @@
 #include "velk/installer/file_container.h"
 #include "velk/installer/folder_browser.h"
 #include "velk/installer/kit_registries.h"
-#include "velk/installer/net_cancel.h"
 #include "velk/installer/path_specifiers.h"
 #include "velk/installer/translator_component.h"
 #include "velk/installer/wizard_pages.h"
@@ -86,11 +85,12 @@ class StubDriver : public TFileContainer, public InstallDriver, public WizardDri
 };
 
 // Stands in for the shell links' main link group, which the Start-menu page
-// looks for by its class.
+// looks for.
 class MainLinkGroup : public TInstallObject {
  public:
   using TInstallObject::TInstallObject;
   const char* ClassName() const override { return "TMainLinkGroup"; }
+  bool IsMainLinkGroup() const override { return true; }
   int RegisteredType() const override { return 7000; }
 };
 
@@ -354,7 +354,7 @@ int main(int argc, char** argv) {
     }
     harness.PrintLinkGroup();
     Print(std::string("reboot=") + (harness.Driver().reboot ? "1" : "0") +
-          " archiveabort=" + (Kit().archive->Abort ? "1" : "0") + " netcancel=" + (NetCancelRequested ? "1" : "0"));
+          " archiveabort=" + (Kit().archive->Abort ? "1" : "0") + " netcancel=" + (Kit().run.netCancel ? "1" : "0"));
   }
   return status;
 }

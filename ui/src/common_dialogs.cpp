@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "velk/ui/application.h"
+#include "velk/win_handles.h"
 #include "velk/ui/system_function.h"
 
 namespace velk::ui {
@@ -49,9 +50,7 @@ bool ExecuteSaveDialog(FileDialogOptions& options) { return FileDialog(options, 
 
 bool ExecuteFontDialog(Font& font) {
   LOGFONTA lf{};
-  HDC screen = GetDC(nullptr);
-  lf.lfHeight = -MulDiv(font.Size, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
+  lf.lfHeight = -MulDiv(font.Size, GetDeviceCaps(win::WindowDC(nullptr).Get(), LOGPIXELSY), 72);
   lf.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = font.Italic;
   lf.lfUnderline = font.Underline;

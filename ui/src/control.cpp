@@ -13,6 +13,7 @@
 #include "velk/scope_guard.h"
 #include "velk/text_case.h"
 #include "velk/ui/application.h"
+#include "velk/win_handles.h"
 
 namespace velk::ui {
 
@@ -380,8 +381,8 @@ LRESULT CALLBACK Control::StaticWndProc(HWND window, UINT message, WPARAM wParam
           return static_cast<LRESULT>(TRUE);
         }
       } else if (message == WM_PAINT && control->HasGraphicChildren()) {
-        HRGN due = CreateRectRgn(0, 0, 0, 0);
-        const auto freeRegion = OnScopeExit([due] { DeleteObject(due); });
+        const win::GdiObject<HRGN> dueRegion(CreateRectRgn(0, 0, 0, 0));
+        HRGN due = dueRegion.Get();
         const int kind = GetUpdateRgn(window, due, FALSE);
         const LRESULT result = control->WndProc(message, wParam, lParam);
         if (kind != NULLREGION && kind != ERROR && FromHandle(window) == control) control->PaintGraphicChildren(due);

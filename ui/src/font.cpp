@@ -1,5 +1,7 @@
 #include "velk/ui/font.h"
 
+#include "velk/win_handles.h"
+
 #include <map>
 #include <tuple>
 
@@ -18,9 +20,8 @@ std::map<FontKey, HFONT>& Cache() {
 
 int PixelsPerInch() {
   static const int dpi = [] {
-    HDC dc = GetDC(nullptr);
-    int value = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-    if (dc) ReleaseDC(nullptr, dc);
+    const win::WindowDC dc(nullptr);
+    const int value = dc ? GetDeviceCaps(dc.Get(), LOGPIXELSY) : 96;
     return value > 0 ? value : 96;
   }();
   return dpi;

@@ -1,4 +1,5 @@
 #include "velk/ui/std_controls.h"
+#include "velk/win_handles.h"
 
 namespace velk::ui {
 
@@ -65,12 +66,12 @@ GroupBox::GroupBox(Component* owner, Control* parent) : Control(owner) {
 
 RECT GroupBox::AlignRect() const {
   RECT r = Control::AlignRect();
-  HDC dc = GetDC(Handle());
-  HGDIOBJ old = SelectObject(dc, GetFont().Handle());
   TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(Handle(), dc);
+  {
+    const win::WindowDC dc(Handle());
+    const win::SelectedObject withFont(dc.Get(), GetFont().Handle());
+    GetTextMetricsA(dc.Get(), &metrics);
+  }
   r.top += metrics.tmHeight;
   InflateRect(&r, -2, 0);
   r.bottom -= 2;

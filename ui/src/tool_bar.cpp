@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "velk/ui/application.h"
+#include "velk/win_handles.h"
 
 namespace velk::ui {
 
@@ -32,23 +33,21 @@ ToolBar::~ToolBar() {
 }
 
 int ToolBar::AddGlyph(const Font& font, char glyph, COLORREF color) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP picture = CreateCompatibleBitmap(screen, 16, 16);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ oldBitmap = SelectObject(dc, picture);
-  RECT r{0, 0, 16, 16};
-  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  HGDIOBJ oldFont = SelectObject(dc, font.Handle());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, color);
-  DrawTextA(dc, &glyph, 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, oldFont);
-  SelectObject(dc, oldBitmap);
-  DeleteDC(dc);
-  const int index = ImageList_AddMasked(images_, picture, RGB(255, 255, 255));
-  DeleteObject(picture);
-  return index;
+  win::GdiObject<HBITMAP> picture;
+  {
+    const win::WindowDC screen(nullptr);
+    const win::OwnedDC memory = win::MemoryDC(screen.Get());
+    picture.Reset(CreateCompatibleBitmap(screen.Get(), 16, 16));
+    HDC dc = memory.Get();
+    const win::SelectedObject onPicture(dc, picture.Get());
+    RECT r{0, 0, 16, 16};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const win::SelectedObject withFont(dc, font.Handle());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, color);
+    DrawTextA(dc, &glyph, 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  return ImageList_AddMasked(images_, picture.Get(), RGB(255, 255, 255));
 }
 
 ToolButton* ToolBar::AddButton(const char* name, std::string hint, int picture, ToolStyle style) {

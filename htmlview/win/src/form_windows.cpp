@@ -5,6 +5,7 @@
 
 #include "velk/htmlview/win_platform.h"
 #include "velk/ui/std_controls.h"
+#include "velk/win_handles.h"
 
 namespace velk::htmlview {
 
@@ -199,9 +200,8 @@ class UiFormWindow : public WinFormWindow {
     static HDC measure = CreateCompatibleDC(nullptr);
     SIZE size{};
     auto font = reinterpret_cast<HGDIOBJ>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
-    HGDIOBJ old = SelectObject(measure, font ? font : GetStockObject(SYSTEM_FONT));
+    const win::SelectedObject withFont(measure, font ? font : GetStockObject(SYSTEM_FONT));
     GetTextExtentPoint32A(measure, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(measure, old);
     return size;
   }
 

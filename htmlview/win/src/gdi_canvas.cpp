@@ -5,6 +5,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "velk/win_handles.h"
+
 namespace velk::htmlview {
 
 namespace {
@@ -384,25 +386,22 @@ namespace {
 // once on a memory context of the screen.
 class GdiFontMaker : public FontMaker {
  public:
-  GdiFontMaker() : dc_(CreateCompatibleDC(nullptr)), pixelsPerInch_(GetDeviceCaps(dc_, LOGPIXELSY)) {}
-  ~GdiFontMaker() override { DeleteDC(dc_); }
+  GdiFontMaker() : dc_(win::MemoryDC(nullptr)), pixelsPerInch_(GetDeviceCaps(dc_.Get(), LOGPIXELSY)) {}
   int HeightFor(int points) override { return -MulDiv(points, pixelsPerInch_, 72); }
   FontHandle Create(const FontDesc& font) override {
     const LOGFONTA lf = LogFontAt(font, pixelsPerInch_);
     return reinterpret_cast<FontHandle>(Counted(CreateFontIndirectA(&lf)));
   }
   FontMetrics Measure(FontHandle handle, const FontDesc& font) override {
-    HGDIOBJ previous = SelectObject(dc_, reinterpret_cast<HFONT>(handle));
-    const FontMetrics m = ReadMetrics(dc_);
-    SelectObject(dc_, previous);
-    return m;
+    const win::SelectedObject withFont(dc_.Get(), reinterpret_cast<HFONT>(handle));
+    return ReadMetrics(dc_.Get());
   }
   void Destroy(FontHandle handle) override {
     if (handle) Release(reinterpret_cast<HFONT>(handle));
   }
 
  private:
-  HDC dc_;
+  win::OwnedDC dc_;
   int pixelsPerInch_;
 };
 

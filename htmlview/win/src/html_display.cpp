@@ -13,6 +13,7 @@
 #include "velk/scope_guard.h"
 #include "velk/text_case.h"
 #include "velk/ui/application.h"
+#include "velk/win_handles.h"
 
 namespace velk::htmlview {
 
@@ -34,7 +35,8 @@ void InstallCursors() {
 class ViewerResources {
  public:
   ViewerResources() {
-    HDC screen = GetDC(nullptr);
+    const win::WindowDC screenDC(nullptr);
+    HDC screen = screenDC.Get();
     const int depth = imaging::ViewerColourDepth(GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES));
     if (depth == 8) {
       PALETTEENTRY system[256]{};
@@ -47,20 +49,17 @@ class ViewerResources {
         PALETTEENTRY entries[256];
       } log{0x300, 256, {}};
       for (int i = 0; i < 256; ++i) log.entries[i] = {colours_[i].r, colours_[i].g, colours_[i].b, 0};
-      palette_ = CreatePalette(reinterpret_cast<LOGPALETTE*>(&log));
-      if (palette_) SetViewerPalette(reinterpret_cast<PaletteHandle>(palette_), &colours_);
+      palette_.Reset(CreatePalette(reinterpret_cast<LOGPALETTE*>(&log)));
+      if (palette_) SetViewerPalette(reinterpret_cast<PaletteHandle>(palette_.Get()), &colours_);
     }
-    ReleaseDC(nullptr, screen);
   }
   ~ViewerResources() {
-    if (!palette_) return;
-    SetViewerPalette(0, nullptr);
-    DeleteObject(palette_);
+    if (palette_) SetViewerPalette(0, nullptr);
   }
 
  private:
   imaging::Palette colours_{};
-  HPALETTE palette_ = nullptr;
+  win::GdiObject<HPALETTE> palette_;
 };
 
 void InitViewerResources() { static ViewerResources resources; }

@@ -6,6 +6,7 @@
 #include "velk/htmlview/html_display.h"
 #include "velk/scope_guard.h"
 #include "velk/ui/application.h"
+#include "velk/win_handles.h"
 
 namespace velk::htmlview {
 
@@ -34,16 +35,14 @@ void ShowCursorNumber(ui::Control& panel, int cursor) {
 int THtmlDisplay::DocY(int panelY) const { return panelY + vBar_->Position() - document_->LayoutTop; }
 
 int THtmlDisplay::CharAt(int x, int y, CharHit& hit) {
-  HDC dc = GetDC(panel_->Handle());
-  const auto release = OnScopeExit([&] { ReleaseDC(panel_->Handle(), dc); });
-  GdiCanvas canvas(dc);
+  const win::WindowDC dc(panel_->Handle());
+  GdiCanvas canvas(dc.Get());
   return document_->FindCharAt(canvas, x, DocY(y), hit);
 }
 
 bool THtmlDisplay::LinkAt(int x, int y, TFormControlObj*& control, TUrlTarget& link) {
-  HDC dc = GetDC(panel_->Handle());
-  const auto release = OnScopeExit([&] { ReleaseDC(panel_->Handle(), dc); });
-  GdiCanvas canvas(dc);
+  const win::WindowDC dc(panel_->Handle());
+  GdiCanvas canvas(dc.Get());
   control = nullptr;
   return document_->GetUrlAt(canvas, x, DocY(y), control, link);
 }

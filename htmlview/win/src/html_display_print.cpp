@@ -14,16 +14,15 @@
 #include "velk/htmlview/html_print.h"
 #include "velk/htmlview/page_cuts.h"
 #include "velk/scope_guard.h"
+#include "velk/win_handles.h"
 
 namespace velk::htmlview {
 
 namespace {
 
 SIZE ScreenPixelsPerInch() {
-  HDC screen = GetDC(nullptr);
-  const SIZE ppi{GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY)};
-  ReleaseDC(nullptr, screen);
-  return ppi;
+  const win::WindowDC screen(nullptr);
+  return {GetDeviceCaps(screen.Get(), LOGPIXELSX), GetDeviceCaps(screen.Get(), LOGPIXELSY)};
 }
 
 // Maps the page's context and returns the printable area's size in the

@@ -8,26 +8,11 @@
 #include "velk/htmlview/window_print.h"
 #include "velk/scope_guard.h"
 #include "velk/ui/application.h"
+#include "velk/win_handles.h"
 
 namespace velk::htmlview {
 
 namespace {
-
-// A device context of the panel for measuring, released when done.
-class PanelDC {
- public:
-  explicit PanelDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-  ~PanelDC() {
-    if (dc_) ReleaseDC(window_, dc_);
-  }
-  PanelDC(const PanelDC&) = delete;
-  PanelDC& operator=(const PanelDC&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
 
 COLORREF Resolve(TColor colour) {
   if (colour & kSystemColour) return GetSysColor(static_cast<int>(colour & 0xFF));
@@ -42,7 +27,7 @@ void THtmlDisplay::Layout() {
   widest_ = 0;
   {
     const auto suppress = Temporarily(paintSuppress_, true);
-    PanelDC dc(panel_->Handle());
+    const win::WindowDC dc(panel_->Handle());
     GdiCanvas canvas(dc.Get());
     const int width = LayoutWidth(Width(), borderStyle_, marginWidth_, scrollBars_, barWidth_);
     int index = 0;
@@ -176,18 +161,15 @@ void THtmlDisplay::PaintBorder(HDC dc) {
   const COLORREF colour = shown ? GetSysColor(COLOR_BTNTEXT) : Resolve(panelColor_);
   RECT r{};
   GetClientRect(Handle(), &r);
-  HPEN pen = CreatePen(PS_SOLID, 1, colour);
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const win::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+  const win::SelectedObject withPen(dc, pen.Get());
+  const win::SelectedObject withBrush(dc, GetStockObject(NULL_BRUSH));
   ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
   // The corner between the two bars.
   if (vBar_->Visible() && hBar_->Visible()) {
     RECT corner{vBar_->Left(), hBar_->Top(), vBar_->Left() + barWidth_, hBar_->Top() + barWidth_};
     FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
   }
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(pen);
 }
 
 void THtmlDisplay::RedrawBorder() {
@@ -247,28 +229,18 @@ void TPaintPanel::PaintClip(HDC dc, const RECT& clip) {
   if (viewer_.paintSuppress_) return;
   const int width = clip.right - clip.left, height = clip.bottom - clip.top;
   if (width <= 0 || height <= 0) return;
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, width, height) : nullptr;
-  if (!bitmap) {
-    if (memory) DeleteDC(memory);
-    throw EOutOfResources();
-  }
-  HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-  const auto release = OnScopeExit([&] {
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-  });
+  const win::OwnedDC memory = win::MemoryDC(dc);
+  const win::GdiObject<HBITMAP> bitmap(memory ? CreateCompatibleBitmap(dc, width, height) : nullptr);
+  if (!bitmap) throw EOutOfResources();
+  const win::SelectedObject onBitmap(memory.Get(), bitmap.Get());
   // Panel coordinates on the bitmap: its origin is the clip's corner.
-  SetWindowOrgEx(memory, clip.left, clip.top, nullptr);
-  HBRUSH brush = CreateSolidBrush(Resolve(viewer_.panelColor_));
-  FillRect(memory, &clip, brush);
-  DeleteObject(brush);
+  SetWindowOrgEx(memory.Get(), clip.left, clip.top, nullptr);
+  FillRect(memory.Get(), &clip, win::GdiObject<HBRUSH>(CreateSolidBrush(Resolve(viewer_.panelColor_))).Get());
   {
-    GdiCanvas canvas(memory);
+    GdiCanvas canvas(memory.Get());
     viewer_.PanelPaint(canvas, clip);
   }
-  BitBlt(dc, clip.left, clip.top, width, height, memory, clip.left, clip.top, SRCCOPY);
+  BitBlt(dc, clip.left, clip.top, width, height, memory.Get(), clip.left, clip.top, SRCCOPY);
 }
 
 LRESULT TPaintPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -295,9 +267,8 @@ LRESULT TPaintPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         EraseOnce = false;
         RECT r{};
         GetClientRect(Handle(), &r);
-        HBRUSH brush = CreateSolidBrush(Resolve(viewer_.panelColor_));
-        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-        DeleteObject(brush);
+        FillRect(reinterpret_cast<HDC>(wParam), &r,
+                 win::GdiObject<HBRUSH>(CreateSolidBrush(Resolve(viewer_.panelColor_))).Get());
       }
       return 1;
     case WM_LBUTTONDOWN:

@@ -6,6 +6,7 @@
 #include <vssym32.h>
 
 #include "velk/scope_guard.h"
+#include "velk/win_handles.h"
 
 namespace velk::htmlview {
 
@@ -180,30 +181,24 @@ void PrintWholeWindow(HWND window, HDC dc, int x, int y) {
   const int clientX = origin.x - outer.left, clientY = origin.y - outer.top;
   if (width <= 0 || height <= 0) return;
 
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, width, height) : nullptr;
-  const auto release = OnScopeExit([&] {
-    if (bitmap) DeleteObject(bitmap);
-    if (memory) DeleteDC(memory);
-  });
+  const win::OwnedDC memoryDC = win::MemoryDC(dc);
+  const win::GdiObject<HBITMAP> bitmap(memoryDC ? CreateCompatibleBitmap(dc, width, height) : nullptr);
   if (!bitmap) return;
-  HGDIOBJ previous = SelectObject(memory, bitmap);
+  HDC memory = memoryDC.Get();
+  const win::SelectedObject onBitmap(memory, bitmap.Get());
   RECT all{0, 0, width, height};
   FillRect(memory, &all, GetSysColorBrush(COLOR_WINDOW));  // for what a control leaves unprinted
   // The client area at its place: a system control prints at its device
   // origin, whatever the target's viewport, so through a bitmap of its own.
   if (client.right > 0 && client.bottom > 0) {
-    HDC inner = CreateCompatibleDC(dc);
-    HBITMAP innerBitmap = inner ? CreateCompatibleBitmap(dc, client.right, client.bottom) : nullptr;
+    const win::OwnedDC inner = win::MemoryDC(dc);
+    const win::GdiObject<HBITMAP> innerBitmap(inner ? CreateCompatibleBitmap(dc, client.right, client.bottom) : nullptr);
     if (innerBitmap) {
-      HGDIOBJ old = SelectObject(inner, innerBitmap);
-      FillRect(inner, &client, GetSysColorBrush(COLOR_WINDOW));
-      SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(inner), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
-      BitBlt(memory, clientX, clientY, client.right, client.bottom, inner, 0, 0, SRCCOPY);
-      SelectObject(inner, old);
-      DeleteObject(innerBitmap);
+      const win::SelectedObject onInner(inner.Get(), innerBitmap.Get());
+      FillRect(inner.Get(), &client, GetSysColorBrush(COLOR_WINDOW));
+      SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(inner.Get()), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+      BitBlt(memory, clientX, clientY, client.right, client.bottom, inner.Get(), 0, 0, SRCCOPY);
     }
-    if (inner) DeleteDC(inner);
   }
   // The frame, as the system draws it round the client area.
   const LONG style = GetWindowLongA(window, GWL_STYLE), exStyle = GetWindowLongA(window, GWL_EXSTYLE);
@@ -228,7 +223,6 @@ void PrintWholeWindow(HWND window, HDC dc, int x, int y) {
   }
   for (int i = 0; i < 2; ++i) DrawScrollBar(window, memory, bars[i], places[i], i == 0);
   BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, previous);
 }
 
 }  // namespace velk::htmlview

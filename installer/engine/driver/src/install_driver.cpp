@@ -188,6 +188,7 @@ void TCustomInstall::Run() {
   cleanupBatch_.clear();
   startBatch_ = false;
   running_ = true;
+  Kit().run = {};
   Kit().raiseRegistrationErrors = false;
   ParseCommandLineOnce();
   if (useLoadingProgram_ && !switches_.Has(Switch::LoaderFolder)) throw IEInstall(messages::kLoadingProgramPathMissing);

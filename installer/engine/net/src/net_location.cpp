@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "velk/installer/format.h"
-#include "velk/installer/net_cancel.h"
+#include "velk/installer/kit_registries.h"
 #include "velk/installer/routines_strings.h"
 #include "velk/text_case.h"
 
@@ -18,6 +18,9 @@ std::vector<TCustomNetInstallLocation*>& List() {
   return list;
 }
 TCustomNetInstallLocation* g_current = nullptr;
+
+// Whether the run under way was cancelled (never, outside a run's kit).
+bool CancelRequested() { return KitStarted() && Kit().run.netCancel; }
 
 constexpr std::pair<std::uint32_t, const char*> kErrorNames[] = {
     {6, "ERROR_INVALID_HANDLE"},
@@ -159,7 +162,7 @@ void TCustomNetInstallLocation::Download(const std::string& remoteName, const st
     TransferFTP();
   else
     TransferHTTP();
-  if (OnAfterDownload) OnAfterDownload(*this, NetCancelRequested);
+  if (OnAfterDownload) OnAfterDownload(*this, CancelRequested());
 }
 
 void TCustomNetInstallLocation::TransferFTP() {
@@ -251,7 +254,7 @@ void TCustomNetInstallLocation::Transfer(InternetApi::Handle file, bool http) {
         OnInternalDataReceived(*this, remoteFile_, static_cast<std::int32_t>(read), total32,
                                static_cast<std::int32_t>(fileSize), buffer.data());
       api_.ProcessMessages();
-      if (NetCancelRequested) {
+      if (CancelRequested()) {
         keep = true;
         return;
       }

@@ -7,7 +7,6 @@
 #include "velk/installer/file_container.h"
 #include "velk/installer/install_file.h"
 #include "velk/installer/kit_registries.h"
-#include "velk/installer/net_cancel.h"
 #include "velk/installer/qvrl_compress.h"
 #include "velk/installer/routines_strings.h"
 
@@ -119,11 +118,11 @@ void TFileRelated::DownloadFromNet() {
   try {
     location->Download(Name() + ".1", LocalArchivePath, [this](const DownloadProgress& p) { DoDownloadStatus(p); });
   } catch (...) {
-    if (NetCancelRequested) throw aborted();
+    if (Kit().run.netCancel) throw aborted();
     LocalArchivePath.clear();
     throw;
   }
-  if (NetCancelRequested) throw aborted();
+  if (Kit().run.netCancel) throw aborted();
   if (!IsDesigning(*this)) StoreLocalFile(LocalArchivePath);
 }
 

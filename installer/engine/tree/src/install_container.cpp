@@ -9,7 +9,6 @@
 #include "velk/installer/install_file.h"
 #include "velk/installer/kit_registries.h"
 #include "velk/installer/routines_strings.h"
-#include "velk/text_case.h"
 
 namespace velk::installer {
 
@@ -131,7 +130,7 @@ void TInstallContainer::AddHelperComponent(TInstallContainer* helper) {
   const int type = helper->RegisteredType();
   auto at = std::find_if(helpers_.begin(), helpers_.end(),
                          [type](const TInstallContainer* h) { return h->RegisteredType() >= type; });
-  if (EqualNoCaseAscii(helper->ClassName(), "TINSTALLBDE")) at = helpers_.begin();
+  if (helper->GoesFirstAmongHelpers()) at = helpers_.begin();
   helpers_.insert(at, helper);
 }
 

@@ -35,11 +35,8 @@ ui::Font ToUiFont(const LanguageFont& font) {
   return result;
 }
 
-// Pictures carry no text; they keep showing while a form is translated
-// (matched by class name, so the installer never links the picture library).
-bool StaysVisible(ui::Control& control) {
-  return dynamic_cast<ui::Form*>(&control) || std::string_view(control.ClassName()) == "PictureBox";
-}
+// Pictures carry no text; they keep showing while a form is translated.
+bool StaysVisible(ui::Control& control) { return dynamic_cast<ui::Form*>(&control) || control.IsPicture(); }
 
 // Restores a control's visibility and its label sizing, whatever happens.
 class HiddenWhileTranslated {

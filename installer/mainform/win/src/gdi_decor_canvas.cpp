@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "velk/win_handles.h"
+
 namespace velk::installer {
 
 GdiDecorCanvas::GdiDecorCanvas(HDC dc) : dc_(dc) {}
@@ -17,10 +19,9 @@ DecorColor GdiDecorCanvas::ColorToRGB(DecorColor colour) {
 
 void GdiDecorCanvas::FillRect(const DecorRect& r, DecorColor colour) {
   if (r.Right <= r.Left || r.Bottom <= r.Top) return;
-  HBRUSH brush = CreateSolidBrush(ColorToRGB(colour));
+  const win::GdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(colour)));
   const RECT rect{r.Left, r.Top, r.Right, r.Bottom};
-  ::FillRect(dc_, &rect, brush);
-  DeleteObject(brush);
+  ::FillRect(dc_, &rect, brush.Get());
 }
 
 void GdiDecorCanvas::FillPolygon(const std::vector<DecorPoint>& points, DecorColor colour) {
@@ -28,13 +29,10 @@ void GdiDecorCanvas::FillPolygon(const std::vector<DecorPoint>& points, DecorCol
   std::vector<POINT> corners;
   corners.reserve(points.size());
   for (const DecorPoint& p : points) corners.push_back({p.X, p.Y});
-  HBRUSH brush = CreateSolidBrush(ColorToRGB(colour));
-  HGDIOBJ oldBrush = SelectObject(dc_, brush);
-  HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(NULL_PEN));
+  const win::GdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(colour)));
+  const win::SelectedObject withBrush(dc_, brush.Get());
+  const win::SelectedObject withPen(dc_, GetStockObject(NULL_PEN));
   Polygon(dc_, corners.data(), static_cast<int>(corners.size()));
-  SelectObject(dc_, oldPen);
-  SelectObject(dc_, oldBrush);
-  DeleteObject(brush);
 }
 
 void GdiDecorCanvas::PushFont(const DecorFont& font) {

@@ -76,17 +76,11 @@ BITMAPINFO PixelsOf(int width, int height) {
 
 }  // namespace
 
-BarPictures::~BarPictures() { Forget(); }
-
 void BarPictures::Forget() {
   for (auto& picture : pictures_) picture.clear();
-  if (memory_) {
-    SelectObject(memory_, memoryDefault_);
-    DeleteDC(memory_);
-  }
-  if (canvas_) DeleteObject(canvas_);
-  memory_ = nullptr;
-  canvas_ = nullptr;
+  onCanvas_.reset();
+  memory_.Reset();
+  canvas_.Reset();
   canvasBits_ = nullptr;
   width_ = height_ = 0;
 }
@@ -100,13 +94,13 @@ bool BarPictures::Prepare(HWND bar) {
   Forget();
   if (client.right <= 0 || client.bottom <= 0) return false;
   const BITMAPINFO info = PixelsOf(client.right, client.bottom);
-  memory_ = CreateCompatibleDC(nullptr);
-  canvas_ = memory_ ? CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &canvasBits_, nullptr, 0) : nullptr;
+  memory_ = win::MemoryDC(nullptr);
+  canvas_.Reset(memory_ ? CreateDIBSection(memory_.Get(), &info, DIB_RGB_COLORS, &canvasBits_, nullptr, 0) : nullptr);
   if (!canvas_ || !canvasBits_) {
     Forget();
     return false;
   }
-  memoryDefault_ = SelectObject(memory_, canvas_);
+  onCanvas_.emplace(memory_.Get(), canvas_.Get());
   width_ = client.right;
   height_ = client.bottom;
   style_ = style;
@@ -121,7 +115,7 @@ void BarPictures::Show(HWND bar, HDC dc, int position) {
   const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   std::vector<std::uint32_t>& picture = pictures_[position];
   if (picture.empty()) {
-    SendMessageA(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory_), PRF_CLIENT);
+    SendMessageA(bar, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory_.Get()), PRF_CLIENT);
     GdiFlush();  // the drawing is in the bits before they are read
     const auto* bits = static_cast<const std::uint32_t*>(canvasBits_);
     picture.assign(bits, bits + pixels);
@@ -149,11 +143,10 @@ void ProgressBar::SetPosition(int position) {
   drawingNow_ = true;
   SendMessageA(Handle(), PBM_SETPOS, static_cast<WPARAM>(position), 0);
   drawingNow_ = false;
-  if (HDC dc = GetDC(Handle())) {
+  if (const win::WindowDC dc(Handle()); dc) {
     const int shown = static_cast<int>(SendMessageA(Handle(), PBM_GETPOS, 0, 0));
-    if (pictures_) pictures_->Show(Handle(), dc, shown);
-    else SendMessageA(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    ReleaseDC(Handle(), dc);
+    if (pictures_) pictures_->Show(Handle(), dc.Get(), shown);
+    else SendMessageA(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
   }
 }
 
@@ -368,24 +361,25 @@ void TInstallStatusDlg::ShowStatusText() {
   label->SetText(stack_.Current());
   Translate();
 
-  HDC dc = GetDC(form_->Handle());
-  HGDIOBJ old = dc ? SelectObject(dc, form_->GetFont().Handle()) : nullptr;
-  const auto measure = [dc](const std::string& text) {
-    SIZE size{};
-    if (dc) GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return static_cast<int>(size.cx);
-  };
-  // Beside the text: the picture, the panels' edges and the room after it.
-  const int chrome = form_->pnlBack->Left() + form_->pnlMessage->Left() + label->Left() + 25;
+  std::optional<std::string> line;
+  int width = 0;
   // The window stays on the screen: a text too wide for it loses folders in
   // the middle of its paths, or else wraps.
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  const int widest = screenWidth - 2 * kStatusScreenMargin;
-  const std::optional<std::string> line = FitStatusText(label->Text(), widest - chrome, measure);
-  const int width = line ? measure(*line) + chrome : widest;
-  if (dc) {
-    SelectObject(dc, old);
-    ReleaseDC(form_->Handle(), dc);
+  {
+    const win::WindowDC formDC(form_->Handle());
+    HDC dc = formDC.Get();
+    const win::SelectedObject withFont(dc, form_->GetFont().Handle());
+    const auto measure = [dc](const std::string& text) {
+      SIZE size{};
+      if (dc) GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      return static_cast<int>(size.cx);
+    };
+    // Beside the text: the picture, the panels' edges and the room after it.
+    const int chrome = form_->pnlBack->Left() + form_->pnlMessage->Left() + label->Left() + 25;
+    const int widest = screenWidth - 2 * kStatusScreenMargin;
+    line = FitStatusText(label->Text(), widest - chrome, measure);
+    width = line ? measure(*line) + chrome : widest;
   }
   if (line) label->SetText(*line);
 

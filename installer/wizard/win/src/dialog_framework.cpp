@@ -6,7 +6,6 @@
 #include "velk/installer/exceptions.h"
 #include "velk/installer/format.h"
 #include "velk/installer/kit_registries.h"
-#include "velk/installer/net_cancel.h"
 #include "velk/installer/translator.h"
 #include "velk/installer/translator_component.h"
 #include "velk/scope_guard.h"
@@ -77,14 +76,12 @@ TCustomBaseInstallDlg::TCustomBaseInstallDlg(TConfiguration* owner) : TInstallOb
 
 TCustomBaseInstallDlg::~TCustomBaseInstallDlg() {
   if (dialogManager_) dialogManager_->RemoveDialog(this);
-  if (themeBitmap_) DeleteObject(themeBitmap_);
 }
 
 void TCustomBaseInstallDlg::SetFormRef(ui::Form* form) { formRef_ = form; }
 
 void TCustomBaseInstallDlg::SetThemeBitmap(HBITMAP bitmap) {
-  if (themeBitmap_) DeleteObject(themeBitmap_);
-  themeBitmap_ = bitmap ? static_cast<HBITMAP>(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0)) : nullptr;
+  themeBitmap_.Reset(bitmap ? static_cast<HBITMAP>(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0)) : nullptr);
 }
 
 void TCustomBaseInstallDlg::ForgetContainer(TInstallContainer* container) {
@@ -165,7 +162,7 @@ void TCustomBaseInstallDlg::ApplyThemeBitmap(ThemeImage* image) {
   if (!themeBitmap_) {
     if (gWizardDriver) image->SetBitmap(gWizardDriver->DialogThemeBitmap());
   } else {
-    image->SetBitmap(themeBitmap_);
+    image->SetBitmap(themeBitmap_.Get());
   }
 }
 
@@ -352,15 +349,10 @@ ThemeImage::ThemeImage(ui::Component* owner, ui::Control* parent) : ui::Control(
   CreateHandle(parent, {.windowClass = "STATIC", .style = WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE});
 }
 
-ThemeImage::~ThemeImage() {
-  if (bitmap_) DeleteObject(bitmap_);
-}
-
 void ThemeImage::SetBitmap(HBITMAP bitmap) {
-  HBITMAP copy = bitmap ? static_cast<HBITMAP>(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0)) : nullptr;
-  if (Handle()) SendMessageA(Handle(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(copy));
-  if (bitmap_) DeleteObject(bitmap_);
-  bitmap_ = copy;
+  win::GdiObject<HBITMAP> copy(bitmap ? static_cast<HBITMAP>(CopyImage(bitmap, IMAGE_BITMAP, 0, 0, 0)) : nullptr);
+  if (Handle()) SendMessageA(Handle(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(copy.Get()));
+  bitmap_ = std::move(copy);
 }
 
 bool ThemeImage::ReadProperty(std::string_view property, std::string& value) const {

@@ -295,7 +295,7 @@ TInstallContainer* FindMainLinkGroup() {
   if (!KitStarted()) return nullptr;
   const TInstallContainerList& containers = Kit().containers;
   for (int i = 0; i < containers.Count(); ++i)
-    if (std::string_view(containers.Item(i)->ClassName()) == "TMainLinkGroup") return containers.Item(i);
+    if (containers.Item(i)->IsMainLinkGroup()) return containers.Item(i);
   return nullptr;
 }
 

@@ -3,7 +3,6 @@
 
 #include "velk/installer/dialog_framework.h"
 #include "velk/installer/kit_registries.h"
-#include "velk/installer/net_cancel.h"
 #include "velk/installer/translator.h"
 #include "velk/scope_guard.h"
 #include "velk/ui/application.h"
@@ -130,7 +129,7 @@ TBaseDuringCopyForm::TBaseDuringCopyForm(ui::Component* owner) : TBaseQuorvelFor
 void TBaseDuringCopyForm::AbortCopy() {
   if (DriverConfirmsCancel()) {
     if (KitStarted()) Kit().archive->Abort = true;
-    NetCancelRequested = true;
+    if (KitStarted()) Kit().run.netCancel = true;
   }
   modalResult_ = mrAbort;
 }

@@ -2,17 +2,17 @@
 // BitBtn: a push button that shows a picture (its glyph) at its left edge,
 // beside its centred caption.
 #include "velk/ui/std_controls.h"
+#include "velk/win_handles.h"
 
 namespace velk::ui {
 
 class BitBtn : public Button {
  public:
   BitBtn(Component* owner, Control* parent);
-  ~BitBtn() override;
   // Takes the bitmap over (freed with the button or the next glyph); nullptr
   // removes the glyph.
   void SetGlyph(HBITMAP glyph);
-  HBITMAP Glyph() const { return glyph_; }
+  HBITMAP Glyph() const { return glyph_.Get(); }
   const char* ClassName() const override { return "BitBtn"; }
 
  protected:
@@ -21,7 +21,7 @@ class BitBtn : public Button {
  private:
   // Over the button the system drew, for the screen and for WM_PRINTCLIENT.
   void PaintGlyph(HDC dc);
-  HBITMAP glyph_ = nullptr;
+  win::GdiObject<HBITMAP> glyph_;  // owned
 };
 
 }  // namespace velk::ui

@@ -107,6 +107,8 @@ class Control : public Component {
   // The control whose window this is, or nullptr.
   static Control* FromHandle(HWND window);
   const char* ClassName() const override { return "Control"; }
+  // Whether the control only shows a picture (it carries no text).
+  virtual bool IsPicture() const { return false; }
   // Name, Caption and Hint.
   void PublishedTexts(std::vector<PublishedText>& texts) override;
 

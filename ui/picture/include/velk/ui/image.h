@@ -26,6 +26,7 @@ class PictureBox : public Control {
   // "picture": the picture's fingerprint (see velk::imaging::Fingerprint).
   bool ReadProperty(std::string_view property, std::string& value) const override;
   const char* ClassName() const override { return "PictureBox"; }
+  bool IsPicture() const override { return true; }
 
  protected:
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;

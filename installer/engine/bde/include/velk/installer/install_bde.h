@@ -64,6 +64,7 @@ class TInstallBDE : public TFileContainer {
   explicit TInstallBDE(TConfiguration* owner);
   ~TInstallBDE() override;
   const char* ClassName() const override { return kClassName; }
+  bool GoesFirstAmongHelpers() const override { return true; }
 
   // ---- properties ----
   // Whether the container holds the driver's files; setting (outside

@@ -80,6 +80,7 @@ class TMainLinkGroup : public TCustomShellLinkGroup {
   explicit TMainLinkGroup(TConfiguration* owner);
   ~TMainLinkGroup() override;
   const char* ClassName() const override { return kClassName; }
+  bool IsMainLinkGroup() const override { return true; }
   void AfterConstruction() override;
   // Always the Programs menu.
   void SetDestDirType(DestDirSpecifier* specifier) override;

@@ -7,7 +7,7 @@
 //
 // Helper lists are ordered by registered type, smaller first; among helpers
 // of one type the one added last comes first; the database engine installer
-// ("TInstallBDE", any case) always stands at index 0. The same number picks
+// (GoesFirstAmongHelpers) always stands at index 0. The same number picks
 // who hears broadcasts (2000 and above) and names the driver's pass.
 //
 //   class                       registered type
@@ -118,6 +118,13 @@ class TInstallContainer : public TKitObject {
   // The object as an install object or install file (nullptr when it is not one).
   TInstallObject* AsInstallObject() const { return asObject_; }
   virtual TCustomInstallFile* AsInstallFile() { return nullptr; }
+  // Whether the object stands before every other helper of its container,
+  // whatever its registered type (the engine installer, so the engine is in
+  // place before the files that use it).
+  virtual bool GoesFirstAmongHelpers() const { return false; }
+  // Whether the object is the project's main link group, whose folder the
+  // Start-menu page offers.
+  virtual bool IsMainLinkGroup() const { return false; }
 
   // ---- properties ----
   bool InstallWithContainer() const { return installWithContainer_; }

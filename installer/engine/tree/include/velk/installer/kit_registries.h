@@ -69,6 +69,13 @@ struct KitRegistries {
   std::string installRecordKey;
   InstallDriver* driver = nullptr;
   TreeServices services;
+  // What belongs to the install run under way: the driver starts every run
+  // with a fresh one, so a cancel ends only the run it was meant for.
+  struct Run {
+    // The user cancelled the copy (the copy form's Cancel): a download stops
+    // after its current chunk, and the object that asked for it ends the run.
+    bool netCancel = false;
+  } run;
 };
 
 // The registries; raises std::logic_error when no KitModule lives.

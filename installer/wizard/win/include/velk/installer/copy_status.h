@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "velk/installer/dialog_framework.h"
 #include "velk/installer/translate_controls.h"
+#include "velk/win_handles.h"
 
 namespace velk::installer {
 
@@ -22,7 +24,6 @@ namespace velk::installer {
 class BarPictures {
  public:
   BarPictures() = default;
-  ~BarPictures();
   BarPictures(const BarPictures&) = delete;
   BarPictures& operator=(const BarPictures&) = delete;
   // Puts on `dc` the bar at `position` (its control's current one).
@@ -37,9 +38,9 @@ class BarPictures {
   bool Prepare(HWND bar);
   int width_ = 0, height_ = 0;
   LONG style_ = 0;
-  HDC memory_ = nullptr;
-  HBITMAP canvas_ = nullptr;
-  HGDIOBJ memoryDefault_ = nullptr;
+  win::OwnedDC memory_;
+  win::GdiObject<HBITMAP> canvas_;
+  std::optional<win::SelectedObject> onCanvas_;  // given back before the two above
   void* canvasBits_ = nullptr;
   std::vector<std::uint32_t> pictures_[kPositions];
 };

@@ -21,6 +21,7 @@
 #include "velk/installer/install_container.h"
 #include "velk/installer/wizard_rules.h"
 #include "velk/ui/std_controls.h"
+#include "velk/win_handles.h"
 
 namespace velk::installer {
 
@@ -129,7 +130,7 @@ class TCustomBaseInstallDlg : public TInstallObject {
   void SetFormRef(ui::Form* form);
   TDialogManager* DialogManager() const { return dialogManager_; }
   // The theme picture, owned: the setter keeps a copy.
-  HBITMAP ThemeBitmap() const { return themeBitmap_; }
+  HBITMAP ThemeBitmap() const { return themeBitmap_.Get(); }
   void SetThemeBitmap(HBITMAP bitmap);
 
   void ForgetContainer(TInstallContainer* container) override;
@@ -151,7 +152,7 @@ class TCustomBaseInstallDlg : public TInstallObject {
  private:
   ui::Form* formRef_ = nullptr;
   TDialogManager* dialogManager_ = nullptr;
-  HBITMAP themeBitmap_ = nullptr;
+  win::GdiObject<HBITMAP> themeBitmap_;
 };
 
 // ---- the dialog manager ------------------------------------------------------------
@@ -203,12 +204,12 @@ void CloseEveryDuringCopyForm();
 class ThemeImage : public ui::Control {
  public:
   ThemeImage(ui::Component* owner, ui::Control* parent);
-  ~ThemeImage() override;
   // Keeps a copy of the bitmap (null clears it).
   void SetBitmap(HBITMAP bitmap);
-  HBITMAP Bitmap() const { return bitmap_; }
-  bool Empty() const { return bitmap_ == nullptr; }
+  HBITMAP Bitmap() const { return bitmap_.Get(); }
+  bool Empty() const { return !bitmap_; }
   const char* ClassName() const override { return "ThemeImage"; }
+  bool IsPicture() const override { return true; }
   // "bitmap": the size of the bitmap the window shows ("117x290"), "none"
   // without one.
   bool ReadProperty(std::string_view property, std::string& value) const override;
@@ -219,7 +220,7 @@ class ThemeImage : public ui::Control {
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  HBITMAP bitmap_ = nullptr;
+  win::GdiObject<HBITMAP> bitmap_;  // the window shows it; it never frees it
 };
 
 // ---- forms -------------------------------------------------------------------------
