@@ -165,22 +165,42 @@ expect "env.sh: VELK_CACHE wins over HOME; VELK_WINEPREFIX picks the tests' pref
   "^/c/wine /c/wine-x /p$" "" env -u VELK_DISPLAY_WINEPREFIX HOME=/h VELK_CACHE=/c VELK_WINEPREFIX=/p bash -c \
   'source "$1" && echo "$velk_prefix_headless $velk_prefix_display $velk_prefix_tests"' _ "$tree/env.sh"
 
+# The skips: each one the list gives no reason for counts as a failure; a
+# listed skip needs its reason.
+mkdir -p "$t/skips"
+cat >"$t/skips/programa.json" <<'JSON'
+{"testsuites": [{"name": "S", "testsuite": [{"name": "Roda", "result": "COMPLETED"},
+  {"name": "Pula", "result": "SKIPPED"}, {"name": "Desligado", "result": "SUPPRESSED"}]}]}
+JSON
+printf 'The following tests did not run:\n\t 12 - win.fora (Skipped)\n' >"$t/skips/ctest.txt"
+printf '# why each may skip\nS.Pula   only where X\n' >"$t/skips/lista"
+expect "skips.py: a skip the list gives no reason for fails, one a skip" 2 \
+  "allowed skip: S.Pula, skipped \\(programa\\): only where X;;FAILED: S.Desligado disabled;;FAILED: win.fora skipped \\(ctest\\)" \
+  "S.Roda" python3 "$src/tools/skips.py" "$t/skips" "$t/skips/ctest.txt" "$t/skips/lista"
+printf 'S.Pula\n' >"$t/skips/sem-razao"
+expect "skips.py: a listed skip without its reason is refused" 100 "S.Pula is listed without its reason" "" \
+  python3 "$src/tools/skips.py" "$t/skips" "$t/skips/ctest.txt" "$t/skips/sem-razao"
+
 # Two test runs on one prefix: each stops the server only when it started it
 # and no other run still uses it; a server someone else started stays.
-# A run is a process calling --server-start, then --server-stop when told
-# through its fifo; it reports each step through the shared one.
+# A run is a process calling --server-start, then --server-stop once told;
+# each step is marked by a file, waited for.
 mkdir -p "$t/shared/prefix" "$t/shared/state"
 touch "$t/shared/prefix/system.reg"
-mkfifo "$t/shared/report"
-run_server() {  # run_server NAME: a run in the background
-  mkfifo "$t/shared/$1"
-  FAKE_STATE=$t/shared/state VELK_WINEPREFIX=$t/shared/prefix bash -c '
-    "$1" --server-start || exit; echo "$2 started" >"$3/report"
-    read -r _ <"$3/$2"
-    "$1" --server-stop; echo "$2 stopped" >"$3/report"' _ "$tree/wine-run.sh" "$1" "$t/shared" &
-  read -r _ <"$t/shared/report"
+wait_file() {  # wait_file PATH: 20 s at most
+  local i
+  for ((i = 0; i < 400; i++)); do [[ -e $1 ]] && return; sleep 0.05; done
+  echo "FAIL $1 did not come within 20 s"; return 1
 }
-stop_run() { echo go >"$t/shared/$1"; read -r _ <"$t/shared/report"; rm -f "$t/shared/$1"; }
+run_server() {  # run_server NAME: a run in the background, once it has started
+  rm -f "$t/shared/$1".*
+  FAKE_STATE=$t/shared/state VELK_WINEPREFIX=$t/shared/prefix bash -c '
+    "$1" --server-start || exit; touch "$2.started"
+    for ((i = 0; i < 400; i++)); do [[ -e $2.go ]] && break; sleep 0.05; done
+    "$1" --server-stop; touch "$2.stopped"' _ "$tree/wine-run.sh" "$t/shared/$1" &
+  wait_file "$t/shared/$1.started"
+}
+stop_run() { touch "$t/shared/$1.go"; wait_file "$t/shared/$1.stopped"; }
 server_log() { tr '\n' ' ' <"$t/shared/state/log"; }
 two_runs() {  # two_runs FIRST_TO_STOP SECOND_TO_STOP
   : >"$t/shared/state/log"
