@@ -17,10 +17,18 @@ step "$here/tools/build.sh" win
 step "$here/tools/wine-run.sh" --server-start
 
 total_pass=0 total_fail=0
+# A skipped test fails the run unless tests/allowed_skips.txt gives its
+# reason: a check that never runs must not pass for one that holds. Each
+# GoogleTest program writes a JSON report of its cases into the folder
+# GTEST_OUTPUT names (Windows programs through Wine's drive Z:).
 run_ctest() {  # run_ctest CONFIG JOBS
-  local out rc
+  local out rc reports=$here/build/$1/gtest-reports folder
+  rm -rf "$reports" && mkdir -p "$reports" || { total_fail=$((total_fail + 1)); return; }
+  folder=$reports/
+  [[ $1 != win ]] || folder="Z:${reports//\//\\}\\"
   out=$(mktemp)
-  ctest --test-dir "$here/build/$1" -j "$2" --output-on-failure --timeout 600 2>&1 | tee "$out"
+  GTEST_OUTPUT="json:$folder" ctest --test-dir "$here/build/$1" -j "$2" --output-on-failure --timeout 600 2>&1 |
+    tee "$out"
   rc=${PIPESTATUS[0]}
   local line pass fail
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$out" | tail -1)
@@ -32,7 +40,9 @@ run_ctest() {  # run_ctest CONFIG JOBS
     pass=0; fail=1
   fi
   ((rc != 0 && fail == 0)) && fail=1
-  total_pass=$((total_pass + pass)); total_fail=$((total_fail + fail))
+  local unlisted=0
+  python3 "$here/tools/skips.py" "$reports" "$out" "$here/tests/allowed_skips.txt" || unlisted=$?
+  total_pass=$((total_pass + pass)); total_fail=$((total_fail + fail + unlisted))
   rm -f "$out"
 }
 run_ctest host "$(nproc)"

@@ -5,7 +5,11 @@
 #   wine-run.sh --server-start   keep one wineserver up for a whole test run;
 #                                a prefix that cannot start it fails here,
 #                                with Wine's message and status, once
-#   wine-run.sh --server-stop
+#   wine-run.sh --server-stop    stops the server only when a --server-start
+#                                started it and no other run started since
+#                                is still going: two test runs may share one
+#                                prefix (and a server someone else started
+#                                is left alone)
 source "$(dirname "$0")/env.sh" || exit
 velk_wine "$velk_prefix_tests"
 
@@ -21,8 +25,18 @@ server_start() {
   fi
   local log rc=0
   log=$(mktemp) || return
-  wineserver -p >"$log" 2>&1 </dev/null || rc=$?
-  ((rc != 2)) || rc=0  # a server already runs for this prefix (another test run's)
+  exec 9>>"$WINEPREFIX/$lock_name" && flock 9 || { rm -f "$log"; return 1; }
+  # (the server must not inherit the lock: it would hold it for good)
+  wineserver -p >"$log" 2>&1 </dev/null 9>&- || rc=$?
+  if ((rc == 0)); then
+    # Ours: the runs that use it are counted from here.
+    : >"$WINEPREFIX/$ours_name"
+    echo "$PPID" >"$WINEPREFIX/$runs_name"
+  elif ((rc == 2)); then
+    rc=0  # a server already runs for this prefix (another test run's)
+    [[ ! -e $WINEPREFIX/$ours_name ]] || echo "$PPID" >>"$WINEPREFIX/$runs_name"
+  fi
+  exec 9>&-
   if ((rc != 0)); then
     printf 'failed (status %d): wineserver -p\n%s\n' "$rc" "$(cat "$log")" >&2
   else
@@ -51,9 +65,28 @@ desktop_start() {
   return 1
 }
 
+# Ends the server when a start of ours made it and this was the last run
+# still using it. A run is the process that called --server-start (test.sh);
+# runs that ended without --server-stop no longer count.
+server_stop() {
+  exec 9>>"$WINEPREFIX/$lock_name" && flock 9 || return
+  [[ -e $WINEPREFIX/$ours_name ]] || return 0
+  local pid live=()
+  while read -r pid; do
+    [[ $pid == "$PPID" ]] || ! kill -0 "$pid" 2>/dev/null || live+=("$pid")
+  done <"$WINEPREFIX/$runs_name" 2>/dev/null
+  if ((${#live[@]} > 0)); then
+    printf '%s\n' "${live[@]}" >"$WINEPREFIX/$runs_name"
+    return 0
+  fi
+  rm -f "$WINEPREFIX/$ours_name" "$WINEPREFIX/$runs_name"
+  wineserver -k 9>&-
+}
+lock_name=.velk-server.lock ours_name=.velk-server-ours runs_name=.velk-server-runs
+
 case "${1:-}" in
   --server-start) server_start; exit ;;
-  --server-stop)  exec wineserver -k ;;
+  --server-stop)  server_stop; exit ;;
 esac
 # The program's output goes through files that tail copies out while it runs,
 # never straight into the caller's pipe: a Wine process that the program

@@ -52,13 +52,22 @@ std::string MensagemDeFalha(const velk::http::ETcpIpError& erro, const velk::htt
   return texto;  // our own, already in Portuguese
 }
 
+// Milliseconds from the environment variable `nome`, else `padrao`.
+int PrazoMs(const char* nome, int padrao) {
+  char valor[16] = {};
+  const DWORD n = GetEnvironmentVariableA(nome, valor, sizeof valor);
+  const int ms = n > 0 && n < sizeof valor ? std::atoi(valor) : 0;
+  return ms > 0 ? ms : padrao;
+}
+
 }  // namespace
 
-int PrazoDaVerificacaoMs() {
-  char valor[16] = {};
-  const DWORD n = GetEnvironmentVariableA("VELK_PRAZO_ATUALIZACAO", valor, sizeof valor);
-  const int ms = n > 0 && n < sizeof valor ? std::atoi(valor) : 0;
-  return ms > 0 ? ms : 60000;
+velk::http::TPrazos PrazosDaVerificacao() {
+  velk::http::TPrazos prazos;
+  prazos.conexaoMs = PrazoMs("VELK_PRAZO_CONEXAO", prazos.conexaoMs);
+  prazos.respostaMs = PrazoMs("VELK_PRAZO_RESPOSTA", prazos.respostaMs);
+  prazos.totalMs = PrazoMs("VELK_PRAZO_ATUALIZACAO", 60000);
+  return prazos;
 }
 
 TCaixaAtualiza::TCaixaAtualiza(Component* owner) : Form(owner) {
@@ -139,7 +148,7 @@ TCaixaAtualiza::TCaixaAtualiza(Component* owner) : Form(owner) {
   BuscaAtualizacao.NoCache = false;
   BuscaAtualizacao.ContentTypePost = "application/x-www-form-urlencoded";
   BuscaAtualizacao.LimiteRecebido = kLimiteDoTextoDeVersao;
-  BuscaAtualizacao.Prazos.totalMs = PrazoDaVerificacaoMs();
+  BuscaAtualizacao.Prazos = PrazosDaVerificacao();
   // The window paints and takes "Cancelar" while the check waits.
   Sockets.Aguarda = [this] {
     Application.ProcessMessages();

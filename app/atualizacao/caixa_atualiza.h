@@ -48,9 +48,11 @@ class TCaixaAtualiza : public velk::ui::Form {
   bool fecharAoTerminar_ = false;
 };
 
-// The whole check's deadline, both requests together: VELK_PRAZO_ATUALIZACAO
-// (milliseconds, for the tests) or a minute.
-int PrazoDaVerificacaoMs();
+// The check's deadlines: the client's own (a connection and each wait for
+// bytes, 30 s; one answer, 60 s) and the whole check's, both requests
+// together (a minute). Tests shorten them, in milliseconds, through
+// VELK_PRAZO_CONEXAO, VELK_PRAZO_RESPOSTA and VELK_PRAZO_ATUALIZACAO.
+velk::http::TPrazos PrazosDaVerificacao();
 
 // The most bytes of version text the check takes.
 inline constexpr std::size_t kLimiteDoTextoDeVersao = 1 << 20;

@@ -23,8 +23,15 @@ const char kSemAtualizacoes[] =
     "Web.";
 const char kErroDoServidor[] = "Ocorreu um erro ao recuperar dados do Servidor da Web. Tente outro Servidor.";
 
+// A connection and each wait for bytes time out after 2 s here, not 30 s.
+constexpr int kPrazoDeConexaoMs = 2000;
+
 class Atualizacao : public areas::Areas {
  protected:
+  Atualizacao() {
+    SetEnvironmentVariableA("VELK_PRAZO_CONEXAO", std::to_string(kPrazoDeConexaoMs).c_str());
+  }
+  ~Atualizacao() override { SetEnvironmentVariableA("VELK_PRAZO_CONEXAO", nullptr); }
   // velk.ini naming the listener's folder "/v/" as the update address.
   void EscreveIni(int porta) {
     std::ofstream ini(folder_ + "\\velk.ini", std::ios::binary);
@@ -154,7 +161,9 @@ TEST_F(Atualizacao, TheNoticeShowsAllItsLines) {
   EXPECT_LE(bounds("CaixaAtualiza.Fechar").bottom, cliente.bottom);
 }
 
-TEST_F(Atualizacao, ASilentServerEndsTheCheckWithAnErrorWithin35Seconds) {
+// A silent server ends the check at the client's deadline for the next bytes
+// (shortened here), with that deadline in the message.
+TEST_F(Atualizacao, ASilentServerEndsTheCheckWithAnErrorAtItsDeadline) {
   const int porta = NewListener("[" + scripted::Silent() + "]");
   EscreveIni(porta);
   StartAndWait();
@@ -162,9 +171,10 @@ TEST_F(Atualizacao, ASilentServerEndsTheCheckWithAnErrorWithin35Seconds) {
   const DWORD inicio = GetTickCount();
   ASSERT_TRUE(app.Send({"click", "VerificarAtualizacoes"}));
   ASSERT_TRUE(app.WaitUntil([&] { return Box().size() == 5; }, 40000));
-  const DWORD segundos = (GetTickCount() - inicio) / 1000;
-  EXPECT_LE(segundos, 35u);
-  RespondeCaixa("error", "Tempo esgotado", "ok");
+  const DWORD ms = GetTickCount() - inicio;
+  EXPECT_GE(ms, static_cast<DWORD>(kPrazoDeConexaoMs));
+  EXPECT_LE(ms, static_cast<DWORD>(kPrazoDeConexaoMs + 10000));
+  RespondeCaixa("error", "Tempo esgotado esperando a resposta de 127.0.0.1 (nada chegou em 2 segundos).", "ok");
   // An unknown host.
   std::ofstream(folder_ + "\\velk.ini", std::ios::binary)
       << "[Atualizacao]\r\nEndereco=http://nao-existe.invalid/v/\r\n";
@@ -188,6 +198,8 @@ TEST_F(Atualizacao, TheWindowLivesWhileTheCheckWaitsAndCancelarEndsIt) {
   const int porta = NewListener("[" + scripted::Silent() + "]");
   ASSERT_GT(porta, 0);
   EscreveIni(porta);
+  // No deadline comes before Cancelar does.
+  SetEnvironmentVariableA("VELK_PRAZO_CONEXAO", nullptr);
   StartAndWait();
   AbreCaixa();
   EXPECT_EQ(Get("Cancelar", "visible"), "0");

@@ -471,23 +471,8 @@ int ValorRtf(const std::string& rtf, const std::string& palavra) {
   return std::regex_search(rtf, m, std::regex(R"(\\)" + palavra + R"((-?\d+))")) ? std::stoi(m[1]) : 0;
 }
 
-// Whether this system's rich edit lays pages out (EM_FORMATRANGE); some
-// emulated ones take the message and lay out nothing.
-bool RichEditPagina() {
-  LoadLibraryA("riched20.dll");
-  HWND edit = CreateWindowExA(0, "RichEdit20A", "texto", WS_POPUP | ES_MULTILINE, 0, 0, 200, 200, nullptr, nullptr,
-                              nullptr, nullptr);
-  HDC tela = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(tela);
-  FORMATRANGE fr{dc, dc, {0, 0, 1440 * 4, 1440 * 4}, {0, 0, 1440 * 4, 1440 * 4}, {0, -1}};
-  const LRESULT fim = SendMessageA(edit, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr));
-  SendMessageA(edit, EM_FORMATRANGE, FALSE, 0);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, tela);
-  DestroyWindow(edit);
-  return fim > 0;
-}
-
+// Where the rich edit lays out no pages (as here, under Wine) the program
+// cuts them itself at the text's lines: the same pages either way.
 TEST_F(EditorDeTextos, PrintingTwoCopiesGivesThePagesTwiceInOrder) {
   std::string texto;
   for (int i = 1; i <= 150; ++i) texto += "Linha " + std::to_string(i) + " do texto de teste para imprimir\r\n";
@@ -499,17 +484,8 @@ TEST_F(EditorDeTextos, PrintingTwoCopiesGivesThePagesTwiceInOrder) {
   SetEnvironmentVariableA("VELK_PRINT_SINK", nullptr);
   Abre(Biblioteca() + "\\longo.txt");
   ASSERT_TRUE(app.Command({"settext", "CopiasTexto", "2"}));
-  if (!RichEditPagina()) {
-    // Nothing can be laid out: the command says so instead of printing
-    // blank pages.
-    ASSERT_TRUE(app.Send({"click", "ImprimeTexto"}));
-    Row caixa = EsperaCaixa();
-    ASSERT_EQ(caixa.size(), 4u);
-    EXPECT_EQ(caixa[2], "O texto não pôde ser paginado para impressão.");
-    Responde("ok");
-    GTEST_SKIP() << "this system's rich edit lays out no pages (EM_FORMATRANGE)";
-  }
   Clica("ImprimeTexto");
+  EXPECT_EQ(Caixas(), "0");
   std::vector<std::string> lidas;
   for (int n = 1;; ++n) {
     char nome[32];

@@ -205,6 +205,9 @@ testing::AssertionResult PathOnOneLine(const std::string& text, const std::vecto
 class LoaderRun {
  public:
   LoaderRun() { out_ = (temp_ / "record.txt").string(); }
+  ~LoaderRun() {
+    if (job_) CloseHandle(job_);
+  }
 
   // TEMP for the loader: the folder `temp_name` of this run, made unless
   // `make_temp` is false.
@@ -228,8 +231,18 @@ class LoaderRun {
     si.cb = sizeof si;
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
-    if (!CreateProcessA(loader.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process_))
+    // In a job of its own, which counts every process the loader starts.
+    if (job_) CloseHandle(job_);
+    job_ = CreateJobObjectA(nullptr, nullptr);
+    if (!job_) return "CreateJobObject failed: " + std::to_string(GetLastError());
+    if (!CreateProcessA(loader.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                        &si, &process_))
       return "CreateProcess failed: " + std::to_string(GetLastError());
+    if (!AssignProcessToJobObject(job_, process_.hProcess)) {
+      TerminateProcess(process_.hProcess, 99);
+      return "AssignProcessToJobObject failed: " + std::to_string(GetLastError());
+    }
+    ResumeThread(process_.hThread);
     return "";
   }
 
@@ -254,7 +267,10 @@ class LoaderRun {
         broken_lines_.push_back(BrokenLines(w.window, text));
         box_titles_.push_back(w.title);
         PostMessageA(w.window, WM_COMMAND, IDOK, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Gone before the next look, so that no box is read twice.
+        const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (IsWindow(w.window) && IsWindowVisible(w.window) && std::chrono::steady_clock::now() < gone)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
       if (watch) {
         watch();
@@ -271,7 +287,17 @@ class LoaderRun {
   }
 
   Record Recorded() const { return ParseRecord(ReadAll(out_)); }
-  bool RecorderStarted() const { return std::filesystem::exists(out_); }
+  // The programs the loader started (the recorder), counted by its job.
+  // Asked once the loader has ended (Finish): all it started is counted then.
+  int ProgramsStarted() const {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION job{};
+    if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &job, sizeof job, nullptr)) {
+      ADD_FAILURE() << "the loader's job can't be read: " << GetLastError();
+      return -1;
+    }
+    return static_cast<int>(job.TotalProcesses) - 1;
+  }
+  bool RecorderStarted() const { return ProgramsStarted() != 0 || std::filesystem::exists(out_); }
   // Waits until the recorder has written its last line.
   Record WaitRecorder() const {
     for (int i = 0; i < 600; ++i) {
@@ -307,6 +333,7 @@ class LoaderRun {
   TempFolder temp_;
   std::string out_, temp_dir_;
   PROCESS_INFORMATION process_{};
+  HANDLE job_ = nullptr;
   std::vector<std::string> boxes_, box_titles_;
   std::vector<std::vector<std::string>> broken_lines_;
   bool saw_setup_window_ = false;
@@ -466,6 +493,7 @@ TEST(LoaderProgram, EntryCountLimits) {
     if (c.message.empty()) {
       EXPECT_EQ(code, 0u);
       EXPECT_EQ(run.WaitRecorder().files.size(), 50u);
+      EXPECT_EQ(run.ProgramsStarted(), 1);
     } else {
       EXPECT_NE(code, 0u) << c.entries;
       EXPECT_EQ(run.Boxes(), std::vector<std::string>{c.message});
@@ -489,7 +517,6 @@ TEST(LoaderProgram, ADamagedEntryStopsBeforeTheInstallerStarts) {
     ASSERT_EQ(run.Start(folder + "\\setup.exe", {"*QUIET"}), "");
     EXPECT_NE(run.Finish(), 0u) << what;
     EXPECT_EQ(run.Boxes(), std::vector<std::string>{velk::loader::text::EntryDamaged("dados.bin")}) << what;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(run.RecorderStarted()) << what;
   }
 }
@@ -505,7 +532,6 @@ TEST(LoaderProgram, ANameMetTwiceIsNotReplaced) {
   EXPECT_EQ(run.Boxes()[0].rfind(prefix, 0), 0u) << run.Boxes()[0];
   EXPECT_TRUE(PathOnOneLine(run.Boxes()[0], run.BrokenLinesOfBoxes()[0], run.TempDir()));
   EXPECT_EQ(run.Boxes()[0].substr(run.Boxes()[0].size() - 13), "\\RECORDER.EXE") << run.Boxes()[0];
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(run.RecorderStarted());
 }
 

@@ -34,8 +34,15 @@ FAKE
 # FAKE_WINE=linger: a program that reads a line, writes to both outputs and
 # leaves a process behind holding them (as Wine's server or a system service
 # started by the program does), then ends with status 5.
+# With FAKE_STATE set, a Wine that works: programs end at once, but for the
+# desktop (explorer), which stays until the fake server is stopped.
 cat >"$t/bin/wine" <<'FAKE'
-#!/bin/sh
+#!/usr/bin/env bash
+if [ -n "${FAKE_STATE:-}" ]; then
+  [ "$1" = explorer.exe ] || exit 0
+  echo $$ >>"$FAKE_STATE/explorers"
+  exec -a 'C:\windows\system32\explorer.exe /desktop' sleep 60
+fi
 if [ "${FAKE_WINE:-}" = linger ]; then
   read -r line
   echo "got: $line"
@@ -46,8 +53,17 @@ fi
 echo "wine: could not load kernel32.dll, status c0000135" >&2
 exit 3
 FAKE
+# With FAKE_STATE set, a server that starts (-p; status 2 when one runs) and
+# stops (-k), each noted in FAKE_STATE/log.
 cat >"$t/bin/wineserver" <<'FAKE'
 #!/bin/sh
+if [ -n "${FAKE_STATE:-}" ]; then
+  case $1 in
+    -p) [ -e "$FAKE_STATE/up" ] && exit 2; touch "$FAKE_STATE/up"; echo started >>"$FAKE_STATE/log" ;;
+    -k) rm -f "$FAKE_STATE/up"; echo stopped >>"$FAKE_STATE/log" ;;
+  esac
+  exit 0
+fi
 [ "${FAKE_WINESERVER:-}" = 2 ] && exit 2
 echo "wineserver: could not load kernel32.dll, status c0000135" >&2
 exit 3
@@ -148,5 +164,65 @@ expect "build.sh: without VELK_CACHE and HOME, stops before building" non-zero \
 expect "env.sh: VELK_CACHE wins over HOME; VELK_WINEPREFIX picks the tests' prefix" 0 \
   "^/c/wine /c/wine-x /p$" "" env -u VELK_DISPLAY_WINEPREFIX HOME=/h VELK_CACHE=/c VELK_WINEPREFIX=/p bash -c \
   'source "$1" && echo "$velk_prefix_headless $velk_prefix_display $velk_prefix_tests"' _ "$tree/env.sh"
+
+# The skips: each one the list gives no reason for counts as a failure; a
+# listed skip needs its reason.
+mkdir -p "$t/skips"
+cat >"$t/skips/programa.json" <<'JSON'
+{"testsuites": [{"name": "S", "testsuite": [{"name": "Roda", "result": "COMPLETED"},
+  {"name": "Pula", "result": "SKIPPED"}, {"name": "Desligado", "result": "SUPPRESSED"}]}]}
+JSON
+printf 'The following tests did not run:\n\t 12 - win.fora (Skipped)\n' >"$t/skips/ctest.txt"
+printf '# why each may skip\nS.Pula   only where X\n' >"$t/skips/lista"
+expect "skips.py: a skip the list gives no reason for fails, one a skip" 2 \
+  "allowed skip: S.Pula, skipped \\(programa\\): only where X;;FAILED: S.Desligado disabled;;FAILED: win.fora skipped \\(ctest\\)" \
+  "S.Roda" python3 "$src/tools/skips.py" "$t/skips" "$t/skips/ctest.txt" "$t/skips/lista"
+printf 'S.Pula\n' >"$t/skips/sem-razao"
+expect "skips.py: a listed skip without its reason is refused" 100 "S.Pula is listed without its reason" "" \
+  python3 "$src/tools/skips.py" "$t/skips" "$t/skips/ctest.txt" "$t/skips/sem-razao"
+
+# Two test runs on one prefix: each stops the server only when it started it
+# and no other run still uses it; a server someone else started stays.
+# A run is a process calling --server-start, then --server-stop once told;
+# each step is marked by a file, waited for.
+mkdir -p "$t/shared/prefix" "$t/shared/state"
+touch "$t/shared/prefix/system.reg"
+wait_file() {  # wait_file PATH: 20 s at most
+  local i
+  for ((i = 0; i < 400; i++)); do [[ -e $1 ]] && return; sleep 0.05; done
+  echo "FAIL $1 did not come within 20 s"; return 1
+}
+run_server() {  # run_server NAME: a run in the background, once it has started
+  rm -f "$t/shared/$1".*
+  FAKE_STATE=$t/shared/state VELK_WINEPREFIX=$t/shared/prefix bash -c '
+    "$1" --server-start || exit; touch "$2.started"
+    for ((i = 0; i < 400; i++)); do [[ -e $2.go ]] && break; sleep 0.05; done
+    "$1" --server-stop; touch "$2.stopped"' _ "$tree/wine-run.sh" "$t/shared/$1" &
+  wait_file "$t/shared/$1.started"
+}
+stop_run() { touch "$t/shared/$1.go"; wait_file "$t/shared/$1.stopped"; }
+server_log() { tr '\n' ' ' <"$t/shared/state/log"; }
+two_runs() {  # two_runs FIRST_TO_STOP SECOND_TO_STOP
+  : >"$t/shared/state/log"
+  run_server a
+  run_server b
+  stop_run "$1"
+  [[ -e $t/shared/state/up ]] || { echo "FAIL run $1 stopped the server while run $2 used it: $(server_log)"; return 1; }
+  stop_run "$2"
+  [[ $(server_log) == "started stopped " ]] || { echo "FAIL two runs, $1 then $2 ending: $(server_log)"; return 1; }
+  echo "ok   wine-run.sh: two runs on one prefix, $1 then $2 ending: the server stops with the last"
+}
+two_runs b a || failures=$((failures + 1))
+two_runs a b || failures=$((failures + 1))
+: >"$t/shared/state/log"
+touch "$t/shared/state/up"  # someone else's server
+run_server a
+stop_run a
+if [[ -e $t/shared/state/up && -z $(server_log) ]]; then
+  echo "ok   wine-run.sh: a server the run found running is left running"
+else
+  failures=$((failures + 1)); echo "FAIL wine-run.sh stopped a server it did not start: $(server_log)"
+fi
+while read -r pid; do kill "$pid" 2>/dev/null; done <"$t/shared/state/explorers"
 
 ((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }

@@ -209,9 +209,10 @@ TEST_F(Wizard, TheWizardSitsAtTheCentreAndBottomRightWithItsOffsets) {
 TEST_F(Wizard, OnlyAConfirmedCancelClosesTheWizard) {
   Start({"--confirm=no", "manager=before", "dialog=welcome,manager=0", "dialog=license,manager=0", "broadcast=-980"});
   ASSERT_TRUE(WaitFor("BaseFormContainer", "text", "Bem vindo!"));
-  // Closed as by the system: refused.
+  // Closed as by the system: refused. (Whether a close slipped through is
+  // read from the run's end below: a wizard that closed would have ended
+  // the run with the user's abort before Next was pressed.)
   Do({"wmclose", "BaseFormContainer"});
-  Sleep(1000);
   ASSERT_TRUE(client.Settle());
   EXPECT_EQ(Get("BaseFormContainer", "visible"), "1");
   // Cancel refused by the driver: the page stays.
@@ -226,7 +227,9 @@ TEST_F(Wizard, OnlyAConfirmedCancelClosesTheWizard) {
   Do({"wmclose", "BaseFormContainer"});
   ASSERT_TRUE(client.Settle());
   EXPECT_EQ(Get("BaseFormContainer", "visible"), "1");
-  client.Kill();
+  // Next on the last page is what ends the wizard, with OK.
+  Do({"click", "LicenseForm.ProceedBtn"});
+  EXPECT_EQ(Output(), (std::vector<std::string>{"ConfirmCancel no", "OK", "reboot=0 archiveabort=0 netcancel=0"}));
 }
 
 TEST_F(Wizard, AConfirmedCancelEndsWithTheUsersAbort) {

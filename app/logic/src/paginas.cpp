@@ -13,4 +13,17 @@ std::vector<PaginaDeLinhas> DivideEmPaginas(std::size_t linhas, int alturaUtil, 
   return paginas;
 }
 
+std::vector<PaginaDeLinhas> CortaEmPaginas(const std::vector<int>& topos, int fundo, int alturaUtil) {
+  std::vector<PaginaDeLinhas> paginas;
+  const auto base = [&](std::size_t linha) { return linha + 1 < topos.size() ? topos[linha + 1] : fundo; };
+  for (std::size_t primeira = 0; primeira < topos.size();) {
+    std::size_t fim = primeira + 1;
+    while (fim < topos.size() && base(fim) - topos[primeira] <= alturaUtil) ++fim;
+    paginas.push_back({primeira, fim - primeira});
+    primeira = fim;
+  }
+  if (paginas.empty()) paginas.push_back({0, 0});
+  return paginas;
+}
+
 }  // namespace velk::app

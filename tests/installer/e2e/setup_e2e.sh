@@ -154,9 +154,15 @@ if [[ $part == resume ]]; then
   head -c 300000 /dev/urandom >"$C/velk/programa/velkapp.exe"
   new=$(sha "$C/velk/programa/velkapp.exe")
   build_main
-  wine "$holdopen" "C:\\Program Files\\Marbeck\\VelkE 300 Pro\\velkapp.exe" >/dev/null 2>&1 &
+  wine "$holdopen" "C:\\Program Files\\Marbeck\\VelkE 300 Pro\\velkapp.exe" >"$work/holdopen.out" 2>&1 &
   hold=$!
-  sleep 1
+  # It says "holding" once the file is open.
+  for ((i = 0; i < 300; i++)); do
+    grep -q holding "$work/holdopen.out" && break
+    kill -0 "$hold" 2>/dev/null || fail "holdopen ended: $(cat "$work/holdopen.out")"
+    sleep 0.1
+  done
+  grep -q holding "$work/holdopen.out" || fail "holdopen did not hold velkapp.exe within 30 s"
   install_once
   [[ -e $dest/velkapp.1 ]] || fail "velkapp.1 was not written"
   unfinished=$(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel\Install\Install0\Unfinished')

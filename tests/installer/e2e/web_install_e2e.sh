@@ -59,10 +59,19 @@ for ((i = 0; i < 300; i++)); do
 done
 ((i < 300)) || fail "the copy form never named $slow (it shows \"$(answer setupwiz.exe get CopyFileForm.lblCopyingFile text)\")"
 [[ $(p get CopyFileForm.TransferBitmap visible) == 1 ]] || fail "the copy form hides its transfer picture while downloading"
+# The file's progress, read until it has risen within the file (or has ended,
+# or the copy form has gone on to another file, which fails below). It reads
+# 0 until the file's first block has come.
 positions=()
-for ((i = 0; i < 3; i++)); do
-  positions+=("$(p get CopyFileForm.ProgressBar1 position)")
-  sleep 0.9
+for ((i = 0; i < 300; i++)); do
+  position=$(p get CopyFileForm.ProgressBar1 position)
+  [[ $position =~ ^[0-9]+$ ]] || fail "the copy form's progress reads \"$position\""
+  if ((position > 0)); then
+    ((${#positions[@]} > 0 && positions[-1] == position)) || positions+=("$position")
+    ((position >= 100 || ${#positions[@]} >= 2)) && break
+  fi
+  [[ $(p get CopyFileForm.lblCopyingFile text) == "$slow" ]] || break
+  sleep 0.1
 done
 # The record, meanwhile: the archive downloaded before this one, as its
 # container's LocalFile (an installed container's download goes at once).
@@ -75,7 +84,7 @@ for f in "${local_files[@]}"; do
   [[ -f $(winepath -u "$f") ]] || fail "the recorded LocalFile $f is not there"
 done
 # The progress rises within the file, below its end.
-((positions[0] > 0 && positions[0] < positions[2] && positions[2] < 100)) ||
+((${#positions[@]} >= 2 && positions[0] < positions[-1] && positions[-1] < 100)) ||
   fail "the file progress read ${positions[*]} while $slow came"
 
 wait_visible GoodInstallForm.FinishBtn

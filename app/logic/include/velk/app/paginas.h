@@ -1,6 +1,7 @@
 #pragma once
 // Cutting a printed list into pages: how many rows each page holds below
-// its title and captions, from the heights the printer's fonts have.
+// its title and captions, from the heights the printer's fonts have; and a
+// laid-out text into pages at its lines.
 #include <cstddef>
 #include <vector>
 
@@ -18,5 +19,12 @@ struct PaginaDeLinhas {
 // is (so the list always ends); an empty list still prints one page, with
 // its captions.
 std::vector<PaginaDeLinhas> DivideEmPaginas(std::size_t linhas, int alturaUtil, int alturaDaLinha, int cabecalho);
+
+// The lines of a laid-out text, given by their tops (ascending) and the
+// bottom of the last, on pages `alturaUtil` high: each page holds the whole
+// lines that fit from its first line's top, at least one (so a line taller
+// than a page still prints, and the text always ends); no lines still make
+// one page.
+std::vector<PaginaDeLinhas> CortaEmPaginas(const std::vector<int>& topos, int fundo, int alturaUtil);
 
 }  // namespace velk::app
