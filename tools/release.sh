@@ -32,6 +32,11 @@ setupwiz=$here/build/win/ship/setupwiz.exe
 
 stage=$(mktemp -d /tmp/velk-release.XXXXXX)
 prefix=$VELK_CACHE/wine-release
+# One release at a time per cache: two runs in the one prefix would share its
+# server and clear each other's folders; the lock goes with the process.
+mkdir -p "$VELK_CACHE"
+exec 9>"$prefix.lock"
+flock 9 || die "could not lock $prefix"
 cleanup() {
   [[ -n ${WINEPREFIX:-} ]] && wineserver -k >/dev/null 2>&1
   rm -rf "$stage" "$out/.new"

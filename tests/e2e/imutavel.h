@@ -6,6 +6,7 @@
 // ends. chattr's exit code does not reach a Windows process, so both ways
 // wait until the effect shows: a folder takes no new file, a file opens for
 // no write (and the other way round).
+#include <cstdio>
 #include <windows.h>
 
 #include <chrono>
@@ -61,9 +62,14 @@ class Imutavel {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(nullptr, linha.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    // chattr's own status says whether every path took the attribute.
+    DWORD status = 1;
+    const bool terminou = WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0;
+    if (terminou) GetExitCodeProcess(pi.hProcess, &status);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    return true;
+    if (!terminou || status != 0) std::fprintf(stderr, "%s: %s\n", linha.c_str(), terminou ? "failed" : "did not end");
+    return terminou && status == 0;
   }
 
   static bool Gravavel(const std::string& caminho) {
@@ -90,7 +96,12 @@ class Imutavel {
       bool todos = true;
       for (const std::string& caminho : caminhos_) todos = todos && Gravavel(caminho) == gravavel;
       if (todos) return true;
-      if (std::chrono::steady_clock::now() >= prazo) return false;
+      if (std::chrono::steady_clock::now() >= prazo) {
+        for (const std::string& caminho : caminhos_)
+          if (Gravavel(caminho) != gravavel)
+            std::fprintf(stderr, "%s is %s\n", caminho.c_str(), gravavel ? "still not writable" : "still writable");
+        return false;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
