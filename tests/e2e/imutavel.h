@@ -62,14 +62,11 @@ class Imutavel {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(nullptr, linha.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    // chattr's own status says whether every path took the attribute.
-    DWORD status = 1;
-    const bool terminou = WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0;
-    if (terminou) GetExitCodeProcess(pi.hProcess, &status);
+    // Wine cannot wait for a Unix program it started: the paths' own state
+    // (Espera) tells when the attribute has taken.
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    if (!terminou || status != 0) std::fprintf(stderr, "%s: %s\n", linha.c_str(), terminou ? "failed" : "did not end");
-    return terminou && status == 0;
+    return true;
   }
 
   static bool Gravavel(const std::string& caminho) {
