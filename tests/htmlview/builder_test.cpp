@@ -103,11 +103,11 @@ TEST_F(Build, ParagraphsHeadingsAndAlignment) {
   Parse("<h2>T</h2>u");
   EXPECT_EQ(Kinds(document), (std::vector<std::string>{"h2", "text:T", "h2", "text:u"}));
   const TSection* t = TextSection(document, "T");
-  EXPECT_EQ(t->Runs().back().Font.RelativeSize, 18);
-  EXPECT_TRUE(t->Runs().back().Font.Style.Bold);
+  EXPECT_EQ(t->Runs().back().Font().RelativeSize, 18);
+  EXPECT_TRUE(t->Runs().back().Font().Style.Bold);
   const TSection* u = TextSection(document, "u");
-  EXPECT_EQ(u->Runs().back().Font.RelativeSize, 12);
-  EXPECT_FALSE(u->Runs().back().Font.Style.Bold);
+  EXPECT_EQ(u->Runs().back().Font().RelativeSize, 12);
+  EXPECT_FALSE(u->Runs().back().Font().Style.Bold);
 
   // No paragraph space at the start of a cell.
   Parse("<table><tr><td><p>in</table>");
@@ -168,8 +168,8 @@ TEST_F(Build, FontSizesFromStepsPreAndHeadings) {
           break;
         }
     ASSERT_NE(found, nullptr) << w.text;
-    EXPECT_EQ(RunAt(*found, offset).Font.RelativeSize, w.size) << w.text;
-    EXPECT_EQ(RunAt(*found, offset).Font.Style.Bold, w.bold) << w.text;
+    EXPECT_EQ(RunAt(*found, offset).Font().RelativeSize, w.size) << w.text;
+    EXPECT_EQ(RunAt(*found, offset).Font().Style.Bold, w.bold) << w.text;
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(Build, BodyDropsWhatCameBeforeItWithItsAnchors) {
   EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:ok"}));
   EXPECT_TRUE(anchors.empty());
   EXPECT_EQ(document.GetBackground(), 0x02800000u);
-  EXPECT_EQ(TextSection(document, "ok")->Runs().front().Font.Color, 0x0200FFFFu);
+  EXPECT_EQ(TextSection(document, "ok")->Runs().front().Font().Color, 0x0200FFFFu);
 
   Parse("x<a name=MixedCase>y</a>");
   ASSERT_EQ(anchors.count("MIXEDCASE"), 1u);
@@ -239,7 +239,7 @@ TEST_F(Build, BlanksBetweenTableTagsAddNoSections) {
   EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:x", "table"}));
   const TSection* x = TextSection(document, "x");
   ASSERT_NE(x, nullptr);
-  EXPECT_TRUE(RunAt(*x, 0).Font.Style.Bold);
+  EXPECT_TRUE(RunAt(*x, 0).Font().Style.Bold);
 }
 
 TEST_F(Build, OpenCommentAtTheEnd) {
