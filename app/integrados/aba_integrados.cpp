@@ -82,8 +82,7 @@ size_t AbaIntegrados::PesquisaIntegrados() {
   }
   // The table's engine goes through every record and stops only at those
   // whose identification holds the text: of a large table only the hits are
-  // read, into a list whose room the next search uses again. The table is
-  // left after its last record.
+  // read. The table is left after its last record.
   std::size_t acertos = 0;
   {
     // The file's lock taken once for the whole search, not once per record.
@@ -123,9 +122,11 @@ size_t AbaIntegrados::PesquisaIntegrados() {
         fabricanteSemEndereco_.emplace_back(endereco, fabricante);
       });
   velk::Trace("integrados", "pesquisa linhas");
+  std::vector<velk::app::Integrado>().swap(acertos_);
   // The page moves into the hidden memo, which keeps it: held once, not
-  // also here; its former text's room comes back for the next page.
+  // also here. The memo's former page comes back in its place and goes.
   CodigoFonte->SwapText(textoDaPagina_);
+  std::string().swap(textoDaPagina_);
   velk::Trace("integrados", "pesquisa memo");
   if (visualizador_)
     visualizador_->CarregaTexto(CodigoFonte->Visible() ? std::string_view(CodigoFonte->Text())
