@@ -119,6 +119,34 @@ TEST_F(Build, ParagraphsHeadingsAndAlignment) {
 // A cell takes its justification from its own ALIGN, else its row's, else
 // centred for TH and left for TD; its vertical alignment from its own VALIGN,
 // else its row's (middle when the row has none it knows).
+// A result table's rows share their few fonts, and a link repeated in
+// other cells is kept once: the runs point at what the document keeps, and
+// a cleared document keeps nothing.
+TEST_F(Build, RunsOfManyCellsShareTheDocumentsFontsAndLinks) {
+  std::string html = "<table>";
+  for (int row = 0; row < 50; ++row)
+    html += "<tr><td><font size=-1>" + std::to_string(row) + "</font></td><td><font size=-1><a href=\"a" +
+            std::to_string(row % 5) + ".htm\" target=t>part</a></font></td></tr>";
+  html += "</table>";
+  Parse(html);
+  EXPECT_EQ(document.Runs().Links(), 5u);
+  EXPECT_LE(document.Runs().Fonts(), 6u);
+  const ThtmlTable* table = nullptr;
+  for (const auto& s : document.Sections)
+    if (!table) table = dynamic_cast<const ThtmlTable*>(s.get());
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->Rows.size(), 50u);
+  const auto& first = dynamic_cast<const TSection&>(*table->Rows[3]->Cells[1]->Cell.Sections[0]);
+  const auto& again = dynamic_cast<const TSection&>(*table->Rows[8]->Cells[1]->Cell.Sections[0]);
+  EXPECT_EQ(first.Runs()[0].Url().Url, "a3.htm");
+  EXPECT_EQ(first.Runs()[0].Url().Target, "t");
+  EXPECT_EQ(first.Runs()[0].Link(), again.Runs()[0].Link());
+  EXPECT_EQ(&first.Runs()[0].Font(), &again.Runs()[0].Font());
+  document.ClearSections();
+  EXPECT_EQ(document.Runs().Links(), 0u);
+  EXPECT_EQ(document.Runs().Fonts(), 0u);
+}
+
 TEST_F(Build, CellsTakeAlignmentFromTheirTagThenTheirRow) {
   const struct {
     const char* rows;
