@@ -34,9 +34,12 @@ std::size_t RunPool::LinkHash::operator()(const TUrlTarget& l) const {
 }
 
 const TMyFont* RunPool::Font(const TMyFont& font) {
-  if (lastFont_ && FontEqual()(*lastFont_, font)) return lastFont_;
-  lastFont_ = &*fonts_.insert(font).first;
-  return lastFont_;
+  for (const TMyFont* recent : recentFonts_)
+    if (recent && FontEqual()(*recent, font)) return recent;
+  const TMyFont* kept = &*fonts_.insert(font).first;
+  recentFonts_[nextRecentFont_] = kept;
+  nextRecentFont_ = (nextRecentFont_ + 1) % recentFonts_.size();
+  return kept;
 }
 
 const TUrlTarget* RunPool::Link(const TUrlTarget& link) {
@@ -47,7 +50,7 @@ const TUrlTarget* RunPool::Link(const TUrlTarget& link) {
 }
 
 void RunPool::Clear() {
-  lastFont_ = nullptr;
+  recentFonts_.fill(nullptr);
   lastLink_ = nullptr;
   // Swapped out, not cleared: a cleared set keeps its buckets.
   decltype(fonts_)().swap(fonts_);

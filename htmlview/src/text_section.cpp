@@ -24,7 +24,9 @@ TSection::TSection(TSectionList& document, int level, const TUrlTarget& link, co
   ParentSectionList = &document;
   TMyFont styled = font;
   styled.Style |= document.ForcedStyles;
-  Fonts.emplace_back(0, document.Runs().Font(styled), document.Runs().Link(link));
+  const bool forced = document.ForcedStyles.Bold || document.ForcedStyles.Italic ||
+                      document.ForcedStyles.Underline || document.ForcedStyles.StrikeOut;
+  Fonts.emplace_back(0, forced ? document.Runs().Font(styled) : baseFont_, document.Runs().Link(link));
   document.SubSupState = 0;
 }
 

@@ -9,6 +9,7 @@
 // What is kept is never changed: a run that takes another font or link
 // points elsewhere. The pool lives as long as its document and is emptied
 // only after the document's sections are gone.
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -48,9 +49,11 @@ class RunPool {
   // Node-based: what is kept stays where it is while others are added.
   std::unordered_set<TMyFont, FontHash, FontEqual> fonts_;
   std::unordered_set<TUrlTarget, LinkHash, LinkEqual> links_;
-  // The last answers: runs of a page ask for the same font or link again
-  // and again.
-  const TMyFont* lastFont_ = nullptr;
+  // The last answers: runs of a page ask for the same two or three fonts
+  // (a cell's, its FONT's, a link's) and the same link again and again, and
+  // a comparison costs less than a hash and a look-up.
+  std::array<const TMyFont*, 4> recentFonts_{};
+  std::size_t nextRecentFont_ = 0;
   const TUrlTarget* lastLink_ = nullptr;
 };
 
