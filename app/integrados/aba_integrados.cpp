@@ -99,6 +99,13 @@ size_t AbaIntegrados::PesquisaIntegrados() {
       fabricante.AsString(r.fabricante);
     });
   }
+  // The page's room taken at once, somewhat more than a row's markup and
+  // fields take: its pages are touched only as it is written, while growing
+  // by doubling would copy it and touch its earlier blocks as well.
+  std::size_t tamanho = 4096;
+  for (std::size_t i = 0; i < acertos; ++i)
+    tamanho += 512 + 2 * acertos_[i].identificacao.size() + acertos_[i].descricao.size() + acertos_[i].fabricante.size();
+  textoDaPagina_.reserve(tamanho);
   std::size_t lidos = 0;
   const std::size_t linhas = velk::app::TextoDaPesquisaDeIntegrados(
       CIPesquisa->Text(),
