@@ -82,8 +82,7 @@ size_t AbaIntegrados::PesquisaIntegrados() {
   }
   // The table's engine goes through every record and stops only at those
   // whose identification holds the text: of a large table only the hits are
-  // read, into a list whose room the next search uses again. The table is
-  // left after its last record.
+  // read. The table is left after its last record.
   std::size_t acertos = 0;
   {
     // The file's lock taken once for the whole search, not once per record.
@@ -100,6 +99,13 @@ size_t AbaIntegrados::PesquisaIntegrados() {
       fabricante.AsString(r.fabricante);
     });
   }
+  // The page's room taken at once, somewhat more than a row's markup and
+  // fields take: its pages are touched only as it is written, while growing
+  // by doubling would copy it and touch its earlier blocks as well.
+  std::size_t tamanho = 4096;
+  for (std::size_t i = 0; i < acertos; ++i)
+    tamanho += 512 + 2 * acertos_[i].identificacao.size() + acertos_[i].descricao.size() + acertos_[i].fabricante.size();
+  textoDaPagina_.reserve(tamanho);
   std::size_t lidos = 0;
   const std::size_t linhas = velk::app::TextoDaPesquisaDeIntegrados(
       CIPesquisa->Text(),
@@ -123,9 +129,11 @@ size_t AbaIntegrados::PesquisaIntegrados() {
         fabricanteSemEndereco_.emplace_back(endereco, fabricante);
       });
   velk::Trace("integrados", "pesquisa linhas");
+  std::vector<velk::app::Integrado>().swap(acertos_);
   // The page moves into the hidden memo, which keeps it: held once, not
-  // also here; its former text's room comes back for the next page.
+  // also here. The memo's former page comes back in its place and goes.
   CodigoFonte->SwapText(textoDaPagina_);
+  std::string().swap(textoDaPagina_);
   velk::Trace("integrados", "pesquisa memo");
   if (visualizador_)
     visualizador_->CarregaTexto(CodigoFonte->Visible() ? std::string_view(CodigoFonte->Text())

@@ -59,12 +59,12 @@ class AbaIntegrados {
   // is as it was when they were read.
   std::map<std::string, velk::app::ModelosDeLink> modelos_;
   comum::MarcaDoIni iniDosModelos_;
-  // The hits of the last search, read from the table: their room is kept
-  // for the next search's.
+  // The hits of a search, read from the table; emptied, room and all, once
+  // the page is written (the page holds them).
   std::vector<velk::app::Integrado> acertos_;
-  // Where the next page is written: the room of the text the memo gave back
-  // when it took the last page (the memo keeps the page; a page of many hits
-  // is megabytes, which a new block would take from the system again).
+  // Where a page is written; the memo takes it, and the room of the memo's
+  // former page is given back at once: a page of many hits is megabytes,
+  // which a spare copy would hold for as long as the program runs.
   std::string textoDaPagina_;
   std::unique_ptr<VisualizadorDaFolha> pagina_;
   VisualizadorDaFolha* visualizador_ = nullptr;

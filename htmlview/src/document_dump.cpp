@@ -56,8 +56,8 @@ void DumpSection(std::ostream& out, const TSectionBase& s, const std::string& in
       << s.Length << (s.Dropped ? " dropped" : "") << "\n";
   if (text) {
     for (const TFontObj& run : text->Runs())
-      out << indent << "  run " << run.Pos << " " << Quoted(run.Font.Name.Text()) << " " << run.Font.RelativeSize << " "
-          << Styles(run.Font.Style) << " " << ColourText(run.Font.Color) << " link " << Quoted(run.Url.Url)
+      out << indent << "  run " << run.Pos << " " << Quoted(run.Font().Name.Text()) << " " << run.Font().RelativeSize << " "
+          << Styles(run.Font().Style) << " " << ColourText(run.Font().Color) << " link " << Quoted(run.Url().Url)
           << "\n";
     // "at": where the line is in the document, X as last painted (the
     // layout's X, relative to its cell, before any paint) and Y as laid

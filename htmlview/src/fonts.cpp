@@ -32,15 +32,13 @@ void TMyFont::Refresh(const TSectionList& document, bool inLink) {
 TColor PaletteColour(TColor colour) { return (colour & kSystemColour) ? colour : colour | kPaletteRelative; }
 
 const CachedFont& TFontObj::Resolve(FontCache& cache) {
-  if (!cached_) {
-    cached_ = cache.Acquire(Font.Desc());
-    const FontMetrics& m = cached_->Metrics();
-    FontHeight = m.Height;
-    LineHeight = m.Height + m.ExternalLeading;
-    Overhang = m.Overhang;
-    Descent = m.Descent;
-  }
+  if (!cached_) cached_ = cache.Acquire(font_->Desc());
   return *cached_;
+}
+
+const TUrlTarget& TFontObj::NoLink() {
+  static const TUrlTarget none;
+  return none;
 }
 
 }  // namespace velk::htmlview

@@ -117,7 +117,7 @@ int TSection::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidt
   FirstLineLeft = indent.LeftEdgeAt(y);
   maxWidth = indent.Width;
   for (auto& image : Images.Items) {
-    const bool inLink = !Fonts[RunIndexAt(image->Pos)].Url.Url.empty();
+    const bool inLink = Fonts[RunIndexAt(image->Pos)].HasLink();
     image->DrawLogic(document_, canvas, indent.RightEdgeAt(y) - indent.LeftEdgeAt(y), inLink);
     maxWidth = std::max(maxWidth, image->ImageWidth + LevelIndent);
   }
@@ -176,7 +176,7 @@ int TSection::PieceEnd(int pos, int limit) const {
 int TSection::FitPiece(Canvas& canvas, int pos, int piece, int room, int& width) {
   const std::size_t run = RunIndexAt(pos);
   const CachedFont& font = UseRun(canvas, run);
-  const int overhang = Fonts[run].Overhang;
+  const int overhang = Fonts[run].Overhang();
   const std::string_view text = std::string_view(Buff).substr(static_cast<std::size_t>(pos));
   width = 0;
   const auto fits = [&](int k) {
@@ -238,8 +238,8 @@ void TSection::FinishLine(Canvas& canvas, IndentManager& indent, int start, int 
     for (std::size_t run = RunIndexAt(start); run < Fonts.size() && Fonts[run].Pos < end; ++run) {
       if (NextRunStart(run) == Fonts[run].Pos) continue;  // an empty run holds no character
       Fonts[run].Resolve(Cache());
-      line.LineHt = std::max(line.LineHt, Fonts[run].LineHeight);
-      line.Descent = std::max(line.Descent, Fonts[run].Descent);
+      line.LineHt = std::max(line.LineHt, Fonts[run].LineHeight());
+      line.Descent = std::max(line.Descent, Fonts[run].Descent());
     }
   }
   for (const auto& image : Images.Items) {
@@ -337,7 +337,7 @@ int TSection::TextWidth(Canvas& canvas, int start, int count, bool stripTrailing
     width += canvas.TextExtent(std::string_view(Buff).substr(static_cast<std::size_t>(pos),
                                                             static_cast<std::size_t>(pieceEnd - pos)))
                  .Width -
-             Fonts[run].Overhang;
+             Fonts[run].Overhang();
     pos = pieceEnd;
   }
   return width;
@@ -348,7 +348,7 @@ void TSection::WidthRange(Canvas& canvas, int& minWidth, int& maxWidth) {
   int floats = 0;
   minWidth = 0;
   for (auto& image : Images.Items) {
-    if (image->ImageWidth == 0) image->DrawLogic(document_, canvas, 0, !Fonts[RunIndexAt(image->Pos)].Url.Url.empty());
+    if (image->ImageWidth == 0) image->DrawLogic(document_, canvas, 0, Fonts[RunIndexAt(image->Pos)].HasLink());
     if (image->IsFloating())
       floats += image->ImageWidth + image->HSpace;
     else
@@ -390,7 +390,7 @@ bool TSection::PlainTextRange(Canvas& canvas, int& minWidth, int& maxWidth) {
     const int start = r == 0 ? 0 : Fonts[r].Pos, end = std::min(NextRunStart(r), Length);
     if (end <= start) continue;
     select(r);
-    total += canvas.TextExtent(piece(start, end)).Width - Fonts[r].Overhang;
+    total += canvas.TextExtent(piece(start, end)).Width - Fonts[r].Overhang();
   }
   for (int pos = 0; pos < Length;) {
     const std::size_t blank = text.find(' ', static_cast<std::size_t>(pos));
@@ -399,7 +399,7 @@ bool TSection::PlainTextRange(Canvas& canvas, int& minWidth, int& maxWidth) {
       while (run + 1 < Fonts.size() && Fonts[run + 1].Pos <= pos) ++run;
       if (end <= NextRunStart(run)) {
         select(run);
-        widest = std::max(widest, canvas.TextExtent(piece(pos, end)).Width - Fonts[run].Overhang);
+        widest = std::max(widest, canvas.TextExtent(piece(pos, end)).Width - Fonts[run].Overhang());
       } else {
         widest = std::max(widest, TextWidth(canvas, pos, end - pos, false));
         selected = Fonts.size();  // TextWidth chose its own fonts

@@ -79,9 +79,9 @@ TOListItem::TOListItem(TSectionList& document, int level, const TUrlTarget& link
 }
 
 void TOListItem::DrawMarker(Canvas& canvas, int markerX, int baseline, int lineBottom, int lineHeight) {
-  if (!markerFont_) markerFont_ = Document().Fonts().Acquire(BaseFont.Desc());
+  if (!markerFont_) markerFont_ = Document().Fonts().Acquire(BaseFont().Desc());
   canvas.SelectFont(*markerFont_);
-  canvas.SetTextColor(BaseFont.Color);
+  canvas.SetTextColor(BaseFont().Color);
   canvas.SetTextAlign(TextAlign::RightBaseline);
   canvas.TextOut(markerX - 5, baseline, ListMarkerText(NumberType, ItemNumber));
 }

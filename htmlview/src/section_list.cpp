@@ -33,6 +33,7 @@ void TSectionList::ClearSections() {
   for (AnimatedImage* image : AnimatedImages) image->OnChanged = nullptr;
   AnimatedImages.clear();
   Sections.clear();
+  runs_.Clear();
   Forms.clear();
   FormControls.clear();
   SelStart = SelEnd = 0;

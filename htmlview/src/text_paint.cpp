@@ -94,17 +94,17 @@ void TSection::DrawLine(Canvas& canvas, LineRec& line, int x, int sectionY, int 
     UseRun(canvas, run);
     const TFontObj& font = Fonts[run];
     int textY = baseline - scroll;
-    if (font.SScript == 1) textY += font.Descent / 2 + 1;
+    if (font.SScript == 1) textY += font.Descent() / 2 + 1;
     if (font.SScript == 2) textY -= line.LineHt / 3;
-    const int width = canvas.TextExtent(text).Width - font.Overhang;
+    const int width = canvas.TextExtent(text).Width - font.Overhang();
     if (selected) {
-      canvas.SetBackColor(font.Font.Color);
+      canvas.SetBackColor(font.Font().Color);
       canvas.SetTextColor(document.GetBackground());
-      canvas.ExtTextOut(drawX - font.Overhang / 2, textY, kTextOpaque,
+      canvas.ExtTextOut(drawX - font.Overhang() / 2, textY, kTextOpaque,
                         {drawX, textTop - scroll, drawX + width, textBottom - scroll}, text);
     } else {
-      canvas.SetTextColor(font.Font.Color);
-      canvas.TextOut(drawX - font.Overhang / 2, textY, text);
+      canvas.SetTextColor(font.Font().Color);
+      canvas.TextOut(drawX - font.Overhang() / 2, textY, text);
     }
     drawX += width;
     pos = pieceEnd;

@@ -18,16 +18,23 @@ bool IsObject(char c) { return c == kImageChar || c == kControlChar; }
 }  // namespace
 
 TSection::TSection(TSectionList& document, int level, const TUrlTarget& link, const TMyFont& font, HorzAlign alignment)
-    : ListLevel(level), LevelIndent(level * kLevelIndent), BaseFont(font), Alignment(alignment),
-      document_(&document) {
+    : Alignment(alignment), ListLevel(static_cast<std::int16_t>(level)),
+      LevelIndent(static_cast<std::int16_t>(level * kLevelIndent)), document_(&document),
+      baseFont_(document.Runs().Font(font)) {
   ParentSectionList = &document;
-  Fonts.emplace_back(0, font, link).Font.Style |= document.ForcedStyles;
+  TMyFont styled = font;
+  styled.Style |= document.ForcedStyles;
+  const bool forced = document.ForcedStyles.Bold || document.ForcedStyles.Italic ||
+                      document.ForcedStyles.Underline || document.ForcedStyles.StrikeOut;
+  Fonts.emplace_back(0, forced ? document.Runs().Font(styled) : baseFont_, document.Runs().Link(link));
   document.SubSupState = 0;
 }
 
 TSection::~TSection() = default;
 
 FontCache& TSection::Cache() const { return document_->Fonts(); }
+
+RunPool& TSection::Pool() const { return document_->Runs(); }
 
 bool TSection::OnlyFloatsSoFar() const {
   for (int i = 0; i < Length; ++i) {
@@ -55,26 +62,25 @@ void TSection::SetCurrentFont(const TMyFont& font) { StartRun(font, true); }
 
 TFontObj& TSection::StartRun(const TMyFont& font, bool keepLink) {
   Forget();
+  TMyFont styled = font;
+  styled.Style |= document_->ForcedStyles;
+  const int sscript = document_->SubSupState;
+  if (sscript != 0) styled.SetRelativeSize(styled.RelativeSize * 3 / 4, document_->FontSize);
+  const TMyFont* kept = Pool().Font(styled);
   TFontObj* run = &Fonts.back();
   if (run->Pos == Length) {
-    run->SetFont(font);
+    run->SetFont(kept);
   } else {
-    // The link is copied once the run is in place: growing the vector
-    // moves the previous run.
-    run = &Fonts.emplace_back(Length, font, TUrlTarget{});
-    if (keepLink) run->Url = Fonts[Fonts.size() - 2].Url;
+    const TUrlTarget* link = keepLink ? run->Link() : nullptr;
+    run = &Fonts.emplace_back(Length, kept, link);
   }
-  run->Font.Style |= document_->ForcedStyles;
-  run->SScript = document_->SubSupState;
-  if (run->SScript != 0) run->Font.SetRelativeSize(run->Font.RelativeSize * 3 / 4, document_->FontSize);
-  run->FontChanged();
+  run->SScript = sscript;
   return *run;
 }
 
 void TSection::SetCurrentFontAndLink(Symbol tag, const TMyFont& font, const TUrlTarget& link) {
   TFontObj& run = StartRun(font, false);
-  run.Url.Clear();
-  if (tag == HrefSy) run.Url = link;
+  run.SetLink(tag == HrefSy ? Pool().Link(link) : nullptr);
 }
 
 TImageObj* TSection::AddImage(const TAttributeList& attributes, TCell* cell) {
@@ -151,10 +157,13 @@ const CachedFont& TSection::UseRun(Canvas& canvas, std::size_t run) {
 void TSection::RefreshFonts() {
   Forget();
   for (TFontObj& run : Fonts) {
-    run.Font.Refresh(*document_, !run.Url.Url.empty());
-    run.FontChanged();
+    TMyFont font = run.Font();
+    font.Refresh(*document_, run.HasLink());
+    run.SetFont(Pool().Font(font));
   }
-  BaseFont.Refresh(*document_, false);
+  TMyFont base = *baseFont_;
+  base.Refresh(*document_, false);
+  baseFont_ = Pool().Font(base);
 }
 
 int TSection::LineAtY(int y, int& lineTop) const {
@@ -179,8 +188,8 @@ bool TSection::GetUrlAt(Canvas& canvas, int x, int y, TFormControlObj*& control,
     }
     if (hit.Map) return hit.Map->GetURL(hit.X, hit.Y, url);
     const TFontObj& run = Fonts[RunIndexAt(hit.Pos)];
-    if (run.Url.Url.empty()) return false;
-    url = run.Url;
+    if (!run.HasLink()) return false;
+    url = run.Url();
     if (hit.IsMap) url.Url.append("?").append(std::to_string(hit.X)).append(",").append(std::to_string(hit.Y));
     return true;
   }
@@ -192,8 +201,8 @@ bool TSection::GetUrlAt(Canvas& canvas, int x, int y, TFormControlObj*& control,
   const int at = CharsInWidth(canvas, x - line.DrawX, line.Ln, line.Start);
   if (at >= line.Ln) return false;
   const TFontObj& run = Fonts[RunIndexAt(line.Start + at)];
-  if (run.Url.Url.empty()) return false;
-  url = run.Url;
+  if (!run.HasLink()) return false;
+  url = run.Url();
   return true;
 }
 

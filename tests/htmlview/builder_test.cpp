@@ -103,11 +103,11 @@ TEST_F(Build, ParagraphsHeadingsAndAlignment) {
   Parse("<h2>T</h2>u");
   EXPECT_EQ(Kinds(document), (std::vector<std::string>{"h2", "text:T", "h2", "text:u"}));
   const TSection* t = TextSection(document, "T");
-  EXPECT_EQ(t->Runs().back().Font.RelativeSize, 18);
-  EXPECT_TRUE(t->Runs().back().Font.Style.Bold);
+  EXPECT_EQ(t->Runs().back().Font().RelativeSize, 18);
+  EXPECT_TRUE(t->Runs().back().Font().Style.Bold);
   const TSection* u = TextSection(document, "u");
-  EXPECT_EQ(u->Runs().back().Font.RelativeSize, 12);
-  EXPECT_FALSE(u->Runs().back().Font.Style.Bold);
+  EXPECT_EQ(u->Runs().back().Font().RelativeSize, 12);
+  EXPECT_FALSE(u->Runs().back().Font().Style.Bold);
 
   // No paragraph space at the start of a cell.
   Parse("<table><tr><td><p>in</table>");
@@ -119,6 +119,34 @@ TEST_F(Build, ParagraphsHeadingsAndAlignment) {
 // A cell takes its justification from its own ALIGN, else its row's, else
 // centred for TH and left for TD; its vertical alignment from its own VALIGN,
 // else its row's (middle when the row has none it knows).
+// A result table's rows share their few fonts, and a link repeated in
+// other cells is kept once: the runs point at what the document keeps, and
+// a cleared document keeps nothing.
+TEST_F(Build, RunsOfManyCellsShareTheDocumentsFontsAndLinks) {
+  std::string html = "<table>";
+  for (int row = 0; row < 50; ++row)
+    html += "<tr><td><font size=-1>" + std::to_string(row) + "</font></td><td><font size=-1><a href=\"a" +
+            std::to_string(row % 5) + ".htm\" target=t>part</a></font></td></tr>";
+  html += "</table>";
+  Parse(html);
+  EXPECT_EQ(document.Runs().Links(), 5u);
+  EXPECT_LE(document.Runs().Fonts(), 6u);
+  const ThtmlTable* table = nullptr;
+  for (const auto& s : document.Sections)
+    if (!table) table = dynamic_cast<const ThtmlTable*>(s.get());
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->Rows.size(), 50u);
+  const auto& first = dynamic_cast<const TSection&>(*table->Rows[3]->Cells[1]->Cell.Sections[0]);
+  const auto& again = dynamic_cast<const TSection&>(*table->Rows[8]->Cells[1]->Cell.Sections[0]);
+  EXPECT_EQ(first.Runs()[0].Url().Url, "a3.htm");
+  EXPECT_EQ(first.Runs()[0].Url().Target, "t");
+  EXPECT_EQ(first.Runs()[0].Link(), again.Runs()[0].Link());
+  EXPECT_EQ(&first.Runs()[0].Font(), &again.Runs()[0].Font());
+  document.ClearSections();
+  EXPECT_EQ(document.Runs().Links(), 0u);
+  EXPECT_EQ(document.Runs().Fonts(), 0u);
+}
+
 TEST_F(Build, CellsTakeAlignmentFromTheirTagThenTheirRow) {
   const struct {
     const char* rows;
@@ -168,8 +196,8 @@ TEST_F(Build, FontSizesFromStepsPreAndHeadings) {
           break;
         }
     ASSERT_NE(found, nullptr) << w.text;
-    EXPECT_EQ(RunAt(*found, offset).Font.RelativeSize, w.size) << w.text;
-    EXPECT_EQ(RunAt(*found, offset).Font.Style.Bold, w.bold) << w.text;
+    EXPECT_EQ(RunAt(*found, offset).Font().RelativeSize, w.size) << w.text;
+    EXPECT_EQ(RunAt(*found, offset).Font().Style.Bold, w.bold) << w.text;
   }
 }
 
@@ -196,7 +224,7 @@ TEST_F(Build, BodyDropsWhatCameBeforeItWithItsAnchors) {
   EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:ok"}));
   EXPECT_TRUE(anchors.empty());
   EXPECT_EQ(document.GetBackground(), 0x02800000u);
-  EXPECT_EQ(TextSection(document, "ok")->Runs().front().Font.Color, 0x0200FFFFu);
+  EXPECT_EQ(TextSection(document, "ok")->Runs().front().Font().Color, 0x0200FFFFu);
 
   Parse("x<a name=MixedCase>y</a>");
   ASSERT_EQ(anchors.count("MIXEDCASE"), 1u);
@@ -239,7 +267,7 @@ TEST_F(Build, BlanksBetweenTableTagsAddNoSections) {
   EXPECT_EQ(Kinds(document), (std::vector<std::string>{"text:x", "table"}));
   const TSection* x = TextSection(document, "x");
   ASSERT_NE(x, nullptr);
-  EXPECT_TRUE(RunAt(*x, 0).Font.Style.Bold);
+  EXPECT_TRUE(RunAt(*x, 0).Font().Style.Bold);
 }
 
 TEST_F(Build, OpenCommentAtTheEnd) {

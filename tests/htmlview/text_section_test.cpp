@@ -132,7 +132,7 @@ TEST_F(TextSectionTest, EveryCharacterIsFoundWhereItIsDrawn) {
   Text("second section");
   Layout(140);
   ASSERT_GT(s->Lines().size(), 3u);
-  EXPECT_EQ(s->Runs()[2].Font.RelativeSize, 18);  // a subscript at 3/4 size
+  EXPECT_EQ(s->Runs()[2].Font().RelativeSize, 18);  // a subscript at 3/4 size
   for (int i = 0; i < document.Length; ++i) {
     int x = -1, y = -1;
     ASSERT_TRUE(document.CharPosToXY(canvas, i, x, y)) << i;
@@ -426,15 +426,15 @@ TEST_F(TextSectionTest, RefreshKeepsWhatTheDocumentSetAndRederivesTheDefaults) {
   document.AppendSection(std::move(section));
   document.SetDefaults("Arial", "Lucida Console", 24, 0x008000, 0x800080, clBlack);
   const auto& runs = s->Runs();
-  EXPECT_EQ(runs[0].Font.Name, "Arial");
-  EXPECT_EQ(runs[0].Font.Size, 24);
-  EXPECT_EQ(runs[0].Font.Color, PaletteColour(0x008000));
-  EXPECT_EQ(runs[1].Font.Name, "Verdana");
-  EXPECT_EQ(runs[1].Font.Size, 36);
-  EXPECT_EQ(runs[1].Font.Color, PaletteColour(clWhite));
-  EXPECT_EQ(runs[2].Font.Name, "Lucida Console");
-  EXPECT_EQ(runs[3].Font.Color, PaletteColour(0x800080));
-  EXPECT_EQ(s->BaseFont.Color, PaletteColour(0x008000));
+  EXPECT_EQ(runs[0].Font().Name, "Arial");
+  EXPECT_EQ(runs[0].Font().Size, 24);
+  EXPECT_EQ(runs[0].Font().Color, PaletteColour(0x008000));
+  EXPECT_EQ(runs[1].Font().Name, "Verdana");
+  EXPECT_EQ(runs[1].Font().Size, 36);
+  EXPECT_EQ(runs[1].Font().Color, PaletteColour(clWhite));
+  EXPECT_EQ(runs[2].Font().Name, "Lucida Console");
+  EXPECT_EQ(runs[3].Font().Color, PaletteColour(0x800080));
+  EXPECT_EQ(s->BaseFont().Color, PaletteColour(0x008000));
   Layout();
   Paint();
   const V colours = Logged("SetTextColor");

@@ -14,7 +14,11 @@
 # searches: pulled through a probe answer, a page of 30,000 hits takes longer
 # than the probe waits. After the searches, velkapp's private memory
 # (RssAnon: anonymous resident pages) and its peak resident memory (VmHWM),
-# with the page still on the screen. Not a test.
+# with the page still on the screen; after the first search too, since a
+# later one may keep what the one before left. The program runs with its
+# debugging sections stripped, as it ships: Wine reads the sections of a
+# program into private memory, and the test build's DWARF sections alone are
+# 50 MB of it. Not a test.
 # Each size gets a velkapp of its own, ended before the next size starts.
 #   tools/bench/integrados.sh [RUNS [ICS...]]     (needs tools/build.sh host and win, sqlite3, lynx and w3m)
 #   VELK_APP=EXE measures another build of velkapp (an earlier one, say).
@@ -24,6 +28,12 @@ sizes=("$@")
 ((${#sizes[@]} > 0)) || sizes=(15620 156200)
 source "$(dirname "$0")/comum.sh"
 app=${VELK_APP:-$app}
+objcopy=$(sed -n 's/^CMAKE_OBJCOPY:FILEPATH=//p' "$win/CMakeCache.txt")
+[[ -x $objcopy ]] || { echo "no objcopy in build/win/CMakeCache.txt: configure with tools/build.sh win" >&2; exit 1; }
+# The probe finds the program by its file name.
+mkdir -p "$work/programa"
+"$objcopy" --strip-debug "$app" "$work/programa/velkapp.exe"
+app=$work/programa/velkapp.exe
 for tool in sqlite3 lynx w3m; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/setup.sh" >&2; exit 1; }
 done
@@ -62,7 +72,7 @@ measure() {
   done
   probe_ select PageControl1 "CI's" >/dev/null
   probe_ settext CIPesquisa "$texto" >/dev/null
-  local app_times=() scan_times=() memo_times=() viewer_times=() linhas=""
+  local app_times=() scan_times=() memo_times=() viewer_times=() linhas="" first_private=""
   at() { grep -a " integrados pesquisa $1" "$trace" | tail -1 | cut -d' ' -f1; }
   ends() { awk '/ integrados pesquisa fim / {n++} END {print n + 0}' "$trace"; }
   for _ in $(seq "$runs"); do
@@ -78,9 +88,12 @@ measure() {
     scan_times+=($((built - start)))
     memo_times+=($((filled - built)))
     viewer_times+=($((${end%% *} - filled)))
+    if [[ -z $first_private ]]; then
+      pid=$(pid_of velkapp.exe "VELK_TRACE=$trace") || { echo "velkapp's process not found" >&2; exit 1; }
+      first_private=$(awk '/^RssAnon:/ {print $2}' "/proc/$pid/status")
+    fi
   done
-  local pid private peak
-  pid=$(pid_of velkapp.exe "VELK_TRACE=$trace") || { echo "velkapp's process not found" >&2; exit 1; }
+  local private peak
   private=$(awk '/^RssAnon:/ {print $2}' "/proc/$pid/status")
   peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
   # 8 head lines, 16 for the table's head, 6 per hit, 4 at the end.
@@ -107,8 +120,9 @@ measure() {
   echo "$ics synthetic ICs, \"$texto\" held by $acertos identifications ($linhas page lines, $(wc -c <"$page") bytes); medians of $runs runs"
   printf 'velkapp Buscar to laid out %6s ms   (table scan and page lines %s ms, CodigoFonte %s ms, viewer parse and layout %s ms)\n' \
     "$a" "$(median "${scan_times[@]}")" "$(median "${memo_times[@]}")" "$(median "${viewer_times[@]}")"
-  printf 'velkapp private memory with the page shown %.1f MB (RssAnon), peak resident %.1f MB (VmHWM)\n' \
-    "$(awk -v k="$private" 'BEGIN {print k / 1024}')" "$(awk -v k="$peak" 'BEGIN {print k / 1024}')"
+  printf 'velkapp private memory with the page shown %.1f MB (RssAnon; %.1f MB after the first search), peak resident %.1f MB (VmHWM)\n' \
+    "$(awk -v k="$private" 'BEGIN {print k / 1024}')" "$(awk -v k="$first_private" 'BEGIN {print k / 1024}')" \
+    "$(awk -v k="$peak" 'BEGIN {print k / 1024}')"
   printf 'lynx -dump -width=140      %6s ms   ratio %s\n' "$l" "$(ratio "$a" "$l")"
   printf 'w3m -dump -cols 140        %6s ms   ratio %s\n' "$w" "$(ratio "$a" "$w")"
 }

@@ -7,7 +7,8 @@
 // LoadHtmlFile until laid out, a line "MS PATH" each (tools/bench/pages.sh).
 // velk-bench-viewer --memory PAGE: the workbench's path for a large page in
 // steps (windows made, the page's text read, a hidden memo given it, the
-// control's layout, a paint), each announced by a line "step WHAT" and
+// control's layout, a paint, then the memo and the layout once more, as a
+// second search of the same size does), each announced by a line "step WHAT" and
 // ended by a line on standard input, so that the caller can read the
 // process's memory between them (tools/bench/memoria_pagina.sh).
 #include <windows.h>
@@ -109,6 +110,15 @@ int MemorySteps(const char* pagePath) {
   DeleteObject(bitmap);
   DeleteDC(dc);
   step("painted");
+  // A second search of the same size: the memo takes the new page (the old
+  // one comes back and goes) and the viewer lays it out in place of the first.
+  {
+    std::string again(memo->HeldText());
+    memo->SwapText(again);
+  }
+  step("memo took the page again");
+  viewer->LoadHtmlFromText(memo->HeldText());
+  step("viewer laid it out again");
   std::printf("page %zu bytes, document %d px high\n", memo->HeldText().size(), viewer->DocumentHeight());
   delete form;
   return 0;

@@ -3,16 +3,19 @@
 // its own type: the same small number meant different things in each (3 is
 // the right side for a paragraph or table but the left side for an image).
 // The enumerators keep the codes the document dump prints.
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace velk::htmlview {
 
-// Justification of text sections, tables, cells and rules.
-enum class HorzAlign { Left = 1, Center = 2, Right = 3 };
+// Justification of text sections, tables, cells and rules (a byte: every
+// text section holds one).
+enum class HorzAlign : std::uint8_t { Left = 1, Center = 2, Right = 3 };
 
-// Where a cell's content sits in the cell's height.
-enum class VertAlign { Top = 0, Middle = 1, Bottom = 2 };
+// Where a cell's content sits in the cell's height (a byte: every table
+// cell holds one).
+enum class VertAlign : std::uint8_t { Top = 0, Middle = 1, Bottom = 2 };
 
 // An image's place: on its line (top, middle, bottom of the line) or
 // floating at one side of its cell.

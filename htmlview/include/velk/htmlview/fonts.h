@@ -1,8 +1,9 @@
 #pragma once
 // The fonts of text runs: TMyFont (a font description with the size it
 // would have at base size 12 and the fixed-pitch flag), and TFontObj, one
-// run of a text section in one font, which holds its font from the shared
-// cache and that font's metrics.
+// run of a text section in one font, which holds its font description and
+// link as its document keeps them (RunPool) and its font from the shared
+// cache, whose metrics are the run's.
 #include <string>
 
 #include "velk/htmlview/face_name.h"
@@ -55,27 +56,37 @@ TColor PaletteColour(TColor colour);
 
 class TFontObj {
  public:
-  TFontObj(int pos, const TMyFont& font, const TUrlTarget& url) : Pos(pos), Font(font), Url(url) {}
+  // A run from `pos` in a kept font (never null) and link (null: none), as
+  // its document's RunPool keeps them.
+  TFontObj(int pos, const TMyFont* font, const TUrlTarget* link) : Pos(pos), font_(font), link_(link) {}
 
+  const TMyFont& Font() const { return *font_; }
   // A new font: the run is measured again when next used.
-  void SetFont(const TMyFont& font) {
-    Font = font;
+  void SetFont(const TMyFont* font) {
+    font_ = font;
     cached_.Reset();
   }
-  void FontChanged() { cached_.Reset(); }
-  // The run's font from the cache, with its metrics taken into the run.
+  // The run's link; an empty one when it is in none.
+  const TUrlTarget& Url() const { return link_ ? *link_ : NoLink(); }
+  bool HasLink() const { return link_ && !link_->Url.empty(); }
+  const TUrlTarget* Link() const { return link_; }
+  void SetLink(const TUrlTarget* link) { link_ = link; }
+
+  // The run's font from the cache; the metrics below are its metrics from
+  // then on (0 before).
   const CachedFont& Resolve(FontCache& cache);
+  int LineHeight() const { return cached_ ? cached_->Metrics().Height + cached_->Metrics().ExternalLeading : 0; }
+  int FontHeight() const { return cached_ ? cached_->Metrics().Height : 0; }
+  int Overhang() const { return cached_ ? cached_->Metrics().Overhang : 0; }
+  int Descent() const { return cached_ ? cached_->Metrics().Descent : 0; }
 
   int Pos;  // first character, from the section's start
-  TMyFont Font;
-  int LineHeight = 0;  // font height plus external leading
-  int FontHeight = 0;
-  int Overhang = 0;
-  int Descent = 0;
   int SScript = 0;  // 0 none, 1 subscript, 2 superscript
-  TUrlTarget Url;
 
  private:
+  static const TUrlTarget& NoLink();
+  const TMyFont* font_;
+  const TUrlTarget* link_;
   FontRef cached_;
 };
 

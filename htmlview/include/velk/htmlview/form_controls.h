@@ -10,6 +10,7 @@
 
 #include "velk/htmlview/attributes.h"
 #include "velk/htmlview/platform.h"
+#include "velk/htmlview/thin_vector.h"
 
 namespace velk::htmlview {
 
@@ -219,7 +220,7 @@ class TFormControlList {
   // Distance from `pos` to the first control at or after it; 9999 when none.
   int NextControlPos(int pos) const;
 
-  std::vector<TFormControlObj*> Items;
+  ThinVector<TFormControlObj*> Items;
 };
 
 class ThtmlForm {

@@ -13,6 +13,7 @@
 #include "velk/htmlview/alignment.h"
 #include "velk/htmlview/attributes.h"
 #include "velk/htmlview/canvas.h"
+#include "velk/htmlview/thin_vector.h"
 
 namespace velk::htmlview {
 
@@ -134,7 +135,7 @@ class TImageObjList {
   bool PtInImage(int x, int y, ImageHit& hit) const;
   bool PtInObject(int x, int y, TImageObj*& image, int& imageX, int& imageY) const;
 
-  std::vector<std::unique_ptr<TImageObj>> Items;
+  ThinVector<std::unique_ptr<TImageObj>> Items;
 };
 
 // A client-side image map: its areas' links, targets and regions.

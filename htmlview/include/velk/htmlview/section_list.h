@@ -13,6 +13,7 @@
 #include "velk/htmlview/form_controls.h"
 #include "velk/htmlview/images.h"
 #include "velk/htmlview/platform.h"
+#include "velk/htmlview/run_pool.h"
 
 namespace velk::htmlview {
 
@@ -155,6 +156,8 @@ class TSectionList : public TCell {
   ViewerPlatform& Platform() { return platform_; }
   // The process's shared fonts.
   FontCache& Fonts() const { return platform_.Fonts(); }
+  // The font descriptions and links the runs of this document point at.
+  RunPool& Runs() { return runs_; }
 
  private:
   friend class TCell;  // counts the section layouts
@@ -168,6 +171,7 @@ class TSectionList : public TCell {
   int backgroundOriginX_ = 0;  // where the last paint's tiles began across
   std::vector<std::string> processErrors_;
   long sectionLayouts_ = 0;
+  RunPool runs_;  // emptied only once the sections are gone
 };
 
 }  // namespace velk::htmlview

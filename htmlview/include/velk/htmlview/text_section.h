@@ -7,6 +7,7 @@
 // Two bytes of the text stand for objects: kImageChar where an image sits
 // (its TImageObj carries the position) and kControlChar where a form
 // control sits. The text is always followed by a zero byte.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "velk/htmlview/fonts.h"
 #include "velk/htmlview/form_controls.h"
 #include "velk/htmlview/images.h"
+#include "velk/htmlview/run_pool.h"
 #include "velk/htmlview/section.h"
 #include "velk/htmlview/small_vector.h"
 
@@ -103,16 +105,19 @@ class TSection : public TSectionBase {
   static constexpr int kMaxText = 20000;
   static constexpr int kLevelIndent = 35;
 
+  // The small fields first and as bytes: they fill the base's last word.
+  // A result page holds tens of thousands of sections.
+  HorzAlign Alignment = HorzAlign::Left;
+  std::uint8_t ListKind = 0;   // 0 none, 1 ordered item, 2 unordered item, 3 definition item
+  std::uint8_t ClearMode = 0;  // 0 none, 1 left, 2 right, 3 both
+  std::int16_t ListLevel = 0;  // nesting is bounded far below its range
+  std::int16_t LevelIndent = 0;
+  int ItemNumber = 0;
+  int FirstLineLeft = 0;  // the first line's left edge, for list markers
   TImageObjList Images;
   TFormControlList FormControls;
-  int ListLevel = 0;
-  int LevelIndent = 0;
-  int ItemNumber = 0;
-  TMyFont BaseFont;  // the font at creation; list numbers use it
-  int ListKind = 0;  // 0 none, 1 ordered item, 2 unordered item, 3 definition item
-  HorzAlign Alignment = HorzAlign::Left;
-  int ClearMode = 0;      // 0 none, 1 left, 2 right, 3 both
-  int FirstLineLeft = 0;  // the first line's left edge, for list markers
+  // The font at creation; list numbers use it.
+  const TMyFont& BaseFont() const { return *baseFont_; }
 
  protected:
   // Appends without the leading-blank rule (preformatted text).
@@ -162,8 +167,10 @@ class TSection : public TSectionBase {
   // The run that starts at the text's end with `font` (a new one unless the
   // last starts there); a new run keeps the previous one's link if `keepLink`.
   TFontObj& StartRun(const TMyFont& font, bool keepLink);
+  RunPool& Pool() const;
 
   TSectionList* document_;
+  const TMyFont* baseFont_;  // kept by the document's RunPool
   int layoutY_ = 0;  // document Y of the last layout
   // What the last layout's lines were broken for: the document's layout
   // generation (-1: nothing kept) and the indent's edges and width.
