@@ -190,6 +190,8 @@ figures() { cat "$work/$1.$2"; }
 drop_tables() {
   local f
   for f in "$1"/dados/*.db; do
+    # Pages not yet written to the disk (a file just copied) stay: written first.
+    sync "$f"
     dd if="$f" iflag=nocache count=0 status=none
     (($(cached_kb "$f") == 0)) || { echo "$f stays in the page cache" >&2; exit 1; }
   done

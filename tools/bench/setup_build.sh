@@ -5,7 +5,7 @@
 # being the threads our packing deflates on (velk-bench-archive --threads of
 # the native build, which it builds). The runs are interleaved; prints the
 # sizes, each side's wall and processor time (medians with their spread;
-# setupwiz's is its Wine process's, the Wine server's apart) and the ratios
+# setupwiz's is its Wine process's, the Wine server's not counted) and the ratios
 # of the medians. Not a test. Needs both configurations built.
 #   tools/bench/setup_build.sh [--kit] [RUNS]
 # Without --kit the payload is 20 MB: the shipped tables, velk.ini and a
@@ -47,7 +47,9 @@ C=$prefix/drive_c
 src=$C/velk/programa
 # build: one `setupwiz -b`, timed (wall and cpu: its Wine process's).
 build() {
-  timed wine 'C:\setup\setupwiz.exe' -b >/dev/null 2>&1 || { echo "setupwiz -b failed (status $?)" >&2; exit 1; }
+  local rc=0
+  timed wine 'C:\setup\setupwiz.exe' -b >/dev/null 2>&1 || rc=$?
+  ((rc == 0)) || { echo "setupwiz -b failed (status $rc)" >&2; exit "$rc"; }
 }
 # report LABEL "RUNS..." "CPU...": one side's medians with their spread.
 report() {
