@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numeric>
+#include <algorithm>
 
 #include "archive_support.h"
 
@@ -379,6 +381,45 @@ TEST(QvrlCompress, DisksAreSoughtThroughOnNewDiskAtMostFourTimes) {
   z.ExtractDirectory = out2.text();
   z.SetFilesToProcess({src});
   EXPECT_EQ(ExpectThrows([&] { z.ExtractFiles(); }), "Could not open the correct disk file 2");
+}
+
+// An entry is inflated sixteen blocks at a time, but written and reported in
+// blocks of 4,096 bytes, short only at the end of each disk's part.
+TEST(QvrlCompress, ALargeEntryAcrossDisksComesInBlocksThatEndWithEachDisk) {
+  TempFolder dir, disks, out;
+  const std::string src = Path(dir, "big.bin"), arc = Path(dir, "files.1");
+  const std::string noise = PackNoise(src, arc, 700000, 13);
+  {
+    CappedFileSystem capped(Files(), 100000);
+    TQvrlCompress::Services services;
+    services.files = &capped;
+    TQvrlCompress c(services);
+    c.SetCompressedFile(arc);
+    c.OnNewDisk = [&](TQvrlCompress&, int, std::string& path) { path = disks.text(); };
+    c.CopyToDisks(disks.text(), "files.1");
+  }
+  int parts = 0;
+  while (Files().Exists(Path(disks, "files." + std::to_string(parts + 1)))) ++parts;
+  ASSERT_GE(parts, 4);
+
+  TQvrlCompress x;
+  x.SetCompressedFile(Path(disks, "files.1"));
+  x.ExtractDirectory = out.text();
+  std::vector<std::int32_t> blocks;  // bytes per block
+  std::int32_t done = 0;
+  x.OnStatus = [&](TQvrlCompress&, TlzhFileStats& s) {
+    if (s.FileDone > done) blocks.push_back(s.FileDone - done);
+    done = s.FileDone;
+  };
+  x.SetFilesToProcess({src});
+  x.ExtractFiles();
+  EXPECT_EQ(Bytes(Path(out, "big.bin")), noise);
+  // The part ends show as the short blocks, one before each next disk at most.
+  const auto short_blocks =
+      std::count_if(blocks.begin(), blocks.end() - 1, [](std::int32_t b) { return b != 4096; });
+  EXPECT_LE(short_blocks, parts - 1);
+  EXPECT_GE(short_blocks, 1);
+  EXPECT_EQ(std::accumulate(blocks.begin(), blocks.end(), std::int64_t{0}), static_cast<std::int64_t>(noise.size()));
 }
 
 TEST(QvrlCompress, EventsComeInOrderAndFileCountAnswersFromMemoryAfterPacking) {

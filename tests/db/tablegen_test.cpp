@@ -9,6 +9,7 @@
 
 #include "csv.h"
 #include "generator.h"
+#include "velk/app/equivalencias.h"
 #include "velk/db/error.h"
 #include "velk/db/session.h"
 #include "velk/db/table.h"
@@ -308,6 +309,19 @@ TEST(Layouts, EveryTableIsListedWithItsKeyAndProtection) {
   EXPECT_EQ(velk::model::FindTableLayout("Reparos.db")->def.key.size(), 4u);
   EXPECT_EQ(velk::model::FindTableLayout("nada.db"), nullptr);
   EXPECT_EQ(std::string(velk::model::kTablePassword).size(), 10u);
+}
+
+// The transistors' index carries every field the equivalence search puts in
+// its criteria, in its order, so that a search finds the range on the first
+// and checks the rest within the index, reading only passing rows.
+TEST(Layouts, TheTransistorIndexCarriesEveryCriterionOfTheEquivalenceSearch) {
+  const auto* t = velk::model::FindTableLayout("Transistores.db");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->def.indexes.size(), 1u);
+  Fields campos;
+  for (const velk::app::Criterio& c : velk::app::CriteriosDe(velk::app::TipoBusca::Transistores))
+    campos.push_back(c.campo);
+  EXPECT_EQ(t->def.indexes[0], campos);
 }
 
 }  // namespace

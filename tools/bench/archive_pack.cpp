@@ -1,7 +1,10 @@
 // Packs the files named on the command line into one archive with
 // TQvrlCompress, as the build of the setup files does, and prints the time
-// and sizes. Driven by tools/bench/archive_pack.sh; not a test.
+// and sizes; or prints how many threads the packing deflates on, for the
+// other side of a comparison to use as many. Driven by
+// tools/bench/archive_pack.sh; not a test.
 //   velk-bench-archive ARCHIVE FILE...
+//   velk-bench-archive --threads
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -10,8 +13,12 @@
 #include "velk/installer/qvrl_compress.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--threads") {
+    std::printf("%u\n", velk::installer::DeflateThreads());
+    return 0;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: velk-bench-archive ARCHIVE FILE...\n");
+    std::fprintf(stderr, "usage: velk-bench-archive ARCHIVE FILE... | --threads\n");
     return 2;
   }
   std::vector<std::string> files(argv + 2, argv + argc);

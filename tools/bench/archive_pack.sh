@@ -2,12 +2,15 @@
 # Packing speed of the setup archive against pigz: packs a 64 MB payload of
 # mixed binaries (programs and libraries of this machine, the same files on
 # every run of one machine) with TQvrlCompress at level 9 in a native build
-# without sanitizers, then runs `pigz -9 -z -p1` (zlib format, one thread)
-# on the same files, and prints both times and their ratio. Not a test.
+# without sanitizers, then runs `pigz -9 -z -p N` (zlib format) on the same
+# files with N the threads our packing deflates on, the two interleaved run
+# by run. Prints each side's wall and processor time (medians with their
+# spread) and the ratios of the medians. Not a test.
 #   tools/bench/archive_pack.sh [RUNS]
 set -euo pipefail
 source "$(dirname "$0")/native.sh"
-runs=${1:-3}
+source "$(dirname "$0")/stats.sh"
+runs=${1:-5}
 command -v pigz >/dev/null || "$here/tools/setup.sh"
 
 bench_build velk-bench-archive
@@ -31,21 +34,26 @@ while IFS= read -r f; do
 done <<<"$files"
 echo "payload: ${#payload[@]} files, $total bytes"
 
-ms() { echo $(($(date +%s%N) / 1000000)); }
-ours=() theirs=()
+packer=$bench/installer/engine/archive/velk-bench-archive
+threads=$("$packer" --threads)
+# On one processor our packing deflates on the caller's thread alone.
+pigz_threads=$((threads > 0 ? threads : 1))
+echo "load before: $(load_average)"
+ours=() theirs=() ours_cpu=() theirs_cpu=()
 for _ in $(seq "$runs"); do
-  t0=$(ms)
-  "$bench/installer/engine/archive/velk-bench-archive" "$work/files.1" "${payload[@]}" >"$work/ours.txt"
-  t1=$(ms)
-  pigz -9 -z -p1 -c "${payload[@]}" >"$work/pigz.zz"
-  t2=$(ms)
-  ours+=($((t1 - t0)))
-  theirs+=($((t2 - t1)))
+  timed "$packer" "$work/files.1" "${payload[@]}" >"$work/ours.txt"
+  ours+=("$wall") ours_cpu+=("$cpu")
+  timed pigz -9 -z -p "$pigz_threads" -c "${payload[@]}" >"$work/pigz.zz"
+  theirs+=("$wall") theirs_cpu+=("$cpu")
 done
+echo "load after: $(load_average)"
 cat "$work/ours.txt"
-echo "pigz -9 -z -p1: $(stat -c %s "$work/pigz.zz") bytes packed"
-best() { printf '%s\n' "$@" | sort -n | head -1; }
-o=$(best "${ours[@]}") p=$(best "${theirs[@]}")
-echo "TQvrlCompress runs (ms): ${ours[*]}"
-echo "pigz runs (ms):          ${theirs[*]}"
-awk -v o="$o" -v p="$p" 'BEGIN { printf "best of each: %d ms / %d ms = ratio %.3f (goal <= 1.1)\n", o, p, o / p }'
+echo "pigz -9 -z -p $pigz_threads: $(stat -c %s "$work/pigz.zz") bytes packed"
+echo "TQvrlCompress ($threads deflate threads), $runs runs interleaved with pigz's:"
+echo "  wall ms:      $(summary "${ours[@]}")   runs ${ours[*]}"
+echo "  processor ms: $(summary "${ours_cpu[@]}")   runs ${ours_cpu[*]}"
+echo "pigz -p $pigz_threads:"
+echo "  wall ms:      $(summary "${theirs[@]}")   runs ${theirs[*]}"
+echo "  processor ms: $(summary "${theirs_cpu[@]}")   runs ${theirs_cpu[*]}"
+echo "ratio ours / pigz, wall: $(ratio_of "${ours[*]}" "${theirs[*]}") (goal <= 1.1)"
+echo "ratio ours / pigz, processor time: $(ratio_of "${ours_cpu[*]}" "${theirs_cpu[*]}")"

@@ -64,7 +64,7 @@ pid_of() {
   for p in $(pgrep -f "$1"); do
     case $(cat "/proc/$p/comm" 2>/dev/null) in bash | tail | wine-run.sh) continue ;; esac
     local environment
-    environment=$(tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null) || continue
+    environment=$(tr '\0' '\n' 2>/dev/null <"/proc/$p/environ") || continue
     if grep -qxF "$2" <<<"$environment"; then echo "$p"; return; fi
   done
   return 1

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Measures the HTTP client: a 10 MB body from the scripted local server
 # through T_HTTP (velk-bench-http under Wine: HEAD, then GET, as the update
-# check asks) against curl's GET of the same URL. Not a test.
+# check asks) against curl making the same two requests. Prints medians of
+# interleaved rounds with their spread, and the ratio. Not a test.
 #   tools/bench/http.sh [RUNS]     (needs tools/build.sh win)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 source "$here/tools/env.sh"
+source "$here/tools/bench/stats.sh"
 runs=${1:-5}
 bench=$here/build/win/tests/http/velk-bench-http.exe
 [[ -e $bench ]] || { echo "missing $bench: build win first" >&2; exit 1; }
@@ -26,21 +28,24 @@ PY
 )
 url=http://127.0.0.1:$port/v/corpo.bin
 
-read -r _ bytes best median < <("$here/tools/wine-run.sh" "$bench" "$url" "$runs" | tr -d '\r')
-curl_times=()
+# Interleaved round by round: T_HTTP's HEAD and GET (timed inside its
+# program, so Wine's start is not counted), then curl making the same two
+# requests, HTTP/1.0, each on a connection of its own (curl's own times of
+# the two transfers, so its start is not counted either).
+echo "load before: $(load_average)"
+ours=() theirs=()
 for ((i = 0; i < runs; i++)); do
-  t=$(curl -s -o /dev/null -w '%{time_total}' "$url")
-  size=$(curl -s "$url" | wc -c)
-  [[ $size == "$bytes" ]] || { echo "curl got $size bytes, T_HTTP $bytes" >&2; exit 1; }
-  curl_times+=("$t")
+  read -r _ bytes seconds < <("$here/tools/wine-run.sh" "$bench" "$url" 1 | tr -d '\r')
+  ours+=("$seconds")
+  mapfile -t transfers < <(curl -s --http1.0 -I -o /dev/null -w '%{time_total} %{size_download}\n' "$url" \
+    --next -s --http1.0 -o /dev/null -w '%{time_total} %{size_download}\n' "$url")
+  ((${#transfers[@]} == 2)) || { echo "curl made ${#transfers[@]} transfers, not 2" >&2; exit 1; }
+  [[ ${transfers[1]#* } == "$bytes" ]] || { echo "curl got ${transfers[1]#* } bytes, T_HTTP $bytes" >&2; exit 1; }
+  theirs+=("$(LC_ALL=C awk -v h="${transfers[0]% *}" -v g="${transfers[1]% *}" 'BEGIN {printf "%.4f", h + g}')")
 done
-python3 - "$bytes" "$best" "$median" "${curl_times[@]}" <<'PY'
-import statistics, sys
-size = int(sys.argv[1]); best = float(sys.argv[2]); median = float(sys.argv[3])
-curl = sorted(float(t) for t in sys.argv[4:])
-mb = size / 1e6
-print("body: %d bytes" % size)
-print("T_HTTP (HEAD + GET, under Wine): best %.3f s, median %.3f s -> %.1f MB/s (median)" % (best, median, mb / median))
-print("curl (GET, native):              best %.3f s, median %.3f s -> %.1f MB/s (median)" % (curl[0], statistics.median(curl), mb / statistics.median(curl)))
-print("throughput ratio T_HTTP / curl (medians): %.2f" % (statistics.median(curl) / median))
-PY
+echo "load after: $(load_average)"
+mbs() { LC_ALL=C awk -v n="$bytes" -v t="$(median "$@")" 'BEGIN {printf "%.1f MB/s", n / 1e6 / t}'; }
+echo "body: $bytes bytes; $runs rounds"
+echo "T_HTTP HEAD + GET (under Wine), s: $(summary "${ours[@]}") -> $(mbs "${ours[@]}")"
+echo "curl HEAD + GET (native), s:       $(summary "${theirs[@]}") -> $(mbs "${theirs[@]}")"
+echo "time ratio T_HTTP / curl: $(ratio_of "${ours[*]}" "${theirs[*]}")"

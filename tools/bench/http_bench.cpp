@@ -1,6 +1,6 @@
 // Fetches a URL through T_HTTP (HEAD, then GET, as the update check does)
-// RUNS times and prints the best and median seconds and the body's size, one
-// line: "velk-http BYTES BEST MEDIAN". A measurement, not a test.
+// RUNS times and prints the body's size and each run's seconds, in run
+// order, one line: "velk-http BYTES SECONDS...". A measurement, not a test.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     bytes = http.Received.size();
   }
-  std::sort(seconds.begin(), seconds.end());
-  std::printf("velk-http %zu %.4f %.4f\n", bytes, seconds.front(), seconds[seconds.size() / 2]);
+  std::printf("velk-http %zu", bytes);
+  for (const double s : seconds) std::printf(" %.4f", s);
+  std::printf("\n");
   return 0;
 }

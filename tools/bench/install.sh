@@ -3,16 +3,18 @@
 # programs and libraries of this machine, the same bytes on every run of one
 # machine) is packed into a setup archive, then installed through an install
 # file with its events and the message pump on, timed inside the program;
-# `pigz -dz` inflates the entry's own zlib stream. Prints both times and the
-# throughput ratio (pigz's time over ours). Not a test.
+# `pigz -dz` inflates the entry's own zlib stream to a file, the two
+# interleaved run by run. Prints both sides' times (medians with their
+# spread) and the ratio of the median times, ours over pigz's. Not a test.
 #   tools/bench/install.sh [RUNS]     (needs tools/build.sh win)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 bench=$here/build/win/tests/installer/velk-bench-install.exe
 [[ -e $bench ]] || { echo "missing $bench: build win first" >&2; exit 1; }
-runs=${1:-3}
+runs=${1:-7}
 work=$(mktemp -d /tmp/velk-bench-install.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+source "$here/tools/bench/stats.sh"
 
 source "$here/tools/bench/payload.sh"
 machine_payload "$work/payload.bin" $((64 * 1024 * 1024))
@@ -22,7 +24,7 @@ win() { echo "Z:${1//\//\\}"; }
   "$(win "$work/entry.zz")"
 mkdir -p "$work/dest"
 
-ms() { echo $(($(date +%s%N) / 1000000)); }
+echo "load before: $(load_average)"
 ours=() theirs=()
 for _ in $(seq "$runs"); do
   rm -f "$work/dest/payload.bin"
@@ -30,15 +32,13 @@ for _ in $(seq "$runs"); do
     "$(win "$work/dest")")
   echo "$out" | grep -v '^ms='
   ours+=("$(echo "$out" | sed -n 's/^ms=//p' | tr -d '\r')")
-  t0=$(ms)
-  pigz -dz -c "$work/entry.zz" >"$work/pigz.out"
-  t1=$(ms)
-  theirs+=($((t1 - t0)))
+  rm -f "$work/pigz.out"
+  timed pigz -dz -c "$work/entry.zz" >"$work/pigz.out"
+  theirs+=("$wall")
 done
+echo "load after: $(load_average)"
 cmp -s "$work/dest/payload.bin" "$work/payload.bin" || { echo "the installed file differs" >&2; exit 1; }
 cmp -s "$work/pigz.out" "$work/payload.bin" || { echo "pigz's output differs" >&2; exit 1; }
-best() { printf '%s\n' "$@" | sort -n | head -1; }
-o=$(best "${ours[@]}") p=$(best "${theirs[@]}")
-echo "install runs (ms): ${ours[*]}"
-echo "pigz -dz runs (ms): ${theirs[*]}"
-awk -v o="$o" -v p="$p" 'BEGIN { printf "best of each: pigz %d ms / install %d ms = throughput ratio %.3f (goal >= 0.8)\n", p, o, p / o }'
+echo "install ms (inside the program): $(summary "${ours[@]}")   runs ${ours[*]}"
+echo "pigz -dz ms:                     $(summary "${theirs[@]}")   runs ${theirs[*]}"
+echo "time ratio install / pigz -dz: $(ratio_of "${ours[*]}" "${theirs[*]}") (goal <= 1.25)"

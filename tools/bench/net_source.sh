@@ -2,12 +2,15 @@
 # Measures the network source: a 100 MB file from the local HTTP test server
 # (tests/installer/net_servers.py, 127.0.0.1:80) through
 # TCustomNetInstallLocation and WinInet under Wine (velk-bench-net), against
-# curl's GET of the same URL into a file. Not a test.
+# curl's GET of the same URL into a file, interleaved round by round (both
+# timed without their process's start). Prints medians with their spread and
+# the ratio. Not a test.
 #   tools/bench/net_source.sh [RUNS]     (needs tools/build.sh win)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 source "$here/tools/env.sh"
-runs=${1:-3}
+source "$here/tools/bench/stats.sh"
+runs=${1:-5}
 bench=$here/build/win/tools/bench/velk-bench-net.exe
 [[ -e $bench ]] || { echo "missing $bench: build win first" >&2; exit 1; }
 command -v curl >/dev/null || { echo "curl is missing" >&2; exit 1; }
@@ -19,20 +22,19 @@ trap cleanup EXIT
 url=http://127.0.0.1/pub/big.1
 served=$state/www/pub/big.1
 
-read -r _ bytes best median < <("$here/tools/wine-run.sh" "$bench" 127.0.0.1 pub big.1 "Z:$state/copy.1" "$runs" | tr -d '\r')
-cmp -s "$served" "$state/copy.1" || { echo "the network source's copy differs from the served file" >&2; exit 1; }
-curl_times=()
+echo "load before: $(load_average)"
+ours=() theirs=()
 for ((i = 0; i < runs; i++)); do
-  curl_times+=("$(curl -s -o "$state/curl.1" -w '%{time_total}' "$url")")
+  rm -f "$state/copy.1" "$state/curl.1"
+  read -r _ bytes seconds < <("$here/tools/wine-run.sh" "$bench" 127.0.0.1 pub big.1 "Z:$state/copy.1" 1 | tr -d '\r')
+  cmp -s "$served" "$state/copy.1" || { echo "the network source's copy differs from the served file" >&2; exit 1; }
+  ours+=("$seconds")
+  theirs+=("$(curl -s -o "$state/curl.1" -w '%{time_total}' "$url")")
   cmp -s "$served" "$state/curl.1" || { echo "curl's copy differs" >&2; exit 1; }
 done
-/usr/bin/python3 - "$bytes" "$best" "$median" "${curl_times[@]}" <<'PY'
-import statistics, sys
-size = int(sys.argv[1]); best = float(sys.argv[2]); median = float(sys.argv[3])
-curl = sorted(float(t) for t in sys.argv[4:])
-mb = size / 1e6
-print("file: %d bytes" % size)
-print("network source (WinInet, under Wine): best %.3f s, median %.3f s -> %.1f MB/s (median)" % (best, median, mb / median))
-print("curl (native):                        best %.3f s, median %.3f s -> %.1f MB/s (median)" % (curl[0], statistics.median(curl), mb / statistics.median(curl)))
-print("throughput ratio network source / curl (medians): %.2f" % (statistics.median(curl) / median))
-PY
+echo "load after: $(load_average)"
+mbs() { LC_ALL=C awk -v n="$bytes" -v t="$(median "$@")" 'BEGIN {printf "%.1f MB/s", n / 1e6 / t}'; }
+echo "file: $bytes bytes; $runs rounds"
+echo "network source (WinInet, under Wine), s: $(summary "${ours[@]}") -> $(mbs "${ours[@]}")"
+echo "curl (native), s:                        $(summary "${theirs[@]}") -> $(mbs "${theirs[@]}")"
+echo "time ratio network source / curl: $(ratio_of "${ours[*]}" "${theirs[*]}")"

@@ -1,6 +1,6 @@
 // Downloads a file through the network source (WinInet, HTTP) RUNS times
-// and prints the best and median seconds and the copy's size, one line:
-// "velk-net BYTES BEST MEDIAN". A measurement, not a test.
+// and prints the copy's size and each run's seconds, in run order, one
+// line: "velk-net BYTES SECONDS...". A measurement, not a test.
 //   velk-bench-net HOST FOLDER NAME LOCALFILE [RUNS]
 #include <algorithm>
 #include <chrono>
@@ -34,9 +34,8 @@ int main(int argc, char** argv) {
     }
     seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(seconds.begin(), seconds.end());
-  std::printf("velk-net %llu %.4f %.4f\n",
-              static_cast<unsigned long long>(std::filesystem::file_size(argv[4])), seconds.front(),
-              seconds[seconds.size() / 2]);
+  std::printf("velk-net %llu", static_cast<unsigned long long>(std::filesystem::file_size(argv[4])));
+  for (const double s : seconds) std::printf(" %.4f", s);
+  std::printf("\n");
   return 0;
 }

@@ -190,6 +190,8 @@ figures() { cat "$work/$1.$2"; }
 drop_tables() {
   local f
   for f in "$1"/dados/*.db; do
+    # Pages not yet written to the disk (a file just copied) stay: written first.
+    sync "$f"
     dd if="$f" iflag=nocache count=0 status=none
     (($(cached_kb "$f") == 0)) || { echo "$f stays in the page cache" >&2; exit 1; }
   done
@@ -307,7 +309,7 @@ measure() {
   cpu=$(figures "$name" cpu | median)
   {
     echo "launch $launch"
-    echo "launch_best $(figures "$name" launch | sort -n | head -1)"
+    echo "launch_runs $(figures "$name" launch | tr '\n' ' ')"
     echo "cpu $cpu"
     echo "key $(median <<<"$keys")"
     echo "before $before"
@@ -370,7 +372,14 @@ if [[ -n ${failed[500k]:-} || -n ${failed[shipped]:-} ]]; then
   exit "$status"
 fi
 echo "  (each cold start begins with the set's table files dropped from the page cache: posix_fadvise DONTNEED on each file)"
-echo "  cold start from launch, 500k / shipped: $(ratio "${result[500k.launch]}" "${result[shipped.launch]}") (at most 1.3; medians; the best runs: $(ratio "${result[500k.launch_best]}" "${result[shipped.launch_best]}")); its CPU time: $(ratio "${result[500k.cpu]}" "${result[shipped.cpu]}")"
+# round_spread "A..." "B...": the lowest and highest of the rounds' own A / B
+# (the launches of one round were interleaved).
+round_spread() {
+  awk -v a="$1" -v b="$2" 'BEGIN {n = split(a, x, " "); split(b, y, " ")
+    for (i = 1; i <= n; i++) if (y[i] > 0) {r = x[i] / y[i]; if (lo == "" || r < lo) lo = r; if (hi == "" || r > hi) hi = r}
+    printf "%.2f-%.2f", lo, hi}'
+}
+echo "  cold start from launch, 500k / shipped: $(ratio "${result[500k.launch]}" "${result[shipped.launch]}") (at most 1.3; medians; the rounds' own ratios $(round_spread "${result[500k.launch_runs]}" "${result[shipped.launch_runs]}")); its CPU time: $(ratio "${result[500k.cpu]}" "${result[shipped.cpu]}")"
 echo "  keystroke to the repaint, 500k / shipped: $(ratio "${result[500k.key]}" "${result[shipped.key]}") (at most 1.3)"
 echo "  memory after the broad search at 500k / the bytes of the result's text, $(mb $((result[500k.text] / 1024))) MB:"
 echo "    velkapp's own peak private memory (its RssAnon less a minimal Win32 program's, $(mb "${result[500k.private_after]}") - $(mb "${result[500k.minimal]}") MB): $(ratio $(((result[500k.private_after] - result[500k.minimal]) * 1024)) "${result[500k.text]}") (at most 2)"

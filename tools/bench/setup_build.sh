@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The setup build against pigz: `wine setupwiz.exe -b` (Wine's start
 # included) packing a payload into setup.1, files.1 and the self-extracting
-# setup.exe, then `pigz -9 -z -p1` (zlib format, one thread) over the same
-# files. Prints the times, the sizes and the ratios. Not a test. Needs both
-# configurations built.
+# setup.exe, then `pigz -9 -z -p N` (zlib format) over the same files, N
+# being the threads our packing deflates on (velk-bench-archive --threads of
+# the native build, which it builds). The runs are interleaved; prints the
+# sizes, each side's wall and processor time (medians with their spread;
+# setupwiz's is its Wine process's, the Wine server's not counted) and the ratios
+# of the medians. Not a test. Needs both configurations built.
 #   tools/bench/setup_build.sh [--kit] [RUNS]
 # Without --kit the payload is 20 MB: the shipped tables, velk.ini and a
 # velkapp.exe made of this machine's programs (the same bytes on every run
@@ -17,17 +20,22 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 source "$here/tools/env.sh"
 source "$here/tests/installer/e2e/kit_layout.sh"
+source "$here/tools/bench/native.sh"
+source "$here/tools/bench/stats.sh"
 kit=0
 if [[ ${1:-} == --kit ]]; then
   kit=1
   shift
 fi
-runs=${1:-3}
+runs=${1:-5}
 win=$here/build/win
 for f in "$win/installer/setupwiz.exe" "$win/loader/QuorvelLoadProgram.exe" "$here/build/host/dados/Transistores.db"; do
   [[ -e $f ]] || { echo "missing $f: build host and win first" >&2; exit 1; }
 done
 command -v pigz >/dev/null || { echo "pigz is missing: run tools/setup.sh" >&2; exit 1; }
+bench_build velk-bench-archive
+threads=$("$bench/installer/engine/archive/velk-bench-archive" --threads)
+pigz_threads=$((threads > 0 ? threads : 1))
 # A prefix of its own (made once), so its wineserver serves only this build.
 prefix=$win/bench-setup/prefix
 mkdir -p "$win/bench-setup"
@@ -37,8 +45,18 @@ wineserver -p >/dev/null 2>&1 </dev/null || true
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 C=$prefix/drive_c
 src=$C/velk/programa
-ms() { echo $(($(date +%s%N) / 1000000)); }
-best() { printf '%s\n' "$@" | sort -n | head -1; }
+# build: one `setupwiz -b`, timed (wall and cpu: its Wine process's).
+build() {
+  local rc=0
+  timed wine 'C:\setup\setupwiz.exe' -b >/dev/null 2>&1 || rc=$?
+  ((rc == 0)) || { echo "setupwiz -b failed (status $rc)" >&2; exit "$rc"; }
+}
+# report LABEL "RUNS..." "CPU...": one side's medians with their spread.
+report() {
+  echo "$1"
+  echo "  wall ms:      $(summary $2)   runs $2"
+  echo "  processor ms: $(summary $3)   runs $3"
+}
 
 if ((kit)); then
   uninstall=$win/installer/standins/uninstall.exe
@@ -56,13 +74,11 @@ if ((kit)); then
   # The program folder as it ships; kit_layout's stand-ins stay only where
   # the build has no help page or picture of its own.
   "$here/tools/package-app.sh" "$src" >/dev/null
-  echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
-  ours=() theirs=()
+  echo "load before: $(load_average)"
+  ours=() theirs=() ours_cpu=() theirs_cpu=()
   for run in $(seq "$runs"); do
-    t0=$(ms)
-    wine 'C:\setup\setupwiz.exe' -b >/dev/null 2>&1 || { echo "setupwiz -b failed (status $?)" >&2; exit 1; }
-    t1=$(ms)
-    ours+=($((t1 - t0)))
+    build
+    ours+=("$wall") ours_cpu+=("$cpu")
     if ((run == 1)); then
       # The files the build packed, by their source paths (C:\... on this
       # prefix's drive C), and its compressed bytes.
@@ -72,17 +88,14 @@ if ((kit)); then
       for f in "${packed[@]}"; do [[ -f $f ]] || { echo "the build packed $f, which is not there" >&2; exit 1; }; done
       echo "packed: ${#packed[@]} files, $(cat "${packed[@]}" | wc -c) bytes ($(grep -c '^loader' <<<"$list") in the loader's archive)"
     fi
-    t2=$(ms)
-    pigz -9 -z -p1 -c "${packed[@]}" >"$win/bench-setup/pigz-kit.zz"
-    t3=$(ms)
-    theirs+=($((t3 - t2)))
+    timed pigz -9 -z -p "$pigz_threads" -c "${packed[@]}" >"$win/bench-setup/pigz-kit.zz"
+    theirs+=("$wall") theirs_cpu+=("$cpu")
   done
-  echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
-  echo "setup.exe: $(stat -c %s "$C/build/setup.exe") bytes (compressed streams $packed_bytes); pigz -9 -z -p1: $(stat -c %s "$win/bench-setup/pigz-kit.zz") bytes"
-  echo "setupwiz -b runs (ms):  ${ours[*]}"
-  echo "pigz runs (ms):         ${theirs[*]}"
-  o=$(best "${ours[@]}") p=$(best "${theirs[@]}")
-  LC_ALL=C awk -v o="$o" -v p="$p" 'BEGIN { printf "best of each: %d ms / %d ms = ratio %.3f\n", o, p, o / p }'
+  echo "load after: $(load_average)"
+  echo "setup.exe: $(stat -c %s "$C/build/setup.exe") bytes (compressed streams $packed_bytes); pigz -9 -z -p $pigz_threads: $(stat -c %s "$win/bench-setup/pigz-kit.zz") bytes"
+  report "setupwiz -b ($threads deflate threads; Wine's start included), $runs runs interleaved with pigz's:" "${ours[*]}" "${ours_cpu[*]}"
+  report "pigz -9 -z -p $pigz_threads over the files it packed:" "${theirs[*]}" "${theirs_cpu[*]}"
+  echo "ratio setupwiz -b / pigz, wall: $(ratio_of "${ours[*]}" "${theirs[*]}"); processor time: $(ratio_of "${ours_cpu[*]}" "${theirs_cpu[*]}")"
   exit 0
 fi
 
@@ -108,23 +121,20 @@ files=("$src/velkapp.exe" "$src/velk.ini" "$src"/dados/*.db)
 echo "payload: ${#files[@]} files, $(cat "${files[@]}" | wc -c) bytes"
 
 packed=("${files[@]}" "$C/setup/setupwiz.exe" "$C/kit/IDAPINST.DLL")
-ours=() theirs=() all=()
+echo "load before: $(load_average)"
+ours=() theirs=() all=() ours_cpu=() theirs_cpu=() all_cpu=()
 for _ in $(seq "$runs"); do
-  t0=$(ms)
-  wine 'C:\setup\setupwiz.exe' -b >/dev/null 2>&1 || { echo "setupwiz -b failed (status $?)" >&2; exit 1; }
-  t1=$(ms)
-  pigz -9 -z -p1 -c "${files[@]}" >"$win/bench-setup/pigz.zz"
-  t2=$(ms)
-  pigz -9 -z -p1 -c "${packed[@]}" >"$win/bench-setup/pigz-all.zz"
-  t3=$(ms)
-  ours+=($((t1 - t0)))
-  theirs+=($((t2 - t1)))
-  all+=($((t3 - t2)))
+  build
+  ours+=("$wall") ours_cpu+=("$cpu")
+  timed pigz -9 -z -p "$pigz_threads" -c "${files[@]}" >"$win/bench-setup/pigz.zz"
+  theirs+=("$wall") theirs_cpu+=("$cpu")
+  timed pigz -9 -z -p "$pigz_threads" -c "${packed[@]}" >"$win/bench-setup/pigz-all.zz"
+  all+=("$wall") all_cpu+=("$cpu")
 done
-echo "setup.exe: $(stat -c %s "$C/build/setup.exe") bytes; pigz -9 -z -p1: $(stat -c %s "$win/bench-setup/pigz.zz") bytes"
-o=$(best "${ours[@]}") p=$(best "${theirs[@]}") a=$(best "${all[@]}")
-echo "setupwiz -b runs (ms):            ${ours[*]}"
-echo "pigz, the payload (ms):           ${theirs[*]}"
-echo "pigz, all the build packs (ms):   ${all[*]}"
-awk -v o="$o" -v p="$p" -v a="$a" 'BEGIN {
-  printf "best of each: %d ms / %d ms = ratio %.3f (the payload); / %d ms = ratio %.3f (all it packs)\n", o, p, o / p, a, o / a }'
+echo "load after: $(load_average)"
+echo "setup.exe: $(stat -c %s "$C/build/setup.exe") bytes; pigz -9 -z -p $pigz_threads: $(stat -c %s "$win/bench-setup/pigz.zz") bytes"
+report "setupwiz -b ($threads deflate threads; Wine's start included), $runs runs interleaved with pigz's:" "${ours[*]}" "${ours_cpu[*]}"
+report "pigz -9 -z -p $pigz_threads, the payload:" "${theirs[*]}" "${theirs_cpu[*]}"
+report "pigz -9 -z -p $pigz_threads, all the build packs:" "${all[*]}" "${all_cpu[*]}"
+echo "ratio setupwiz -b / pigz, wall: $(ratio_of "${ours[*]}" "${theirs[*]}") (the payload); $(ratio_of "${ours[*]}" "${all[*]}") (all it packs)"
+echo "ratio setupwiz -b / pigz, processor time: $(ratio_of "${ours_cpu[*]}" "${theirs_cpu[*]}") (the payload); $(ratio_of "${ours_cpu[*]}" "${all_cpu[*]}") (all it packs)"

@@ -39,8 +39,13 @@ std::vector<TableLayout> Definitions() {
                       A("Toff", 15), A("Ictoff", 15), A("Ft", 15), A("Ftip", 15), A("Fftip", 15),
                       A("Encapsulamento", 20), A("Observacoes", 250)},
                      {"Identificacao"},
-                     // The equivalence search's first criteria, in its order.
-                     {{"Pd", "Ic", "Icm"}}},
+                     // Every field of the equivalence search's criteria, in its
+                     // order: the range is found on the first, and the others are
+                     // checked within the index, so a search reads from the table
+                     // only the rows that pass (at start-up, on a cold file of
+                     // 500,000 parts, a few pages instead of the hundreds of rows
+                     // with the reference's Pd, Ic and Icm).
+                     {{"Pd", "Ic", "Icm", "Polaridade", "Uso", "Vceo", "Vceosus", "Vcev", "Vbrceo"}}},
                     true));
   t.push_back(Table("DiodosR.db",
                     {{A("Identificacao", 20), A("Uso", 26), A("Vrm", 6), N("Vr"), N("Io"), A("Ifsm", 6), N("Pd"),

@@ -7,6 +7,7 @@
 #include "velk/htmlview/html_display.h"
 #include "velk/htmlview/window_print.h"
 #include "velk/scope_guard.h"
+#include "velk/trace.h"
 #include "velk/ui/application.h"
 #include "velk/win_handles.h"
 
@@ -250,10 +251,15 @@ LRESULT TPaintPanel::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (wParam & MK_CONTROL) shift |= 4;
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT paint{};
-      HDC dc = BeginPaint(Handle(), &paint);
-      const auto end = OnScopeExit([&] { EndPaint(Handle(), &paint); });
-      PaintClip(dc, paint.rcPaint);
+      {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(Handle(), &paint);
+        const auto end = OnScopeExit([&] { EndPaint(Handle(), &paint); });
+        PaintClip(dc, paint.rcPaint);
+      }
+      // When the page on the screen is up to date, for measurements.
+      if (velk::TraceEnabled())
+        velk::Trace("visualizador-pintado", viewer_.Name() + " " + std::to_string(velk::TraceMicros()));
       return 0;
     }
     case WM_PRINTCLIENT: {

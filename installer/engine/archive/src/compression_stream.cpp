@@ -143,10 +143,7 @@ class BlockDeflater {
 // sleep on the queue.
 class DeflateWorkers {
  public:
-  DeflateWorkers() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    max_ = cores <= 1 ? 0 : std::min(cores, kMaxWorkers);
-  }
+  DeflateWorkers() : max_(DeflateThreads()) {}
   DeflateWorkers(const DeflateWorkers&) = delete;
   DeflateWorkers& operator=(const DeflateWorkers&) = delete;
 
@@ -231,6 +228,11 @@ class DeflateWorkers {
   std::size_t idle_ = 0;
   bool stopping_ = false;
 };
+
+unsigned DeflateThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores <= 1 ? 0 : std::min(cores, kMaxWorkers);
+}
 
 std::shared_ptr<DeflateWorkers> MakeDeflateWorkers() { return std::make_shared<DeflateWorkers>(); }
 

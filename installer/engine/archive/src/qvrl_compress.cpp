@@ -20,6 +20,7 @@ constexpr char kCorrupt[] =
 constexpr char kSizeMismatch[] =
     "The decompressed file's size does not match with the actual size of the file.  The file is %s";
 constexpr std::size_t kInflateChunk = 65536, kInflateBlock = 4096, kCopyBlock = 8192, kReadBlock = 65536;
+constexpr std::size_t kInflateBatch = 16;  // blocks inflated at a time
 
 
 // The folder part of a path, without a trailing separator.
@@ -462,17 +463,23 @@ void TQvrlCompress::WriteAll(ArchiveFile& file, const std::uint8_t* data, std::s
 //
 // On the last disk reads stop at Offset+DataEnd, so nothing of the next
 // entry (or past the archive) is ever read.
+//
+// zlib is asked for sixteen blocks at a time, which are then written and
+// reported one block at a time as above: each call to inflate finishes its
+// last bytes on a slow path and copies its output into the stream's window,
+// so 4 KB calls cost a tenth more of the whole under Wine. A part's end or
+// the stream's end cuts the batch short, so the blocks are the same.
 void TQvrlCompress::InflateCurrent(const archive::HeaderRecord& header, ArchiveFile& target) {
   try {
     archive::BoundedInflate inflater(header.file_size);
     std::vector<std::uint8_t> chunk(kInflateChunk);
-    std::uint8_t block[kInflateBlock];
+    std::vector<std::uint8_t> batch(kInflateBatch * kInflateBlock);
     const std::int64_t end = std::int64_t{Offset} + header.data_end + 1;  // on the last disk
     std::int64_t pos = std::int64_t{Offset} + header.data_start;
     for (;;) {
       const bool last_disk = current_disk_ >= header.last_disk;
       std::size_t n = 0;
-      while (n < kInflateBlock && !inflater.Ended()) {
+      while (n < batch.size() && !inflater.Ended()) {
         if (inflater.NeedsInput()) {
           std::size_t want = kInflateChunk;
           if (last_disk) want = static_cast<std::size_t>(std::clamp<std::int64_t>(end - pos, 0, kInflateChunk));
@@ -482,10 +489,21 @@ void TQvrlCompress::InflateCurrent(const archive::HeaderRecord& header, ArchiveF
           pos += static_cast<std::int64_t>(got);
           inflater.Give(chunk.data(), got);
         }
-        n += inflater.Fill(block + n, kInflateBlock - n);
+        n += inflater.Fill(batch.data() + n, batch.size() - n);
       }
-      if (Abort) throw EqcAborted(kQcAborted);
-      Pump();
+      // The batch's blocks; an empty batch is the one empty block.
+      for (std::size_t at = 0; at < n || at == 0; at += kInflateBlock) {
+        const std::size_t size = std::min(kInflateBlock, n - at);
+        if (Abort) throw EqcAborted(kQcAborted);
+        Pump();
+        if (size == 0) break;
+        WriteAll(target, batch.data() + at, size);
+        Stats.FileDone += static_cast<std::int32_t>(size);
+        Stats.TotalDone += static_cast<std::int32_t>(size);
+        Stats.FilePercent = Percent(Stats.FileDone, Stats.UnpackedSize);
+        Stats.TotalPercent = Percent(Stats.TotalDone, Stats.TotalSize);
+        Status(Stats);
+      }
       if (n == 0) {
         if (current_disk_ < header.last_disk) {
           ++current_disk_;
@@ -495,12 +513,6 @@ void TQvrlCompress::InflateCurrent(const archive::HeaderRecord& header, ArchiveF
         }
         break;
       }
-      WriteAll(target, block, n);
-      Stats.FileDone += static_cast<std::int32_t>(n);
-      Stats.TotalDone += static_cast<std::int32_t>(n);
-      Stats.FilePercent = Percent(Stats.FileDone, Stats.UnpackedSize);
-      Stats.TotalPercent = Percent(Stats.TotalDone, Stats.TotalSize);
-      Status(Stats);
     }
     inflater.Finish();
     if (pos != end) throw archive::ArchiveError("packed data goes on after the stream's end");

@@ -95,6 +95,9 @@ class TFileHeaders {
 // of many files starts its threads once; they end with the last owner.
 class DeflateWorkers;
 std::shared_ptr<DeflateWorkers> MakeDeflateWorkers();
+// How many threads a set deflates on: one per processor, at most 8; 0 on a
+// single processor, where the caller's thread does the work.
+unsigned DeflateThreads();
 
 class TCompressionStream {
  public:
