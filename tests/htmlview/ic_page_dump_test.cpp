@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "kept_dump.h"
 #include "velk/htmlview/builder.h"
 #include "velk/htmlview/document_dump.h"
 #include "velk/htmlview/fake_canvas.h"
@@ -28,12 +29,7 @@
 namespace velk::htmlview {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadFile;
 
 // The links met along every line, asked every 4 pixels from its painted
 // left: each change of link is written with where it was met.
@@ -107,16 +103,7 @@ TEST(IcPageDump, AResultTableLaysOutPaintsAndCopiesAsBefore) {
   std::string dump;
   dump += Dump(page, 1000, false);
   dump += Dump(page, 400, true);
-  if (const char* out = std::getenv("VELK_IC_DUMP_OUT")) std::ofstream(out, std::ios::binary) << dump;
-  const std::string kept = ReadFile(VELK_LAYOUT_PAGES "/ic_result.dump");
-  ASSERT_FALSE(kept.empty());
-  std::istringstream a(dump), b(kept);
-  std::string lineA, lineB;
-  for (int n = 1;; ++n) {
-    const bool moreA = static_cast<bool>(std::getline(a, lineA)), moreB = static_cast<bool>(std::getline(b, lineB));
-    if (!moreA && !moreB) break;
-    ASSERT_EQ(moreA ? lineA : "(end)", moreB ? lineB : "(end)") << "first difference at line " << n;
-  }
+  test::ExpectAsKept(dump, VELK_LAYOUT_PAGES "/ic_result.dump", "VELK_IC_DUMP_OUT");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "kept_dump.h"
 #include "velk/htmlview/builder.h"
 #include "velk/htmlview/document_dump.h"
 #include "velk/htmlview/fake_canvas.h"
@@ -22,12 +23,7 @@
 namespace velk::htmlview {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadFile;
 
 std::string DumpAt(const std::string& page, int width) {
   FakePlatform platform;
@@ -49,16 +45,7 @@ TEST(LayoutDump, ListsDefinitionListsAndFloatsLayOutAsBefore) {
   ASSERT_GT(page.size(), 1000u);
   std::string dump;
   for (int width : {600, 300, 1000}) dump += DumpAt(page, width);
-  if (const char* out = std::getenv("VELK_LAYOUT_DUMP_OUT")) std::ofstream(out, std::ios::binary) << dump;
-  const std::string kept = ReadFile(VELK_LAYOUT_PAGES "/lists_floats.dump");
-  ASSERT_FALSE(kept.empty());
-  std::istringstream a(dump), b(kept);
-  std::string lineA, lineB;
-  for (int n = 1;; ++n) {
-    const bool moreA = static_cast<bool>(std::getline(a, lineA)), moreB = static_cast<bool>(std::getline(b, lineB));
-    if (!moreA && !moreB) break;
-    ASSERT_EQ(moreA ? lineA : "(end)", moreB ? lineB : "(end)") << "first difference at line " << n;
-  }
+  test::ExpectAsKept(dump, VELK_LAYOUT_PAGES "/lists_floats.dump", "VELK_LAYOUT_DUMP_OUT");
 }
 
 }  // namespace
