@@ -78,6 +78,11 @@ class BackslashFiles : public FileSystem {
     removed.push_back(p);
     return !Locked(p) && native.Remove(Host(p));
   }
+  bool RemoveEmptyFolder(const std::string& p) override { return native.RemoveEmptyFolder(Host(p)); }
+  bool FolderExists(const std::string& p) override { return native.FolderExists(Host(p)); }
+  std::vector<std::string> Entries(const std::string& p, const std::string& pattern) override {
+    return native.Entries(Host(p), pattern);
+  }
   std::optional<double> FileDate(const std::string& p) override { return native.FileDate(Host(p)); }
   bool SetFileDate(const std::string& p, double d) override { return native.SetFileDate(Host(p), d); }
   char Separator() const override { return '\\'; }

@@ -389,6 +389,8 @@ TEST(LoaderProgram, ADamagedEntryStopsBeforeTheInstallerStarts) {
     ASSERT_EQ(run.Start(folder + "\\setup.exe", {"*QUIET"}), "");
     EXPECT_NE(run.Finish(), 0u) << what;
     EXPECT_EQ(run.Boxes(), std::vector<std::string>{velk::loader::text::EntryDamaged("dados.bin")}) << what;
+    // Neither the partial files nor their folder stay in TEMP.
+    EXPECT_TRUE(run.TempNames().empty()) << what;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(run.RecorderStarted()) << what;
   }
@@ -404,6 +406,7 @@ TEST(LoaderProgram, ANameMetTwiceIsNotReplaced) {
   const std::string prefix = "Carregador: Não foi possível criar o seguinte arquivo, " + run.TempDir() + "\\zov";
   EXPECT_EQ(run.Boxes()[0].rfind(prefix, 0), 0u) << run.Boxes()[0];
   EXPECT_EQ(run.Boxes()[0].substr(run.Boxes()[0].size() - 13), "\\RECORDER.EXE") << run.Boxes()[0];
+  EXPECT_TRUE(run.TempNames().empty());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(run.RecorderStarted());
 }

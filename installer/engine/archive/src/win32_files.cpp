@@ -111,6 +111,24 @@ class Win32FileSystem : public FileSystem {
     return CreateDirectoryA(f.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
   }
   bool Remove(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
+  bool RemoveEmptyFolder(const std::string& folder) override { return RemoveDirectoryA(folder.c_str()) != 0; }
+  bool FolderExists(const std::string& folder) override {
+    const DWORD a = GetFileAttributesA(folder.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  std::vector<std::string> Entries(const std::string& folder, const std::string& pattern) override {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const std::string query = folder + (folder.empty() || folder.back() == '\\' ? "" : "\\") + pattern;
+    HANDLE h = FindFirstFileA(query.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    return names;
+  }
   std::optional<double> FileDate(const std::string& path) override { return FileDateOf(path); }
   bool SetFileDate(const std::string& path, double days) override {
     archive::CivilTime t;
