@@ -684,6 +684,10 @@ TEST_F(BadEnd, TheNextRunTakesBackWhatAKilledRunLeft) {
   killed.files = {base + "\\dest\\VelkE 300 Pro\\velkapp.exe"};
   killed.folders = {base + "\\dest\\VelkE 300 Pro"};
   killed.writtenFolders = {base + "\\dest\\VelkE 300 Pro"};
+  // and the folder the loader unpacked its installer into.
+  fs::create_directories(temp / "temp" / "zov1234");
+  std::ofstream(temp / "temp" / "zov1234" / "setupwiz.exe") << "W";
+  killed.unpackFolder = base + "\\temp\\zov1234";
   SaveRunJournal(host.registry, FindInstallRecord(host.registry, host.program, true, 0, ""), killed);
   // The next run, cancelled on its welcome page, clears them first.
   grab->OnCall = [this](TInstallContainer*, int code, TKitObject*) {
@@ -692,6 +696,8 @@ TEST_F(BadEnd, TheNextRunTakesBackWhatAKilledRunLeft) {
   };
   Run();
   ExpectAsBefore("after a killed run");
+  EXPECT_FALSE(fs::exists(temp / "temp" / "zov1234"));
+  EXPECT_TRUE(fs::exists(temp / "zov" / "setupwiz.exe"));  // this run's own
 }
 
 TEST_F(Driver, AResumeWhoseFileDidNotTakeItsPlaceKeepsTheRecordAndSaysWhich) {

@@ -354,6 +354,13 @@ void TCustomInstall::UndoEarlierRun() {
   RecordRegistry& registry = host_.Registry();
   if (std::optional<RunJournal> earlier = LoadRunJournal(registry, Kit().installRecordKey)) {
     UndoRun(*earlier, host_.Files(), registry);
+    // What the loader unpacked for it, unless this run started from there.
+    const std::string& unpacked = earlier->unpackFolder;
+    if (!unpacked.empty() && !EqualNoCaseAscii(unpacked, RemoveTrailingBackslash(InstallerFolder()))) {
+      FileSystem& files = host_.Files();
+      for (const std::string& name : files.Entries(unpacked, "*")) files.Remove(AddTrailingBackslash(unpacked) + name);
+      files.RemoveEmptyFolder(unpacked);
+    }
     DropRunJournal(registry, Kit().installRecordKey);
   }
 }
@@ -374,6 +381,7 @@ void TCustomInstall::NoteThisRun() {
     keys.insert(keys.end(), found.keys.begin(), found.keys.end());
   }
   journal_ = NoteMissing(files, folders, keys, host_.Files(), host_.Registry());
+  journal_->unpackFolder = OwnUnpackFolder(host_.Program().path, host_.TempFolder());
   SaveRunJournal(host_.Registry(), Kit().installRecordKey, *journal_);
 }
 

@@ -78,6 +78,7 @@ void SaveRunJournal(RecordRegistry& registry, const std::string& recordKey, cons
   put('D', journal.folders);
   put('K', journal.keys);
   put('T', journal.writtenFolders);
+  if (!journal.unpackFolder.empty()) put('U', {journal.unpackFolder});
 }
 
 std::optional<RunJournal> LoadRunJournal(RecordRegistry& registry, const std::string& recordKey) {
@@ -93,6 +94,7 @@ std::optional<RunJournal> LoadRunJournal(RecordRegistry& registry, const std::st
       case 'D': journal.folders.push_back(item); break;
       case 'K': journal.keys.push_back(item); break;
       case 'T': journal.writtenFolders.push_back(item); break;
+      case 'U': journal.unpackFolder = item; break;
       default: break;
     }
   }

@@ -181,7 +181,10 @@ void TCustomInstallFile::Extract() {
     } catch (const EQvrlCompress& e) {
       const std::string created = Format(messages::kDestinationNotWritten, {std::string()});
       if (std::string_view(e.what()).substr(0, created.size()) != created) throw;
-      throw IECustomInstallFile(messages::kCannotWriteFile, {FullDestPath(), ReasonOf(lastError)});
+      // The throw itself may have cleared the system's code (its thread
+      // storage lookup does so on Windows): a missing folder still says why.
+      const std::uint32_t why = lastError == 0 && !files.FolderExists(dest) ? 3 : lastError;
+      throw IECustomInstallFile(messages::kCannotWriteFile, {FullDestPath(), ReasonOf(why)});
     }
   }
   if (used->Abort && used != Kit().archive.get()) Kit().archive->Abort = true;

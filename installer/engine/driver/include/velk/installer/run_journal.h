@@ -21,6 +21,9 @@ struct RunJournal {
   // Folders the run writes into (made or not): a killed run leaves its
   // staged temporary files ("~qv*.tmp") there.
   std::vector<std::string> writtenFolders;
+  // The folder the loader unpacked this run's installer into: a killed run
+  // never reaches the batch that removes it.
+  std::string unpackFolder;
 };
 
 // The candidates that are missing now. Folders and keys count with their

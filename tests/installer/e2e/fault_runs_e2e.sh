@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# fault_runs_e2e.sh WORK SETUPWIZ_TEST LOADER VELKPROBE DADOS SHIP
+# First installs that end badly, on a clean machine (a Wine prefix of its
+# own under WORK): a cancel after the first file, in the middle and after the
+# last (setupwiz-test's VELK_SETUP_STOP, as the copy form's Cancel does), a
+# full disk (a small tmpfs over the product's parent folder), a read-only
+# destination (that folder immutable), a damaged download (the installer
+# inside setup.exe spoiled, through the loader) and a run killed in the
+# copy, taken back by the next run. Each must leave the files, the registry, the links, the install
+# record and %TEMP% as they were before it; each prints what the user saw.
+set -euo pipefail
+work=$1 setupwiz=$2 loader=$3 probe=$4 dados=$5 ship=$6
+here=$(cd "$(dirname "$0")/../../.." && pwd)
+source "$here/tools/env.sh"
+source "$(dirname "$0")/kit_layout.sh"
+source "$(dirname "$0")/install_run.sh"
+own_prefix headless
+export VELK_PROBE=1 VELK_REBOOT_ANSWER=No
+parent="$C/Program Files/Marbeck"
+# The faults are taken off the machine whatever happens to the script.
+undo_faults() {
+  chattr -i "$parent" 2>/dev/null || true
+  mountpoint -q "$parent" 2>/dev/null && umount "$parent"
+  return 0
+}
+trap 'undo_faults; wineserver -k >/dev/null 2>&1 || true' EXIT
+undo_faults
+
+clean_machine "$C"
+kit_layout "$C" "$loader" "$setupwiz"
+src=$C/velk/programa
+head -c 300000 /dev/urandom >"$src/velkapp.exe"
+cp "$ship/velk.ini" "$src/velk.ini"
+cp "$dados"/*.db "$src/dados/"
+wine 'C:\setup\setupwiz.exe' -b >/dev/null 2>&1 || fail "the build ended with status $?"
+temp_dir=$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
+temp_unix=$(winepath -u "$temp_dir")
+rm -rf "${temp_unix:?}"/zov*
+mkdir -p "$parent"
+
+# What a run may change: the program files, the Start-menu folder, %TEMP%
+# and the keys the installation writes (the install record among them).
+machine() {
+  (cd "$C/Program Files" && find . \( -type f -printf '%p %s\n' \) -o -printf '%p/\n' | sort)
+  find "$C/users" "$C/ProgramData" -ipath '*Velk Eletr*' 2>/dev/null | sort
+  (cd "$temp_unix" && find . -printf '%p\n' | sort)
+  local key
+  for key in 'HKEY_LOCAL_MACHINE\Software\Marbeck' 'HKEY_LOCAL_MACHINE\Software\Quorvel' \
+    'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro' \
+    'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\RunOnce' \
+    'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\SharedDLLs'; do
+    echo "[$key]"
+    reg_export "$key" | grep -v '^Windows Registry Editor' || true
+  done
+}
+before=$(machine)
+# Waits (30 s) for the machine to be as before: setupwiz's cleanup batch
+# removes its zov folder after it has ended.
+as_before() {
+  local i now
+  for ((i = 0; i < 60; i++)); do
+    now=$(machine)
+    [[ $now == "$before" ]] && return
+    sleep 0.5
+  done
+  fail "$1 left: $(diff <(echo "$before") <(echo "$now") | grep '^[<>]' | tr '\n' ' ')"
+}
+# Starts setupwiz as the loader does (a new zov folder of %TEMP%) and waits
+# for its end, reading and answering each box it shows; sets status, boxes.
+run_setupwiz() {
+  local name=zov$((RANDOM % 9000 + 1000)) i out pid
+  mkdir -p "$temp_unix/$name"
+  # Its date kept, as the loader sets it from the archive: each run finds
+  # the one install record of this installer.
+  cp -p "$C/setup/setupwiz.exe" "$temp_unix/$name/setupwiz.exe"
+  wine "$temp_dir\\$name\\setupwiz.exe" -c '-esetup.exe' '-sC:\build' >/dev/null 2>&1 &
+  pid=$!
+  boxes=
+  for ((i = 0; i < 900; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    if ((i % 5 == 4)); then
+      out=$(answer setupwiz.exe box)
+      if [[ $out == open* ]]; then
+        boxes+="[$(cut -f4 <<<"$out")]"
+        wine "$probe" setupwiz.exe boxpress ok >/dev/null 2>&1 || true
+      fi
+    fi
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "setupwiz did not end within 90 s"
+  status=0
+  wait "$pid" || status=$?
+}
+# A fault case: the run ends badly and leaves the machine as before.
+fault() {
+  local what=$1
+  run_setupwiz
+  ((status != 0)) || fail "$what: the run ended with status 0"
+  as_before "$what"
+  echo "$what: status $status; the user saw: ${boxes:-no box}"
+}
+
+for at in 1 20 last; do VELK_SETUP_STOP=cancel:$at fault "cancel after file $at"; done
+
+mount -t tmpfs -o size=256k velkfull "$parent" || fail "could not mount the small tmpfs"
+fault "full disk"
+[[ $boxes == *"espaço"* ]] || fail "full disk: the user was not told the disk is full: $boxes"
+umount "$parent"
+
+chattr +i "$parent" || fail "could not make $parent immutable"
+fault "read-only destination"
+[[ $boxes == *"VelkE 300 Pro\\"*"pasta não pôde ser criada"* ]] ||
+  fail "read-only destination: the box names no file or no reason: $boxes"
+chattr -i "$parent"
+
+# A killed run leaves its files and note; the next run (cancelled) takes both back.
+VELK_SETUP_STOP=kill:20 run_setupwiz
+((status == 9)) || fail "the killed run ended with status $status"
+[[ -d $parent/VelkE\ 300\ Pro ]] || fail "the killed run made nothing"
+[[ -n $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "the killed run left no record"
+VELK_SETUP_STOP=cancel:1 fault "the run after a killed one"
+
+# A damaged download: bytes of the installer inside setup.exe spoiled; the
+# loader's checked unpacking refuses it and takes back its zov folder. Its
+# box is read from Wine's trace of the box, as the loader has no probe.
+cp "$C/build/setup.exe" "$C/build/bad.exe"
+at=$(($(stat -c %s "$C/kit/QuorvelLoadProgram.exe") + $(stat -c %s "$C/build/setup.1") / 2))
+head -c 4000 /dev/urandom | dd of="$C/build/bad.exe" bs=1 seek="$at" conv=notrunc status=none
+before=$(machine)
+WINEDEBUG=-all,+msgbox wine 'C:\build\bad.exe' >"$work/loader.out" 2>"$work/loader.err" &
+pid=$!
+for ((i = 0; i < 300; i++)); do
+  grep -q 'msgbox' "$work/loader.err" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+box=$(grep -a -m1 'msgbox' "$work/loader.err" |
+  python3 -c 'import re,sys; t=sys.stdin.read(); print(re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), t[t.find("L\"") + 2:].rstrip().rstrip("\"")))' || true)
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+[[ $box == *danificado* ]] || fail "damaged download: the loader's box: ${box:-none}"
+as_before "damaged download"
+echo "damaged download: the user saw: $box"
+echo "fault runs e2e: ok"
