@@ -98,3 +98,31 @@ function(velk_resources target rc)
     VERBATIM)
   target_sources(${target} PRIVATE ${obj})
 endfunction()
+
+# velk_shipped_program(TARGET): the program as it ships, beside its test build
+# (which alone gets the test probe): the same sources, resources and libraries,
+# linked again as ship/NAME.exe, stripped, its debugging information kept
+# beside it as ship/NAME.exe.debug, which the program names.
+function(velk_shipped_program target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  get_target_property(gui ${target} WIN32_EXECUTABLE)
+  get_target_property(includes ${target} INCLUDE_DIRECTORIES)
+  get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+  set(ship ${target}-ship)
+  add_executable(${ship} ${sources})
+  set_target_properties(${ship} PROPERTIES WIN32_EXECUTABLE "${gui}" OUTPUT_NAME ${target}
+                        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/ship)
+  target_link_libraries(${ship} PRIVATE ${libs})
+  if(includes)
+    target_include_directories(${ship} PRIVATE ${includes})
+  endif()
+  if(definitions)
+    target_compile_definitions(${ship} PRIVATE ${definitions})
+  endif()
+  add_custom_command(TARGET ${ship} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${ship}> $<TARGET_FILE:${ship}>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE:${ship}>.debug $<TARGET_FILE:${ship}>
+    VERBATIM)
+  target_link_libraries(${target} PRIVATE velk::ui_probe)
+endfunction()

@@ -144,7 +144,7 @@ SetupConfiguration::SetupConfiguration(ui::Form& form, DriverHost& host, bool wi
   auto* miscellaneous = config_.Make<TInstallDirectory>();
   container(miscellaneous, "idMiscellaneous", "Uninstall", group, "");
   auto* uninstaller = config_.Make<TUninstallEXE>();
-  placeFile(uninstaller, miscellaneous, kit.empty() ? source : kit, kUninstallProgram, owAlways);
+  placeFile(uninstaller, miscellaneous, source, kUninstallProgram, owAlways);
   uninstaller->SetName("ifUninstallEXE");
   uninstaller->Order = -1;
 

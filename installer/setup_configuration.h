@@ -34,6 +34,9 @@
 
 namespace velk::installer {
 
+// Every file the main archive carries is packed from this folder and found
+// again in the archive under the same name: the build and the install read
+// it from here alone, whatever kit folder either machine has.
 inline constexpr char kSourceFolder[] = "C:\\velk\\programa";
 // The licence and readme pages' texts, resources of the program (the same
 // files ship as "Licença.txt" and the readme).
@@ -41,7 +44,7 @@ inline constexpr char kLicenseResource[] = "licenca.txt";
 inline constexpr char kReadmeResource[] = "leiame.txt";
 inline constexpr char kLicenseFile[] = "Licença.txt";
 inline constexpr char kReadmeFile[] = "Leiame.txt";
-// The uninstaller comes from the kit's folder.
+// The uninstaller, packed from the source folder like every installed file.
 inline constexpr char kUninstallProgram[] = "uninstall.exe";
 inline constexpr char kProductKey[] = "\\SOFTWARE\\Marbeck\\Velk Eletrônica Pro\\3.00";
 // The help pages (the overview first: the help link opens it) and their

@@ -14,7 +14,8 @@ dir=$1 mode=$2
 stamp="$dir/.velk-ready-3"
 fonts_stamp="$dir/.velk-fonts-1"
 wine_fonts_stamp="$dir/.velk-wine-fonts-1"
-[[ -f $stamp && -f $fonts_stamp && -f $wine_fonts_stamp ]] && exit 0
+symbol_stamp="$dir/.velk-symbol-1"
+[[ -f $stamp && -f $fonts_stamp && -f $wine_fonts_stamp && -f $symbol_stamp ]] && exit 0
 velk_wine "$dir"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
@@ -55,9 +56,23 @@ add_wine_fonts() {
     "$fonts/wingding.ttf"
   touch "$wine_fonts_stamp"
 }
+# Wine's Symbol maps its codes as Unicode text: drawn with the symbol
+# character set, as the programs draw it, "W" finds no glyph and the ohm sign
+# is an empty box. The prefix gets it symbol-encoded (tools/fonts/symbol.py).
+add_symbol_font() {
+  local symbol
+  symbol=$(dpkg -L fonts-wine | grep -E '/fonts/symbol\.ttf$') || {
+    echo "making the Wine prefix $dir failed: the package fonts-wine lists no symbol.ttf (tools/setup.sh installs it)" >&2
+    exit 1
+  }
+  mkdir -p "$dir/drive_c/windows/Fonts"
+  step /usr/bin/python3 "$here/tools/fonts/symbol.py" "$symbol" "$dir/drive_c/windows/Fonts/symbol.ttf"
+  touch "$symbol_stamp"
+}
 if [[ -f $stamp ]]; then
   [[ -f $fonts_stamp ]] || add_fonts
   [[ -f $wine_fonts_stamp ]] || add_wine_fonts
+  [[ -f $symbol_stamp ]] || add_symbol_font
   exit 0
 fi
 rm -rf "$dir"
@@ -90,3 +105,4 @@ step wineserver -w
 touch "$stamp"
 add_fonts
 add_wine_fonts
+add_symbol_font

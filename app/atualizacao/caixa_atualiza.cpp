@@ -3,11 +3,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "comum/controles.h"
 #include "comum/versoes.h"
 #include "velk/app/atualizacao.h"
 #include "velk/lines.h"
+#include "velk/scope_guard.h"
 #include "velk/trace.h"
 #include "velk/ui/application.h"
 #include "velk/ui/font.h"
@@ -32,7 +35,31 @@ Label* NovoValor(Form& form, Control& pai, const char* nome, int direita, int y,
   return valor;
 }
 
+// What the user reads when the check fails: what happened and what to do, in
+// Portuguese; the client's own words (the protocol's, in English) after it.
+std::string MensagemDeFalha(const velk::http::ETcpIpError& erro, const velk::http::T_HTTP& cliente) {
+  const std::string texto = erro.what();
+  const std::string servidor = cliente.Host + ":" + std::to_string(cliente.Port);
+  const char kConfira[] = " Verifique a conexão com a Internet e, se usar um proxy, o endereço dele.";
+  if (const auto* socket = dynamic_cast<const velk::http::ESocketError*>(&erro))
+    return "Não foi possível conectar ao servidor de atualizações (" + servidor + ")." + kConfira + " (" + texto +
+           ", código " + std::to_string(socket->ErrorCode()) + ")";
+  if (const auto* protocolo = dynamic_cast<const velk::http::EProtocolError*>(&erro))
+    return "O servidor de atualizações recusou o pedido (" + protocolo->Protocol() + " " +
+           std::to_string(protocolo->ErrorCode()) + "). Tente de novo mais tarde. (" + texto + ")";
+  if (texto.rfind("Couldn't resolve hostname", 0) == 0)
+    return "O servidor de atualizações (" + cliente.Host + ") não foi encontrado." + kConfira + " (" + texto + ")";
+  return texto;  // our own, already in Portuguese
+}
+
 }  // namespace
+
+int PrazoDaVerificacaoMs() {
+  char valor[16] = {};
+  const DWORD n = GetEnvironmentVariableA("VELK_PRAZO_ATUALIZACAO", valor, sizeof valor);
+  const int ms = n > 0 && n < sizeof valor ? std::atoi(valor) : 0;
+  return ms > 0 ? ms : 60000;
+}
 
 TCaixaAtualiza::TCaixaAtualiza(Component* owner) : Form(owner) {
   SetName(comum::NomeDeFormulario("CaixaAtualiza"));
@@ -93,16 +120,31 @@ TCaixaAtualiza::TCaixaAtualiza(Component* owner) : Form(owner) {
       comum::NovoBotao(*this, *this, "VerificarAtualizacoes", "Verificar atualizações", 8, botoes, 130);
   IrAoSiteDaWeb = comum::NovoBotao(*this, *this, "IrAoSiteDaWeb", "Ir ao site da Web", 146, botoes, 110);
   Fechar = comum::NovoBotao(*this, *this, "Fechar", "Fechar", 264, botoes, 79);
+  Cancelar = comum::NovoBotao(*this, *this, "Cancelar", "Cancelar", 8, botoes, 130);
+  Cancelar->Hide();
   // A taller notice makes the dialog taller by what no longer fits.
   const int falta = Fechar->Top() + Fechar->Height() + 8 - ClientHeight();
   if (falta > 0) SetBounds(Left(), Top() - falta / 2, Width(), Height() + falta);
   VerificarAtualizacoes->OnClick = [this](Component* s) { VerificarAtualizacoesClick(s); };
   IrAoSiteDaWeb->OnClick = [this](Component* s) { IrAoSiteDaWebClick(s); };
   Fechar->OnClick = [this](Component* s) { FecharClick(s); };
+  Cancelar->OnClick = [this](Component* s) { CancelarClick(s); };
+  // A close while the check runs ends the check first.
+  OnClose = [this](Component*, CloseAction& acao) {
+    if (!verificando_) return;
+    cancelado_ = fecharAoTerminar_ = true;
+    acao = CloseAction::None;
+  };
 
   BuscaAtualizacao.NoCache = false;
   BuscaAtualizacao.ContentTypePost = "application/x-www-form-urlencoded";
   BuscaAtualizacao.LimiteRecebido = kLimiteDoTextoDeVersao;
+  BuscaAtualizacao.Prazos.totalMs = PrazoDaVerificacaoMs();
+  // The window paints and takes "Cancelar" while the check waits.
+  Sockets.Aguarda = [this] {
+    Application.ProcessMessages();
+    return !cancelado_;
+  };
   // The client's steps go to the trace file when there is one.
   BuscaAtualizacao.OnTrace = [](const std::string& texto, velk::http::TTraceLevel nivel) {
     velk::Trace("http", std::to_string(nivel) + " " + texto);
@@ -130,7 +172,38 @@ void TCaixaAtualiza::VerificarAtualizacoesClick(Component*) {
     BuscaAtualizacao.Proxy = proxy.substr(inicio);
   }
   BuscaAtualizacao.NoCache = UsarProxy->Checked();
-  BuscaAtualizacao.Action();
+  std::string falha;
+  bool recebido = false;
+  {
+    verificando_ = true;
+    cancelado_ = false;
+    VerificarAtualizacoes->Hide();
+    Cancelar->Show();
+    const auto fim = velk::OnScopeExit([this] {
+      verificando_ = false;
+      Cancelar->Hide();
+      VerificarAtualizacoes->Show();
+    });
+    try {
+      BuscaAtualizacao.Action();
+      recebido = true;
+    } catch (const velk::http::ECancelado&) {
+      // The user ended it: nothing to say.
+    } catch (const velk::http::ETcpIpError& erro) {
+      falha = MensagemDeFalha(erro, BuscaAtualizacao);
+    }
+  }
+  if (fecharAoTerminar_) {
+    Close();
+    return;
+  }
+  if (!falha.empty()) ShowMessageBox(falha, MessageKind::Error);
+  if (recebido) MostraVeredito();
+}
+
+void TCaixaAtualiza::CancelarClick(Component*) { cancelado_ = true; }
+
+void TCaixaAtualiza::MostraVeredito() {
   Dados->SetText(velk::CrLfLines(BuscaAtualizacao.Received));
 
   const velk::app::ResultadoDaVerificacao r =

@@ -28,6 +28,8 @@ class TCaixaAtualiza : public velk::ui::Form {
   velk::ui::Button* VerificarAtualizacoes;
   velk::ui::Button* IrAoSiteDaWeb;
   velk::ui::Button* Fechar;
+  // In the place of VerificarAtualizacoes while a check runs: ends it.
+  velk::ui::Button* Cancelar;
   SocketsWindows Sockets;
   velk::http::T_HTTP BuscaAtualizacao{Sockets};
 
@@ -35,7 +37,20 @@ class TCaixaAtualiza : public velk::ui::Form {
   void VerificarAtualizacoesClick(velk::ui::Component* Sender);
   void IrAoSiteDaWebClick(velk::ui::Component* Sender);
   void FecharClick(velk::ui::Component* Sender);
+  void CancelarClick(velk::ui::Component* Sender);
+
+ private:
+  // The verdict on the version text received.
+  void MostraVeredito();
+  bool verificando_ = false;
+  bool cancelado_ = false;
+  // Closed while a check ran: closes once it has ended.
+  bool fecharAoTerminar_ = false;
 };
+
+// The whole check's deadline, both requests together: VELK_PRAZO_ATUALIZACAO
+// (milliseconds, for the tests) or a minute.
+int PrazoDaVerificacaoMs();
 
 // The most bytes of version text the check takes.
 inline constexpr std::size_t kLimiteDoTextoDeVersao = 1 << 20;

@@ -270,8 +270,8 @@ void BackupGeral(TModuloDeDados& dados) {
   ShowMessageBox(falhou ? kBackupFalhou : kBackupComSucesso, MessageKind::Information);
 }
 
-void RecuperaBackupGeral(TModuloDeDados& dados, const std::string& pastaEscolhida) {
-  if (GravarAntes(dados)) return;
+bool RecuperaBackupGeral(TModuloDeDados& dados, const std::string& pastaEscolhida) {
+  if (GravarAntes(dados)) return false;
   std::string pasta = pastaEscolhida;
   while (pasta.size() > 3 && pasta.back() == '\\') pasta.pop_back();
   // The copy and the live cross-reference are closed however the merge
@@ -336,4 +336,5 @@ void RecuperaBackupGeral(TModuloDeDados& dados, const std::string& pastaEscolhid
     if (t.viva == &dados.TabelaEstoque) dados.EstoqueGravado.Dispara();
   }
   ShowMessageBox(falhou ? kRecuperacaoFalhou : kRecuperacaoComSucesso, MessageKind::Information);
+  return !falhou;
 }

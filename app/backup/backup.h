@@ -24,8 +24,9 @@ class TModuloDeDados;
 // The backup of the data module's tables into DiretorioDoPrograma +
 // "\dados\backup".
 void BackupGeral(TModuloDeDados& dados);
-// The restore from the copies in `pasta` into the data module's tables.
-void RecuperaBackupGeral(TModuloDeDados& dados, const std::string& pasta);
+// The restore from the copies in `pasta` into the data module's tables;
+// whether it put back all of them.
+bool RecuperaBackupGeral(TModuloDeDados& dados, const std::string& pasta);
 
 // Tests only: when this environment variable names a file (letter case
 // ignored), copying it fails at its first write, as on a full disk.

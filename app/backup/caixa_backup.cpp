@@ -54,10 +54,11 @@ void TCaixaBackup::OKClick(Component*) {
     ShowMessageBox(kDiretorioDeDadosRecusado, MessageKind::Information);
     return;
   }
-  if (ShowMessageBox("Restaurar os arquivos de Backup?", MessageKind::Question, MessageButtons::OkCancel) ==
-      MessageResult::Ok)
-    RecuperaBackupGeral(dados_, escolhido);
-  else
+  // A restore told done closes the dialog; after a failure it stays, for
+  // another folder.
+  if (ShowMessageBox("Restaurar os arquivos de Backup?", MessageKind::Question, MessageButtons::OkCancel) !=
+          MessageResult::Ok ||
+      RecuperaBackupGeral(dados_, escolhido))
     Close();
 }
 

@@ -1,4 +1,8 @@
 #include "comum/controles.h"
+
+#include <algorithm>
+#include <cstring>
+
 #include "velk/ui/db_controls.h"
 #include "velk/ui/db_grid.h"
 #include "velk/ui/font.h"
@@ -132,8 +136,24 @@ int LarguraDaGrade(const std::vector<Coluna>& colunas) {
   return largura;
 }
 
+namespace {
+
+// The width a grid's column title takes in `fonte`, with the room the
+// header leaves around its text.
+int LarguraDoTitulo(const Font& fonte, const char* titulo) {
+  static HDC dc = CreateCompatibleDC(nullptr);  // kept for the whole run
+  HGDIOBJ antes = SelectObject(dc, fonte.Handle());
+  SIZE tamanho{};
+  GetTextExtentPoint32A(dc, titulo, static_cast<int>(std::strlen(titulo)), &tamanho);
+  SelectObject(dc, antes);
+  return tamanho.cx + 16;
+}
+
+}  // namespace
+
 DBGrid* NovaGrade(Form& form, Control& pai, const char* nome, int x, int y, int altura,
-                  const std::vector<Coluna>& colunas, bool titulos) {
+                  const std::vector<Coluna>& dadas, bool titulos) {
+  std::vector<Coluna> colunas = dadas;
   int topo = y;
   if (!titulos) {
     int coluna = x + 2;
@@ -154,6 +174,10 @@ DBGrid* NovaGrade(Form& form, Control& pai, const char* nome, int x, int y, int 
     topo = y + kAlturaDasLegendas;
   }
   auto* grade = Nomeado(new DBGrid(&form, &pai, titulos), nome);
+  // A title is never cut: its column is at least as wide as it.
+  if (titulos)
+    for (Coluna& c : colunas)
+      if (!c.legendas.empty()) c.largura = std::max(c.largura, LarguraDoTitulo(grade->GetFont(), c.legendas[0]));
   grade->BeginUpdate();
   for (const Coluna& c : colunas) grade->AddColumn(c.campo, c.largura, c.legendas.empty() ? "" : c.legendas[0]);
   grade->SetBounds(x, topo, LarguraDaGrade(colunas), altura);

@@ -2,6 +2,7 @@
 
 #include <winsock2.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,6 +39,38 @@ void IniciaWinsock() {
 
 bool WinsockIniciado() { return iniciado; }
 
+int SocketsWindows::Espera(unsigned socket, bool leitura, int waitMs, int& error, bool& falhou) {
+  // Slices short enough for a window to repaint and take a click smoothly.
+  constexpr int kFatia = 50;
+  const SOCKET s = static_cast<SOCKET>(socket);
+  const DWORD inicio = GetTickCount();
+  falhou = false;
+  for (;;) {
+    const int passou = static_cast<int>(GetTickCount() - inicio);
+    const int resta = waitMs - passou;
+    if (resta <= 0) return 0;
+    fd_set prontos, falha;
+    FD_ZERO(&prontos);
+    FD_ZERO(&falha);
+    FD_SET(s, &prontos);
+    FD_SET(s, &falha);
+    timeval prazo = Prazo(Aguarda ? std::min(resta, kFatia) : resta);
+    const int n = select(0, leitura ? &prontos : nullptr, leitura ? nullptr : &prontos, &falha, &prazo);
+    if (n == SOCKET_ERROR) {
+      error = WSAGetLastError();
+      return SOCKET_ERROR;
+    }
+    if (n > 0) {
+      falhou = FD_ISSET(s, &falha) != 0;
+      return 1;
+    }
+    if (Aguarda && !Aguarda()) {
+      error = velk::http::kCancelled;
+      return SOCKET_ERROR;
+    }
+  }
+}
+
 velk::http::Address SocketsWindows::LookUp(const std::string& host) {
   const hostent* encontrado = gethostbyname(host.c_str());
   if (!encontrado || encontrado->h_addrtype != AF_INET || !encontrado->h_addr_list || !encontrado->h_addr_list[0])
@@ -66,18 +99,13 @@ velk::http::SocketId SocketsWindows::OpenAndConnect(int port, velk::http::Addres
   if (resultado == SOCKET_ERROR) {
     error = WSAGetLastError();
     if (error == WSAEWOULDBLOCK) {
-      fd_set escrita, falha;
-      FD_ZERO(&escrita);
-      FD_ZERO(&falha);
-      FD_SET(s, &escrita);
-      FD_SET(s, &falha);
-      timeval prazo = Prazo(waitMs);
-      const int prontos = select(0, nullptr, &escrita, &falha, &prazo);
+      bool falhou = false;
+      const int prontos = Espera(static_cast<unsigned>(s), false, waitMs, error, falhou);
       if (prontos == 0) {
         error = velk::http::kTimedOut;
       } else if (prontos == SOCKET_ERROR) {
-        error = WSAGetLastError();
-      } else if (FD_ISSET(s, &falha)) {
+        // error says why (kCancelled when the user ended the wait)
+      } else if (falhou) {
         int codigo = 0;
         int tamanho = sizeof(codigo);
         getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&codigo), &tamanho);
@@ -110,6 +138,13 @@ int SocketsWindows::Send(velk::http::SocketId socket, const char* data, int coun
 }
 
 int SocketsWindows::Receive(velk::http::SocketId socket, char* buffer, int size, int waitMs, int& error) {
+  if (Aguarda) {
+    // The wait in slices; the receive once there is something to take.
+    bool falhou = false;
+    const int pronto = Espera(static_cast<unsigned>(Nativo(socket)), true, waitMs, error, falhou);
+    if (pronto == 0) error = velk::http::kTimedOut;
+    if (pronto != 1) return -1;
+  }
   // The receive waits at most waitMs (then fails with WSAETIMEDOUT): no
   // select before every receive, and the option is set only when it changes.
   if (socket != socketDoPrazo_ || waitMs != prazoDoSocket_) {

@@ -1,6 +1,8 @@
 #pragma once
 // The HTTP client's sockets on Windows Sockets 1.1 (ip_misc's start and end
 // of the library, and the socket interface of velk::http over it).
+#include <functional>
+
 #include "velk/http/socket_api.h"
 
 // Requests Windows Sockets 1.1 once (a start counter guards it) and
@@ -15,6 +17,11 @@ bool WinsockIniciado();
 // asks each time.
 class SocketsWindows : public velk::http::SocketApi {
  public:
+  // When set, a connect or receive waits in short slices and calls it
+  // between them (the window keeps painting); false ends the wait with
+  // kCancelled.
+  std::function<bool()> Aguarda;
+
   velk::http::Address LookUp(const std::string& host) override;
   velk::http::SocketId OpenAndConnect(int port, velk::http::Address address, int waitMs, int& error) override;
   void Close(velk::http::SocketId socket) override;
@@ -27,4 +34,8 @@ class SocketsWindows : public velk::http::SocketApi {
   // changes; forgotten when a socket is opened).
   velk::http::SocketId socketDoPrazo_ = velk::http::kNoSocket;
   int prazoDoSocket_ = 0;
+  // Waits up to `waitMs` until `s` is ready (to read, or connected), in
+  // slices between which Aguarda runs: 1 ready, 0 the wait ran out,
+  // SOCKET_ERROR with `error` set (kCancelled included).
+  int Espera(unsigned s, bool leitura, int waitMs, int& error, bool& falhou);
 };

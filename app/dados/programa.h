@@ -15,3 +15,11 @@ extern bool SistemaInicializando;
 // The current folder of the current drive, without a final backslash (so that
 // appending "\dados" to "C:\" gives "C:\dados", not "C:\\dados").
 std::string DiretorioCorrente();
+
+// Whether `pasta` holds the program's files: its tables' folder "dados".
+// Started with another current folder (a link whose working folder is not
+// the program's), the program finds none of them there.
+bool PastaDoPrograma(const std::string& pasta);
+
+// The message of a start from a folder without the program's files.
+std::string MensagemForaDaPastaDoPrograma(const std::string& pasta);

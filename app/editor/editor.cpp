@@ -64,6 +64,12 @@ Editor::Editor(Form& form, TabSheet& aba) : form_(form) {
   Texto->SetName("Texto");
   Texto->SetAlign(Align::Client);
   Texto->SetMaxLength(1000000000);
+  // Rich text pasted is held to the nesting a file is held to.
+  Texto->AcceptRichText = [](std::string_view rtf) {
+    if (velk::app::ProfundidadeAceitavel(rtf)) return true;
+    ShowMessageBox(velk::app::MensagemDeGruposDemaisAoColar(), MessageKind::Error);
+    return false;
+  };
   SendMessageA(Texto->Handle(), EM_SETTARGETDEVICE, 0, 0);  // lines wrap at the window
   Texto->OnChange = [this](Component*) { TextoChange(); };
   Texto->OnSelectionChange = [this](Component*) { TextoSelectionChange(); };

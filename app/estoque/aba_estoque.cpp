@@ -1,5 +1,6 @@
 #include "estoque/aba_estoque.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "comum/consultas.h"
@@ -77,8 +78,10 @@ AbaEstoque::AbaEstoque(Form& form, TabSheet& aba, TabSheet& visualizar, TabSheet
                                  {"Estoque", 88, {"Qtde. em estoque"}},
                                  {"Unidade", 40, {"Un."}},
                                  {"Venda", 80, {"Preço"}}});
-  DBGridEst2 = comum::NovaGrade(form, *grades, "DBGridEst2", 8 + DBGridEst1->Width() + 16, 4, 112,
-                                {{"Descricao", 300, {"Descrição"}}});
+  // The description takes the rest of the row: its 70 characters fit there.
+  const int xDescricao = 8 + DBGridEst1->Width() + 16;
+  const int descricao = std::max(300, grades->ClientWidth() - xDescricao - 8 - comum::LarguraDaGrade({}));
+  DBGridEst2 = comum::NovaGrade(form, *grades, "DBGridEst2", xDescricao, 4, 112, {{"Descricao", descricao, {"Descrição"}}});
 
   // ---- "Visualizar" ----
   DBGridEst3 = comum::NovaGrade(form, visualizar, "DBGridEst3", 8, 8, 112,

@@ -56,4 +56,6 @@ void TFormulario::RecuperarBackupdosBancosdeDados1Click(Component*) {
   if (!dados_) return;
   auto* caixa = NewForm<TCaixaBackup>(&Application, *dados_);
   ShowModal(*caixa);
+  // Closed, it is done with: the next F5 makes a new one.
+  delete caixa;
 }

@@ -123,9 +123,13 @@ size_t AbaIntegrados::PesquisaIntegrados() {
         fabricanteSemEndereco_.emplace_back(endereco, fabricante);
       });
   velk::Trace("integrados", "pesquisa linhas");
-  CodigoFonte->SetText(textoDaPagina_);
+  // The page moves into the hidden memo, which keeps it: held once, not
+  // also here; its former text's room comes back for the next page.
+  CodigoFonte->SwapText(textoDaPagina_);
   velk::Trace("integrados", "pesquisa memo");
-  if (visualizador_) visualizador_->CarregaTexto(textoDaPagina_);
+  if (visualizador_)
+    visualizador_->CarregaTexto(CodigoFonte->Visible() ? std::string_view(CodigoFonte->Text())
+                                                       : CodigoFonte->HeldText());
   return linhas;
 }
 

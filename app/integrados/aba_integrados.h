@@ -62,8 +62,9 @@ class AbaIntegrados {
   // The hits of the last search, read from the table: their room is kept
   // for the next search's.
   std::vector<velk::app::Integrado> acertos_;
-  // The last page's text, its room kept: a page of many hits is megabytes,
-  // which a new block would take from the system, page by page, again.
+  // Where the next page is written: the room of the text the memo gave back
+  // when it took the last page (the memo keeps the page; a page of many hits
+  // is megabytes, which a new block would take from the system again).
   std::string textoDaPagina_;
   std::unique_ptr<VisualizadorDaFolha> pagina_;
   VisualizadorDaFolha* visualizador_ = nullptr;

@@ -7,8 +7,10 @@
 
 #include "conexao/winsock.h"
 #include "dados/modulo_de_dados.h"
+#include "dados/programa.h"
 #include "formulario/formulario.h"
 #include "velk/ui/application.h"
+#include "velk/ui/message_box.h"
 
 using velk::ui::Application;
 
@@ -21,6 +23,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Application.Initialize();
     IniciaWinsock();
     Application.SetTitle(kTituloDoPrograma);
+    // Every path is built from the current folder: started from another one,
+    // the program says so once and ends before it opens anything.
+    if (const std::string pasta = DiretorioCorrente(); !PastaDoPrograma(pasta)) {
+      velk::ui::ShowMessageBox(MensagemForaDaPastaDoPrograma(pasta), velk::ui::MessageKind::Error);
+      return 1;
+    }
     // FormCreate runs inside.
     Application.CreateForm(Formulario);
     // Owned by the application too, so the message loop's end frees it.

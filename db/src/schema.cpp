@@ -269,7 +269,8 @@ bool PasswordMatches(std::string_view record, std::string_view password) {
 }
 
 // SQLite's message turned into the cause of a layer error: what happened,
-// SQLite's text in parentheses, and what to do.
+// SQLite's error code in parentheses (its own text is English, and the user
+// reads Portuguese), and what to do.
 std::string Cause(const SqliteError& e, std::string_view folder) {
   // SQLite's texts are UTF-8; the layer's own are Windows-1252 already.
   const std::string msg = e.ours() ? std::string(e.what()) : Utf8ToCp1252(e.what());
@@ -277,7 +278,8 @@ std::string Cause(const SqliteError& e, std::string_view folder) {
     if (e.code() != SQLITE_CORRUPT) return msg;
     return "o arquivo está danificado ou não é uma tabela deste programa: " + msg + ". " + kRestore;
   }
-  const std::string detail = " (" + msg + ")";
+  const std::string code = "código " + std::to_string(e.code()) + " do SQLite";
+  const std::string detail = " (" + code + ")";
   switch (e.code()) {
     case SQLITE_CONSTRAINT:
       if (msg.find("UNIQUE") != std::string::npos)
@@ -292,7 +294,7 @@ std::string Cause(const SqliteError& e, std::string_view folder) {
       // table) comes back as a file that cannot be written or opened (on
       // Windows always): the folder is tried.
       if (!folder.empty() && !FolderWritable(ToPath(folder)))
-        return FolderNotWritable(folder, msg);
+        return FolderNotWritable(folder, code);
       if (e.code() == SQLITE_READONLY)
         return "o arquivo da tabela não pode ser gravado" + detail +
                ". Verifique se ele não está marcado como somente leitura";

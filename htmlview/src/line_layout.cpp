@@ -81,7 +81,7 @@ int TSection::ClearSpace(const IndentManager& indent, int y) const {
 // lines each time, so the second layout keeps them and only moves.
 bool TSection::Untouched(const IndentManager& indent) const {
   return Length > 0 && ListLevel == 0 && ClearMode == 0 && Images.Items.empty() && FormControls.Items.empty() &&
-         indent.CurrentLevel == 0 && indent.LeftList.empty() && indent.RightList.empty();
+         indent.CurrentLevel == 0 && indent.Empty();
 }
 
 bool TSection::LinesStillFit(const IndentManager& indent) const {
@@ -159,7 +159,7 @@ int TSection::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidt
     pos += n;
   }
   startIndex = StartIndex + Length;
-  if (ListLevel > 0) SectionHeight = std::max(SectionHeight, indent.ListBottom() - layoutY_);
+  if (ListLevel > 0) SectionHeight = indent.ListBottom(layoutY_ + SectionHeight) - layoutY_;
   DrawHeight = std::max(SectionHeight, indent.FloatsBottom() - layoutY_);
   if (!untouched) return SectionHeight;
   linesGeneration_ = document_->LayoutGeneration;

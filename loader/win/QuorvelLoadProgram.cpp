@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "error_box.h"
 #include "progress_window.h"
 #include "velk/loader/loader_core.h"
 #include "velk/scope_guard.h"
@@ -187,12 +188,14 @@ int Run(HINSTANCE instance, std::unique_ptr<ProgressWindow>& window) {
   const std::string folder = cut == std::string::npos ? std::string() : self.substr(0, cut);
   const std::string name = cut == std::string::npos ? self : self.substr(cut + 1);
 
-  const std::optional<ArchiveSpan> span = SpanFromTail(last, last_size, own_size);
+  const TailFinding tail = FindArchiveInTail(last, last_size, own_size, ProgramEnd(*own));
+  if (tail.kind == TailFinding::Kind::Damaged) throw LoaderError(text::DownloadDamaged(self));
+  const bool self_extracting = tail.kind == TailFinding::Kind::Archive;
   std::unique_ptr<FileSource> file;
   ArchiveSpan where;
-  if (span) {
+  if (self_extracting) {
     file = std::move(own);
-    where = *span;
+    where = tail.span;
   } else {
     own.reset();
     const std::string setup1 = folder + "\\setup.1";
@@ -219,7 +222,7 @@ int Run(HINSTANCE instance, std::unique_ptr<ProgressWindow>& window) {
 
   const std::string installer = target + "\\" + entries.front().name;
   if (!Exists(installer)) throw LoaderError(text::InstallerMissing(installer));
-  Start(installer, BuildCommand({installer, name, folder, span.has_value(), parameters}));
+  Start(installer, BuildCommand({installer, name, folder, self_extracting, parameters}));
   started = true;
   return 0;
 }
@@ -244,6 +247,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   std::string title = path;
   title = title.substr(title.find_last_of('\\') + 1);
   title = title.substr(0, title.rfind('.'));
-  MessageBoxA(nullptr, message.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+  ShowErrorBox(message, title);
   return 1;
 }

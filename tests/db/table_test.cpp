@@ -946,7 +946,7 @@ TEST_F(TableTest, ReplacingATableThatFailsOnTheWayLeavesTheOldOne) {
       ADD_FAILURE() << "created";
     } catch (const db::Error& e) {
       EXPECT_STREQ(e.what(), "Não foi possível criar a tabela \"Parts.db\": houve um erro de leitura ou gravação "
-                             "no disco (disk I/O error).");
+                             "no disco (código 10 do SQLite).");
     }
     // The new file was complete beside the old one, and is gone again.
     EXPECT_EQ(built.parent_path(), dir.path());
@@ -976,7 +976,7 @@ TEST_F(TableTest, APackThatCannotRunLeavesTheTableAndSaysItIsInUse) {
     ADD_FAILURE() << "packed";
   } catch (const db::Error& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Não foi possível compactar a tabela \"Parts.db\": a tabela está em uso por "
-                                          "outro programa (", 0), 0u) << e.what();
+                                          "outro programa (código ", 0), 0u) << e.what();
   }
   EXPECT_EQ(Forward(*t), (std::vector<std::string>{"a", "b"}));
 }
@@ -1002,7 +1002,9 @@ TEST_F(TableTest, AFolderThatCannotBeWrittenIsNamedAsSuch) {
             fprintf(stderr, "%s: no error\n", what);
             ++wrong;
           } catch (const db::Error& e) {
-            if (std::string(e.what()).find(folderSays) == std::string::npos) {
+            // In Portuguese throughout: SQLite's English text stays out.
+            const std::string said = e.what();
+            if (said.find(folderSays + "código ") == std::string::npos || said.find("database") != std::string::npos) {
               fprintf(stderr, "%s: %s\n", what, e.what());
               ++wrong;
             }

@@ -86,8 +86,11 @@ TEST_F(Atualizacao, TheDialogTheRequestsAndTheVerdicts) {
   // A decimal comma, then a single line: the server's error.
   EXPECT_EQ(Verifica(), (Row{startup::kTitle, "error", kErroDoServidor, "ok"}));
   EXPECT_EQ(Verifica(), (Row{startup::kTitle, "error", kErroDoServidor, "ok"}));
-  // A version 1.0 status of 404: its reason, and no GET.
-  EXPECT_EQ(Verifica(), (Row{startup::kTitle, "error", "Not Found", "ok"}));
+  // A version 1.0 status of 404: said in Portuguese with its reason, and no GET.
+  EXPECT_EQ(Verifica(), (Row{startup::kTitle, "error",
+                             "O servidor de atualizações recusou o pedido (HTTP 404). Tente de novo mais tarde. "
+                             "(Not Found)",
+                             "ok"}));
   EXPECT_EQ(Request(porta, 10), "(none)");
 
   // Through a proxy: the whole URL and "Pragma: no-cache".
@@ -165,32 +168,67 @@ TEST_F(Atualizacao, ASilentServerEndsTheCheckWithAnErrorWithin35Seconds) {
   // An unknown host.
   std::ofstream(folder_ + "\\velk.ini", std::ios::binary)
       << "[Atualizacao]\r\nEndereco=http://nao-existe.invalid/v/\r\n";
-  EXPECT_EQ(Verifica().at(2), "Couldn't resolve hostname nao-existe.invalid");
+  EXPECT_EQ(Verifica().at(2),
+            "O servidor de atualizações (nao-existe.invalid) não foi encontrado. Verifique a conexão com a Internet "
+            "e, se usar um proxy, o endereço dele. (Couldn't resolve hostname nao-existe.invalid)");
+  // No server at the address: said in Portuguese, the socket's words after.
+  std::ofstream(folder_ + "\\velk.ini", std::ios::binary) << "[Atualizacao]\r\nEndereco=http://127.0.0.1:1/v/\r\n";
+  const std::string recusado = Verifica().at(2);
+  EXPECT_EQ(recusado.rfind("Não foi possível conectar ao servidor de atualizações (127.0.0.1:1). Verifique a "
+                           "conexão com a Internet e, se usar um proxy, o endereço dele. (Error creating socket, "
+                           "código ",
+                           0),
+            0u)
+      << recusado;
 }
 
-TEST_F(Atualizacao, AServerThatSendsAByteASecondEndsTheCheckAtTheAnswersDeadline) {
-  // Every byte comes within the wait for the next one; the head alone would
-  // take two minutes. The answer's deadline (60 s from the connection) ends
-  // the check with its message, and the program answers again at once.
-  const int porta = NewListener("[{\"drip\":1,\"status\":\"HTTP/1.0 200 OK\",\"headers\":[\"X-Lento: " +
-                                std::string(120, 'x') + "\"],\"body\":\"2.5\\r\\n1.3\"}]");
+// While the check waits the window keeps answering and painting, and
+// "Cancelar" (in the place of the check's button) ends it without a word.
+TEST_F(Atualizacao, TheWindowLivesWhileTheCheckWaitsAndCancelarEndsIt) {
+  const int porta = NewListener("[" + scripted::Silent() + "]");
   ASSERT_GT(porta, 0);
   EscreveIni(porta);
   StartAndWait();
   AbreCaixa();
+  EXPECT_EQ(Get("Cancelar", "visible"), "0");
   const DWORD inicio = GetTickCount();
   ASSERT_TRUE(app.Send({"click", "VerificarAtualizacoes"}));
-  ASSERT_TRUE(app.WaitUntil([&] { return Box().size() == 5; }, 90000));
-  const DWORD segundos = (GetTickCount() - inicio) / 1000;
-  EXPECT_GE(segundos, 59u);
-  EXPECT_LE(segundos, 66u);
-  RespondeCaixa("error",
-                "Tempo esgotado esperando a resposta de 127.0.0.1 (a resposta não chegou inteira em 60 segundos).",
-                "ok");
-  const DWORD depois = GetTickCount();
+  ASSERT_TRUE(app.WaitUntil([&] { return Get("Cancelar", "visible") == "1"; }, 10000));
+  EXPECT_EQ(Get("VerificarAtualizacoes", "visible"), "0");
+  EXPECT_EQ(Get("Cancelar", "text"), "Cancelar");
+  // The probe is answered by the window's own message loop: it runs.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(app.Send({"ping"}).rows.at(0).at(1), "1");
+  ASSERT_TRUE(app.Command({"update", "CaixaAtualiza"}));
+  ASSERT_TRUE(app.Send({"click", "Cancelar"}));
+  ASSERT_TRUE(app.WaitUntil([&] { return Get("VerificarAtualizacoes", "visible") == "1"; }, 10000));
+  EXPECT_LT(GetTickCount() - inicio, 20000u) << "ended by Cancelar, not by a deadline";
+  EXPECT_EQ(Get("Cancelar", "visible"), "0");
+  ASSERT_TRUE(app.Settle());
+  EXPECT_EQ(app.Send({"boxcount"}).Value(), "0");
   EXPECT_EQ(Get("CaixaAtualiza", "visible"), "1");
+}
+
+// One deadline for the whole check: a quick HEAD and a GET that drips in
+// within each wait end at the check's deadline (3 s here), not after both.
+TEST_F(Atualizacao, OneDeadlineHoldsBothRequests) {
+  const auto gotejando = [](double segundos) {
+    std::string r = scripted::Reply("HTTP/1.0 200 OK", "\"Content-Type: text/plain\"", "2.5\r\n1.3");
+    return r.substr(0, r.size() - 1) + ",\"drip\":" + std::to_string(segundos) + "}";
+  };
+  // About 1 s for the HEAD, 5 s for the GET.
+  const int porta = NewListener("[" + gotejando(0.02) + "," + gotejando(0.1) + "]");
+  ASSERT_GT(porta, 0);
+  EscreveIni(porta);
+  SetEnvironmentVariableA("VELK_PRAZO_ATUALIZACAO", "3000");
+  StartAndWait();
+  SetEnvironmentVariableA("VELK_PRAZO_ATUALIZACAO", nullptr);
+  AbreCaixa();
+  ASSERT_TRUE(app.Send({"click", "VerificarAtualizacoes"}));
+  ASSERT_TRUE(app.WaitUntil([&] { return Box().size() == 5; }, 30000));
+  RespondeCaixa("error", "Tempo esgotado: 127.0.0.1 não deu a resposta inteira em 3 segundos.", "ok");
+  EXPECT_NE(Request(porta, 2), "(none)") << "the GET was asked for";
   EXPECT_EQ(Get("VersaoDisponivel", "text"), "0");
-  EXPECT_LT(GetTickCount() - depois, 2000u);
+  EXPECT_EQ(Get("VerificarAtualizacoes", "visible"), "1");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // to own things:
 //   auxiliar clip TEXT
 //       puts TEXT on the clipboard as text and ends;
+//   auxiliar cliprtf RTF
+//       puts RTF on the clipboard as rich text (and its letters as text) and ends;
 //   auxiliar hold PATH READY RELEASE
 //       opens PATH without sharing, signals the event READY and keeps the
 //       file open until the event RELEASE is signalled (or 60 s have passed);
@@ -16,20 +18,31 @@
 
 namespace {
 
-int PoeNaAreaDeTransferencia(const char* texto) {
+HGLOBAL Bloco(const char* texto) {
   const size_t tamanho = std::strlen(texto) + 1;
   HGLOBAL memoria = GlobalAlloc(GMEM_MOVEABLE, tamanho);
-  if (!memoria) return 2;
-  std::memcpy(GlobalLock(memoria), texto, tamanho);
-  GlobalUnlock(memoria);
-  if (!OpenClipboard(nullptr)) {
-    GlobalFree(memoria);
-    return 3;
+  if (memoria) {
+    std::memcpy(GlobalLock(memoria), texto, tamanho);
+    GlobalUnlock(memoria);
   }
+  return memoria;
+}
+
+// `texto` as text, and `rtf` as rich text when given.
+int PoeNaAreaDeTransferencia(const char* texto, const char* rtf = nullptr) {
+  if (!OpenClipboard(nullptr)) return 3;
   EmptyClipboard();
-  const bool posto = SetClipboardData(CF_TEXT, memoria) != nullptr;
+  bool posto = true;
+  const auto poe = [&](UINT formato, const char* conteudo) {
+    HGLOBAL memoria = Bloco(conteudo);
+    if (!memoria || !SetClipboardData(formato, memoria)) {
+      if (memoria) GlobalFree(memoria);
+      posto = false;
+    }
+  };
+  poe(CF_TEXT, texto);
+  if (rtf) poe(RegisterClipboardFormatA("Rich Text Format"), rtf);
   CloseClipboard();
-  if (!posto) GlobalFree(memoria);
   return posto ? 0 : 4;
 }
 
@@ -64,6 +77,7 @@ int Anexa(const char* texto) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "clip") == 0) return PoeNaAreaDeTransferencia(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "cliprtf") == 0) return PoeNaAreaDeTransferencia("x", argv[2]);
   if (argc == 5 && std::strcmp(argv[1], "hold") == 0) return SeguraArquivo(argv[2], argv[3], argv[4]);
   if (argc == 3 && std::strcmp(argv[1], "anexa") == 0) return Anexa(argv[2]);
   return 1;

@@ -30,6 +30,8 @@ inline DWORD Roda(const std::string& argumentos, HANDLE* processo = nullptr) {
 }
 
 inline bool PoeNaAreaDeTransferencia(const std::string& texto) { return Roda("clip \"" + texto + "\"") == 0; }
+// Rich text (no double quotes in it) on the clipboard, with "x" as its text.
+inline bool PoeTextoRicoNaAreaDeTransferencia(const std::string& rtf) { return Roda("cliprtf \"" + rtf + "\"") == 0; }
 
 // Holds `caminho` open without sharing from construction to destruction.
 class ArquivoSeguro {

@@ -164,10 +164,14 @@ TEST_F(Backup, RestoreMergesByKeyRefusesTheDataFolderAndReportsAMissingCopy) {
   EXPECT_EQ(startup::Tabelas(Dados()).Contagem("ds.db"), entradas);
   EXPECT_EQ(Get("DBGridXR1", "rows"), std::to_string(entradas));
   EXPECT_EQ(app.Send({"get", "CBComponenteOS", "items"}).rows.size(), antes.size());
+  // Its success box answered, the dialog has closed.
+  ASSERT_TRUE(app.WaitUntil([&] { return Get("CaixaBackup", "visible") != "1"; }));
   // A second restore adds nothing.
+  AbreRecuperacao();
   EXPECT_EQ(Recupera(), kRecuperado);
   EXPECT_EQ(Ordens(), esperado);
   EXPECT_EQ(startup::Tabelas(Dados()).Contagem("ds.db"), entradas);
+  AbreRecuperacao();
 
   // Without the stock copy: the failure, and the other tables still merge.
   ASSERT_TRUE(DeleteFileA((Dados() + "\\backup\\estoque.db").c_str()));

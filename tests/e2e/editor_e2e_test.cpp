@@ -595,4 +595,27 @@ TEST_F(EditorDeTextos, AFileNestedTooDeepIsRefusedByNameAndTheTextStays) {
   EXPECT_EQ(Painel(2), "Editando: Sem nome");
 }
 
+// Rich text nested as deep as no file is let in, pasted: refused with the
+// same words, the text kept; rich text within the limit is pasted as before.
+TEST_F(EditorDeTextos, PastedRichTextNestedTooDeepIsRefusedAndTheTextStays) {
+  // 40 nested groups in 89 bytes.
+  const std::string hostil = "{\\rtf1 " + std::string(40, '{') + "x" + std::string(41, '}');
+  ASSERT_EQ(hostil.size(), 89u);
+  Inicia();
+  Digita("minhas notas");
+  ASSERT_TRUE(auxiliar::PoeTextoRicoNaAreaDeTransferencia(hostil));
+  ASSERT_TRUE(app.WaitUntil([&] { return Get("Colar", "enabled") == "1"; }));
+  ASSERT_TRUE(app.Send({"click", "Colar"}));
+  RespondeCaixa("error", "seus grupos de formatação estão aninhados em mais de 32 níveis", "ok");
+  EXPECT_EQ(Trim(Texto()), "minhas notas");
+  EXPECT_EQ(Painel(1), "Modificado");
+  EXPECT_EQ(app.Send({"ping"}).rows.at(0).at(1), "1");
+
+  ASSERT_TRUE(auxiliar::PoeTextoRicoNaAreaDeTransferencia("{\\rtf1 {{{\\b colado}}}}"));
+  Seleciona(0, 0);
+  ASSERT_TRUE(app.Command({"click", "Colar"}));
+  EXPECT_EQ(Trim(Texto()), "coladominhas notas");
+  EXPECT_EQ(Caracteres(0, 6).at(2), "1");  // bold, as rich text
+}
+
 }  // namespace

@@ -96,6 +96,46 @@ class Estoque : public areas::Areas {
   }
 };
 
+// No text of the stock grids is cut: each title fits its column, and the
+// longest description of the table fits the description's column, which
+// stays inside its panel.
+TEST_F(Estoque, TheGridsTitlesAndDescriptionsFitTheirColumns) {
+  std::string longa;
+  {
+    auto t = Tabelas(Dados()).Abre("Estoque.db");
+    for (t->First(); !t->Eof(); t->Next()) {
+      const std::string d = t->FieldByName("Descricao").AsString();
+      if (d.size() > longa.size()) longa = d;
+    }
+  }
+  ASSERT_GE(longa.size(), 60u);
+  StartAndWait();
+  Escolhe("PageControl1", "Estoque");
+  // The text's width in a grid's font, as the grid draws it.
+  const auto largura = [&](const std::string& grade, const std::string& texto) {
+    const Row fonte = app.Send({"get", grade, "font"}).rows.at(0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT f = CreateFontA(-MulDiv(std::stoi(fonte.at(1)), GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL,
+                          FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, fonte.at(0).c_str());
+    HGDIOBJ antes = SelectObject(dc, f);
+    SIZE tamanho{};
+    GetTextExtentPoint32A(dc, texto.c_str(), static_cast<int>(texto.size()), &tamanho);
+    SelectObject(dc, antes);
+    DeleteObject(f);
+    DeleteDC(dc);
+    return static_cast<int>(tamanho.cx);
+  };
+  // A header and a cell leave about 6 pixels on each side of their text.
+  for (const Row& coluna : app.Send({"get", "DBGridEst3", "columns"}).rows)
+    EXPECT_GE(std::stoi(coluna.at(1)), largura("DBGridEst3", coluna.at(2)) + 12) << coluna.at(2);
+  const Rows descricao = app.Send({"get", "DBGridEst2", "columns"}).rows;
+  ASSERT_EQ(descricao.size(), 1u);
+  EXPECT_GE(std::stoi(descricao[0].at(1)), largura("DBGridEst2", longa) + 12) << longa;
+  const Row grade = app.Send({"get", "DBGridEst2", "bounds"}).rows.at(0);
+  const Row painel = app.Send({"get", "PainelEst", "bounds"}).rows.at(0);
+  EXPECT_LE(std::stoi(grade.at(0)) + std::stoi(grade.at(2)), std::stoi(painel.at(2)));
+}
+
 TEST_F(Estoque, PagesNotOpenedAreMadeOnDemandAndTheStockPageKeepsItsRecordWhenAnotherAreaMovesIt) {
   AcrescentaItem("ZZ.9", "PECA-ULTIMA", 1, 1);
   std::string ordem2, codigo;

@@ -7,45 +7,52 @@ namespace {
 
 using namespace startup;
 
-// The private folder cannot be made: its error, then the opening goes on
-// (a table that is not there adds its own error) and the program ends.
-TEST_F(Inicio, WithoutThePrivateFolderShowsItsErrorAndEnds) {
-  const struct {
-    const char* caso;
-    bool semDados;         // "dados" removed
-    const char* arquivo;   // a file where a folder should be, or nullptr
-  } casos[] = {{"no dados", true, nullptr}, {"dados is a file", true, "\\dados"},
-               {"dados\\temp is a file", false, "\\dados\\temp"}};
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.caso);
+// Started from a folder without the program's files (a link whose working
+// folder is another, "dados" missing or a file): one message that says so
+// and how to start the program, then the end; nothing is opened.
+TEST_F(Inicio, StartedFromAnotherFolderSaysSoOnceAndEnds) {
+  for (const bool dadosEhArquivo : {false, true}) {
+    SCOPED_TRACE(dadosEhArquivo ? "dados is a file" : "no dados");
     e2e::DeleteTree(folder_);
     folder_ = e2e::NewProgramFolder();
     trace_ = folder_ + "\\trace.txt";
-    if (c.semDados) e2e::DeleteTree(Dados());
-    if (c.arquivo) {
-      HANDLE file = CreateFileA((folder_ + c.arquivo).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    e2e::DeleteTree(Dados());
+    if (dadosEhArquivo) {
+      HANDLE file = CreateFileA(Dados().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
       ASSERT_NE(file, INVALID_HANDLE_VALUE);
       CloseHandle(file);
     }
     Start();
     WaitForBox();
-    EXPECT_EQ(Box(), (Row{"open", kTitle, "error", "Ocorreu um erro ao criar diretório temporário.", "ok"}));
+    const Row box = Box();
+    EXPECT_EQ(box.at(1), kTitle);
+    EXPECT_EQ(box.at(2), "error");
+    EXPECT_EQ(box.at(3), "Os arquivos do Velk Eletrônica não estão na pasta atual (" + folder_ +
+                             "): o programa foi iniciado de outra pasta. Inicie-o pelo seu atalho no menu Iniciar "
+                             "ou a partir da pasta onde ele foi instalado.");
     ASSERT_TRUE(app.Send({"boxpress", "ok"}));
-    if (c.semDados) {
-      // The first table of the opening, the pictures, is not there.
-      ASSERT_TRUE(app.WaitUntil([&] { return app.Send({"boxcount"}).Value() == "2" && Box().size() == 5; }));
-      Row box = Box();
-      EXPECT_EQ(box.at(2), "error");
-      EXPECT_NE(box.at(3).find("Graficos.db"), std::string::npos) << box.at(3);
-      ASSERT_TRUE(app.Send({"boxpress", "ok"}));
-    }
-    // No further box: the program ends.
-    EXPECT_EQ(app.WaitExit(), std::optional<DWORD>(0));
-    // With the tables there, the rest of the start-up ran before the end.
-    EXPECT_EQ(TraceLines("inicio"),
-              c.semDados ? std::vector<std::string>{} : std::vector<std::string>{"InicializaSistema fim"});
+    // No further box: the program ends, having opened nothing.
+    EXPECT_EQ(app.WaitExit(), std::optional<DWORD>(1));
+    EXPECT_TRUE(TraceLines("abre").empty());
+    EXPECT_TRUE(TraceLines("inicio").empty());
     app.Kill();
   }
+}
+
+// The private folder cannot be made: its error, then the opening goes on
+// and the program ends.
+TEST_F(Inicio, WithoutThePrivateFolderShowsItsErrorAndEnds) {
+  HANDLE file = CreateFileA((Dados() + "\\temp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  Start();
+  WaitForBox();
+  EXPECT_EQ(Box(), (Row{"open", kTitle, "error", "Ocorreu um erro ao criar diretório temporário.", "ok"}));
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  // No further box: the program ends.
+  EXPECT_EQ(app.WaitExit(), std::optional<DWORD>(0));
+  // With the tables there, the rest of the start-up ran before the end.
+  EXPECT_EQ(TraceLines("inicio"), std::vector<std::string>{"InicializaSistema fim"});
 }
 
 TEST_F(Inicio, AMissingTableShowsOneErrorAndTheStartUpStaysUnfinished) {

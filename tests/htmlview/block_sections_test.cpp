@@ -44,13 +44,40 @@ TEST(IndentManager, FloatsAndListLevelsPushTheEdges) {
   indent.AddFloat(210, 30, HorzAlign::Left, 40);  // a float inside the indent
   EXPECT_EQ(indent.LeftEdgeAt(210), 100);
   indent.SetListLevel(220, 1);
-  EXPECT_EQ(indent.ListBottom(), 251);  // below the float inside level 1's indent
+  EXPECT_EQ(indent.ListBottom(0), 251);  // below the float inside level 1's indent
+  EXPECT_EQ(indent.ListBottom(400), 400);
   indent.SetListLevel(300, 0);
   EXPECT_EQ(indent.LeftEdgeAt(298), 35);
   EXPECT_EQ(indent.LeftEdgeAt(299), 0);
   EXPECT_EQ(indent.FloatsBottom(), 299);
   indent.AddFloat(400, 30, HorzAlign::Center, 40);  // no side: nothing
   EXPECT_EQ(indent.RightEdgeAt(400), 600);
+}
+
+// Layout asks downward and the entries it has passed stop being looked
+// through; a question about a Y above them (a rule painted after the
+// layout) still sees every entry, on both sides and for list bottoms.
+TEST(IndentManager, AQuestionAboveTheLastOneAskedStillSeesEveryEntry) {
+  IndentManager indent;
+  indent.SetEdges(0, 600);
+  indent.AddFloat(50, 104, HorzAlign::Left, 80);
+  indent.AddFloat(50, 60, HorzAlign::Right, 80);
+  for (int y = 200; y < 20000; y += 40) {  // definition entries: open and close level 1
+    indent.SetListLevel(y, 1);
+    EXPECT_EQ(indent.LeftEdgeAt(y + 5), 35);
+    indent.SetListLevel(y + 20, 0);
+  }
+  EXPECT_EQ(indent.LeftEdgeAt(20000), 0);
+  EXPECT_EQ(indent.RightEdgeAt(20000), 600);
+  EXPECT_EQ(indent.LeftEdgeAt(100), 104);
+  EXPECT_EQ(indent.RightEdgeAt(100), 540);
+  EXPECT_EQ(indent.LeftEdgeAt(205), 35);
+  EXPECT_EQ(indent.FloatsBottom(), 19979);
+  indent.SetListLevel(20000, 1);
+  EXPECT_EQ(indent.ListBottom(0), 130 + 1);  // the left float lies beyond no indent: only X > 35 counts
+  indent.AddFloat(20010, 50, HorzAlign::Left, 30);
+  EXPECT_EQ(indent.LeftEdgeAt(20020), 85);
+  EXPECT_EQ(indent.ListBottom(20001), 20041);
 }
 
 class BlockTest : public TextFixture {};

@@ -476,16 +476,16 @@ TEST(Cell, LayoutReachesTheLowestFloatAndWidthRangeTakesTheMaxima) {
   cell.AppendSection(std::move(space));
   FakeCanvas canvas;
   int index = 0, maxWidth = 0;
-  cell.Indent.LeftList.push_back({100, 0, 500, 0});  // left over from another layout
+  cell.Indent.AddFloat(0, 100, HorzAlign::Left, 500);  // left over from another layout
   EXPECT_EQ(cell.LayoutCell(canvas, 20, index, maxWidth, 200), 10);
-  EXPECT_TRUE(cell.Indent.LeftList.empty());
+  EXPECT_TRUE(cell.Indent.Empty());
   EXPECT_EQ(cell.LayoutTop, 20);
   EXPECT_EQ(maxWidth, 200);
   // A float placed during layout reaches further down than the text.
   class Floating : public TSectionBase {
    public:
     int LayoutSection(Canvas&, int y, int&, int& maxWidth, IndentManager& indent) override {
-      indent.RightList.push_back({-50, y, y + 80, 0});
+      indent.AddFloat(y, 50, HorzAlign::Right, 80);
       maxWidth = 120;
       return 5;
     }

@@ -246,24 +246,31 @@ TEST_F(Http, TheWholeAnswerHasOneDeadlineHoweverSlowlyItsBytesCome) {
   const std::string endless = "HTTP/1.0 200 OK\r\nX-Lento: " + std::string(500, 'x');
   const std::string small = std::string(kOk) + "2.5\r\n1.3";
   const std::string whole = "Tempo esgotado esperando a resposta de servidor (a resposta não chegou inteira em ";
+  const std::string total = "Tempo esgotado: servidor não deu a resposta inteira em ";
   const struct {
     int dripMs, respostaMs;
+    int totalMs;  // the whole Action's deadline (HEAD and GET); 0: none
     std::string reply;
     std::int64_t endsAt;  // ms on the clock when the error comes; -1: no error
     std::string message;
     int lastWait;
+    std::size_t connections;
   } cases[] = {
       // A byte a second: cut at 60 s from the connection on.
-      {1000, 60000, endless, 60000, whole + "60 segundos).", 1000},
+      {1000, 60000, 0, endless, 60000, whole + "60 segundos).", 1000, 1},
       // Bytes 25 s apart: the last wait is cut to the 10 s left.
-      {25000, 60000, endless, 60000, whole + "60 segundos).", 10000},
+      {25000, 60000, 0, endless, 60000, whole + "60 segundos).", 10000, 1},
       // A shorter bound, as the tests set it.
-      {1000, 5000, endless, 5000, whole + "5 segundos).", 1000},
+      {1000, 5000, 0, endless, 5000, whole + "5 segundos).", 1000, 1},
       // Slower than the longest wait for the next byte: that ends it first.
-      {31000, 60000, endless, 30000,
-       "Tempo esgotado esperando a resposta de servidor (nada chegou em 30 segundos).", 30000},
+      {31000, 60000, 0, endless, 30000,
+       "Tempo esgotado esperando a resposta de servidor (nada chegou em 30 segundos).", 30000, 1},
       // Each connection has its own deadline: two answers of ~3.5 s each.
-      {50, 5000, small, -1, "", 0},
+      {50, 5000, 0, small, -1, "", 0, 2},
+      // One deadline over both: the same two answers end in the second.
+      {50, 5000, 5000, small, 5000, total + "5 segundos. Tente de novo mais tarde.", 50, 2},
+      // Its end cuts the wait for the next byte, like the answer's.
+      {4000, 60000, 6000, small, 6000, total + "6 segundos. Tente de novo mais tarde.", 2000, 1},
   };
   for (const auto& c : cases) {
     fake::SocketApi slow;
@@ -274,6 +281,7 @@ TEST_F(Http, TheWholeAnswerHasOneDeadlineHoweverSlowlyItsBytesCome) {
     h.URL = "http://servidor/v/versao2p.txt";
     h.Relogio = [&slow] { return slow.now; };
     h.Prazos.respostaMs = c.respostaMs;
+    h.Prazos.totalMs = c.totalMs;
     std::string message;
     try {
       h.Action();
@@ -286,11 +294,10 @@ TEST_F(Http, TheWholeAnswerHasOneDeadlineHoweverSlowlyItsBytesCome) {
       EXPECT_EQ(slow.now, c.endsAt);
       ASSERT_FALSE(slow.waits.empty());
       EXPECT_EQ(slow.waits.back(), c.lastWait);
-      EXPECT_EQ(slow.connections.size(), 1u);
     } else {
       EXPECT_EQ(h.Received, "2.5\r\n1.3");
-      EXPECT_EQ(slow.connections.size(), 2u);
     }
+    EXPECT_EQ(slow.connections.size(), c.connections);
     for (int wait : slow.waits) EXPECT_LE(wait, 30000);
     for (const fake::Connection& k : slow.connections) EXPECT_FALSE(k.open);
   }

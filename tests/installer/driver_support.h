@@ -55,6 +55,8 @@ class FakeHost : public DriverHost {
   bool rebootAnswer = false;
   bool restartWorks = false;
   bool okCancelAnswer = true;
+  // What the user does before answering a question (e.g. changes the disk).
+  std::function<void(const std::string& question)> beforeAnswer;
   std::function<void()> activate;
   std::vector<std::string> log;  // "error: ...", "message: ...", "terminate 0", "start ...", "reboot"
   int terminated = -1;
@@ -81,6 +83,7 @@ class FakeHost : public DriverHost {
   void ShowMessage(const std::string& text) override { log.push_back("message: " + text); }
   bool ConfirmOkCancel(const std::string& text) override {
     log.push_back("confirm: " + text);
+    if (beforeAnswer) beforeAnswer(text);
     return okCancelAnswer;
   }
   bool ConfirmReboot() override { return rebootAnswer; }

@@ -566,6 +566,87 @@ TEST_F(Driver, RemovingTheUninstallerItemStopsItsAdditionToTheBuild) {
   EXPECT_FALSE(install->BuildInfo.AddUninstallOnCreate);
 }
 
+// A drive whose disks really change: at each "Please insert disk N" the disk
+// in the drive is taken out (its files kept apart) and disk N put in, empty
+// when it is new. Disk 1 is asked for again at the end, for its headers.
+TEST_F(Build, FloppiesInADriveWhoseDisksChange) {
+  auto* dir = Directory("Programa");
+  std::mt19937 random(11);  // bytes that don't compress: the archive needs three disks
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big += static_cast<char>(random() & 0xff);
+  File("velkapp.exe", dir, big);
+  config.EndLoading();
+  install->BuildSetupFiles(host.program.path, base + "\\out", true);
+  const fs::path drive = temp / "a", shelf = temp / "disks";
+  fs::create_directories(drive);
+  int inDrive = 1;
+  std::vector<int> asked;
+  auto takeOut = [&] {
+    const fs::path kept = shelf / std::to_string(inDrive);
+    fs::create_directories(kept);
+    for (const auto& f : fs::directory_iterator(drive)) fs::rename(f.path(), kept / f.path().filename());
+  };
+  host.beforeAnswer = [&](const std::string& question) {
+    const int disk = std::stoi(question.substr(question.find_last_of(' ') + 1));
+    asked.push_back(disk);
+    takeOut();
+    inDrive = disk;
+    const fs::path kept = shelf / std::to_string(disk);
+    if (fs::exists(kept))
+      for (const auto& f : fs::directory_iterator(kept)) fs::rename(f.path(), drive / f.path().filename());
+  };
+  CappedFileSystem small(files, 40000);
+  Kit().archive = std::make_unique<TQvrlCompress>(CompressServices{&small, {}, {}, {}});
+  host.commandLine = "setupwiz.exe -c -f \"-esetup.exe\" \"-s" + base + "\\out\"";
+  install->StartMode();
+  host.log.clear();
+  host.terminated = -1;
+  install->TransferToFloppies(base + "\\a");
+  ASSERT_EQ(host.terminated, 0) << (host.log.empty() ? "" : host.log[0]);
+  takeOut();
+  ASSERT_GE(asked.size(), 3u);
+  EXPECT_EQ(asked.back(), 1);  // disk 1 again, for the headers
+  const int disks = asked[asked.size() - 2];
+  for (int d = 2; d <= disks; ++d) EXPECT_EQ(asked[static_cast<std::size_t>(d - 2)], d);
+
+  // The set copied back disk by disk into one folder reads as the archive.
+  const fs::path copy = temp / "copy";
+  fs::create_directories(copy);
+  for (int d = 1; d <= disks; ++d)
+    for (const auto& f : fs::directory_iterator(shelf / std::to_string(d)))
+      fs::copy_file(f.path(), copy / f.path().filename());
+  EXPECT_TRUE(fs::exists(copy / ("files." + std::to_string(disks))));
+  TQvrlCompress x;
+  x.SetCompressedFile(base + "\\copy\\files.1");
+  x.ExtractDirectory = base + "\\copy\\out";
+  ASSERT_EQ(x.FileCount(), 1);
+  TlzhFileStats entry;
+  x.GetFileStats(0, entry);
+  x.SetFilesToProcess({entry.EntryName});
+  x.ExtractFiles();
+  EXPECT_EQ(Bytes(copy / "out" / "velkapp.exe"), big);
+}
+
+// A disk too small for the loader itself: nothing half written stays on it.
+TEST_F(Build, AFloppyThatCannotTakeTheLoaderKeepsNothingOfIt) {
+  auto* dir = Directory("Programa");
+  File("velkapp.exe", dir, "program");
+  config.EndLoading();
+  install->BuildSetupFiles(host.program.path, base + "\\out", true);
+  fs::create_directories(temp / "a");
+  CappedFileSystem tiny(files, 1000);
+  host.files = &tiny;
+  host.commandLine = "setupwiz.exe -c -f \"-esetup.exe\" \"-s" + base + "\\out\"";
+  install->StartMode();
+  host.log.clear();
+  host.terminated = -1;
+  install->TransferToFloppies(base + "\\a");
+  host.files = &files;
+  EXPECT_EQ(host.terminated, 1);
+  EXPECT_TRUE(Logged("message: Cannot create setup.exe on the A drive. Probably not enough room")) << host.log[0];
+  EXPECT_TRUE(fs::is_empty(temp / "a"));
+}
+
 TEST_F(Build, WithoutTheEngineLibraryTheRunEndsBadWithItsWholeText) {
   FakeBDEMachine machine;
   FakeEngineLibrary library;

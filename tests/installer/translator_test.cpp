@@ -224,8 +224,8 @@ TEST_F(ShippedTranslator, TranslatesEnglishTextsIntoPortuguese) {
   for (const auto& c : cases) EXPECT_EQ(translator.TranslateByText(qlEnglish, c.english), c.portuguese) << c.english;
   // The longest page text is kept whole.
   const std::string reboot = translator.TranslateByGLID(52, "");
-  EXPECT_EQ(reboot.size(), 292u);
-  const std::string end = "software não não funcione corretamente.";
+  EXPECT_EQ(reboot.size(), 288u);
+  const std::string end = "software não funcione corretamente.";
   EXPECT_EQ(reboot.substr(reboot.size() - end.size()), end);
   EXPECT_EQ(translator.TranslateByGLID(45, ""), "Favor inserir o disquete número  %d");
   EXPECT_EQ(translator.TranslateByGLID(999, "kept"), "kept");

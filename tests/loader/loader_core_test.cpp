@@ -128,6 +128,104 @@ TEST(LoaderArchive, TailGivesTheArchiveInsideTheProgramFile) {
   }
 }
 
+// A PE program of two sections at 0x200 (0x200 bytes) and 0x400 (0x100),
+// with symbols and a certificate when asked.
+struct FakeProgram {
+  std::uint32_t symbols_at = 0, symbols = 0, strings = 0;
+  std::uint32_t certificate_at = 0, certificate_size = 0;
+
+  std::string Bytes() const {
+    std::string b(0x500, '\0');
+    auto put16 = [&b](std::size_t at, std::uint32_t v) { b[at] = char(v & 0xFF), b[at + 1] = char(v >> 8 & 0xFF); };
+    auto put32 = [&](std::size_t at, std::uint32_t v) { put16(at, v & 0xFFFF), put16(at + 2, v >> 16); };
+    b[0] = 'M', b[1] = 'Z';
+    put32(0x3C, 0x80);
+    b.replace(0x80, 4, std::string("PE\0\0", 4));
+    put16(0x86, 2);               // sections
+    put32(0x8C, symbols_at);
+    put32(0x90, symbols);
+    put16(0x94, 224);             // the PE32 optional header
+    put16(0x98, 0x10B);
+    put32(0x98 + 92, 16);         // data directories
+    put32(0x98 + 96 + 4 * 8, certificate_at);
+    put32(0x98 + 96 + 4 * 8 + 4, certificate_size);
+    const std::size_t table = 0x98 + 224;
+    put32(table + 16, 0x200), put32(table + 20, 0x200);
+    put32(table + 40 + 16, 0x100), put32(table + 40 + 20, 0x400);
+    if (symbols_at) {
+      b.resize(symbols_at + symbols * 18 + 4);
+      put32(symbols_at + symbols * 18, strings);
+      b.resize(symbols_at + symbols * 18 + strings);
+    }
+    if (certificate_size) b.resize(certificate_at + certificate_size);
+    return b;
+  }
+};
+
+std::optional<std::int64_t> EndOf(const std::string& bytes) {
+  Memory m(bytes);
+  return ProgramEnd(m.source);
+}
+
+TEST(LoaderOwnFile, TheProgramEndsAfterItsSectionsSymbolsAndCertificate) {
+  EXPECT_EQ(EndOf(FakeProgram{}.Bytes()), 0x500);
+  EXPECT_EQ(EndOf(FakeProgram{0x500, 3, 12}.Bytes()), 0x500 + 3 * 18 + 12);
+  EXPECT_EQ(EndOf(FakeProgram{0x500, 3, 12, 0x600, 0x80}.Bytes()), 0x680);
+  // Headers that can't be read tell nothing.
+  std::string program = FakeProgram{}.Bytes();
+  const struct {
+    const char* what;
+    std::function<void(std::string&)> damage;
+  } unreadable[] = {
+      {"no MZ", [](std::string& b) { b[0] = 'X'; }},
+      {"no PE", [](std::string& b) { b[0x81] = 'X'; }},
+      {"PE header past the end", [](std::string& b) { b[0x3D] = 0x7F; }},
+      {"section table past the end", [](std::string& b) { b.resize(0x98 + 224 + 50); }},
+      {"strings past the end", [](std::string& b) { b = FakeProgram{0x500, 3, 12}.Bytes().substr(0, 0x500 + 3 * 18 + 2); }},
+  };
+  for (const auto& c : unreadable) {
+    std::string bytes = program;
+    c.damage(bytes);
+    EXPECT_FALSE(EndOf(bytes)) << c.what;
+  }
+}
+
+TEST(LoaderOwnFile, ACutOrMisplacedTailIsADamagedDownloadAndABareProgramHasNone) {
+  const std::string program = FakeProgram{0x500, 3, 12}.Bytes();
+  const std::string whole = velk::test::SelfExtracting(program, BuildKit(Files(2)).bytes);
+  const auto size = static_cast<std::int32_t>(whole.size());
+  auto misplaced = [&](std::int32_t first, std::int32_t last) {
+    const auto tail = archive::EncodeTail({first, last, 0, 0});
+    return whole.substr(0, whole.size() - 56) + std::string(reinterpret_cast<const char*>(tail.data()), 56);
+  };
+  using Kind = TailFinding::Kind;
+  const struct {
+    const char* what;
+    std::string file;
+    Kind kind;
+  } cases[] = {
+      {"whole", whole, Kind::Archive},
+      {"cut in the tail", whole.substr(0, whole.size() - 20), Kind::Damaged},
+      {"cut in the archive", whole.substr(0, program.size() + 300), Kind::Damaged},
+      {"one byte after the program", program + "x", Kind::Damaged},
+      {"tail past the end", misplaced(static_cast<std::int32_t>(program.size()), size + 100), Kind::Damaged},
+      {"tail before the file", misplaced(-5, size - 57), Kind::Damaged},
+      {"bare program", program, Kind::None},
+      {"no PE headers and no tail", std::string(5000, 'x'), Kind::None},
+  };
+  for (const auto& c : cases) {
+    Memory m(c.file);
+    const std::size_t n = std::min<std::size_t>(c.file.size(), 56);
+    const TailFinding found =
+        FindArchiveInTail(reinterpret_cast<const std::uint8_t*>(c.file.data() + c.file.size() - n),
+                          static_cast<std::int64_t>(n), m.source.Size(), ProgramEnd(m.source));
+    EXPECT_EQ(found.kind, c.kind) << c.what;
+    if (found.kind == Kind::Archive) {
+      EXPECT_EQ(found.span.first, static_cast<std::int64_t>(program.size()));
+    }
+  }
+}
+
 // A file that stops answering partway: a failing disk.
 class FailingSource : public archive::ByteSource {
  public:
@@ -227,7 +325,7 @@ TEST(LoaderUnpack, ReadAndWriteFailuresGiveTheirMessages) {
                   m.source, entries[0], "C:\\Temp\\zov1\\setup.exe",
                   [&](const std::uint8_t*, std::size_t) { return ++blocks < 3; }, progress, nullptr);
             }),
-            "Carregador: Não foi possível escrever no arquivo C:\\Temp\\zov1\\setup.exe. Provavelmente o disco "
+            "Carregador: Não foi possível escrever no arquivo\nC:\\Temp\\zov1\\setup.exe\nProvavelmente o disco "
             "está cheio.");
   EXPECT_EQ(blocks, 3);
 }
@@ -259,7 +357,7 @@ TEST(LoaderFreeSpace, OnlyAKnownShortfallStops) {
   EXPECT_FALSE(FreeSpaceProblem(std::nullopt, "C:\\Temp\\zov1"));
   EXPECT_FALSE(FreeSpaceProblem(8000000, "C:\\Temp\\zov1"));
   EXPECT_EQ(FreeSpaceProblem(7999999, "C:\\Temp\\zov1").value_or(""),
-            "Você precisa ter pelo menos 8000000 bytes livres no diretório temporário, C:\\Temp\\zov1, em seu "
+            "Você precisa ter pelo menos 8000000 bytes livres no diretório temporário,\nC:\\Temp\\zov1\nem seu "
             "disco rígido. Por favor libere espaço em disco suficiente e rode o programa de instalação "
             "novamente.");
 }

@@ -140,6 +140,66 @@ std::string BoxText(HWND box) {
   return text;
 }
 
+struct StaticSearch {
+  std::string text;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK StaticWithText(HWND w, LPARAM data) {
+  auto* s = reinterpret_cast<StaticSearch*>(data);
+  char cls[32] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  std::string t(GetWindowTextLengthA(w) + 1, '\0');
+  t.resize(GetWindowTextA(w, t.data(), static_cast<int>(t.size())));
+  if (lstrcmpiA(cls, "Static") == 0 && t == s->text) s->found = w;
+  return TRUE;
+}
+
+// The lines of a box's text that are wider than its text field, measured in
+// the font message boxes take: the box breaks these inside.
+std::vector<std::string> BrokenLines(HWND box, const std::string& text) {
+  StaticSearch search{text, nullptr};
+  EnumChildWindows(box, &StaticWithText, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) return {"<no text field>"};
+  RECT field{};
+  GetClientRect(search.found, &field);
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  HFONT font = CreateFontIndirectA(&metrics.lfMessageFont);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  std::vector<std::string> broken;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, line.c_str(), static_cast<int>(line.size()), &size);
+    if (size.cx > field.right) broken.push_back(line);
+    at = end + 1;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(font);
+  return broken;
+}
+
+// True when `path` stands whole on one line of the box's text and the box
+// has room for that line.
+testing::AssertionResult PathOnOneLine(const std::string& text, const std::vector<std::string>& broken,
+                                       const std::string& path) {
+  const std::size_t at = text.find(path);
+  if (at == std::string::npos) return testing::AssertionFailure() << "no " << path << " in: " << text;
+  if (at != 0 && text[at - 1] != '\n') return testing::AssertionFailure() << "not at a line's start: " << text;
+  const std::size_t end = text.find('\n', at);
+  const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  if (std::find(broken.begin(), broken.end(), line) != broken.end())
+    return testing::AssertionFailure() << "the box breaks: " << line;
+  return testing::AssertionSuccess();
+}
+
 // One run of a loader: started with its environment, watched until it ends
 // (its boxes read and answered), then the recorder's file if one came.
 class LoaderRun {
@@ -191,6 +251,7 @@ class LoaderRun {
         if (text.empty()) continue;
         if (on_box) on_box(text);
         boxes_.push_back(text);
+        broken_lines_.push_back(BrokenLines(w.window, text));
         box_titles_.push_back(w.title);
         PostMessageA(w.window, WM_COMMAND, IDOK, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -237,6 +298,8 @@ class LoaderRun {
   const std::string& TempDir() const { return temp_dir_; }
   const std::vector<std::string>& Boxes() const { return boxes_; }
   const std::vector<std::string>& BoxTitles() const { return box_titles_; }
+  // Of each box, the lines it is too narrow for.
+  const std::vector<std::vector<std::string>>& BrokenLinesOfBoxes() const { return broken_lines_; }
   bool SawSetupWindow() const { return saw_setup_window_; }
   DWORD Pid() const { return process_.dwProcessId; }
 
@@ -245,6 +308,7 @@ class LoaderRun {
   std::string out_, temp_dir_;
   PROCESS_INFORMATION process_{};
   std::vector<std::string> boxes_, box_titles_;
+  std::vector<std::vector<std::string>> broken_lines_;
   bool saw_setup_window_ = false;
 };
 
@@ -334,10 +398,46 @@ TEST(LoaderProgram, WithoutTailOrSetup1ItNamesItsFolderAndMakesNoFolder) {
   EXPECT_NE(run.Finish(), 0u);
   ASSERT_EQ(run.Boxes().size(), 1u);
   EXPECT_EQ(run.Boxes()[0],
-            "Carregador: Setup.1 deve estar no mesmo diretório que o programa carregador. O diretório é " + kit);
+            "Carregador: Setup.1 deve estar no mesmo diretório que o programa carregador. O diretório é\n" + kit);
+  EXPECT_TRUE(PathOnOneLine(run.Boxes()[0], run.BrokenLinesOfBoxes()[0], kit));
   EXPECT_EQ(run.BoxTitles()[0], "setup");
   EXPECT_TRUE(run.TempNames().empty());
   EXPECT_FALSE(run.RecorderStarted());
+}
+
+// A download cut short, or a tail that points outside the file, is a
+// damaged setup file to be downloaded again, whatever lies beside it; the
+// box keeps its path on one line.
+TEST(LoaderProgram, ACutOrMisplacedTailAsksForANewDownload) {
+  const std::string archive = BuildKit(WithRecorder()).bytes;
+  const std::string whole = SelfExtracting(LoaderBytes(), archive);
+  const auto tail_at = static_cast<std::int32_t>(whole.size() - 56);
+  auto misplaced = [&](std::int32_t first, std::int32_t last) {
+    const auto tail = arc::EncodeTail({first, last, 0, 0});
+    return whole.substr(0, tail_at) + std::string(reinterpret_cast<const char*>(tail.data()), 56);
+  };
+  const struct {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"cut in the archive", whole.substr(0, LoaderBytes().size() + archive.size() / 2)},
+      {"cut in the tail", whole.substr(0, whole.size() - 10)},
+      {"tail past the end", misplaced(static_cast<std::int32_t>(LoaderBytes().size()), tail_at + 5000)},
+  };
+  for (const auto& c : cases) {
+    LoaderRun run;
+    // Long enough a folder that the message's lines need the room.
+    const std::string kit = MakeKit(run.Folder(), "Downloads da oficina\\instaladores de programas", "", false);
+    WriteAll(kit + "\\setup.exe", c.file);
+    WriteAll(kit + "\\setup.1", archive);  // never taken for a damaged file
+    ASSERT_EQ(run.Start(kit + "\\setup.exe", {}), "");
+    EXPECT_NE(run.Finish(), 0u) << c.what;
+    ASSERT_EQ(run.Boxes().size(), 1u) << c.what;
+    EXPECT_EQ(run.Boxes()[0], velk::loader::text::DownloadDamaged(kit + "\\setup.exe")) << c.what;
+    EXPECT_TRUE(PathOnOneLine(run.Boxes()[0], run.BrokenLinesOfBoxes()[0], kit + "\\setup.exe")) << c.what;
+    EXPECT_TRUE(run.TempNames().empty()) << c.what;
+    EXPECT_FALSE(run.RecorderStarted()) << c.what;
+  }
 }
 
 TEST(LoaderProgram, EntryCountLimits) {
@@ -403,8 +503,9 @@ TEST(LoaderProgram, ANameMetTwiceIsNotReplaced) {
   ASSERT_EQ(run.Start(kit + "\\setup.exe", {"*QUIET"}), "");
   EXPECT_NE(run.Finish(), 0u);
   ASSERT_EQ(run.Boxes().size(), 1u);
-  const std::string prefix = "Carregador: Não foi possível criar o seguinte arquivo, " + run.TempDir() + "\\zov";
+  const std::string prefix = "Carregador: Não foi possível criar o seguinte arquivo,\n" + run.TempDir() + "\\zov";
   EXPECT_EQ(run.Boxes()[0].rfind(prefix, 0), 0u) << run.Boxes()[0];
+  EXPECT_TRUE(PathOnOneLine(run.Boxes()[0], run.BrokenLinesOfBoxes()[0], run.TempDir()));
   EXPECT_EQ(run.Boxes()[0].substr(run.Boxes()[0].size() - 13), "\\RECORDER.EXE") << run.Boxes()[0];
   EXPECT_TRUE(run.TempNames().empty());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -474,9 +575,9 @@ TEST(LoaderProgram, ProgressWindowIsCentredAndItsBarRisesToTheEnd) {
   EXPECT_NE(code, 0u);
   ASSERT_EQ(run.Boxes().size(), 1u);
   const std::string& box = run.Boxes()[0];
-  EXPECT_EQ(box.rfind("Carregador: Não foi possível rodar o arquivo executável de instalação \"" + run.TempDir() +
+  EXPECT_EQ(box.rfind("Carregador: Não foi possível rodar o arquivo executável de instalação\n\"" + run.TempDir() +
                           "\\zov", 0), 0u) << box;
-  EXPECT_NE(box.find("\\setup.exe\" -c \"-esetup.exe\" \"-s" + kit + "\". WinExec retornou 11 - O arquivo .EXE é "
+  EXPECT_NE(box.find("\\setup.exe\" -c \"-esetup.exe\" \"-s" + kit + "\"\nWinExec retornou 11 - O arquivo .EXE é "
                      "inválido."), std::string::npos) << box;
   ASSERT_TRUE(window);
   EXPECT_EQ(title, "Inicializando...");

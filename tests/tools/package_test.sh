@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole product as tools/package-app.sh lays it out from the built
-# programs: a stripped velkapp.exe that names its symbols kept beside the
-# build, the shipped files beside it, the help pictures the installer lists
+# programs: velkapp.exe as it ships (stripped, naming its symbols kept beside
+# the build, without the test probe), the uninstaller, the shipped files,
+# the help pictures the installer lists
 # (the tabs as JPEG pictures of the program's window, the banner as the host
 # build drew it) and the setup kit. A second run takes no pictures again.
 #   tests/tools/package_test.sh OBJDUMP PRODUCT KIT
@@ -23,13 +24,11 @@ fail() { failures=$((failures + 1)); echo "FAIL $*"; }
 sections() { "$objdump" -h "$1" | awk '$1 ~ /^[0-9]+$/ {print $2}'; }
 
 exe=$folder/velkapp.exe
-symbols=$src/build/win/app/velkapp.exe.debug
-debug=$(sections "$exe" | grep '^\.debug_' | tr '\n' ' ')
-[[ -z $debug ]] || fail "the packaged velkapp.exe carries debug sections: $debug"
+symbols=$src/build/win/ship/velkapp.exe.debug
 sections "$exe" | grep -qx '.gnu_debuglink' || fail "the packaged velkapp.exe does not name its symbols file"
 sections "$symbols" | grep -qx '.debug_info' || fail "$symbols holds no debugging information"
 if stray=$(find "$folder" -name '*.debug' | grep .); then fail "symbols inside the program folder: $stray"; fi
-echo "velkapp.exe: $(stat -c %s "$exe") bytes packaged, $(stat -c %s "$src/build/win/app/velkapp.exe") built"
+echo "velkapp.exe: $(stat -c %s "$exe") bytes packaged, $(stat -c %s "$src/build/win/app/velkapp.exe") the test build"
 
 for f in velk.ini legenda.rtf biblioteca/leiame.rtf $(cd "$src/app/ship" && echo Help/*.html); do
   if [[ ! -f $folder/$f ]]; then fail "$f is not in the program folder"
@@ -40,6 +39,11 @@ for f in legenda.rtf biblioteca/leiame.rtf; do
 done
 ls "$folder/dados/"*.db >/dev/null 2>&1 || fail "no table in dados"
 for d in biblioteca Help; do [[ -d $folder/$d ]] || fail "no folder $d"; done
+
+# The check below finds the probe and the symbols where they are: in the
+# test build.
+"$src/tests/tools/shipped_check.sh" --must-find "$objdump" "$src/build/win/app/velkapp.exe" >/dev/null ||
+  fail "shipped_check.sh does not find the probe and the symbols in the test build of velkapp.exe"
 
 # The help pictures: the installer's list, read from its configuration.
 pictures=$(sed -n '/kHelpPictures\[\] = {/,/};/p' "$src/installer/setup_configuration.h" | grep -o '"[^"]*"' | tr -d '"')
@@ -61,12 +65,14 @@ done
 dupes=$(cd "$images" && md5sum tab*.jpg | sort | uniq -w32 -D | cut -c35- | tr '\n' ' ')
 [[ -z $dupes ]] || fail "the same picture twice: $dupes"
 cmp -s "$images/velk_banner.gif" "$src/build/host/ajuda/velk_banner.gif" || fail "velk_banner.gif is not the build's banner"
-# The kit setupwiz -b takes the loader and the uninstaller from.
-for f in QuorvelLoadProgram.exe uninstall.exe; do
+# The kit setupwiz -b takes the loader and the engine installer library from.
+for f in QuorvelLoadProgram.exe IDAPINST.DLL; do
   [[ $(head -c 2 "$kit/$f" 2>/dev/null) == MZ ]] || fail "the kit's $f is not a program"
-  if sections "$kit/$f" | grep -q '^\.debug_'; then fail "the kit's $f carries debug sections"; fi
 done
 [[ -f $kit/Q32V40.TXT ]] || fail "the kit has no marker file"
+# Every program that ships: no debug sections, no test probe.
+"$src/tests/tools/shipped_check.sh" "$objdump" "$folder/velkapp.exe" "$folder/uninstall.exe" \
+  "$kit/QuorvelLoadProgram.exe" "$kit/IDAPINST.DLL" || fail "a shipped program carries what it should not"
 # A second run copies the pictures it kept and starts no program.
 cache=$src/build/win/help-pictures
 before=$(stat -c %Y "$cache/key" 2>/dev/null)

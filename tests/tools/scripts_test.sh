@@ -146,7 +146,7 @@ expect "env.sh: without VELK_CACHE and HOME, sourcing fails and says what to set
 expect "build.sh: without VELK_CACHE and HOME, stops before building" non-zero \
   "VELK_CACHE" "Building|Linking" env -u HOME -u VELK_CACHE "$tree/build.sh" host
 expect "env.sh: VELK_CACHE wins over HOME; VELK_WINEPREFIX picks the tests' prefix" 0 \
-  "^/c/wine /c/wine-x /p$" "" env HOME=/h VELK_CACHE=/c VELK_WINEPREFIX=/p bash -c \
+  "^/c/wine /c/wine-x /p$" "" env -u VELK_DISPLAY_WINEPREFIX HOME=/h VELK_CACHE=/c VELK_WINEPREFIX=/p bash -c \
   'source "$1" && echo "$velk_prefix_headless $velk_prefix_display $velk_prefix_tests"' _ "$tree/env.sh"
 
 ((failures == 0)) || { echo "$failures case(s) failed"; exit 1; }

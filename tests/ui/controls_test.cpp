@@ -343,6 +343,35 @@ TEST_F(Controls, AHiddenMemoKeepsItsTextAndItsWindowGetsItWhenShown) {
   EXPECT_EQ(memo->Text(), "depois");
 }
 
+// A hidden memo takes a page by swapping, without a copy: the page's bytes
+// are the memo's afterwards and the writer gets back the room of the text
+// before; shown, the memo's window gets the text as SetText would.
+TEST_F(Controls, AHiddenMemoTakesATextWithoutACopy) {
+  auto* memo = new Memo(form, form);
+  memo->Hide();
+  int changes = 0;
+  memo->OnChange = [&](Component*) { ++changes; };
+  std::string pagina(100000, 'a');
+  pagina += "\r\nfim";
+  const char* bytes = pagina.data();
+  memo->SwapText(pagina);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(pagina.empty());
+  EXPECT_EQ(memo->HeldText().data(), bytes);  // the same bytes, not a copy
+  EXPECT_EQ(memo->Lines().Count(), 2);
+  std::string proxima = "segunda";
+  memo->SwapText(proxima);
+  EXPECT_EQ(memo->Text(), "segunda");
+  EXPECT_TRUE(proxima.empty());
+  EXPECT_GE(proxima.capacity(), 100000u);  // the first page's room, for the next
+  memo->Show();
+  std::string visivel = "na janela";
+  memo->SwapText(visivel);
+  EXPECT_EQ(memo->Text(), "na janela");
+  EXPECT_TRUE(memo->HeldText().empty());
+  EXPECT_EQ(changes, 3);
+}
+
 // A memo keeps its lines as one text: reading them all (the probe's
 // "lines", Text, IndexOf) must split it once, not once per line, or a page
 // of 20,000 lines takes minutes.

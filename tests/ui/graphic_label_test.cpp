@@ -4,6 +4,7 @@
 
 #include "ui_fixture.h"
 #include "velk/ui/ruler.h"
+#include "velk/ui/tool_bar.h"
 
 using namespace velk::ui;
 
@@ -67,6 +68,28 @@ TEST_F(GraphicLabels, AreDrawnByTheirParentAndRepaintWhereTheyChange) {
   const RECT last = BoundsOf(label);
   delete label;
   EXPECT_EQ(RedPixels(last), 0);
+  ShowWindow(form->Handle(), SW_HIDE);
+}
+
+// A label beside a tool bar's buttons (the editor's "Cópias") is drawn by
+// the bar's window, not hidden under the system's tool bar.
+TEST_F(GraphicLabels, BesideAToolBarsButtonsAreSeen) {
+  auto* bar = new ToolBar(form, panel);
+  bar->SetBounds(0, 0, 300, 29);
+  for (const char* name : {"Um", "Dois", "Tres"}) bar->AddButton(name, name, bar->AddGlyph(Font(), 'x'));
+  const int x = bar->ButtonsRight() + 12;
+  auto* label = new Label(form, bar, "Cópias", x, 8);
+  Font font = label->GetFont();
+  font.FontColor = kRed;
+  label->SetFont(font);
+  ShowWindow(form->Handle(), SW_SHOWNA);
+  UpdateWindow(bar->Handle());
+  HDC dc = GetDC(bar->Handle());
+  int red = 0;
+  for (int py = label->Top(); py < label->Top() + label->Height(); ++py)
+    for (int px = label->Left(); px < label->Left() + label->Width(); ++px) red += GetPixel(dc, px, py) == kRed;
+  ReleaseDC(bar->Handle(), dc);
+  EXPECT_GT(red, 0);
   ShowWindow(form->Handle(), SW_HIDE);
 }
 

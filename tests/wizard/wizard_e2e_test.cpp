@@ -349,6 +349,76 @@ TEST_F(Wizard, TheStatusWindowShowsTheTopOfItsStack) {
                                                 "OK", "reboot=0 archiveabort=0 netcancel=0"}));
 }
 
+TEST_F(Wizard, TheCopyFormClosesBeforeTheFailurePageWhateverOrderTheManagersAreMadeIn) {
+  // The copy's manager made before the failure page's: the code reaches the
+  // failure page's first.
+  Start({"manager=copy", "manager=bad", "dialog=copy,manager=0", "dialog=bad,manager=1",
+         "broadcast=-998,po=file,name=velkapp.exe,file=40,overall=15", "pause", "broadcast=-978"});
+  ASSERT_TRUE(WaitPaused(1));
+  EXPECT_EQ(Get("CopyFileForm", "visible"), "1");
+  Resume(1);
+  ASSERT_TRUE(WaitFor("BaseFormContainer", "text", "Instala\xE7\xE3o Incompleta"));
+  EXPECT_FALSE(client.Send({"get", "CopyFileForm", "visible"}));
+  Do({"click", "BadInstallForm.FinishBtn"});
+  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "reboot=0 archiveabort=0 netcancel=0"}));
+}
+
+TEST_F(Wizard, TheStatusWindowStaysOnTheScreenAndItsTextInsideIt) {
+  // Wider than the window's first 428 pixels; a path far wider than the
+  // screen; a long text without a path.
+  const std::string wide = "Registrando C:\\Program Files\\Marbeck\\VelkE 300 Pro\\Dados\\Transistores.db e Diodos";
+  std::string deep = "Registrando C:\\Program Files\\Marbeck\\VelkE 300 Pro";
+  for (int i = 1; i <= 26; ++i) deep += "\\Pasta de dados " + std::to_string(i);
+  deep += "\\Transistores.db";
+  ASSERT_GE(deep.size(), 500u);
+  std::string words = "Aguarde";
+  for (int i = 0; i < 70; ++i) words += " enquanto";
+  Start({"dialog=status", "broadcast=-974,po=message,text=" + wide, "pause", "broadcast=-974,po=message,text=" + deep,
+         "pause", "broadcast=-974,po=message,text=" + words, "pause"});
+  const auto bounds = [&](const std::string& name) {
+    const Row row = GetRow(name, "bounds");
+    std::vector<int> b;
+    for (const std::string& v : row) b.push_back(std::stoi(v));
+    if (b.size() != 4) ADD_FAILURE() << name << " has no bounds";
+    return b.size() == 4 ? b : std::vector<int>{0, 0, 0, 0};
+  };
+  // On the screen, the message panel across the window, the label inside
+  // the panel's 5-pixel border.
+  auto checkInside = [&](const char* what) {
+    const std::vector<int> form = bounds("InstallStatusForm"), panel = bounds("InstallStatusForm.pnlMessage"),
+                           label = bounds("InstallStatusForm.lblMessage");
+    EXPECT_GE(form[0], 0) << what;
+    EXPECT_GE(form[1], 0) << what;
+    EXPECT_LE(form[0] + form[2], 1024) << what;
+    EXPECT_LE(form[1] + form[3], 768) << what;
+    EXPECT_GE(panel[0] + panel[2], form[2] - 2) << what;  // but for the back panel's bevel
+    EXPECT_GE(label[0], 5) << what;
+    EXPECT_LE(label[0] + label[2], panel[2] - 5) << what;
+    EXPECT_GE(label[1], 0) << what;
+    EXPECT_LE(label[1] + label[3], panel[3]) << what;
+    return form;
+  };
+  ASSERT_TRUE(WaitPaused(1));
+  EXPECT_EQ(Get("InstallStatusForm.lblMessage", "text"), wide);
+  EXPECT_GT(checkInside("wide")[2], 428);
+  Resume(1);
+  ASSERT_TRUE(WaitPaused(2));
+  // The path loses folders in its middle and keeps its ends.
+  const std::string shown = Get("InstallStatusForm.lblMessage", "text");
+  EXPECT_EQ(shown.rfind("Registrando C:\\Program Files\\", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\\...\\"), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 16), "\\Transistores.db") << shown;
+  checkInside("deep");
+  Resume(2);
+  ASSERT_TRUE(WaitPaused(3));
+  // Wrapped whole, the window taller.
+  EXPECT_EQ(Get("InstallStatusForm.lblMessage", "text"), words);
+  EXPECT_GT(checkInside("words")[3], 58);
+  EXPECT_GT(bounds("InstallStatusForm.lblMessage")[3], 30);
+  Resume(3);
+  EXPECT_EQ(Output().size(), 4u);
+}
+
 TEST_F(Wizard, DownloadStatusesNeedTheirOwnParameter) {
   Start({"manager=copy", "dialog=copy,manager=0", "broadcast=-988", "broadcast=-988,po=file",
          "broadcast=-988,po=download,name=setup.1,file=35", "pause"});
@@ -445,19 +515,23 @@ TEST_F(Browser, ANewFolderReopensTheBrowserOnIt) {
   EXPECT_EQ(Output().front(), "false " + base + "\\a\\novo");
 }
 
-TEST_F(Browser, NamesThatLeaveTheFolderAreRefused) {
-  Start({"browse=" + base + "\\a"});
-  ASSERT_TRUE(WaitBrowser());
-  ASSERT_TRUE(client.WaitUntil([&] { return PathEditText() == base + "\\a"; }));
-  Do({"dialogclick", Item(kCreateButton).at(2)});
-  ASSERT_TRUE(client.WaitUntil([&] { return Item(101).size() > 2; }));
-  Do({"dialogset", "101", "..\\fora"});
-  Do({"dialogpress", "1"});
-  ASSERT_TRUE(client.WaitUntil([&] { return Item(kPathEdit).size() > 2; }));
-  ASSERT_TRUE(client.Settle());
-  EXPECT_FALSE(IsFolder(base + "\\fora"));
-  Do({"dialogclick", "Cancelar"});
-  EXPECT_EQ(Output().front(), "false " + base + "\\a");
+// A name that would leave the folder, or a device name that no folder can
+// bear, is refused and the browse goes on.
+TEST_F(Browser, NamesThatLeaveTheFolderOrNameADeviceAreRefused) {
+  for (const std::string name : {"..\\fora", "con"}) {
+    Start({"browse=" + base + "\\a"});
+    ASSERT_TRUE(WaitBrowser());
+    ASSERT_TRUE(client.WaitUntil([&] { return PathEditText() == base + "\\a"; }));
+    Do({"dialogclick", Item(kCreateButton).at(2)});
+    ASSERT_TRUE(client.WaitUntil([&] { return Item(101).size() > 2; }));
+    Do({"dialogset", "101", name});
+    Do({"dialogpress", "1"});
+    ASSERT_TRUE(client.WaitUntil([&] { return Item(kPathEdit).size() > 2; })) << name;
+    ASSERT_TRUE(client.Settle());
+    EXPECT_FALSE(IsFolder(base + "\\fora"));
+    Do({"dialogclick", "Cancelar"});
+    EXPECT_EQ(Output().front(), "false " + base + "\\a") << name;
+  }
 }
 
 TEST_F(Browser, AFolderThatCannotBeMadeEndsTheBrowseWithItsError) {

@@ -200,7 +200,10 @@ TEST(Folders, AbsolutePathsAndNewFolderNames) {
   const std::pair<const char*, bool> names[] = {
       {"novo", true}, {"Nova pasta", true}, {"a.b", true},  {"", false},    {"  ", false}, {".", false},
       {"..", false},  {"a\\b", false},      {"a/b", false}, {"c:", false},  {"a*", false}, {"a?", false},
-      {"a\"", false}, {"<a>", false},       {"a|b", false}, {"a\tb", false}};
+      {"a\"", false}, {"<a>", false},       {"a|b", false}, {"a\tb", false},
+      // Device names, which no folder can bear, with or without an extension.
+      {"con", false}, {"CON", false}, {"nul.txt", false}, {"lpt1", false}, {"com9 ", false}, {"aux .x", false},
+      {"console", true}, {"com10", true}, {"lpt", true}};
   for (auto [name, expected] : names) EXPECT_EQ(IsAcceptableFolderName(name), expected) << name;
 }
 
@@ -208,6 +211,42 @@ TEST(Folders, TheTitleFormatReplacesOnlyOnePlaceholder) {
   EXPECT_EQ(FormatTitleOnce("Escolha %s", ""), "Escolha ");
   EXPECT_EQ(FormatTitleOnce("%s e %s %d %n", "x"), "x e %s %d %n");
   EXPECT_EQ(FormatTitleOnce("sem nada", "x"), "sem nada");
+}
+
+// ---- the status window's text ----
+
+TEST(StatusText, PathsLoseFoldersInTheMiddleUntilTheTextFits) {
+  // One unit a character.
+  const auto chars = [](const std::string& t) { return static_cast<int>(t.size()); };
+  const std::string registering = "Registrando C:\\Program Files\\Marbeck\\VelkE 300 Pro\\Dados\\Transistores.db e";
+  const struct {
+    std::string text;
+    int width;
+    std::optional<std::string> shown;
+  } cases[] = {
+      {registering, 200, registering},
+      {registering, static_cast<int>(registering.size()) - 1,
+       "Registrando C:\\Program Files\\Marbeck\\...\\Dados\\Transistores.db e"},
+      {registering, 50, "Registrando C:\\Program Files\\...\\Transistores.db e"},
+      {registering, 40, "Registrando C:\\...\\Transistores.db e"},
+      // Nothing left to drop: the window wraps instead.
+      {registering, 30, std::nullopt},
+      {"Copiando arquivos de um texto comprido sem caminho", 20, std::nullopt},
+      // A share keeps its server; two paths lose folders alike.
+      {"\\\\srv\\kit\\aa\\bb\\setup.1", 21, "\\\\srv\\kit\\...\\setup.1"},
+      {"\\\\srv\\kit\\aa\\bb\\setup.1", 17, "\\\\srv\\...\\setup.1"},
+      {"De C:\\a1\\b1\\c1\\x.db para D:\\a2\\b2\\c2\\y.db", 40,
+       "De C:\\a1\\...\\x.db para D:\\a2\\...\\y.db"},
+      // A colon inside a word starts no path.
+      {"Nota:\\abc\\def\\ghi", 10, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> shown = FitStatusText(c.text, c.width, chars);
+    EXPECT_EQ(shown, c.shown) << c.text << " in " << c.width;
+    if (shown) {
+      EXPECT_LE(chars(*shown), c.width);
+    }
+  }
 }
 
 // ---- browser layout ----

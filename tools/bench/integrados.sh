@@ -12,7 +12,9 @@
 # ratios of the medians. The page reaches the comparison through a file the
 # program writes from CodigoFonte (the probe's "savetext"), after the timed
 # searches: pulled through a probe answer, a page of 30,000 hits takes longer
-# than the probe waits. Not a test.
+# than the probe waits. After the searches, velkapp's private memory
+# (RssAnon: anonymous resident pages) and its peak resident memory (VmHWM),
+# with the page still on the screen. Not a test.
 # Each size gets a velkapp of its own, ended before the next size starts.
 #   tools/bench/integrados.sh [RUNS [ICS...]]     (needs tools/build.sh host and win, sqlite3, lynx and w3m)
 #   VELK_APP=EXE measures another build of velkapp (an earlier one, say).
@@ -77,6 +79,10 @@ measure() {
     memo_times+=($((filled - built)))
     viewer_times+=($((${end%% *} - filled)))
   done
+  local pid private peak
+  pid=$(pid_of velkapp.exe "VELK_TRACE=$trace") || { echo "velkapp's process not found" >&2; exit 1; }
+  private=$(awk '/^RssAnon:/ {print $2}' "/proc/$pid/status")
+  peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
   # 8 head lines, 16 for the table's head, 6 per hit, 4 at the end.
   [[ $linhas == $((8 + 16 + 6 * acertos + 4)) ]] || { echo "the page has $linhas lines, not those of $acertos hits" >&2; exit 1; }
   # The memo's text, each line ended by CR LF, as the program holds it.
@@ -101,6 +107,8 @@ measure() {
   echo "$ics synthetic ICs, \"$texto\" held by $acertos identifications ($linhas page lines, $(wc -c <"$page") bytes); medians of $runs runs"
   printf 'velkapp Buscar to laid out %6s ms   (table scan and page lines %s ms, CodigoFonte %s ms, viewer parse and layout %s ms)\n' \
     "$a" "$(median "${scan_times[@]}")" "$(median "${memo_times[@]}")" "$(median "${viewer_times[@]}")"
+  printf 'velkapp private memory with the page shown %.1f MB (RssAnon), peak resident %.1f MB (VmHWM)\n' \
+    "$(awk -v k="$private" 'BEGIN {print k / 1024}')" "$(awk -v k="$peak" 'BEGIN {print k / 1024}')"
   printf 'lynx -dump -width=140      %6s ms   ratio %s\n' "$l" "$(ratio "$a" "$l")"
   printf 'w3m -dump -cols 140        %6s ms   ratio %s\n' "$w" "$(ratio "$a" "$w")"
 }

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # tab_pictures.sh FOLDER BUILT CACHE OUT - the help pages' pictures of velkapp's
 # tabs. velkapp is started once under Xvfb, in the display prefix, from a
-# copy of the program folder FOLDER (so the run writes nothing into it); the
-# views of the table below are chosen through the test probe, each cut to the
-# main window and written as OUT/<name>.jpg.
+# copy of the program folder FOLDER (so the run writes nothing into it) with
+# the program's test build BUILT in place of the shipped one, as only the
+# test build answers the probe; the views of the table below are chosen
+# through the probe, each cut to the main window and written as
+# OUT/<name>.jpg.
 #
 # The pictures are kept in CACHE with the digest of their inputs (the program
-# as built, BUILT, of which FOLDER holds the stripped copy: stripping stamps
-# the time into the copy; the tables and settings; this script with its
-# table): while those stay the same, a run copies them from there and starts
+# as built, BUILT; the tables and settings; this script with its table;
+# the display prefix's fonts): while those stay the same, a run copies them
+# from there and starts
 # nothing.
 #
 # Fails naming the step (start-up, a probe command, a screen that does not
@@ -61,7 +63,9 @@ views=(
 )
 
 # ---- the cache ------------------------------------------------------------------------------------
-key=$(cd "$folder" && { sha256sum velk.ini dados/*.db; sha256sum <"$built"; sha256sum <"$here/tools/help/tab_pictures.sh"; } |
+# The prefix's own faces draw the pictures too (the ohm sign's Symbol).
+key=$(cd "$folder" && { sha256sum velk.ini dados/*.db; sha256sum <"$built"; sha256sum <"$here/tools/help/tab_pictures.sh"
+  cat "$velk_prefix_display"/drive_c/windows/Fonts/*.ttf | sha256sum; } |
   sha256sum | cut -d' ' -f1)
 names=()
 for view in "${views[@]}"; do names+=("${view%%|*}"); done
@@ -81,6 +85,7 @@ fi
 work=$(mktemp -d /tmp/velk-tab-pictures.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cp -r "$folder" "$work/programa"
+cp "$built" "$work/programa/velkapp.exe"
 mkdir "$work/shots"
 velk_wine "$velk_prefix_display"
 export VELK_TRACE=$work/trace.txt VELK_PROBE=1

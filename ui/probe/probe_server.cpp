@@ -66,6 +66,20 @@ void WriteNewFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The probe only when the environment asks for it.
+std::unique_ptr<ProbeHost> MakeProbeIfAsked() {
+  char value[8] = {};
+  if (GetEnvironmentVariableA("VELK_PROBE", value, sizeof(value)) == 0) return nullptr;
+  return std::make_unique<ProbeServer>();
+}
+
+// Linking this file into a program is what gives it the probe.
+const bool probeMakerSet = (SetProbeMaker(&MakeProbeIfAsked), true);
+
+}  // namespace
+
 ProbeServer::ProbeServer() {
   WNDCLASSA wc{};
   wc.lpfnWndProc = &ProbeServer::WndProc;

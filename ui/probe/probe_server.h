@@ -1,7 +1,7 @@
 #pragma once
 // The program side of the test probe: a hidden window that answers the
-// commands of velk_probe_client. It exists only when the environment variable
-// VELK_PROBE is set. Commands run on the user-interface thread, also while a
+// commands of velk_probe_client. Only test builds link it (velk::ui_probe),
+// and there it exists only when the environment variable VELK_PROBE is set. Commands run on the user-interface thread, also while a
 // modal message box is open (its loop dispatches the sent WM_COPYDATA).
 //
 // Queries answer at once, and so do the answers to a system dialog (dialogset,
@@ -18,13 +18,14 @@
 #include <string_view>
 
 #include "velk/probe/protocol.h"
+#include "velk/ui/application.h"
 
 namespace velk::ui::probe {
 
-class ProbeServer {
+class ProbeServer : public ProbeHost {
  public:
   ProbeServer();
-  ~ProbeServer();
+  ~ProbeServer() override;
   ProbeServer(const ProbeServer&) = delete;
   ProbeServer& operator=(const ProbeServer&) = delete;
 

@@ -6,12 +6,18 @@
 
 #include "velk/ui/menu.h"
 #include "velk/ui/message_box.h"
-#include "probe_server.h"
 
 namespace velk::ui {
 
 ApplicationClass Application;
 ScreenClass Screen;
+
+namespace {
+// Constant-initialised, so a maker set by another file's initialiser stays.
+ProbeMaker probeMaker = nullptr;
+}  // namespace
+
+void SetProbeMaker(ProbeMaker maker) { probeMaker = maker; }
 
 void InitCommonControlsOnce() {
   static const bool done = [] {
@@ -29,9 +35,7 @@ ApplicationClass::~ApplicationClass() { probe_.reset(); }
 
 void ApplicationClass::Initialize() {
   InitCommonControlsOnce();
-  char value[8] = {};
-  if (!probe_ && GetEnvironmentVariableA("VELK_PROBE", value, sizeof(value)) > 0)
-    probe_ = std::make_unique<probe::ProbeServer>();
+  if (!probe_ && probeMaker) probe_ = probeMaker();
 }
 
 void ApplicationClass::Run() {

@@ -132,6 +132,24 @@ void Memo::SetText(std::string_view text) {
   Fire(OnChange, this);
 }
 
+void Memo::SwapText(std::string& text) {
+  if (Visible()) {
+    SetText(text);
+    text.clear();
+    return;
+  }
+  {
+    const auto setting = Temporarily(settingText_, true);
+    if (!held_) {
+      Edit::SetText("");
+      held_.emplace();
+    }
+    held_->swap(text);
+  }
+  text.clear();
+  Fire(OnChange, this);
+}
+
 void Memo::SetVisible(bool visible) {
   if (visible && held_) {
     const auto setting = Temporarily(settingText_, true);

@@ -21,9 +21,15 @@ void Panel::SetText(std::string_view text) {
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void Panel::SetBorderWidth(int width) {
+  borderWidth_ = width < 0 ? 0 : width;
+  Realign();
+}
+
 RECT Panel::AlignRect() const {
   RECT r = Control::AlignRect();
   if (bevel_ != Bevel::None) InflateRect(&r, -1, -1);
+  InflateRect(&r, -borderWidth_, -borderWidth_);
   return r;
 }
 

@@ -41,6 +41,24 @@ DWORD CALLBACK WriteSink(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* take
   }
 }
 
+// The clipboard formats that carry rich text to the control.
+const char* const kRichTextFormats[] = {"Rich Text Format", "Rich Text Format Without Objects",
+                                        "RichEdit Text and Objects"};
+
+// The text of a clipboard block: up to its first zero byte, never past its size.
+std::string BlockText(HANDLE block) {
+  const SIZE_T size = GlobalSize(block);
+  const char* bytes = size ? static_cast<const char*>(GlobalLock(block)) : nullptr;
+  if (!bytes) return {};
+  const auto unlock = OnScopeExit([block] { GlobalUnlock(block); });
+  return std::string(bytes, strnlen(bytes, size));
+}
+
+bool IsPasteKey(WPARAM key) {
+  const bool control = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+  return (key == 'V' && control && !shift) || (key == VK_INSERT && shift && !control);
+}
+
 WPARAM StreamFlags(TextFormat format) { return format == TextFormat::Rtf ? SF_RTF : SF_TEXT; }
 
 constexpr int kTwipsPerPoint = 20;
@@ -115,6 +133,31 @@ bool RichEdit::CanPaste(UINT format) const { return SendMessageA(Handle(), EM_CA
 void RichEdit::CutToClipboard() { SendMessageA(Handle(), WM_CUT, 0, 0); }
 void RichEdit::CopyToClipboard() { SendMessageA(Handle(), WM_COPY, 0, 0); }
 void RichEdit::PasteFromClipboard() { SendMessageA(Handle(), WM_PASTE, 0, 0); }
+
+bool RichEdit::ClipboardAccepted() {
+  if (!AcceptRichText) return true;
+  std::vector<std::string> texts;
+  if (!OpenClipboard(Handle())) return true;  // busy: the control's own paste finds it so too
+  {
+    const auto close = OnScopeExit([] { CloseClipboard(); });
+    for (const char* name : kRichTextFormats) {
+      const UINT format = RegisterClipboardFormatA(name);
+      if (!format || !IsClipboardFormatAvailable(format)) continue;
+      if (HANDLE block = GetClipboardData(format)) texts.push_back(BlockText(block));
+    }
+  }
+  // Asked with the clipboard closed: the check may show a message box.
+  for (const std::string& text : texts)
+    if (!AcceptRichText(text)) return false;
+  return true;
+}
+
+LRESULT RichEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool paste = message == WM_PASTE || message == EM_PASTESPECIAL ||
+                     ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && IsPasteKey(wParam));
+  if (paste && !ClipboardAccepted()) return 0;
+  return Control::WndProc(message, wParam, lParam);
+}
 void RichEdit::SetReadOnly(bool value) { SendMessageA(Handle(), EM_SETREADONLY, value, 0); }
 void RichEdit::SetMaxLength(int length) { SendMessageA(Handle(), EM_EXLIMITTEXT, 0, length); }
 

@@ -1,5 +1,7 @@
 #include "velk/ui/tool_bar.h"
 
+#include <algorithm>
+
 #include "velk/ui/application.h"
 
 namespace velk::ui {
@@ -61,6 +63,7 @@ ToolButton* ToolBar::AddButton(const char* name, std::string hint, int picture, 
                                                                   : TBSTYLE_BUTTON);
   SendMessageA(bar_, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
   buttons_.push_back(button);
+  FitBar();
   return button;
 }
 
@@ -69,6 +72,14 @@ void ToolBar::AddSeparator(int width) {
   b.iBitmap = width;
   b.fsStyle = TBSTYLE_SEP;
   SendMessageA(bar_, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&b));
+  FitBar();
+}
+
+void ToolBar::FitBar() {
+  if (!bar_) return;
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  MoveWindow(bar_, 0, 0, std::min<int>(ButtonsRight(), client.right), client.bottom, TRUE);
 }
 
 int ToolBar::ButtonsRight() const {
@@ -98,7 +109,7 @@ LRESULT ToolBar::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_SIZE:
-      if (bar_) MoveWindow(bar_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+      FitBar();
       break;
   }
   return Control::WndProc(message, wParam, lParam);

@@ -170,6 +170,7 @@ void T_HTTP::DoGet() {
 }
 
 void T_HTTP::Action() {
+  IniciaTotal();
   const TPartesURL target = ParseURL(URL);
   std::string porta;
   if (!Proxy.empty()) {

@@ -34,9 +34,24 @@ void T_TcpIp::Trace(const std::string& text, TTraceLevel level) {
   if (OnTrace) OnTrace(text, level);
 }
 
+void T_TcpIp::IniciaTotal() { fimTotal_ = Prazos.totalMs > 0 ? Relogio() + Prazos.totalMs : 0; }
+
+void T_TcpIp::TotalEsgotado() {
+  throw ETcpIpError("Tempo esgotado: " + Host + " não deu a resposta inteira em " + Segundos(Prazos.totalMs) +
+                    " segundos. Tente de novo mais tarde.");
+}
+
+int T_TcpIp::DentroDoTotal(int ms) {
+  if (!fimTotal_) return ms;
+  const std::int64_t resta = fimTotal_ - Relogio();
+  if (resta <= 0) TotalEsgotado();
+  return static_cast<int>(std::min<std::int64_t>(resta, ms));
+}
+
 SocketId T_TcpIp::ConnectSocket(int port, Address address) {
   int error = 0;
-  const SocketId socket = api_.OpenAndConnect(port, address, Prazos.conexaoMs, error);
+  const int espera = DentroDoTotal(Prazos.conexaoMs);
+  const SocketId socket = api_.OpenAndConnect(port, address, espera, error);
   if (socket != kNoSocket) {
     Trace("Opened output socket " + std::to_string(port) + " to host " + EnderecoParaTexto(address) +
               " successfully; ID " + std::to_string(socket),
@@ -45,6 +60,8 @@ SocketId T_TcpIp::ConnectSocket(int port, Address address) {
   }
   Trace("Failed to open output socket " + std::to_string(port) + " to host " + EnderecoParaTexto(address),
         tlSocket);
+  if (error == kCancelled) throw ECancelado("Pedido cancelado.");
+  if (error == kTimedOut && espera < Prazos.conexaoMs) TotalEsgotado();
   if (error == kTimedOut)
     throw ETcpIpError("Tempo esgotado ao conectar a " + EnderecoParaTexto(address) + ":" + std::to_string(port) +
                       " (o servidor não respondeu em " + Segundos(Prazos.conexaoMs) + " segundos).");
@@ -79,6 +96,7 @@ void T_TcpIp::Connect() {
   OpenSocketOut(Socket, Port, Endereco);
   if (Socket == kNoSocket) throw ESocketError("Error creating socket", static_cast<std::uint16_t>(lastError_));
   fimDaResposta_ = Relogio() + Prazos.respostaMs;
+  if (fimTotal_) fimDaResposta_ = std::min(fimDaResposta_, fimTotal_);
   AtEof = false;
   Connected = true;
 }
@@ -117,6 +135,7 @@ void T_TcpIp::ReceiveBuffer(SocketId socket, char* buffer, int& count, int size)
     // No wait goes past the answer's deadline: a server that sends a byte
     // now and then is cut off there, not 30 s after its last byte.
     const std::int64_t resta = fimDaResposta_ - Relogio();
+    if (resta <= 0 && fimTotal_ && fimDaResposta_ == fimTotal_) TotalEsgotado();
     if (resta <= 0)
       throw ETcpIpError("Tempo esgotado esperando a resposta de " + Host + " (a resposta não chegou inteira em " +
                         Segundos(Prazos.respostaMs) + " segundos).");
@@ -128,6 +147,7 @@ void T_TcpIp::ReceiveBuffer(SocketId socket, char* buffer, int& count, int size)
       Trace("Received " + std::to_string(got) + " bytes on socket ID " + std::to_string(socket), tlSocket);
       return;
     }
+    if (got < 0 && error == kCancelled) throw ECancelado("Pedido cancelado.");
     if (got < 0 && error == kTimedOut) {
       if (espera < Prazos.conexaoMs) continue;  // the answer's deadline, said above
       throw ETcpIpError("Tempo esgotado esperando a resposta de " + Host + " (nada chegou em " +
@@ -169,6 +189,7 @@ void T_TcpIp::ReadToEnd() {
 }
 
 void T_TcpIp::Action() {
+  IniciaTotal();
   Connect();
   ReadToEnd();
 }

@@ -53,10 +53,22 @@ std::size_t ProfundidadeDeGrupos(std::string_view rtf) {
 
 bool ProfundidadeAceitavel(std::string_view rtf) { return ProfundidadeDeGrupos(rtf) <= kProfundidadeMaximaDeGrupos; }
 
+namespace {
+
+std::string Aninhamento() {
+  return "seus grupos de formatação estão aninhados em mais de " + std::to_string(kProfundidadeMaximaDeGrupos) +
+         " níveis, o que não ocorre num documento RTF em bom estado.";
+}
+
+}  // namespace
+
 std::string MensagemDeGruposDemais(const std::string& arquivo) {
-  return "O arquivo \"" + arquivo + "\" não foi carregado: seus grupos de formatação estão aninhados em mais de " +
-         std::to_string(kProfundidadeMaximaDeGrupos) +
-         " níveis, o que não ocorre num documento RTF em bom estado. Substitua-o por uma cópia íntegra.";
+  return "O arquivo \"" + arquivo + "\" não foi carregado: " + Aninhamento() + " Substitua-o por uma cópia íntegra.";
+}
+
+std::string MensagemDeGruposDemaisAoColar() {
+  return "O texto da área de transferência não foi colado: " + Aninhamento() +
+         " Copie-o de novo de um documento íntegro.";
 }
 
 }  // namespace velk::app

@@ -10,30 +10,34 @@ const std::string kPrefix = "Carregador: ";
 }
 
 std::string ExecutableMissing(const std::string& path) {
-  return kPrefix + "Não foi possível localizar o arquivo executável, " + path;
+  return kPrefix + "Não foi possível localizar o arquivo executável,\n" + path;
 }
 std::string ExecutableUnreadable(const std::string& path) {
-  return kPrefix + "Não foi possível abrir " + path + " para leitura.";
+  return kPrefix + "Não foi possível abrir\n" + path + "\npara leitura.";
 }
 std::string ArchiveMissing(const std::string& path) {
-  return kPrefix + "Não foi possível abrir o arquivo, " + path;
+  return kPrefix + "Não foi possível abrir o arquivo,\n" + path;
 }
 std::string ArchiveUnreadable(const std::string& path) {
-  return kPrefix + "Não foi possível abrir o arquivo " + path + " para leitura.";
+  return kPrefix + "Não foi possível abrir o arquivo\n" + path + "\npara leitura.";
 }
 std::string Setup1Missing(const std::string& folder) {
-  return kPrefix + "Setup.1 deve estar no mesmo diretório que o programa carregador. O diretório é " + folder;
+  return kPrefix + "Setup.1 deve estar no mesmo diretório que o programa carregador. O diretório é\n" + folder;
+}
+std::string DownloadDamaged(const std::string& path) {
+  return kPrefix + "O arquivo de instalação\n" + path +
+         "\nestá danificado ou incompleto. Por favor, baixe-o novamente.";
 }
 std::string Setup1Unreadable(const std::string& path) {
-  return kPrefix + "O arquivo " + path + " não pode ser aberto para leitura.";
+  return kPrefix + "O arquivo\n" + path + "\nnão pode ser aberto para leitura.";
 }
 std::string NoTempFolder() {
   return kPrefix + "Não foi possível localizar o diretório temporário neste computador.";
 }
 std::string FreeSpace(std::int64_t needed, const std::string& folder) {
-  return "Você precisa ter pelo menos " + std::to_string(needed) + " bytes livres no diretório temporário, " +
+  return "Você precisa ter pelo menos " + std::to_string(needed) + " bytes livres no diretório temporário,\n" +
          folder +
-         ", em seu disco rígido. Por favor libere espaço em disco suficiente e rode o programa de "
+         "\nem seu disco rígido. Por favor libere espaço em disco suficiente e rode o programa de "
          "instalação novamente.";
 }
 std::string CountUnreadable() { return kPrefix + "Não foi possível ler o número de arquivos em SETUP.1"; }
@@ -52,18 +56,18 @@ std::string NoFiles() {
          "Não há arquivos em SETUP.1. Deve haver pelo menos o executável de seu projeto de instalação.";
 }
 std::string CannotCreate(const std::string& path) {
-  return kPrefix + "Não foi possível criar o seguinte arquivo, " + path;
+  return kPrefix + "Não foi possível criar o seguinte arquivo,\n" + path;
 }
 std::string InstallerMissing(const std::string& path) {
-  return kPrefix + "Não foi possível localizar o executável de instalação no diretório temporário: " + path;
+  return kPrefix + "Não foi possível localizar o executável de instalação no diretório temporário:\n" + path;
 }
 std::string CannotRun(const std::string& command, int code) {
   const char* reason = code == 2    ? "O arquivo especificado não foi localizado."
                        : code == 3  ? "O caminho especificado não foi localizado."
                        : code == 11 ? "O arquivo .EXE é inválido."
                                     : "Unknown";
-  return kPrefix + "Não foi possível rodar o arquivo executável de instalação " + command +
-         ". WinExec retornou " + std::to_string(code) + " - " + reason;
+  return kPrefix + "Não foi possível rodar o arquivo executável de instalação\n" + command +
+         "\nWinExec retornou " + std::to_string(code) + " - " + reason;
 }
 std::string DiskUnreadable() {
   return kPrefix +
@@ -71,7 +75,7 @@ std::string DiskUnreadable() {
          "use outro disco quando montar os arquivos de distribuição";
 }
 std::string DiskFull(const std::string& path) {
-  return kPrefix + "Não foi possível escrever no arquivo " + path + ". Provavelmente o disco está cheio.";
+  return kPrefix + "Não foi possível escrever no arquivo\n" + path + "\nProvavelmente o disco está cheio.";
 }
 std::string EntryDamaged(const std::string& name) {
   return kPrefix + "O arquivo " + name +

@@ -68,7 +68,7 @@ kill -0 "$pid" 2>/dev/null && fail "setupwiz did not end within 90 s"
 wait "$pid" || fail "the install ended with status $?"
 
 # ---- what the install left ----------------------------------------------------------------------
-check_program_tree "$dest" "$src" "$C/kit"
+check_program_tree "$dest" "$src"
 for f in "${libraries[@]}" "${locales[@]}"; do
   cmp -s "$engine_unix/$f" "$src/bde/$f" || fail "the engine's $f differs from its source"
 done

@@ -80,17 +80,15 @@ reg_section() {
   want=$1 awk 'substr($0, 1, 1) == "[" { w = ENVIRON["want"] "]"; f = substr($0, length($0) - length(w) + 1) == w; next } f'
 }
 # The program folder holds exactly the sources under the configuration's
-# names (the tables under Dados, the library text under Biblioteca) and
-# uninstall.exe from the kit, each file equal to its input.
+# names (the tables under Dados, the library text under Biblioteca), each
+# file equal to its input.
 check_program_tree() {
-  local dest=$1 src=$2 kit=$3 expected actual f
-  expected=$( (cd "$src" && find . -type f ! -path './bde/*' | sed 's|^\./dados/|./Dados/|; s|^\./biblioteca/|./Biblioteca/|'
-    echo ./uninstall.exe) | sort)
+  local dest=$1 src=$2 expected actual f
+  expected=$(cd "$src" && find . -type f ! -path './bde/*' | sed 's|^\./dados/|./Dados/|; s|^\./biblioteca/|./Biblioteca/|' | sort)
   actual=$(cd "$dest" && find . -type f | sort)
   [[ $actual == "$expected" ]] || fail "the program folder holds: $(diff <(echo "$expected") <(echo "$actual") | tr '\n' ' ')"
   while read -r f; do
     case $f in
-      ./uninstall.exe) cmp -s "$dest/$f" "$kit/uninstall.exe" || fail "uninstall.exe differs" ;;
       ./Dados/*) cmp -s "$dest/$f" "$src/dados/${f#./Dados/}" || fail "$f differs" ;;
       ./Biblioteca/*) cmp -s "$dest/$f" "$src/biblioteca/${f#./Biblioteca/}" || fail "$f differs" ;;
       *) cmp -s "$dest/$f" "$src/$f" || fail "$f differs" ;;

@@ -3,9 +3,9 @@
 #   kit_layout DRIVE_C LOADER SETUPWIZ [UNINSTALL [PRODUCT]]
 # C:\kit holds the loader, the kit's marker file and the engine installer
 # library (a stand-in of 3,000 bytes); the kit's search path points there;
-# C:\setup holds setupwiz and BUILD.INF ("C:\build"). The kit's uninstall.exe
-# is UNINSTALL when given, else a stand-in of 2,000 bytes.
-# C:\velk\programa is the source folder the configuration names: with
+# C:\setup holds setupwiz and BUILD.INF ("C:\build").
+# C:\velk\programa is the source folder the configuration names; its
+# uninstall.exe is UNINSTALL when given, else a stand-in of 2,000 bytes. With
 # PRODUCT, a copy of that program folder (as tools/package-app.sh lays it
 # out, the whole product); without it, the readme and licence texts, the
 # legend and library text and small stand-ins of the help pages and pictures,
@@ -18,7 +18,6 @@ kit_layout() {
   cp "$loader" "$c/kit/QuorvelLoadProgram.exe"
   : >"$c/kit/Q32V40.TXT"
   head -c 3000 /dev/urandom >"$c/kit/IDAPINST.DLL"
-  if [[ -n $uninstall ]]; then cp "$uninstall" "$c/kit/uninstall.exe"; else head -c 2000 /dev/urandom >"$c/kit/uninstall.exe"; fi
   local p=$c/velk/programa name
   if [[ -n $product ]]; then
     rm -rf "$p"
@@ -38,6 +37,7 @@ kit_layout() {
     cp "$kit_texts/../../app/ship/biblioteca/leiame.rtf" "$p/biblioteca/leiame.rtf"
     cp "$kit_texts/../../app/ship/legenda.rtf" "$p/legenda.rtf"
   fi
+  if [[ -n $uninstall ]]; then cp "$uninstall" "$p/uninstall.exe"; else head -c 2000 /dev/urandom >"$p/uninstall.exe"; fi
   wine reg add 'HKCU\Software\Velk\SetupKit' /v SearchPath /d 'C:\kit' /f >/dev/null 2>&1
   cp "$setupwiz" "$c/setup/setupwiz.exe"
   printf 'C:\\build\r\n' >"$c/setup/BUILD.INF"

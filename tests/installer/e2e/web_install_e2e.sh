@@ -92,5 +92,5 @@ done
 [[ -z $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "the install record is still there"
 left=$(find "$temp_unix" -maxdepth 1 -name 'bat*' | tr '\n' ' ')
 [[ -z $left ]] || fail "downloads left in %TEMP%: $left"
-check_program_tree "$dest" "$src" "$C/kit"
+check_program_tree "$dest" "$src"
 echo "web install e2e: ok (file progress ${positions[*]}, ${#local_files[@]} downloads recorded)"

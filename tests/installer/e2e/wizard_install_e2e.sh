@@ -51,7 +51,7 @@ missing=$(sed -n '/kHelp\(Pages\|Pictures\)\[\] = {/,/};/p' "$here/installer/set
     [[ -s $product/$f ]] || echo "$f"
   done)
 [[ -z $missing ]] || fail "the product folder $product lacks: $(echo $missing)"
-kit_layout "$C" "$kit/QuorvelLoadProgram.exe" "$setupwiz" "$kit/uninstall.exe" "$product"
+kit_layout "$C" "$kit/QuorvelLoadProgram.exe" "$setupwiz" "$product/uninstall.exe" "$product"
 
 : >"$work/install.err"
 
@@ -102,14 +102,13 @@ wait_setupwiz_exit
 wait_exit "$pid" || fail "setup.exe ended with status $?"
 no_crash
 # The tree is exactly the product folder (the tables under Dados, the
-# library text under Biblioteca) and uninstall.exe from the kit, each
-# file's SHA-256 that of its build input.
-expected_tree=$( (cd "$product" && find . -type f | sed 's|^\./dados/|./Dados/|; s|^\./biblioteca/|./Biblioteca/|'; echo ./uninstall.exe) | sort)
+# library text under Biblioteca), each file's SHA-256 that of its build
+# input.
+expected_tree=$(cd "$product" && find . -type f | sed 's|^\./dados/|./Dados/|; s|^\./biblioteca/|./Biblioteca/|' | sort)
 actual_tree=$(cd "$dest" && find . -type f | sort)
 [[ $actual_tree == "$expected_tree" ]] || fail "the program folder holds: $(diff <(echo "$expected_tree") <(echo "$actual_tree") | tr '\n' ' ')"
 while read -r f; do
   case $f in
-    ./uninstall.exe) input=$kit/uninstall.exe ;;
     ./Dados/*) input=$product/dados/${f#./Dados/} ;;
     ./Biblioteca/*) input=$product/biblioteca/${f#./Biblioteca/} ;;
     *) input=$product/$f ;;

@@ -545,33 +545,51 @@ void TQvrlCompress::CopyToDisks(const std::string& target_folder, const std::str
     if (!source) throw EQvrlCompress(Format("Cannot open the compressed file %s", {compressed_file_}));
     const std::string name = archive::FileNamePart(file_name);
     const std::string first_path = Join(target_folder, files_.Separator(), name);
-    std::unique_ptr<ArchiveFile> target = files_.Create(first_path);
-    if (!target) throw EQvrlCompress(Format("Cannot create the file %s", {first_path}));
-    set.WriteToStream(*target);
-    std::string folder = target_folder;
-    for (int i = 0; i < set.Count(); ++i) {
-      archive::HeaderRecord& h = set.GetFileHeaders(i).Record;
-      const std::int64_t from = std::int64_t{Offset} + h.data_start;
-      const std::int64_t source_end = std::int64_t{Offset} + h.data_end + 1;
-      Stats.FillFromHeader(h);  // each entry's progress starts at 0
-      if (!source->Seek(from)) throw EQvrlCompress(kCorrupt);
-      h.data_start = ToInt32(target->Position());
-      h.first_disk = static_cast<std::uint8_t>(current_disk_);
-      while (CopyBlock(*source, source_end, target, folder, name) > 0) {
+    // The part being written: a copy that fails or is cancelled while it is
+    // half written leaves nothing of it on the disk in the drive.
+    std::string part = first_path;
+    std::unique_ptr<ArchiveFile> target;
+    try {
+      target = files_.Create(first_path);
+      if (!target) {
+        part.clear();
+        throw EQvrlCompress(Format("Cannot create the file %s", {first_path}));
       }
-      h.data_end = ToInt32(target->Position() - 1);
-      h.last_disk = static_cast<std::uint8_t>(current_disk_);
+      set.WriteToStream(*target);
+      std::string folder = target_folder;
+      for (int i = 0; i < set.Count(); ++i) {
+        archive::HeaderRecord& h = set.GetFileHeaders(i).Record;
+        const std::int64_t from = std::int64_t{Offset} + h.data_start;
+        const std::int64_t source_end = std::int64_t{Offset} + h.data_end + 1;
+        Stats.FillFromHeader(h);  // each entry's progress starts at 0
+        if (!source->Seek(from)) throw EQvrlCompress(kCorrupt);
+        h.data_start = ToInt32(target->Position());
+        h.first_disk = static_cast<std::uint8_t>(current_disk_);
+        while (CopyBlock(*source, source_end, target, folder, name, part) > 0) {
+        }
+        h.data_end = ToInt32(target->Position() - 1);
+        h.last_disk = static_cast<std::uint8_t>(current_disk_);
+      }
+      target.reset();
+      // Disk 1 holds every header: asked for again when a later disk is in
+      // the drive, and its header block written again with the entries'
+      // disks and offsets. The parts written are complete by now.
+      part.clear();
+      std::string first = first_path;
+      target = OpenDiskFile(1, true, first);
+      set.WriteToStream(*target);
+      target.reset();
+    } catch (...) {
+      target.reset();
+      if (!part.empty()) files_.Remove(part);
+      throw;
     }
-    target.reset();
-    auto first = files_.OpenReadWrite(first_path);
-    if (!first) throw EQvrlCompress(Format("Cannot open the compressed file %s", {first_path}));
-    set.WriteToStream(*first);
   }, [&] { archive_.reset(); });
 }
 
 std::int64_t TQvrlCompress::CopyBlock(ArchiveFile& source, std::int64_t source_end,
                                       std::unique_ptr<ArchiveFile>& target, std::string& folder,
-                                      const std::string& file_name) {
+                                      const std::string& file_name, std::string& part) {
   if (Abort) throw EqcAborted(kQcAborted);
   std::uint8_t buffer[kCopyBlock];
   const std::int64_t want = std::clamp<std::int64_t>(source_end - source.Position(), 0, kCopyBlock);
@@ -584,6 +602,7 @@ std::int64_t TQvrlCompress::CopyBlock(ArchiveFile& source, std::int64_t source_e
     target.reset();
     if (current_disk_ >= 255) throw EQvrlCompress("There is too little space on this disk to operate");
     ++current_disk_;
+    part.clear();  // full, and complete: it stays on its disk
     if (!OnNewDisk)
       throw EQvrlCompress("There was no event handler for the OnNewDisk event, therefore no new disk could be inserted");
     OnNewDisk(*this, current_disk_, folder);
@@ -591,6 +610,7 @@ std::int64_t TQvrlCompress::CopyBlock(ArchiveFile& source, std::int64_t source_e
         Join(folder, files_.Separator(), ChangeExt(file_name, "." + std::to_string(current_disk_)));
     target = files_.Create(path);
     if (!target) throw EQvrlCompress(Format("Cannot create the file %s", {path}));
+    part = path;
     const std::size_t rest = got - written;
     if (target->Write(buffer + written, rest) < rest)
       throw EQvrlCompress("There is too little space on this disk to operate");

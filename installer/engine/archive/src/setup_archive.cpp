@@ -141,10 +141,13 @@ std::array<std::uint8_t, kTailSize> EncodeTail(const SelfExtractTail& tail) {
   return b;
 }
 
+bool HasTailMarker(const std::uint8_t* last, std::int64_t last_size) {
+  return last_size >= kTailSize && last[0] == kMarkerLength && std::memcmp(last + 1, kMarker, kMarkerLength) == 0;
+}
+
 bool ReadTail(const std::uint8_t* last, std::int64_t last_size, std::int64_t file_size,
               SelfExtractTail& tail) {
-  if (last_size < kTailSize || file_size < kTailSize) return false;
-  if (last[0] != kMarkerLength || std::memcmp(last + 1, kMarker, kMarkerLength) != 0) return false;
+  if (file_size < kTailSize || !HasTailMarker(last, last_size)) return false;
   SelfExtractTail t;
   t.loader_first = GetInt32(last + 16);
   t.loader_last = GetInt32(last + 20);

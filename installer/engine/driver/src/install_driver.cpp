@@ -575,6 +575,7 @@ void TCustomInstall::WriteCleanupBatch() {
 
 void TCustomInstall::BuildFromInfFile() {
   exitCode_ = 0;
+  std::string buildFolder;
   try {
     const std::string inf = AddTrailingBackslash(InstallerFolder()) + "BUILD.INF";
     auto file = host_.Files().OpenRead(inf);
@@ -584,8 +585,13 @@ void TCustomInstall::BuildFromInfFile() {
     text.resize(file->Read(text.data(), text.size()));
     const std::string first = Trim(text.substr(0, text.find_first_of("\r\n")));
     if (first.empty()) throw IEInstall(messages::kOneLineInBuildInf);
-    BuildSetupFiles(host_.Program().path, RemoveTrailingBackslash(first), true);
+    buildFolder = RemoveTrailingBackslash(first);
+    BuildSetupFiles(host_.Program().path, buildFolder, true);
   } catch (const std::exception& e) {
+    // A build that failed leaves no distribution file that looks whole.
+    if (!buildFolder.empty())
+      for (const char* name : {"setup.exe", "setup.1", "files.1"})
+        host_.Files().Remove(AddTrailingBackslash(buildFolder) + name);
     host_.ShowMessage(e.what());
     exitCode_ = 1;
   }
@@ -684,12 +690,17 @@ void TCustomInstall::TransferToFloppies(const std::string& drive) {
     auto pop = OnScopeExit([this] { EndStatusText(); });
     FileSystem& files = host_.Files();
     const std::string target = AddTrailingBackslash(drive);
-    if (CopyFileRange(files, loader, 0, tail.loader_first, target + "setup.exe") != tail.loader_first)
+    // A copy that does not fit leaves nothing half written on the disk.
+    if (CopyFileRange(files, loader, 0, tail.loader_first, target + "setup.exe") != tail.loader_first) {
+      files.Remove(target + "setup.exe");
       throw IEInstall(messages::kCannotCreateSetupExeOnA);
+    }
     const std::int64_t loaderSize = std::int64_t{tail.loader_last} - tail.loader_first + 1;
     if (CopyFileRange(files, loader, tail.loader_first, loaderSize, target + "setup.1",
-                      [this] { host_.ProcessMessages(); }) != loaderSize)
+                      [this] { host_.ProcessMessages(); }) != loaderSize) {
+      files.Remove(target + "setup.1");
       throw IEInstall(messages::kCannotCreateSetup1OnA);
+    }
     if (tail.HasMain()) {
       archive.OnNewDisk = [this](TQvrlCompress&, int disk, std::string&) {
         host_.SetBusy(false);

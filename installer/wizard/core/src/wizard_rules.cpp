@@ -1,5 +1,7 @@
 #include "velk/installer/wizard_rules.h"
 
+#include "velk/installer/setup_archive.h"
+
 #include <cmath>
 
 #include "velk/installer/routines_strings.h"
@@ -154,7 +156,9 @@ bool IsAbsoluteFolderPath(const std::string& path) {
 }
 
 bool IsAcceptableFolderName(const std::string& name) {
-  if (Trim(name).empty() || name == "." || name == "..") return false;
+  // Blank, "." and "..", and the device names ("con", "lpt1.txt"), which no
+  // folder can bear, by the rule the archive checks its names with.
+  if (Trim(name).empty() || !archive::IsUsableFileName(name)) return false;
   for (unsigned char c : name) {
     if (c < 0x20) return false;
     switch (c) {
@@ -171,6 +175,91 @@ std::string FormatTitleOnce(const std::string& format, const std::string& argume
   const std::size_t at = result.find("%s");
   if (at != std::string::npos) result.replace(at, 2, argument);
   return result;
+}
+
+// ---- the status window's text ----
+namespace {
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A path inside a text: its root ("C:\" or "\\server\"), the folders
+// after it and its last name, which ends at the first blank.
+struct PathInText {
+  std::size_t begin = 0, end = 0;  // [begin, end) in the text
+  std::string root;
+  std::vector<std::string> folders;
+  std::string last;
+};
+
+// Where a path begins at `at`: "X:\" not inside a word, or "\\".
+bool PathStartsAt(const std::string& text, std::size_t at) {
+  if (at > 0 && (IsLetter(text[at - 1]) || text[at - 1] == '\\')) return false;
+  if (at + 2 < text.size() && IsLetter(text[at]) && text[at + 1] == ':' && text[at + 2] == '\\') return true;
+  return at + 2 < text.size() && text.compare(at, 2, "\\\\") == 0 && text[at + 2] != '\\';
+}
+
+std::vector<PathInText> PathsIn(const std::string& text) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (PathStartsAt(text, i)) starts.push_back(i);
+  std::vector<PathInText> paths;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    // Folders may hold blanks: the path runs to the last "\" before the
+    // next path, then to the end of the name after it.
+    const std::size_t limit = k + 1 < starts.size() ? starts[k + 1] : text.size();
+    PathInText p;
+    p.begin = starts[k];
+    const std::size_t rootEnd = text[p.begin] == '\\' ? text.find('\\', p.begin + 2) : p.begin + 2;
+    if (rootEnd == std::string::npos || rootEnd >= limit) continue;
+    p.root = text.substr(p.begin, rootEnd + 1 - p.begin);
+    const std::size_t lastSlash = text.rfind('\\', limit - 1);
+    std::size_t nameEnd = text.find_first_of(" \t\r\n", lastSlash + 1);
+    if (nameEnd == std::string::npos || nameEnd > limit) nameEnd = limit;
+    p.end = nameEnd;
+    p.last = text.substr(lastSlash + 1, nameEnd - lastSlash - 1);
+    for (std::size_t at = rootEnd + 1; at < lastSlash + 1;) {
+      const std::size_t slash = text.find('\\', at);
+      p.folders.push_back(text.substr(at, slash - at));
+      at = slash + 1;
+    }
+    paths.push_back(std::move(p));
+  }
+  return paths;
+}
+
+// The path with `dropped` of its folders (at most all) left out of its
+// middle, "..." in their place.
+std::string Shortened(const PathInText& p, std::size_t dropped) {
+  const std::size_t n = p.folders.size();
+  if (dropped > n) dropped = n;
+  const std::size_t head = (n - dropped + 1) / 2;
+  std::string out = p.root;
+  for (std::size_t i = 0; i < head; ++i) out += p.folders[i] + "\\";
+  if (dropped > 0) out += "...\\";
+  for (std::size_t i = head + dropped; i < n; ++i) out += p.folders[i] + "\\";
+  return out + p.last;
+}
+
+}  // namespace
+
+std::optional<std::string> FitStatusText(const std::string& text, int width,
+                                         const std::function<int(const std::string&)>& measure) {
+  if (measure(text) <= width) return text;
+  const std::vector<PathInText> paths = PathsIn(text);
+  std::size_t most = 0;
+  for (const PathInText& p : paths) most = p.folders.size() > most ? p.folders.size() : most;
+  // The same number of folders out of every path, one more each round.
+  for (std::size_t dropped = 1; dropped <= most; ++dropped) {
+    std::string shorter;
+    std::size_t at = 0;
+    for (const PathInText& p : paths) {
+      shorter += text.substr(at, p.begin - at) + Shortened(p, dropped);
+      at = p.end;
+    }
+    shorter += text.substr(at);
+    if (measure(shorter) <= width) return shorter;
+  }
+  return std::nullopt;
 }
 
 // ---- browser layout ----

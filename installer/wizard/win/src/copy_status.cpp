@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "velk/installer/exceptions.h"
 #include "velk/installer/wizard_pages.h"
 #include "velk/ui/application.h"
@@ -9,6 +12,10 @@
 namespace velk::installer {
 
 namespace {
+
+// The status window: its usual height, the message panel's border, and the
+// room it keeps from the screen's edges.
+constexpr int kStatusHeight = 58, kStatusBorder = 5, kStatusScreenMargin = 8;
 
 template <class T, class... Args>
 T* Make(ui::Component* owner, ui::Control* parent, const char* name, Args&&... args) {
@@ -33,6 +40,14 @@ TTranslateLabel* MakeLabel(ui::Component* owner, ui::Control* parent, const char
   label->SetGLID(glid);
   label->SetBounds(left, top, label->Width(), label->Height());
   return label;
+}
+
+// The kit's own picture ("KITPICTURE" in the program's resources), loaded
+// once; none in a program without it, whose images then stay empty.
+HBITMAP KitPicture() {
+  static const HBITMAP picture =
+      static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), "KITPICTURE", IMAGE_BITMAP, 0, 0, 0));
+  return picture;
 }
 
 void SetClientSize(ui::Form& form, int width, int height) {
@@ -181,6 +196,10 @@ TCopyFileForm::TCopyFileForm(ui::Component* owner) : TBaseDuringCopyForm(owner) 
   UnZipImage = MakeAt<ThemeImage>(this, left, "UnZipImage", 10, 10, 36, 36);
   TransferBitmap = MakeAt<ThemeImage>(this, left, "TransferBitmap", 10, 10, 36, 36);
   TransferBitmap->Hide();
+  if (HBITMAP picture = KitPicture()) {
+    UnZipImage->SetBitmap(picture);
+    TransferBitmap->SetBitmap(picture);
+  }
 
   auto* right = MakeAt<ui::Panel>(this, this, "pnlRight", kWidth - kRightWidth, 0, kRightWidth, kHeight);
   right->SetBevelOuter(ui::Bevel::None);
@@ -278,10 +297,16 @@ TInstallStatusForm::TInstallStatusForm(ui::Component* owner) : ui::Form(owner) {
   pnlBack->SetAlign(ui::Align::Client);
   Image1 = Make<ThemeImage>(this, pnlBack, "Image1");
   Image1->SetBounds(1, 1, 49, 56);
+  Image1->SetAlign(ui::Align::Left);
+  if (HBITMAP picture = KitPicture()) Image1->SetBitmap(picture);
+  // The message panel follows the window as it takes the text's width.
   pnlMessage = Make<ui::Panel>(this, pnlBack, "pnlMessage");
   pnlMessage->SetBounds(50, 1, 376, 56);
+  pnlMessage->SetBevelOuter(ui::Bevel::None);
+  pnlMessage->SetBorderWidth(kStatusBorder);
+  pnlMessage->SetAlign(ui::Align::Client);
   lblMessage = Make<ui::Label>(this, pnlMessage, "lblMessage");
-  lblMessage->SetBounds(5, 5, 10, 13);
+  lblMessage->SetBounds(kStatusBorder, kStatusBorder, 10, 13);
 }
 
 TInstallStatusForm::~TInstallStatusForm() {
@@ -342,23 +367,39 @@ void TInstallStatusDlg::ShowStatusText() {
   label->SetWordWrap(false);
   label->SetText(stack_.Current());
   Translate();
-  label->SetAutoSize(false);
-  label->SetAutoSize(true);
-  label->SetTop(RoundHalfEven((form_->ClientHeight() - label->Height()) / 2.0));
 
-  int textWidth = 0;
-  if (HDC dc = GetDC(form_->Handle())) {
-    HGDIOBJ old = SelectObject(dc, form_->GetFont().Handle());
+  HDC dc = GetDC(form_->Handle());
+  HGDIOBJ old = dc ? SelectObject(dc, form_->GetFont().Handle()) : nullptr;
+  const auto measure = [dc](const std::string& text) {
     SIZE size{};
-    const std::string text = label->Text();
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    if (dc) GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  // Beside the text: the picture, the panels' edges and the room after it.
+  const int chrome = form_->pnlBack->Left() + form_->pnlMessage->Left() + label->Left() + 25;
+  // The window stays on the screen: a text too wide for it loses folders in
+  // the middle of its paths, or else wraps.
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const int widest = screenWidth - 2 * kStatusScreenMargin;
+  const std::optional<std::string> line = FitStatusText(label->Text(), widest - chrome, measure);
+  const int width = line ? measure(*line) + chrome : widest;
+  if (dc) {
     SelectObject(dc, old);
     ReleaseDC(form_->Handle(), dc);
-    textWidth = size.cx;
   }
-  const int width = textWidth + form_->pnlBack->Left() + form_->pnlMessage->Left() + label->Left() + 25;
-  const int left = RoundHalfEven((GetSystemMetrics(SM_CXSCREEN) - width) / 2.0);
-  form_->SetBounds(left, form_->Top(), width, form_->Height());
+  if (line) label->SetText(*line);
+
+  form_->SetBounds(RoundHalfEven((screenWidth - width) / 2.0), form_->Top(), width, form_->Height());
+  const int room = form_->pnlMessage->ClientWidth() - 2 * kStatusBorder;
+  label->SetAutoSize(false);
+  label->SetWordWrap(!line);
+  label->SetBounds(kStatusBorder, label->Top(), line ? label->Width() : room, label->Height());
+  label->SetAutoSize(true);
+  // A wrapped text makes the window taller than its usual height.
+  const int frame = form_->Height() - form_->pnlMessage->ClientHeight();
+  const int height = std::max(kStatusHeight, label->Height() + 2 * kStatusBorder + frame);
+  form_->SetBounds(form_->Left(), RoundHalfEven((screenHeight - height) / 2.0), width, height);
+  label->SetTop(RoundHalfEven((form_->ClientHeight() - label->Height()) / 2.0));
   form_->Show();
   RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   ui::Application.ProcessMessages();

@@ -201,12 +201,16 @@ void TDialogManager::HandleBroadcast(TInstallContainer* sender, int code, TKitOb
     case call::kAfterBadInstall:
     case call::kRebootNeeded: {
       // A copy that ends without its finishing code (a cancel, an error)
-      // must not leave its forms over the pages that follow.
+      // must not leave its forms over the pages that follow, whichever
+      // manager hears the code first.
       if (ManagerType == dmDuringCopyFiles) CloseDuringCopyForms();
       const TManagerType wanted = code == call::kAfterGoodInstall ? dmAfterGoodInstall
                                   : code == call::kAfterBadInstall ? dmAfterBadInstall
                                                                    : dmReboot;
-      if (ManagerType == wanted) ShowPages();
+      if (ManagerType == wanted) {
+        CloseEveryDuringCopyForm();
+        ShowPages();
+      }
       break;
     }
     case call::kFileStatus:
@@ -320,6 +324,16 @@ void TDialogManager::CloseDuringCopyForms() {
   }
 }
 
+void CloseEveryDuringCopyForm() {
+  if (!KitStarted()) return;
+  const TInstallContainerList& containers = Kit().containers;
+  std::vector<TDialogManager*> copying;
+  for (int i = 0; i < containers.Count(); ++i)
+    if (auto* manager = dynamic_cast<TDialogManager*>(containers.Item(i)); manager && manager->ManagerType == dmDuringCopyFiles)
+      copying.push_back(manager);
+  for (TDialogManager* manager : copying) manager->CloseDuringCopyForms();
+}
+
 TDialogManager* FindDialogManager(TManagerType type) {
   if (!KitStarted()) return nullptr;
   InstallDriver* driver = CurrentDriver();
@@ -357,6 +371,23 @@ bool ThemeImage::ReadProperty(std::string_view property, std::string& value) con
   value = shown && GetObjectA(shown, sizeof(info), &info) ? std::to_string(info.bmWidth) + "x" + std::to_string(info.bmHeight)
                                                         : "none";
   return true;
+}
+
+LRESULT ThemeImage::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!bitmap_ && (message == WM_PAINT || message == WM_PRINTCLIENT || message == WM_ERASEBKGND)) {
+    RECT r{};
+    GetClientRect(Handle(), &r);
+    if (message == WM_PAINT) {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(Handle(), &paint);
+      FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+      EndPaint(Handle(), &paint);
+    } else {
+      FillRect(reinterpret_cast<HDC>(wParam), &r, GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return message == WM_ERASEBKGND ? 1 : 0;
+  }
+  return ui::Control::WndProc(message, wParam, lParam);
 }
 
 // ---- modal ----

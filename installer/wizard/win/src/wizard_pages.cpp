@@ -84,8 +84,10 @@ TWizardPageForm::TWizardPageForm(ui::Component* owner, const char* name, const c
   ThemeBitmap = Make<ThemeImage>(this, theme, "ThemeBitmap");
   ThemeBitmap->SetAlign(ui::Align::Client);
 
+  // The texts keep clear of the picture, the window's edge and the bevel.
   TextPanel = Make<ui::Panel>(this, this, "pnlTexts");
   TextPanel->SetBevelOuter(ui::Bevel::None);
+  TextPanel->SetBorderWidth(8);
   TextPanel->SetAlign(ui::Align::Client);
 
   if (ThemeBitmap->Empty()) DefaultThemeBitmap(ThemeBitmap);

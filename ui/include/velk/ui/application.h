@@ -17,9 +17,16 @@
 
 namespace velk::ui {
 
-namespace probe {
-class ProbeServer;
-}
+// The test probe's program side lives in test builds only (velk::ui_probe,
+// an object library the tests' programs link); what ships never carries it.
+// Linked in, it hands the application its maker before the program starts;
+// the maker gives nothing unless the environment asks for the probe.
+class ProbeHost {
+ public:
+  virtual ~ProbeHost() = default;
+};
+using ProbeMaker = std::unique_ptr<ProbeHost> (*)();
+void SetProbeMaker(ProbeMaker maker);
 
 // The silent exception: it ends the event that raised it, and the
 // application's handler shows nothing for it (the event has already told
@@ -34,7 +41,7 @@ class ApplicationClass : public Component {
   ApplicationClass();
   ~ApplicationClass() override;
 
-  // Common controls; the test probe when VELK_PROBE is set in the environment.
+  // Common controls; the test probe, in a test build that asks for it.
   void Initialize();
 
   const std::string& Title() const { return title_; }
@@ -90,7 +97,7 @@ class ApplicationClass : public Component {
   Form* activeForm_ = nullptr;
   bool terminated_ = false;
   bool running_ = false;
-  std::unique_ptr<probe::ProbeServer> probe_;
+  std::unique_ptr<ProbeHost> probe_;
 };
 
 extern ApplicationClass Application;

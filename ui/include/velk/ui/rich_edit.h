@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <richedit.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,12 @@ class RichEdit : public Control {
 
   NotifyEvent OnChange;
   NotifyEvent OnSelectionChange;
+  // Asked with each rich text of the clipboard before a paste (the paste
+  // command, Ctrl+V, Shift+Insert) lets the control read it; false keeps the
+  // clipboard out (the check tells the user why). Drops of text from other
+  // programs are not taken at all, so the clipboard and Load are the only
+  // ways rich text comes in.
+  std::function<bool(std::string_view rtf)> AcceptRichText;
 
   // What typing does: each character as the keyboard sends it ("\n" is Enter).
   void TypeAsUser(std::string_view text) override;
@@ -94,6 +101,7 @@ class RichEdit : public Control {
   const char* ClassName() const override { return "RichEdit"; }
 
  protected:
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void CommandNotify(WORD code) override;
   bool NotifyReflected(const NMHDR& header, LRESULT& result) override;
 
@@ -102,6 +110,8 @@ class RichEdit : public Control {
   // selection back; no selection-change events meanwhile.
   template <class F>
   void WithSelection(int start, int length, F read) const;
+  // Whether every rich text now on the clipboard passes AcceptRichText.
+  bool ClipboardAccepted();
 };
 
 // The class name of riched20's edit (loads the library once).

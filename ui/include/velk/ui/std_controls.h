@@ -79,6 +79,12 @@ class Memo : public Edit {
   std::string Text() const override;
   // Multi-line edits do not report text set by the program; OnChange fires here.
   void SetText(std::string_view text) override;
+  // Takes `text` as its text and leaves `text` empty, holding the room of
+  // the text it had before: while hidden the text moves in without a copy,
+  // so a page of megabytes is held once, not also by its writer.
+  void SwapText(std::string& text);
+  // The text while hidden, without a copy; empty when shown.
+  std::string_view HeldText() const { return held_ ? std::string_view(*held_) : std::string_view(); }
   void SetVisible(bool visible) override;
   bool ReadProperty(std::string_view property, std::string& value) const override;
   bool ReadPropertyRows(std::string_view property, PropertyRows& rows) const override;
@@ -185,6 +191,9 @@ class Panel : public Control {
   Panel(Component* owner, Control* parent);
   Bevel BevelOuter() const { return bevel_; }
   void SetBevelOuter(Bevel bevel);
+  // The room kept free inside the bevel, on every side, by aligned children.
+  int BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int width);
   void SetText(std::string_view text) override;
   const char* ClassName() const override { return "Panel"; }
 
@@ -194,6 +203,7 @@ class Panel : public Control {
 
  private:
   Bevel bevel_ = Bevel::Raised;
+  int borderWidth_ = 0;
 };
 
 // A framed container with a caption (BUTTON with BS_GROUPBOX).

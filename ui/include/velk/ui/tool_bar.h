@@ -71,6 +71,9 @@ class ToolBar : public Control {
 
  private:
   friend class ToolButton;
+  // The common control covers its buttons only: what stands beside them
+  // (a label, an edit) is on the bar's own window, where it is painted.
+  void FitBar();
   HWND bar_ = nullptr;
   HIMAGELIST images_ = nullptr;
   std::vector<ToolButton*> buttons_;

@@ -22,6 +22,12 @@ class ETcpIpError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The user ended the request while it waited.
+class ECancelado : public ETcpIpError {
+ public:
+  using ETcpIpError::ETcpIpError;
+};
+
 class ESocketError : public ETcpIpError {
  public:
   ESocketError(const std::string& message, std::uint16_t code) : ETcpIpError(message), code_(code) {}
@@ -47,9 +53,12 @@ class EProtocolError : public ETcpIpError {
 // for the next bytes; `respostaMs` the whole answer, head and body, from the
 // moment the connection is made, so a server that sends a byte now and then
 // can't hold the program for ever.
+// `totalMs`, when not 0, bounds a whole Action, every connection it makes
+// (an HTTP check's HEAD and GET alike).
 struct TPrazos {
   int conexaoMs = 30000;
   int respostaMs = 60000;
+  int totalMs = 0;
 };
 // Milliseconds of a clock that only goes forward.
 using TRelogio = std::function<std::int64_t()>;
@@ -115,9 +124,18 @@ class T_TcpIp {
 
  private:
   SocketId ConnectSocket(int port, Address address);
+  // `ms` cut to what is left of the whole Action; past its end, the error.
+  int DentroDoTotal(int ms);
+  [[noreturn]] void TotalEsgotado();
   int lastError_ = 0;  // of the last failed connection
   // When the answer of the open connection must be in (Relogio's time).
   std::int64_t fimDaResposta_ = 0;
+
+ protected:
+  // Starts the whole Action's deadline (Prazos.totalMs), if any.
+  void IniciaTotal();
+  // When the whole Action must be over; 0: no such deadline.
+  std::int64_t fimTotal_ = 0;
 };
 
 }  // namespace velk::http

@@ -25,5 +25,7 @@ bool ProfundidadeAceitavel(std::string_view rtf);
 
 // The message that refuses `arquivo` for its nesting (says what to do).
 std::string MensagemDeGruposDemais(const std::string& arquivo);
+// The same refusal of the clipboard's rich text at a paste.
+std::string MensagemDeGruposDemaisAoColar();
 
 }  // namespace velk::app

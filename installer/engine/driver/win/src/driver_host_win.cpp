@@ -223,7 +223,17 @@ void WindowsDriverHost::ProcessMessages() { ui::Application.ProcessMessages(); }
 
 void WindowsDriverHost::ShowError(const std::string& text) { ui::ShowMessageBox(text, ui::MessageKind::Error); }
 
+// The plain box ends the build and the floppy transfer, which a maintainer
+// starts from a command line or a script: the text goes to the standard
+// error too when the program was given one, so the caller sees why before
+// anyone closes the box (started from the desktop there is none).
 void WindowsDriverHost::ShowMessage(const std::string& text) {
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (err && err != INVALID_HANDLE_VALUE && GetFileType(err) != FILE_TYPE_UNKNOWN) {
+    const std::string line = "setupwiz: " + text + "\r\n";
+    DWORD written = 0;
+    WriteFile(err, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  }
   ui::ShowMessageBox(text, ui::MessageKind::Information);
 }
 

@@ -31,12 +31,16 @@ class LoaderError : public std::runtime_error {
 };
 
 // ---- messages ---------------------------------------------------------------
+// A path or a command stands on a line of its own, so that the box never
+// breaks it inside (at a blank, or before a backslash).
 namespace text {
 std::string ExecutableMissing(const std::string& path);
 std::string ExecutableUnreadable(const std::string& path);
 std::string ArchiveMissing(const std::string& path);
 std::string ArchiveUnreadable(const std::string& path);
 std::string Setup1Missing(const std::string& folder);
+// The loader's own file is damaged or incomplete: download it again.
+std::string DownloadDamaged(const std::string& path);
 std::string Setup1Unreadable(const std::string& path);
 std::string NoTempFolder();
 std::string FreeSpace(std::int64_t needed, const std::string& folder);
@@ -87,6 +91,23 @@ struct ArchiveSpan {
 };
 std::optional<ArchiveSpan> SpanFromTail(const std::uint8_t* last, std::int64_t last_size,
                                         std::int64_t file_size);
+
+// Where the program itself ends in its file, by its PE headers: the furthest
+// of its headers, its sections' data, its symbols with their strings and its
+// certificate. Nothing when the file holds no readable PE headers.
+std::optional<std::int64_t> ProgramEnd(archive::ByteSource& file);
+
+// What the end of the loader's file says. A file with the tail's marker
+// whose offsets do not fit it, or with bytes after the program but no tail
+// (a download cut short), is damaged; only a bare program has no archive of
+// its own and looks for "setup.1".
+struct TailFinding {
+  enum class Kind { None, Archive, Damaged };
+  Kind kind = Kind::None;
+  ArchiveSpan span;  // with Archive
+};
+TailFinding FindArchiveInTail(const std::uint8_t* last, std::int64_t last_size, std::int64_t file_size,
+                              std::optional<std::int64_t> program_end);
 
 struct Entry {
   archive::HeaderRecord header;

@@ -197,8 +197,10 @@ class TQvrlCompress {
   void PutInPlace(StagedFile& staged, std::int64_t size, std::optional<double> date, const std::string& target,
                   const std::string& entry);
   std::unique_ptr<ArchiveFile> OpenDiskFile(int disk, bool read_write, std::string& path);
+  // Copies one block into the disk set; a short write moves on to the next
+  // disk, whose part's path `part` then names.
   std::int64_t CopyBlock(ArchiveFile& source, std::int64_t source_end, std::unique_ptr<ArchiveFile>& target,
-                         std::string& folder, const std::string& file_name);
+                         std::string& folder, const std::string& file_name, std::string& part);
   bool DecideReplace(int answer, std::string& target, TlzhFileStats& stats);
   void CheckTargetName(const std::string& entry, const std::string& name) const;
   std::string TargetPath(const std::string& entry) const;

@@ -93,6 +93,9 @@ struct SelfExtractTail {
 };
 
 std::array<std::uint8_t, kTailSize> EncodeTail(const SelfExtractTail& tail);
+// `last` holds the file's last min(56, file_size) bytes: true when they begin
+// with the tail's marker, whether or not its offsets fit the file.
+bool HasTailMarker(const std::uint8_t* last, std::int64_t last_size);
 // `last` holds the file's last min(56, file_size) bytes. True with `tail`
 // filled only when the marker is there and the offsets are ordered inside
 // the file before the tail; anything else is "not self-extracting".

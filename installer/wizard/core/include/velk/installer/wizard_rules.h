@@ -3,6 +3,7 @@
 // wizard and the copy-progress forms stand on the screen, the status stack,
 // the folder browser's layout and the folder rules of browsing. The windows
 // (installer/wizard/win) only wire these up, so they are tested natively.
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -84,6 +85,15 @@ class StatusStack {
   std::string current_;
 };
 
+// ---- the status window's text ---------------------------------------------------------
+// A status text on one line of at most `width` (as `measure` gives widths):
+// the text itself when it fits; else the text with folders in the middle of
+// its paths ("C:\...", "\\server\share\...") replaced by "...", as few as
+// will do, each path keeping its root, its first folders and its last name.
+// Nothing when no shortening fits: the window wraps the text then.
+std::optional<std::string> FitStatusText(const std::string& text, int width,
+                                         const std::function<int(const std::string&)>& measure);
+
 // ---- folders ------------------------------------------------------------------------
 // The file system as browsing sees it (tests use a fake).
 class FolderSystem {
@@ -121,7 +131,7 @@ void RemoveCreatedFolders(const std::vector<std::string>& levels, FolderSystem& 
 // An absolute path: a drive letter, ":" and "\", or "\\server\share".
 bool IsAbsoluteFolderPath(const std::string& path);
 // A name for one new folder: not blank, no "\", "/", ":", "*", "?", '"', "<",
-// ">", "|" or control characters, and not "." or "..".
+// ">", "|" or control characters, not "." or "..", and no device name.
 bool IsAcceptableFolderName(const std::string& name);
 // The one "%s" of a title format replaced by `argument` (later ones and every
 // other character stay as they are).

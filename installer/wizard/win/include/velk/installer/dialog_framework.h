@@ -194,6 +194,9 @@ class TDialogManager : public TInstallObject {
 // The first manager of the type in the kit's container list whose Container
 // is the current driver's root; none otherwise.
 TDialogManager* FindDialogManager(TManagerType type);
+// Closes the copy-progress forms of every copy-phase manager, before a page
+// that follows the copy shows.
+void CloseEveryDuringCopyForm();
 
 // ---- a picture on a page -----------------------------------------------------------
 // A STATIC that shows a bitmap centred (the pages' theme picture).
@@ -209,6 +212,11 @@ class ThemeImage : public ui::Control {
   // "bitmap": the size of the bitmap the window shows ("117x290"), "none"
   // without one.
   bool ReadProperty(std::string_view property, std::string& value) const override;
+
+ protected:
+  // Without a bitmap nothing is drawn but the background it stands on (the
+  // static control would fill its square from a picture it has not got).
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   HBITMAP bitmap_ = nullptr;
