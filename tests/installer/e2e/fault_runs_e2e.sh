@@ -122,19 +122,20 @@ VELK_SETUP_STOP=cancel:1 fault "the run after a killed one"
 
 # A damaged download: bytes of the installer inside setup.exe spoiled; the
 # loader's checked unpacking refuses it and takes back its zov folder. Its
-# box is read from Wine's trace of the box, as the loader has no probe.
+# box's text is read from Wine's trace of the window texts set, as the
+# loader has no probe.
 cp "$C/build/setup.exe" "$C/build/bad.exe"
 at=$(($(stat -c %s "$C/kit/QuorvelLoadProgram.exe") + $(stat -c %s "$C/build/setup.1") / 2))
 head -c 4000 /dev/urandom | dd of="$C/build/bad.exe" bs=1 seek="$at" conv=notrunc status=none
 before=$(machine)
-WINEDEBUG=-all,+msgbox wine 'C:\build\bad.exe' >"$work/loader.out" 2>"$work/loader.err" &
+WINEDEBUG=-all,+win wine 'C:\build\bad.exe' >"$work/loader.out" 2>"$work/loader.err" &
 pid=$!
 for ((i = 0; i < 300; i++)); do
-  grep -q 'msgbox' "$work/loader.err" && break
+  grep -aq 'set_window_text L"Carregador' "$work/loader.err" && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-box=$(grep -a -m1 'msgbox' "$work/loader.err" |
+box=$(grep -a -m1 'set_window_text L"Carregador' "$work/loader.err" |
   python3 -c 'import re,sys; t=sys.stdin.read(); print(re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), t[t.find("L\"") + 2:].rstrip().rstrip("\"")))' || true)
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
