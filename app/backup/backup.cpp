@@ -157,40 +157,66 @@ bool LeCopia(TModuloDeDados& dados, const std::string& pasta, const Mesclagem& m
   }
 }
 
-// Appends to the live table each record whose key it lacks, all in one
-// transaction: a failure (a locked table, a full disk) is shown as the data
-// layer tells it and rolls every append back, so the live table is left as
-// it was. `abre` opens the live table (inside the same guard).
-bool Mescla(const std::vector<Registro>& registros, velk::db::Table& viva, const Mesclagem& m,
-            const std::function<void()>& abre) {
+// Appends to the table file each record of the copy whose key the file
+// lacks, through `escrita`, a table of its own opened on the file now: what
+// is put back is decided by what the file holds, not by a data set that may
+// still list rows another program or workbench deleted since it read them.
+// All in one transaction: a failure (a locked table, a full disk, a folder
+// or file that cannot be written) is shown as the data layer tells it,
+// naming the table and the cause, and rolls every append back, so the file
+// is left as it was.
+bool Mescla(const std::vector<Registro>& registros, velk::db::Table& escrita, const Mesclagem& m) {
   try {
-    abre();
-    viva.StartTransaction();
+    escrita.Close();
+    escrita.SetDatabaseFolder(TModuloDeDados::DiretorioDosDados());
+    escrita.SetTableName(m.nome);
+    escrita.Open();
+    // The transaction (the file's write lock) begins with the first record
+    // to put back, whose key is looked up again under it: a table that
+    // lacks nothing is not written at all.
+    int acrescentados = 0;
     for (const Registro& r : registros) {
-      if (viva.FindKey(r.chave)) continue;
-      viva.Append();
-      for (std::size_t i = 0; i < m.texto.size(); ++i) viva.FieldByName(m.texto[i]).SetAsString(r.texto[i]);
-      for (std::size_t i = 0; i < m.numeros.size(); ++i) viva.FieldByName(m.numeros[i]).SetAsFloat(r.numeros[i]);
+      if (escrita.FindKey(r.chave)) continue;
+      if (!escrita.InTransaction()) {
+        escrita.StartTransaction();
+        if (escrita.FindKey(r.chave)) continue;
+      }
+      escrita.Append();
+      for (std::size_t i = 0; i < m.texto.size(); ++i) escrita.FieldByName(m.texto[i]).SetAsString(r.texto[i]);
+      for (std::size_t i = 0; i < m.numeros.size(); ++i)
+        escrita.FieldByName(m.numeros[i]).SetAsFloat(r.numeros[i]);
       for (std::size_t i = 0; i < m.inteiros.size(); ++i)
-        viva.FieldByName(m.inteiros[i]).SetAsInteger(r.inteiros[i]);
-      viva.Post();
+        escrita.FieldByName(m.inteiros[i]).SetAsInteger(r.inteiros[i]);
+      escrita.Post();
+      ++acrescentados;
     }
-    viva.Commit();
+    if (escrita.InTransaction()) escrita.Commit();
+    velk::Trace("restauracao", std::string(m.nome) + " " + std::to_string(acrescentados) + " acrescentados");
+    escrita.Close();
     return true;
   } catch (const velk::db::Error& e) {
     velk::Trace("restauracao", std::string(m.nome) + " nao mesclada: " + e.what());
-    if (viva.Active() && viva.InTransaction()) {
+    if (escrita.Active() && escrita.InTransaction()) {
       try {
-        viva.Rollback();
+        escrita.Rollback();
       } catch (const velk::db::Error& r) {
         // The connection drops an unfinished transaction when it closes.
         velk::Trace("restauracao", std::string("rollback: ") + r.what());
-        viva.Close();
       }
     }
+    escrita.Close();
     Application.HandleException(e);
     return false;
   }
+}
+
+// The data module's table of a restored file reads the file again, so its
+// grids show what the file holds now (rows deleted elsewhere gone, the
+// appended ones in), on its first record.
+void LeDeNovo(velk::db::Table& viva) {
+  if (!viva.Active()) viva.Open();
+  viva.Refresh();
+  viva.First();
 }
 
 }  // namespace
@@ -283,32 +309,25 @@ bool RecuperaBackupGeral(TModuloDeDados& dados, const std::string& pastaEscolhid
   // A table whose copy is missing, cannot be read or cannot be merged is
   // left as it was; the others are still restored.
   bool falhou = false;
-  const auto recupera = [&](const Mesclagem& m, velk::db::Table& viva, const std::function<void()>& abre) {
+  const auto recupera = [&](const Mesclagem& m, velk::db::Table& escrita) {
     std::vector<Registro> registros;
     if (!CopiaPresente(pasta, m.nome)) {
       velk::Trace("restauracao", std::string(m.nome) + " ausente");
-    } else if (LeCopia(dados, pasta, m, registros) && Mescla(registros, viva, m, abre)) {
+    } else if (LeCopia(dados, pasta, m, registros) && Mescla(registros, escrita, m)) {
       return true;
     }
     falhou = true;
     return false;
   };
 
+  // The cross-reference is written through TabelaAtualiza; its query is
+  // closed meanwhile and given back afterwards.
   const Mesclagem referencia{"ds.db", {"Original", "Fabricante"},
                              {"Original", "Fabricante", "Descricao", "Similar", "Equivalente"}, {}, {}};
-  bool pesquisaFechada = false;
-  recupera(referencia, dados.TabelaAtualiza, [&] {
-    dados.TabelaAtualiza.Close();
-    dados.TabelaAtualiza.SetDatabaseFolder(TModuloDeDados::DiretorioDosDados());
-    dados.TabelaAtualiza.SetTableName("ds.db");
-    dados.TabelaAtualiza.Open();
-    dados.PesquisarDS.Close();
-    pesquisaFechada = true;
-  });
-  if (pesquisaFechada) {
-    dados.TabelaAtualiza.Close();
-    dados.ReferenciaCruzadaLiberada.Dispara();
-  }
+  const bool referenciaPresente = CopiaPresente(pasta, referencia.nome);
+  if (referenciaPresente) dados.PesquisarDS.Close();
+  recupera(referencia, dados.TabelaAtualiza);
+  if (referenciaPresente) dados.ReferenciaCruzadaLiberada.Dispara();
 
   const struct {
     velk::db::Table* viva;
@@ -327,12 +346,16 @@ bool RecuperaBackupGeral(TModuloDeDados& dados, const std::string& pastaEscolhid
         {}, {}}},
   };
   for (const auto& t : tabelas) {
-    velk::db::Table& viva = *t.viva;
-    const bool mesclada = recupera(t.m, viva, [&viva] {
-      if (!viva.Active()) viva.Open();
-    });
-    if (!mesclada) continue;
-    viva.First();
+    velk::db::Table escrita(dados.Session1);
+    recupera(t.m, escrita);
+    // Whether or not anything was put back, the grids show the file: rows
+    // deleted under them are gone from them too.
+    try {
+      LeDeNovo(*t.viva);
+    } catch (const velk::db::Error& e) {
+      falhou = true;
+      Application.HandleException(e);
+    }
     if (t.viva == &dados.TabelaEstoque) dados.EstoqueGravado.Dispara();
   }
   ShowMessageBox(falhou ? kRecuperacaoFalhou : kRecuperacaoComSucesso, MessageKind::Information);

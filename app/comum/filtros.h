@@ -4,6 +4,7 @@
 // dropped; a money or quantity edit left holding an invalid text says
 // "Valor inválido." and gets zero.
 #include <functional>
+#include <optional>
 
 #include "velk/app/campos.h"
 #include "velk/ui/std_controls.h"
@@ -22,11 +23,20 @@ void FiltraTeclas(velk::ui::Edit& edit, velk::app::FiltroDeTecla filtro, std::fu
 void VerificaDinheiroAoSair(velk::ui::Edit& edit);
 void VerificaQuantidadeAoSair(velk::ui::Edit& edit);
 
-// The checks themselves, for a command that reads the edit before it was
-// left (a click on a button does not always take the focus first). True
-// when the edit held a valid value (it holds its written-back form now).
+// The leaving checks themselves: an invalid text says "Valor inválido." and
+// becomes zero. True when the edit held a valid value (it holds its
+// written-back form now).
 bool EstVendaExit(velk::ui::Edit& edit);
 bool EstAcrescentarExit(velk::ui::Edit& edit);
+
+// What a command reads from a numeric edit (a click on a tool button does
+// not take the focus, so the edit may not have been left): the value, with
+// the edit's text written back in the program's form. An invalid text says
+// "Valor inválido.", stays as typed for the user to correct and gives
+// nothing: a refused value never turns into a zero that the next press
+// would record. Checked also during start-up.
+std::optional<double> DinheiroDoComando(velk::ui::Edit& edit);
+std::optional<long> QuantidadeDoComando(velk::ui::Edit& edit);
 
 inline constexpr char kValorInvalido[] = "Valor inválido.";
 

@@ -8,6 +8,7 @@ namespace comum {
 
 namespace {
 
+const char kForamFeitasModificacoes[] = "Foram feitas modificações. Deseja grava-las?";
 const char kRecarregado[] = "\r\n\r\nO registro foi recarregado: a tela o mostra como está gravado agora.";
 
 }  // namespace
@@ -17,6 +18,16 @@ velk::db::Table& AbreArquivo(velk::db::Table& tabela, const ArquivoDeTabela& arq
   tabela.SetTableName(arquivo.nome);
   tabela.Open();
   return tabela;
+}
+
+bool ConfirmaDescarte(const std::function<bool()>& grava, const std::function<void()>& descarta) {
+  switch (ShowMessageBox(kForamFeitasModificacoes, MessageKind::Question, MessageButtons::YesNoCancel)) {
+    case MessageResult::Yes: return grava();
+    case MessageResult::No:
+      if (descarta) descarta();
+      return true;
+    default: return false;
+  }
 }
 
 bool ChavePreenchida(const std::vector<std::string>& chave, const char* mensagem) {
@@ -42,25 +53,31 @@ const RegistroLido* SeForOMesmo(const std::optional<RegistroLido>& lido, const s
 }
 
 std::optional<RegistroLido> GravaRegistro(const ArquivoDeTabela& arquivo, const RegistroLido* lido,
-                                          const std::vector<std::string>& chave,
+                                          const std::vector<std::string>& chave, const std::string& substituir,
                                           const std::function<void(velk::db::Table&)>& preenche,
-                                          const std::function<void()>& reexibe) {
+                                          const std::function<void(const std::vector<std::string>&)>& reexibe) {
   velk::db::Table escrita(arquivo.sessao);
   AbreArquivo(escrita, arquivo);
+  // The record the user saw, which the write may replace.
+  std::optional<RegistroLido> visto;
+  if (lido) {
+    visto = *lido;
+  } else if (escrita.FindKey(chave)) {
+    visto = LeRegistroAtual(escrita);
+    if (ShowMessageBox(substituir, MessageKind::Question) != MessageResult::Yes) return std::nullopt;
+  }
   try {
-    if (lido) {
-      // Gone since it was read: as refused as a change.
-      if (!escrita.FindKey(lido->chave)) velk::db::FailRecordChanged(escrita.Describe());
-      escrita.EditFrom(lido->valores);
-    } else if (escrita.FindKey(chave)) {
-      escrita.Edit();
+    if (visto) {
+      // Gone since it was seen: as refused as a change.
+      if (!escrita.FindKey(visto->chave)) velk::db::FailRecordChanged(escrita.Describe());
+      escrita.EditFrom(visto->valores);
     } else {
       escrita.Append();
     }
     preenche(escrita);
     escrita.Post();
   } catch (const velk::db::RecordChanged& e) {
-    reexibe();
+    reexibe(visto ? visto->chave : chave);
     ShowMessageBox(std::string(e.what()) + kRecarregado, MessageKind::Warning);
     return std::nullopt;
   }

@@ -46,17 +46,30 @@ const RegistroLido* SeForOMesmo(const std::optional<RegistroLido>& lido, const s
 // (information icon) and the command stops there.
 bool ChavePreenchida(const std::vector<std::string>& chave, const char* mensagem);
 
-// Records the edits in one post: with `lido` that record is replaced;
-// without, the record with key `chave` is replaced or a new one appended.
-// `preenche` writes the fields. Returns the record as written (what the
-// edits hold now).
-// When the record read was changed or deleted since, nothing is written:
-// `reexibe` shows the record as it now is, then a message says what
-// happened and to apply the change again; the result is empty.
+// Records the edits in one post, never over a record other than the one the
+// user saw:
+// - with `lido`, that record is replaced;
+// - without, when a record with key `chave` is stored (the edits were given
+//   another record's key), `substituir` is asked first (Yes and No): No
+//   writes nothing; Yes replaces that record as it stood when asked;
+// - else a new record is appended.
+// A record is replaced only while it still holds what the user saw (read
+// into the edits, or when asked): when it was changed or deleted since,
+// nothing is written, `reexibe` shows the record with that key (as stored)
+// as it now is, then a message says what happened and to apply the change
+// again. `preenche` writes the fields. Returns the record as written (what
+// the edits hold now); empty when nothing was written.
 std::optional<RegistroLido> GravaRegistro(const ArquivoDeTabela& arquivo, const RegistroLido* lido,
-                                          const std::vector<std::string>& chave,
+                                          const std::vector<std::string>& chave, const std::string& substituir,
                                           const std::function<void(velk::db::Table&)>& preenche,
-                                          const std::function<void()>& reexibe);
+                                          const std::function<void(const std::vector<std::string>&)>& reexibe);
+
+// The question of the tabs before edits not recorded are dropped, with Yes,
+// No and Cancel (question icon): Yes runs `grava` (true when it recorded
+// them), No runs `descarta`. True when the edits may go now: recorded, or
+// the user said No; false when the user cancelled or the recording did not
+// happen, and the edits are to stay.
+bool ConfirmaDescarte(const std::function<bool()>& grava, const std::function<void()>& descarta = {});
 
 // Deletes the record with key `chave` once the user answers Yes to
 // `pergunta`; `naoConsta` is shown instead when there is no such record.

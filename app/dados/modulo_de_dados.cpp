@@ -128,6 +128,24 @@ void TModuloDeDados::Session1Password(db::Session& session, bool& retry) {
   retry = true;
 }
 
+void TModuloDeDados::SegueOsArquivos() {
+  const struct {
+    db::Table* tabela;
+    const char* nome;
+  } tabelas[] = {{&TabelaBDR, "TabelaBDR"}, {&TabelaEstoque, "TabelaEstoque"}, {&TabelaOS, "TabelaOS"}};
+  for (const auto& t : tabelas) {
+    bool mudou = false;
+    try {
+      mudou = t.tabela->FollowFile();
+    } catch (const db::Error& e) {
+      // Said when the user next reaches the table, not every time it is looked at.
+      Trace("arquivos", std::string(t.nome) + " " + e.what());
+      continue;
+    }
+    if (mudou) Trace("arquivos", std::string(t.nome) + " lida de novo " + std::to_string(t.tabela->RecordCount()));
+  }
+}
+
 void TModuloDeDados::FechaConjuntosDeDados() {
   struct {
     db::DataSet* dados;

@@ -83,6 +83,12 @@ class TModuloDeDados : public velk::ui::Component {
   void Session1Password(velk::db::Session& session, bool& retry);
   // Every data set closed in a fixed order; the session forgets its passwords.
   void FechaConjuntosDeDados();
+  // The tables behind the grids that the user edits (repair cases, stock,
+  // orders) read their file again when another program or workbench wrote
+  // to it, so the grids show what the files hold; a table in the middle of
+  // something is left for the next look (velk::db::Table::FollowFile). An
+  // error is left for the user's next step on that table to tell.
+  void SegueOsArquivos();
 
   // Shows the picture named `nome` (the key of the picture table, exact).
   // A picture that cannot be shown (damaged, too large, no memory for it)

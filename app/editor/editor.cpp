@@ -8,6 +8,7 @@
 
 #include "comum/arquivos.h"
 #include "comum/copias.h"
+#include "comum/gravacao.h"
 #include "velk/app/texto_rico.h"
 #include "velk/scope_guard.h"
 #include "velk/text_case.h"
@@ -393,14 +394,9 @@ void Editor::FontesClick() {
 
 bool Editor::ConfirmaDescarte(bool marcaGravado) {
   if (TextoGravado) return true;
-  switch (ShowMessageBox("Foram feitas modificações. Deseja grava-las?", MessageKind::Question,
-                         MessageButtons::YesNoCancel)) {
-    case MessageResult::Yes: return GravarClick();
-    case MessageResult::No:
-      if (marcaGravado) MarcaModificado(false);
-      return true;
-    default: return false;
-  }
+  return comum::ConfirmaDescarte([this] { return GravarClick(); }, [&] {
+    if (marcaGravado) MarcaModificado(false);
+  });
 }
 
 void Editor::LimparClick() {

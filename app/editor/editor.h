@@ -75,6 +75,11 @@ class Editor {
   void LimparTexto();
   // Saves the text; true when it was written (TextoGravado is then true).
   bool GravarClick();
+  // The question before a text not saved is dropped (clearing, opening,
+  // closing the program): Yes saves, No goes on (marking the text
+  // unmodified at once when `marcaGravado`), Cancel stops. False when the
+  // user cancelled or the save failed.
+  bool ConfirmaDescarte(bool marcaGravado);
   void AbrirClick();
   // Opening's steps after the dialog: the file loaded in its own format,
   // the markers placed from its first paragraph.
@@ -101,10 +106,6 @@ class Editor {
   // Places the markers from a paragraph's indents: the first and left ones
   // never left of `minimo`, the right one never right of `maximo`.
   void PosicionaMarcadores(const velk::ui::ParaAttributes& p, int minimo, int maximo);
-  // The clearing question when the text is not saved: Yes saves, No goes on
-  // (marking the text unmodified at once when `marcaGravado`), Cancel stops. False
-  // when the user cancelled or the save failed.
-  bool ConfirmaDescarte(bool marcaGravado);
   void MostraArquivo(const std::string& caminho);
 
   velk::ui::Form& form_;

@@ -1,6 +1,7 @@
 #include "estoque/aba_estoque.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "comum/consultas.h"
@@ -172,6 +173,7 @@ AbaEstoque::AbaEstoque(Form& form, TabSheet& aba, TabSheet& visualizar, TabSheet
   PesquisarQtdeEst->OnChange = [this](Component*) {
     if (dados_) dados_->PesquisarEstoque.Close();
   };
+  escritos_ = TextosDasEdicoes();
 }
 
 void AbaEstoque::LigaAosDados(TModuloDeDados& dados) {
@@ -202,6 +204,7 @@ void AbaEstoque::PreencheDoRegistroAtual() {
   EstRetirar->SetText("0");
   EstAcrescentar->SetText("0");
   lido_ = comum::LeRegistroAtual(t);
+  escritos_ = TextosDasEdicoes();
 }
 
 void AbaEstoque::ExibeEstoque() {
@@ -217,6 +220,23 @@ void AbaEstoque::LimpaDados() {
   EstVenda->SetText(DinheiroZero());
   for (Edit* e : {EstEstoque, EstRetirar, EstAcrescentar}) e->SetText("0");
   lido_.reset();
+  escritos_ = TextosDasEdicoes();
+}
+
+std::vector<std::string> AbaEstoque::TextosDasEdicoes() const {
+  std::vector<std::string> textos;
+  for (const Edit* e : {EstOrdem1, EstOrdem2, EstCodigo, EstNome, EstDescricao, EstEstoque, EstVenda, EstCusto,
+                        EstAcrescentar, EstRetirar})
+    textos.push_back(e->Text());
+  textos.push_back(EstUnidade->Text());
+  return textos;
+}
+
+bool AbaEstoque::ConfirmaDescarte() {
+  return !Modificado() || comum::ConfirmaDescarte([this] {
+           GravaEstoque();
+           return !Modificado();
+         });
 }
 
 void AbaEstoque::LimpaEstoque() {
@@ -286,24 +306,28 @@ void AbaEstoque::GravaEstoque() {
   }
   // Every number is checked before anything is written (a click on a tool
   // button does not take the focus, so the edits may not have been left).
-  for (Edit* e : {EstCusto, EstVenda})
-    if (!comum::EstVendaExit(*e)) return;
-  for (Edit* e : {EstEstoque, EstAcrescentar, EstRetirar})
-    if (!comum::EstAcrescentarExit(*e)) return;
-  const long estoque = std::stol(EstEstoque->Text()) + std::stol(EstAcrescentar->Text()) -
-                       std::stol(EstRetirar->Text());
+  const std::optional<double> custo = comum::DinheiroDoComando(*EstCusto);
+  if (!custo) return;
+  const std::optional<double> venda = comum::DinheiroDoComando(*EstVenda);
+  if (!venda) return;
+  long quantidades[3] = {};
+  Edit* const edicoes[3] = {EstEstoque, EstAcrescentar, EstRetirar};
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<long> q = comum::QuantidadeDoComando(*edicoes[i]);
+    if (!q) return;
+    quantidades[i] = *q;
+  }
+  const long estoque = quantidades[0] + quantidades[1] - quantidades[2];
   if (estoque < 0) {
     ShowMessageBox(kSemEstoque, MessageKind::Information);
     return;
   }
-  const velk::NumberSeparators separadores = velk::RegionalSeparators();
-  const double custo = velk::ReadDecimal(EstCusto->Text(), separadores).value;
-  const double venda = velk::ReadDecimal(EstVenda->Text(), separadores).value;
   velk::db::Table& tabela = dados_->TabelaEstoque;
   // The quantity is the one shown plus the change: it is written only while
   // the stored item is still the one shown.
-  const auto gravado = comum::GravaRegistro(Arquivo(tabela), comum::SeForOMesmo(lido_, {ordem}), {ordem},
-                                            [&](velk::db::Table& t) {
+  const auto gravado = comum::GravaRegistro(
+      Arquivo(tabela), comum::SeForOMesmo(lido_, {ordem}), {ordem},
+      "O item " + ordem + " já está no estoque. Deseja substituí-lo?", [&](velk::db::Table& t) {
     t.FieldByName("Ordem").SetAsString(ordem);
     t.FieldByName("Ordem1").SetAsString(ordem.substr(0, 2));
     t.FieldByName("Ordem2").SetAsString(ordem.substr(3));
@@ -311,10 +335,10 @@ void AbaEstoque::GravaEstoque() {
     t.FieldByName("Nome").SetAsString(SemBrancos(EstNome->Text()));
     t.FieldByName("Unidade").SetAsString(SemBrancos(EstUnidade->Text()));
     t.FieldByName("Descricao").SetAsString(SemBrancos(EstDescricao->Text()));
-    t.FieldByName("Custo").SetAsFloat(custo);
-    t.FieldByName("Venda").SetAsFloat(venda);
+    t.FieldByName("Custo").SetAsFloat(*custo);
+    t.FieldByName("Venda").SetAsFloat(*venda);
     t.FieldByName("Estoque").SetAsInteger(static_cast<std::int32_t>(estoque));
-  }, [&] { ExibeComoGravado(ordem); });
+      }, [&](const std::vector<std::string>& gravado) { ExibeComoGravado(gravado.at(0)); });
   if (!gravado) {
     velk::Trace("estoque", "recusado " + ordem);
     return;

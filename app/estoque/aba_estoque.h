@@ -5,6 +5,7 @@
 // deleting.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "comum/controles.h"
 #include "comum/gravacao.h"
@@ -71,6 +72,10 @@ class AbaEstoque {
   void GravaEstoque();
   // Deletes the item named by the order edits once the user confirms.
   void ApagaEstoque();
+  // Before an item not recorded is dropped (closing the program): the
+  // tabs' question; true when it may go (recorded, or No).
+  bool AlteracoesPendentes() const { return Modificado(); }
+  bool ConfirmaDescarte();
   // Print the whole stock table, or the search's result, as many copies as
   // "Cópias" says.
   void ImprimirEstoqueClick();
@@ -88,6 +93,10 @@ class AbaEstoque {
   void EstoqueMudou();
   // Empties every edit but the order number.
   void LimpaDados();
+  // The texts of the "Editar" edits, in a fixed order.
+  std::vector<std::string> TextosDasEdicoes() const;
+  // The edits hold what the user changed since the program last wrote them.
+  bool Modificado() const { return TextosDasEdicoes() != escritos_; }
   // After a refused write: the item `ordem` as it is stored now, or the
   // edits of a new item when it is gone.
   void ExibeComoGravado(const std::string& ordem);
@@ -103,4 +112,6 @@ class AbaEstoque {
   bool TeclaDigitada = false;
   // The item the edits were filled from; nothing for a new item.
   std::optional<comum::RegistroLido> lido_;
+  // The edits' texts as the program last wrote them (shown, cleared).
+  std::vector<std::string> escritos_;
 };

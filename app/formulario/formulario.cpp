@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <functional>
+
 #include "calculadoras/aba_calculadoras.h"
 #include "dados/modulo_de_dados.h"
 #include "dados/programa.h"
@@ -251,8 +253,43 @@ void TFormulario::FormShow(Component*) {
 }
 
 void TFormulario::FormClose(Component*, CloseAction& Action) {
+  if (!ConfirmaDescartes()) {
+    Action = CloseAction::None;
+    return;
+  }
   Action = CloseAction::Free;
   if (dados_) dados_->FechaConjuntosDeDados();
+}
+
+// Each area holding work not recorded is shown and asked about, in the
+// order of the tabs; the first Cancel (or a recording that did not happen)
+// keeps the program open there. Pages never made hold nothing.
+bool TFormulario::ConfirmaDescartes() {
+  const struct {
+    TabSheet* aba;
+    bool pendente;
+    std::function<bool()> confirma;
+  } areas[] = {
+      {TabSheet1_5, reparos_ && reparos_->AlteracoesPendentes(), [this] { return reparos_->ConfirmaDescarte(); }},
+      {TabSheet1_6, editor_ && !editor_->TextoGravado, [this] { return editor_->ConfirmaDescarte(false); }},
+      {TabSheet1_7, estoque_ && estoque_->AlteracoesPendentes(), [this] { return estoque_->ConfirmaDescarte(); }},
+      {TabSheet1_8, os_ && os_->AlteracoesPendentes(), [this] { return os_->ConfirmaDescarte(); }},
+  };
+  for (const auto& area : areas) {
+    if (!area.pendente) continue;
+    PageControl1->SetActivePage(area.aba);
+    if (!area.confirma()) return false;
+  }
+  return true;
+}
+
+void TFormulario::AcompanhaOsArquivos() {
+  if (acompanhaArquivos_) return;
+  acompanhaArquivos_ = new Timer(this);
+  acompanhaArquivos_->SetInterval(1000);
+  acompanhaArquivos_->OnTimer = [this](Component*) {
+    if (dados_) dados_->SegueOsArquivos();
+  };
 }
 
 void TFormulario::FormDestroy(Component*) { SaiDaCadeiaDaAreaDeTransferencia(); }

@@ -10,6 +10,7 @@
 #include "velk/ui/form.h"
 #include "velk/ui/menu.h"
 #include "velk/ui/page_control.h"
+#include "velk/ui/timer.h"
 
 class AbaCalculadoras;
 class AbaDiodos;
@@ -203,6 +204,12 @@ class TFormulario : public velk::ui::Form {
   void EntregaFigurasDasCalculadoras();
   bool MensagemDaCadeia(UINT message, WPARAM wParam, LPARAM lParam);
   void InstalaRolagens(TModuloDeDados& dados);
+  // Before the window closes: the unsaved work of each area asked about;
+  // false when the program is to stay open.
+  bool ConfirmaDescartes();
+  // From the end of the start-up on, the grids follow what other programs
+  // and workbenches write to the tables' files (a look every second).
+  void AcompanhaOsArquivos();
   void RemoveRolagens(TModuloDeDados& dados);
 
   std::unique_ptr<PaginaSobre> sobre_;
@@ -243,6 +250,7 @@ class TFormulario : public velk::ui::Form {
   bool osRolou_ = false;
   bool naCadeia_ = false;
   TModuloDeDados* dados_ = nullptr;  // the data module joined by LigaAosDados, while it exists
+  velk::ui::Timer* acompanhaArquivos_ = nullptr;
 };
 
 extern TFormulario* Formulario;

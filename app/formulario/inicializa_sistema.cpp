@@ -144,5 +144,6 @@ void TFormulario::InicializaSistema() {
   sobre_->MostraInformacoes(dados.TabelaTransistores.RecordCount(), dados.TabelaDiodosR.RecordCount(),
                             dados.TabelaDiodosZ.RecordCount(), dados.TabelaIntegrados.RecordCount());
   SistemaInicializando = false;
+  AcompanhaOsArquivos();
   velk::Trace("inicio", "InicializaSistema fim");
 }

@@ -34,7 +34,6 @@ const char kSemQuantidade[] = "Indique a quantidade para o componente.";
 const char kSemSerieEditar[] = "Forneça o ano e o número da Ordem de Serviço a modificar.";
 const char kNaoLocalizada[] = "Ordem de Serviço não localizada.";
 const char kDataInvalida[] = "A data deve ter a forma dd/mm/aaaa.";
-const char kModificacoes[] = "Foram feitas modificações. Deseja grava-las?";
 const char kSerieInvalida[] =
     "Para gravar a Ordem de Serviço, forneça o ano (4 algarismos) e o número (de 1 a 5 algarismos).";
 const char kMaoDeObraGrande[] = "O valor da mão de obra é grande demais para ser gravado.";
@@ -203,6 +202,9 @@ void AbaOS::PreencheDaOSAtual() {
   ComponentesOS->SetText(velk::CrLfLines(os.FieldByName("Peca").AsBytes()));
   QuantidadesOS->SetText(velk::CrLfLines(os.FieldByName("Quantidade").AsBytes()));
   PrecosOS->SetText(velk::CrLfLines(os.FieldByName("Valor").AsBytes()));
+  // Written by the program, as during the start-up (a page made after it
+  // would otherwise take the labour written here for a change of the user's).
+  DefineOSGravada(true);
 }
 
 void AbaOS::GeraHTMLOS() {
@@ -295,14 +297,14 @@ void AbaOS::InsereItemOS() {
     ShowMessageBox(kSemComponente, MessageKind::Information);
     return;
   }
-  // A pasted price or quantity that is no number is refused as on leaving.
-  if (!comum::EstVendaExit(*PrecoOS)) return;
+  // A pasted price or quantity that is no number is refused.
+  if (!comum::DinheiroDoComando(*PrecoOS)) return;
   const std::string preco = SemBrancos(PrecoOS->Text());
   if (preco.empty() || preco == DinheiroZero()) {
     ShowMessageBox(kSemValor, MessageKind::Information);
     return;
   }
-  if (!comum::EstAcrescentarExit(*QuantidadeOS)) return;
+  if (!comum::QuantidadeDoComando(*QuantidadeOS)) return;
   const std::string quantidade = SemBrancos(QuantidadeOS->Text());
   if (quantidade.empty() || quantidade == "0") {
     ShowMessageBox(kSemQuantidade, MessageKind::Information);
@@ -327,11 +329,12 @@ void AbaOS::InsereItemOS() {
 
 void AbaOS::RetiraItemOS() {
   if (RetirarItemOS->Text() == "0") return;
-  if (!comum::EstAcrescentarExit(*RetirarItemOS)) return;
-  const int item = std::stoi(RetirarItemOS->Text());
+  const std::optional<long> lido = comum::QuantidadeDoComando(*RetirarItemOS);
+  if (!lido) return;
+  const long item = *lido;
   std::vector<std::string> componentes = Lista(*ComponentesOS), quantidades = Lista(*QuantidadesOS),
                            precos = Lista(*PrecosOS);
-  if (item < 1 || item > static_cast<int>(componentes.size())) {
+  if (item < 1 || item > static_cast<long>(componentes.size())) {
     ShowMessageBox("A Ordem de Serviço não tem o item " + std::to_string(item) + ".", MessageKind::Information);
     return;
   }
@@ -367,20 +370,22 @@ void AbaOS::PageControl9Changing(bool& AllowChange) {
     GeraHTMLOS();
     return;
   }
-  if (!OSGravada) {
-    switch (ShowMessageBox(kModificacoes, MessageKind::Question, MessageButtons::YesNoCancel)) {
-      case MessageResult::Yes: GravaOS(); break;
-      case MessageResult::No: DefineOSGravada(true); break;
-      default: break;
-    }
-  }
-  if (!OSGravada) {
+  if (!ConfirmaDescarte()) {
     AllowChange = false;
     return;
   }
   const std::string busca = SemBrancos(BuscaRapidaOS->Text());
   if (!busca.empty()) dados_->TabelaOS.FindNearest({busca});
   ExibeOS();
+}
+
+bool AbaOS::ConfirmaDescarte() {
+  return OSGravada || comum::ConfirmaDescarte(
+                          [this] {
+                            GravaOS();
+                            return OSGravada;
+                          },
+                          [this] { DefineOSGravada(true); });
 }
 
 void AbaOS::GravaOS() {
@@ -390,11 +395,11 @@ void AbaOS::GravaOS() {
     return;
   }
   const std::string serie = ano + "/" + Completa5(numero);
-  if (!comum::EstVendaExit(*MaoDeObraOS)) return;
+  const std::optional<double> valorDaMaoDeObra = comum::DinheiroDoComando(*MaoDeObraOS);
+  if (!valorDaMaoDeObra) return;
   // Stored without grouping separators, in the field's ten characters.
-  const velk::NumberSeparators separadores = velk::RegionalSeparators();
-  const std::string maoDeObra = velk::FormatDecimal(velk::ReadDecimal(MaoDeObraOS->Text(), separadores).value, 2,
-                                                    {separadores.decimal, '\0'});
+  const std::string maoDeObra =
+      velk::FormatDecimal(*valorDaMaoDeObra, 2, {velk::RegionalSeparators().decimal, '\0'});
   if (maoDeObra.size() > 10) {
     ShowMessageBox(kMaoDeObraGrande, MessageKind::Information);
     return;
@@ -404,19 +409,11 @@ void AbaOS::GravaOS() {
   // stored, and written back with the number padded.
   const comum::RegistroLido* carregada =
       carregada_ && SerieCompleta(carregada_->chave.at(0)) == serie ? &*carregada_ : nullptr;
-  if (!carregada) {
-    velk::db::Table leitura(tabela.GetSession());
-    leitura.SetDatabaseFolder(tabela.DatabaseFolder());
-    leitura.SetTableName(tabela.TableName());
-    leitura.Open();
-    if (leitura.FindKey({serie}) &&
-        ShowMessageBox("A Ordem de Serviço " + serie + " já está gravada. Deseja substituí-la?",
-                       MessageKind::Question) != MessageResult::Yes)
-      return;
-  }
   const std::string pecas = velk::CrLfLines(ComponentesOS->Text()), quantidades = velk::CrLfLines(QuantidadesOS->Text()),
                     precos = velk::CrLfLines(PrecosOS->Text());
-  const auto gravada = comum::GravaRegistro(Arquivo(tabela), carregada, {serie}, [&](velk::db::Table& t) {
+  const auto gravada = comum::GravaRegistro(
+      Arquivo(tabela), carregada, {serie}, "A Ordem de Serviço " + serie + " já está gravada. Deseja substituí-la?",
+      [&](velk::db::Table& t) {
     t.FieldByName("Serie").SetAsString(serie);
     t.FieldByName("Cliente").SetAsString(ClienteOS->Text());
     t.FieldByName("Endereco").SetAsString(EnderecoOS->Text());
@@ -428,7 +425,7 @@ void AbaOS::GravaOS() {
     t.FieldByName("Peca").SetBytes(pecas);
     t.FieldByName("Quantidade").SetBytes(quantidades);
     t.FieldByName("Valor").SetBytes(precos);
-  }, [this] { ExibeComoGravada(); });
+      }, [this](const std::vector<std::string>& gravada) { ExibeComoGravada(gravada); });
   if (!gravada) {
     velk::Trace("os", "recusada " + serie);
     return;
@@ -440,10 +437,10 @@ void AbaOS::GravaOS() {
   DefineOSGravada(true);
 }
 
-void AbaOS::ExibeComoGravada() {
+void AbaOS::ExibeComoGravada(const std::vector<std::string>& chave) {
   velk::db::Table& tabela = dados_->TabelaOS;
   tabela.Refresh();
-  if (carregada_ && tabela.FindKey(carregada_->chave)) {
+  if (tabela.FindKey(chave)) {
     ExibeOS();
     return;
   }

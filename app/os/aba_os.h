@@ -100,6 +100,10 @@ class AbaOS {
   void GravaOS();
   // Deletes the order table's current order once the user confirms.
   void ApagaOS();
+  // Before an order not recorded is dropped (leaving "Nova OS", closing the
+  // program): the tabs' question; true when it may go (recorded, or No).
+  bool AlteracoesPendentes() const { return !OSGravada; }
+  bool ConfirmaDescarte();
 
   // Prints the sheet as the viewer shows it, as many copies as CopiasOS
   // says (preset in the print dialog), each copy whole before the next.
@@ -126,9 +130,9 @@ class AbaOS {
   velk::ui::TabSheet& pesquisa_;
   std::unique_ptr<VisualizadorDaFolha> folha_;
   VisualizadorDaFolha* visualizador_ = nullptr;
-  // After a refused write: the loaded order as it is stored now; when it is
-  // gone, the edits stay and record a new order.
-  void ExibeComoGravada();
+  // After a refused write: the order with `chave` as it is stored now; when
+  // it is gone, the edits stay and record a new order.
+  void ExibeComoGravada(const std::vector<std::string>& chave);
 
   // The order loaded into the edits; nothing for a new order.
   std::optional<comum::RegistroLido> carregada_;

@@ -157,6 +157,7 @@ void AbaReferenciaCruzada::GravaXRef() {
   const std::string equivalente = velk::app::ListaDeNomes(EquivalenteXR->Text());
   const auto gravado = comum::GravaRegistro(
       Arquivo(), comum::SeForOMesmo(lido_, {original, fabricante}), {original, fabricante},
+      "O componente " + NomeDoComponente(original, fabricante) + " já consta da referência cruzada. Deseja substituí-lo?",
       [&](velk::db::Table& escrita) {
         escrita.FieldByName("Original").SetAsString(original);
         escrita.FieldByName("Fabricante").SetAsString(fabricante);
@@ -164,7 +165,7 @@ void AbaReferenciaCruzada::GravaXRef() {
         escrita.FieldByName("Similar").SetAsString(similar);
         escrita.FieldByName("Equivalente").SetAsString(equivalente);
       },
-      [this] { ExibeComoGravado(); });
+      [this](const std::vector<std::string>& gravado) { ExibeComoGravado(gravado); });
   if (!gravado) return;
   lido_ = gravado;
   velk::Trace("referencia-cruzada", "gravado " + NomeDoComponente(original, fabricante));
@@ -186,10 +187,10 @@ void AbaReferenciaCruzada::EscreveEdicoes(velk::db::Table& registro) {
   EquivalenteXR->SetText(registro.FieldByName("Equivalente").AsString());
 }
 
-void AbaReferenciaCruzada::ExibeComoGravado() {
+void AbaReferenciaCruzada::ExibeComoGravado(const std::vector<std::string>& chave) {
   velk::db::Table leitura(dados_->Session1);
   comum::AbreArquivo(leitura, Arquivo());
-  if (lido_ && leitura.FindKey(lido_->chave)) {
+  if (leitura.FindKey(chave)) {
     EscreveEdicoes(leitura);
     lido_ = comum::LeRegistroAtual(leitura);
   } else {

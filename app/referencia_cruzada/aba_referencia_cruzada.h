@@ -5,6 +5,7 @@
 // grid and the two lists of the current entry stand under both inner tabs.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "comum/controles.h"
 #include "comum/gravacao.h"
@@ -78,9 +79,9 @@ class AbaReferenciaCruzada {
   void PosicionaNaLinha(int linha);
   // The entry current in `registro` into the five edits.
   void EscreveEdicoes(velk::db::Table& registro);
-  // After a refused write: the entry as it is stored now; when it is gone,
-  // the edits stay and record a new entry.
-  void ExibeComoGravado();
+  // After a refused write: the entry with `chave` as it is stored now; when
+  // it is gone, the edits stay and record a new entry.
+  void ExibeComoGravado(const std::vector<std::string>& chave);
 
   // The entry the edits hold as last recorded or shown; nothing after a
   // clear.

@@ -191,11 +191,12 @@ void AbaReparos::GravaReparo() {
   velk::db::Table& tabela = dados_->TabelaBDR;
   const auto gravado = comum::GravaRegistro(
       Arquivo(tabela), comum::SeForOMesmo(lido_, Valores(chave)), Valores(chave),
+      "O reparo " + NomeDoReparo(chave) + " já está gravado. Deseja substituí-lo?",
       [&](velk::db::Table& escrita) {
         for (int i = 0; i < 4; ++i) escrita.FieldByName(kCamposDaChave[i]).SetAsString(chave[i]);
         escrita.FieldByName("Descricao").SetBytes(descricao);
       },
-      [this] { ExibeComoGravado(); });
+      [this](const std::vector<std::string>& gravada) { ExibeComoGravado(gravada); });
   if (!gravado) return;
   velk::Trace("reparo", "gravado " + NomeDoReparo(chave));
   // The grid shows the table again, on the recorded case.
@@ -205,10 +206,10 @@ void AbaReparos::GravaReparo() {
   DefineReparoGravado(true);
 }
 
-void AbaReparos::ExibeComoGravado() {
+void AbaReparos::ExibeComoGravado(const std::vector<std::string>& chave) {
   velk::db::Table& tabela = dados_->TabelaBDR;
   tabela.Refresh();
-  if (lido_ && tabela.FindKey(lido_->chave)) {
+  if (tabela.FindKey(chave)) {
     CopiaRegistroAtual();
     DefineReparoGravado(true);
     return;
@@ -235,6 +236,13 @@ void AbaReparos::ApagaReparo() {
   tabela.FindNearest(Valores(chave));
   CopiaRegistroAtual();
   DefineReparoGravado(true);
+}
+
+bool AbaReparos::ConfirmaDescarte() {
+  return ReparoGravado || comum::ConfirmaDescarte([this] {
+           GravaReparo();
+           return ReparoGravado;
+         });
 }
 
 void AbaReparos::GravaBDRClick(Component*) { GravaReparo(); }

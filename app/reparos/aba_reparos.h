@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "comum/controles.h"
 #include "comum/gravacao.h"
@@ -54,12 +55,17 @@ class AbaReparos {
   // after the text without its blanks.
   static void BuscaRapidaNaTabela(velk::db::Table& tabela, const std::string& texto);
   void LimpaReparo();
-  // Records the case of the edits: the case with the same four key fields
-  // is replaced (the case shown only while it is stored as it was read), or
-  // a new one appended; then it is the current record.
+  // Records the case of the edits: the case shown is replaced (only while
+  // it is stored as it was read); a key that names another stored case
+  // replaces it only when the user says so; else a new case is appended.
+  // Then it is the current record.
   void GravaReparo();
   // Deletes the case named by the four key edits after the user confirms.
   void ApagaReparo();
+  // Before a case not recorded is dropped (closing the program): the tabs'
+  // question; true when it may go (recorded, or No).
+  bool AlteracoesPendentes() const { return !ReparoGravado; }
+  bool ConfirmaDescarte();
 
   void BDRBuscaRapidaChange(velk::ui::Component* Sender);
   // Bound to the repair grid only, so a click in another grid never
@@ -79,9 +85,9 @@ class AbaReparos {
   // Any of the five edits changed by the user.
   void EdicaoChange(velk::ui::Component* Sender);
 
-  // After a refused write: the case as it is stored now; when it is gone,
-  // the edits stay and record a new case.
-  void ExibeComoGravado();
+  // After a refused write: the case with `chave` as it is stored now; when
+  // it is gone, the edits stay and record a new case.
+  void ExibeComoGravado(const std::vector<std::string>& chave);
 
   // Sets ReparoGravado (and traces its changes for the tests).
   void DefineReparoGravado(bool gravado);

@@ -365,8 +365,10 @@ void DataSet::CheckBrowseMode() {
   }
 }
 
-void DataSet::Sync() {
-  if (SyncRows()) NotifyDataChanged();
+bool DataSet::Sync() {
+  if (!SyncRows()) return false;
+  NotifyDataChanged();
+  return true;
 }
 
 bool DataSet::SyncRows() {

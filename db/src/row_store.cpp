@@ -101,6 +101,7 @@ void PutInline(std::string& out, std::string_view bytes) {
   out += bytes;
 }
 
+constexpr std::size_t kFirstBlock = 1u << 14;
 constexpr std::size_t kBlock = 1u << 20;
 // Texts shared: up to this long, and this many per field (a field of
 // unique values stops being looked up once that many are kept and most
@@ -146,40 +147,56 @@ void RowStore::PutText(std::string& out, std::size_t field, std::string_view tex
 }
 
 void RowStore::Add(const Statement& st, std::int64_t rowid) {
-  std::string& out = row_;
-  out.clear();
+  // The row's bytes as SQLite holds them, for a bound of its packed size: a
+  // cell takes at most a length of 10 bytes and its bytes (Windows-1252 text
+  // is never longer than its UTF-8), a number 9, the rowid 10.
+  raw_.resize(types_.size());
+  std::size_t bound = 10;
   for (std::size_t f = 0; f < types_.size(); ++f) {
     const int col = static_cast<int>(f);
-    if (st.IsNull(col)) {
+    Raw& r = raw_[f];
+    r.null = st.IsNull(col);
+    r.bytes = {};
+    if (!r.null && (types_[f] == FieldType::Alpha || types_[f] == FieldType::Memo)) r.bytes = st.Text(col);
+    else if (!r.null && types_[f] == FieldType::Blob) r.bytes = st.Blob(col);
+    bound += 10 + r.bytes.size();
+  }
+  // The row is packed where it stays: the block has room for the bound, so
+  // appending never moves the block's bytes. Blocks grow from small ones, so
+  // a result of a few rows takes a few kilobytes.
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < bound) {
+    const std::size_t size = blocks_.empty() ? kFirstBlock : std::min(kBlock, blocks_.back().capacity() * 2);
+    blocks_.emplace_back();
+    blocks_.back().reserve(std::max(size, bound));
+  }
+  std::string& out = blocks_.back();
+  const std::size_t at = out.size();
+  for (std::size_t f = 0; f < types_.size(); ++f) {
+    const int col = static_cast<int>(f);
+    const Raw& r = raw_[f];
+    if (r.null) {
       out += '\0';
       continue;
     }
     switch (types_[f]) {
       case FieldType::Alpha:
       case FieldType::Memo: {
-        const std::string_view utf8 = st.Text(col);
-        if (IsAscii(utf8)) PutText(out, f, utf8);  // the same bytes in Windows-1252
-        else PutText(out, f, Utf8ToCp1252(utf8));
+        if (IsAscii(r.bytes)) {
+          PutText(out, f, r.bytes);  // the same bytes in Windows-1252
+        } else {
+          Utf8ToCp1252(r.bytes, text_);
+          PutText(out, f, text_);
+        }
         break;
       }
-      case FieldType::Blob: {
-        PutInline(out, st.Blob(col));
-        break;
-      }
+      case FieldType::Blob: PutInline(out, r.bytes); break;
       case FieldType::Number:
       case FieldType::Money: PutNumber(out, st.Double(col)); break;
       case FieldType::Integer: PutNumber(out, static_cast<double>(st.Int64(col))); break;
     }
   }
   PutRowid(out, rowid);
-  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < row_.size()) {
-    blocks_.emplace_back();
-    blocks_.back().reserve(std::max(kBlock, row_.size()));
-  }
-  std::string& block = blocks_.back();
-  const std::size_t at = block.size();
-  block += row_;  // within the capacity: the block's bytes stay where they are
-  starts_.push_back(block.data() + at);
+  starts_.push_back(out.data() + at);
 }
 
 Cell RowStore::Decode(std::string_view raw, FieldType type) const {
@@ -233,7 +250,8 @@ void RowStore::SortByKey(const std::vector<std::size_t>& keyFields) {
 
 void RowStore::Clear() {
   std::vector<std::string>().swap(blocks_);
-  std::string().swap(row_);
+  std::vector<Raw>().swap(raw_);
+  std::string().swap(text_);
   std::vector<const char*>().swap(starts_);
   std::vector<Shared>(types_.size()).swap(shared_);
   std::deque<std::string>().swap(texts_);

@@ -2,11 +2,12 @@
 // The rows of a query result, packed: every row is one run of bytes, each
 // cell a length and its bytes (text in Windows-1252, numbers in the fewest
 // bytes that keep the value), so a result costs about the bytes of its text
-// and no allocation per row or cell. Rows fill blocks of a fixed size, never
-// moved once written: a growing result is never copied whole, so reading it
-// never holds it twice. A short text that comes again in the same field
-// (a maker, a package, a use) is kept once, and its rows refer to it by a
-// number of a byte or two.
+// and no allocation per row or cell. A row is packed once, straight into a
+// block (blocks start small and grow to a fixed size), and never moved once
+// written: a growing result is never copied whole, so reading it never holds
+// it twice. A short text that comes again in the same field (a maker, a
+// package, a use) is kept once, and its rows refer to it by a number of a
+// byte or two.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -65,8 +66,15 @@ class RowStore {
   void PutText(std::string& out, std::size_t field, std::string_view text);
 
   std::vector<FieldType> types_;
+  // A cell of the row being added, as SQLite holds it.
+  struct Raw {
+    std::string_view bytes;
+    bool null = false;
+  };
+
   std::vector<std::string> blocks_;  // each filled up to its capacity, never beyond
-  std::string row_;                  // the row being packed
+  std::vector<Raw> raw_;             // the row being added
+  std::string text_;                 // a text of it in Windows-1252
   std::vector<const char*> starts_;  // where each row begins, in result order
   std::vector<Shared> shared_;       // by field
   std::deque<std::string> texts_;    // the shared texts; a deque never moves them

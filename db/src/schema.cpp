@@ -60,6 +60,16 @@ std::string ColumnDecl(const FieldDef& f) {
   return q;
 }
 
+// The triggers that keep velk_count. (A writer that replaces a row through
+// INSERT OR REPLACE without recursive triggers skips the delete trigger; the
+// count is then too high until the whole key order is read, which corrects it
+// in memory.)
+std::string CountTrigger(const std::string& table, bool insert) {
+  return std::string("CREATE TRIGGER ") + (insert ? "velk_count_insert AFTER INSERT" : "velk_count_delete AFTER DELETE") +
+         " ON " + QuotedTable(table) + " BEGIN UPDATE velk_count SET rows = rows " + (insert ? "+" : "-") +
+         " 1; END";
+}
+
 // A file that is no sound table of this layer; `what` says what is wrong.
 [[noreturn]] void Corrupt(const std::string& what) { throw SqliteError(what, SQLITE_CORRUPT, true); }
 
@@ -187,6 +197,10 @@ void CreateSchema(Connection& db, const std::string& table, const TableDef& def,
     db.Exec("CREATE UNIQUE INDEX " + QuotedTable(table + "_key") + " ON " + QuotedTable(table) + "(" +
             cols + ")");
   }
+  db.Exec("CREATE TABLE velk_count(rows INTEGER NOT NULL)");
+  db.Exec("INSERT INTO velk_count(rows) VALUES(0)");
+  db.Exec(CountTrigger(table, true));
+  db.Exec(CountTrigger(table, false));
   // Plain columns with their own collation (binary), which every SQLite tool knows.
   for (std::size_t i = 0; i < def.indexes.size(); ++i) {
     std::string cols;
@@ -194,6 +208,12 @@ void CreateSchema(Connection& db, const std::string& table, const TableDef& def,
     db.Exec("CREATE INDEX " + QuotedTable(table + "_" + std::to_string(i + 1)) + " ON " + QuotedTable(table) + "(" +
             cols + ")");
   }
+  int stamp = 0;
+  while (stamp == 0) {
+    sqlite3_randomness(sizeof stamp, &stamp);
+    stamp &= 0x7FFFFFFF;
+  }
+  db.Exec("PRAGMA user_version = " + std::to_string(stamp));
   db.Exec("COMMIT");
 }
 
@@ -201,12 +221,21 @@ Schema ReadSchema(Connection& db) {
   const ReadScope read(db);  // one lock for the layout's statements
   Schema s;
   std::string format;
+  std::string insertTrigger, deleteTrigger;
+  bool countTable = false;
   {
-    Statement has(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('velk_meta', 'velk_fields')");
-    has.Step();
-    const bool ok = has.Int64(0) == 2;
-    has.Reset();
-    if (!ok) Corrupt("não há nele o layout da tabela");
+    int layout = 0;
+    Statement has(db,
+                  "SELECT type, name, sql FROM sqlite_master WHERE name IN "
+                  "('velk_meta', 'velk_fields', 'velk_count', 'velk_count_insert', 'velk_count_delete')");
+    while (has.Step()) {
+      const std::string_view type = has.Text(0), name = has.Text(1);
+      if (type == "table" && (name == "velk_meta" || name == "velk_fields")) ++layout;
+      else if (type == "table" && name == "velk_count") countTable = true;
+      else if (type == "trigger" && name == "velk_count_insert") insertTrigger = has.Text(2);
+      else if (type == "trigger" && name == "velk_count_delete") deleteTrigger = has.Text(2);
+    }
+    if (layout != 2) Corrupt("não há nele o layout da tabela");
   }
   {
     Statement meta(db, "SELECT name, value FROM velk_meta");
@@ -219,6 +248,9 @@ Schema ReadSchema(Connection& db) {
   }
   if (format != kFormat) Corrupt("o formato \"" + format + "\" é desconhecido");
   if (!IsName(s.table)) Corrupt("o nome da tabela guardado nele não é válido");
+  // Trusted only as made: the table and both triggers, on this data table.
+  s.counted = countTable && insertTrigger == CountTrigger(s.table, true) &&
+              deleteTrigger == CountTrigger(s.table, false);
   std::vector<std::pair<std::int64_t, std::string>> key;
   {
     Statement fields(db, "SELECT name, type, size, key_position FROM velk_fields ORDER BY position");
@@ -256,6 +288,16 @@ Schema ReadSchema(Connection& db) {
     }
   }
   return s;
+}
+
+std::optional<std::int64_t> StoredRowCount(const Connection& db) {
+  Statement st(db, "SELECT rows FROM velk_count LIMIT 2");
+  std::optional<std::int64_t> rows;
+  if (st.Step()) rows = st.Int64(0);
+  if (st.Step()) rows.reset();
+  st.Reset();
+  if (rows && *rows < 0) rows.reset();
+  return rows;
 }
 
 bool PasswordMatches(std::string_view record, std::string_view password) {

@@ -3,6 +3,11 @@
 //   velk_meta(name, value)   "format" = "1", "table" = the data table's name,
 //                            "password" = "sha256:<salt>:<digest>" when protected
 //   velk_fields(position, name, type, size, key_position)
+//   velk_count(rows)         the data table's row count, one row, kept by the
+//                            triggers velk_count_insert and velk_count_delete
+//                            in every write's own transaction, whoever writes
+// The header's user_version holds a stamp drawn when the file is made (never
+// 0), so that a file made anew at the same path is told from the old one.
 // Data columns: A and M as UTF-8 TEXT, N and $ as REAL, I as INTEGER, B as
 // BLOB, none NULL; a unique index on the key columns and the layout's other
 // indexes, all on plain columns (binary order), so any SQLite tool can write.
@@ -21,6 +26,10 @@ struct Schema {
   std::string table;     // the data table (Windows-1252)
   TableDef def;
   std::string password;  // password record, empty when not protected
+  // The file keeps the row count (velk_count with both its triggers, as
+  // made here): a table opens without counting its rows. Files made before
+  // the count are counted at open.
+  bool counted = false;
 };
 
 // "<name>.db" -> "<name>"; empty when the file name is not of that form.
@@ -37,6 +46,9 @@ void CreateSchema(Connection& db, const std::string& table, const TableDef& def,
 // Throws SqliteError for files that are no table of this layer, or whose
 // data table lacks a column the layout lists.
 Schema ReadSchema(Connection& db);
+// The count velk_count keeps (for a Schema that is `counted`); nullopt when
+// it does not hold one sound count.
+std::optional<std::int64_t> StoredRowCount(const Connection& db);
 bool PasswordMatches(std::string_view record, std::string_view password);
 
 // Values of a record between SQLite's columns and the layer's cells.

@@ -19,7 +19,7 @@ int CollateNoCase(void*, int n1, const void* s1, int n2, const void* s2) {
 
 }  // namespace
 
-Connection::Connection(const std::string& path, Mode mode) {
+Connection::Connection(const std::string& path, Mode mode, Mapping mapping) {
   int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
               : mode == Mode::ReadWrite ? SQLITE_OPEN_READWRITE
                                         : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -33,10 +33,9 @@ Connection::Connection(const std::string& path, Mode mode) {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
-  // Reads through a mapping of the file: under Wine every read of a page is
-  // otherwise a round trip to the Wine server. Files larger than this are
-  // mapped up to it and read beyond it; a failed mapping falls back to reads.
-  sqlite3_exec(db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+  // Files larger than this are mapped up to it and read beyond it; a failed
+  // mapping falls back to reads.
+  if (mapping == Mapping::On) Map();
   sqlite3_create_collation(db_, "VELK", SQLITE_UTF8, nullptr, CollateKey);
   sqlite3_create_collation(db_, "VELK_NOCASE", SQLITE_UTF8, nullptr, CollateNoCase);
 }
@@ -51,6 +50,18 @@ void Connection::Exec(const std::string& sql) {
     sqlite3_free(err);
     throw SqliteError(msg, rc);
   }
+}
+
+void Connection::Map() { sqlite3_exec(db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr); }
+
+void Connection::SetProgress(int every, int (*handler)(void*), void* arg) {
+  sqlite3_progress_handler(db_, every, handler, arg);
+}
+
+int Connection::PagesRead() const {
+  int current = 0, highest = 0;
+  sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_MISS, &current, &highest, 0);
+  return current;
 }
 
 std::int64_t Connection::LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }

@@ -30,9 +30,15 @@ class SqliteError : public std::runtime_error {
 class Connection {
  public:
   enum class Mode { ReadOnly, ReadWrite, Create };
+  // Reads through a mapping of the file pay for a scan of many pages (no
+  // copy of each page into SQLite's cache), not for a few scattered reads:
+  // the first touch of a mapped page has the kernel read the pages around it
+  // as well, so a few lookups in a large file that is not in the page cache
+  // read megabytes of it.
+  enum class Mapping { Off, On };
   // path in UTF-8. Registers the collations VELK (key order) and
   // VELK_NOCASE (letter case ignored, no tie break).
-  Connection(const std::string& path, Mode mode);
+  Connection(const std::string& path, Mode mode, Mapping mapping = Mapping::Off);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -40,6 +46,14 @@ class Connection {
   sqlite3* get() const { return db_; }
   void Exec(const std::string& sql);
   std::int64_t LastInsertRowid() const;
+  // Pages read from the file so far (misses of SQLite's page cache).
+  int PagesRead() const;
+  // From now on reads go through a mapping of the file (between statements).
+  void Map();
+  // Calls handler(arg) about every `every` steps of a statement; a handler
+  // that returns nonzero stops the statement (SQLITE_INTERRUPT). None with
+  // a null handler.
+  void SetProgress(int every, int (*handler)(void*), void* arg);
   int Changes() const;
   bool InTransaction() const;  // not in autocommit mode
   [[noreturn]] void Throw(int rc) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <unordered_set>
 
@@ -109,6 +110,7 @@ struct Table::Impl {
   detail::RowidList order;
   bool whole = true;
   std::size_t rows = 0;  // every row, while the order is not whole
+  bool counted = false;  // the file keeps its row count
   std::int64_t dataVersion = 0;
   bool reload = false;
   // Records appended inside a transaction go to the end of `order` and are
@@ -129,6 +131,12 @@ struct Table::Impl {
   // Inside a held read that has read a row, no other connection can commit
   // (the file's shared lock is held), so the version read once holds.
   bool versionHeld = false;
+  // Inside a held read, the last row read for its cells (a grid reads a
+  // record cell by cell): no write comes in between, so it holds until the
+  // read ends.
+  bool cellsHeld = false;
+  std::int64_t cellsRowid = 0;
+  std::vector<Cell> cells;
 
   std::size_t Count() const { return whole ? order.size() : rows; }
 
@@ -162,6 +170,7 @@ struct Table::Impl {
     if (!readHeld) return;
     readHeld = false;
     versionHeld = false;
+    cellsHeld = false;
     LeaveRow();
     detail::EndRead(*db);
   }
@@ -188,14 +197,23 @@ struct Table::Impl {
   void LoadIn(bool lazy) {
     LeaveRow();
     versionHeld = false;
+    cellsHeld = false;
     dataVersion = ReadVersion();
     reload = false;
     unsorted = false;
     whole = true;
     if (lazy) {
-      Statement count(*db, "SELECT count(*) FROM " + key.table);
-      rows = count.Step() ? static_cast<std::size_t>(count.Int64(0)) : 0;
-      count.Reset();
+      // The count the file keeps, when it keeps one: counting walks a whole
+      // index, which on a large table reads megabytes at every open.
+      std::optional<std::int64_t> stored;
+      if (counted) stored = detail::StoredRowCount(*db);
+      if (stored) {
+        rows = static_cast<std::size_t>(*stored);
+      } else {
+        Statement count(*db, "SELECT count(*) FROM " + key.table);
+        rows = count.Step() ? static_cast<std::size_t>(count.Int64(0)) : 0;
+        count.Reset();
+      }
       if (rows > detail::FirstRowsAtOpen()) {
         if (auto first = detail::FirstInOrder(*db, key, detail::FirstRowsAtOpen())) {
           order = std::move(*first);
@@ -212,9 +230,11 @@ struct Table::Impl {
     if (!whole) Load(false);
   }
 
+  // -1 (no row) past the last row: a count kept in the file that a writer
+  // bypassing its triggers left too high is set right by the whole order.
   std::int64_t RowidAt(std::size_t pos) {
     if (pos >= order.size()) MakeWhole();
-    return order.at(pos);
+    return pos < order.size() ? order[pos] : -1;
   }
 
   // The key of a row, read from the file (an empty key for a row gone).
@@ -375,6 +395,7 @@ std::vector<FieldDef> Table::DoOpen() {
       GetSession().Unlock(kOpen, Describe(),
                           [&](std::string_view pw) { return detail::PasswordMatches(s.password, pw); });
     def_ = std::move(s.def);
+    impl->counted = s.counted;
     impl->key.table = detail::QuotedTable(s.table);
     std::string keyColumns;
     for (const std::string& k : def_.key) {
@@ -428,6 +449,22 @@ void Table::DoReadRow(int pos, std::vector<Cell>& out) {
     out.assign(def_.fields.size(), Cell{});
     FailOp(kRead, Cause(e, folder_));
   }
+}
+
+Cell Table::DoReadCell(int pos, std::size_t field) {
+  if (!impl_->readHeld) return DataSet::DoReadCell(pos, field);
+  try {
+    const std::int64_t rowid = impl_->RowidAt(static_cast<std::size_t>(pos));
+    if (!impl_->cellsHeld || impl_->cellsRowid != rowid) {
+      impl_->cellsHeld = false;
+      if (!impl_->ReadRow(rowid, def_.fields, impl_->cells)) impl_->cells.assign(def_.fields.size(), Cell{});
+      impl_->cellsRowid = rowid;
+      impl_->cellsHeld = true;
+    }
+  } catch (const SqliteError& e) {
+    FailOp(kRead, Cause(e, folder_));
+  }
+  return impl_->cells[field];
 }
 
 // SQLite looks for the text (instr on the UTF-8 it stores: the same hits as
@@ -674,6 +711,11 @@ void Table::Refresh() {
   CheckBrowseMode();
   impl_->reload = true;
   Sync();
+}
+
+bool Table::FollowFile() {
+  if (!Active() || GetState() != State::Browse || impl_->db->InTransaction()) return false;
+  return Sync();
 }
 
 void Table::StartTransaction() {

@@ -33,11 +33,6 @@ constexpr int kMaxSpecSize = 20000;
 
 int SpecSize(int value) { return std::clamp(value, 0, kMaxSpecSize); }
 
-// A BGR colour of the document as a pixel (RGB).
-std::uint32_t PixelOf(TColor colour) {
-  return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
-}
-
 }  // namespace
 
 TImageObj::TImageObj(int position, const TAttributeList& attributes) : Pos(position) {
@@ -152,7 +147,13 @@ void TImageObj::DrawLogic(TSectionList* document, Canvas& canvas, int availableW
   const bool substitute = !viewImages || !Image || IsSubstitute();
   const std::int64_t naturalWidth = std::max(1, picture->Width()), naturalHeight = std::max(1, picture->Height());
   if (!Known) {
-    if (substitute) {
+    if (PercentWidth) {
+      // Follows the available width at every layout, with its picture or
+      // without (pictures off, pending or failed): a percentage is never
+      // settled as pixels.
+      ObjWidth = static_cast<int>(std::int64_t{availableWidth} * SpecWidth / 100);
+      ObjHeight = SpecHeight > 0 ? SpecHeight : static_cast<int>(naturalHeight);
+    } else if (substitute) {
       if (SpecHeight > 0 && SpecWidth > 0) {
         ObjHeight = SpecHeight;
         ObjWidth = SpecWidth;
@@ -161,10 +162,6 @@ void TImageObj::DrawLogic(TSectionList* document, Canvas& canvas, int availableW
         ObjWidth = static_cast<int>(naturalWidth);
         ObjHeight = static_cast<int>(naturalHeight);
       }
-    } else if (PercentWidth) {
-      // Follows the available width at every layout.
-      ObjWidth = static_cast<int>(std::int64_t{availableWidth} * SpecWidth / 100);
-      ObjHeight = SpecHeight > 0 ? SpecHeight : static_cast<int>(naturalHeight);
     } else {
       if (SpecHeight > 0 && SpecWidth > 0) {
         ObjHeight = SpecHeight;
@@ -207,13 +204,18 @@ void TImageObj::DrawPicture(Canvas& canvas, Picture& picture, bool substitute, i
     gif->ShowIt = true;
     gif->Gif().SetShowIt(true);
     gif->Gif().SetVisible(true);
-    // Behind a transparent animation lies its cell's colour.
-    TColor behind = ParentSectionList ? ParentSectionList->GetBackground() : clWhite;
-    if (Cell && Cell->HasBackground) behind = Cell->Background;
-    const std::uint32_t fill = PixelOf(canvas.ColorToRGB(behind));
+    // Behind a transparent animation lies its table cell's colour, else
+    // what the page's background shows at that place.
+    TSectionList* document = ParentSectionList;
+    const TCell* cell = Cell && Cell != document && Cell->HasBackground ? Cell : nullptr;
     CanvasPixels pixels(canvas);
     gif->Gif().Draw(
-        pixels, [fill](imaging::Bitmap32& merge, int, int) { std::fill(merge.pixels.begin(), merge.pixels.end(), fill); },
+        pixels,
+        [&](imaging::Bitmap32& merge, int mergeX, int mergeY) {
+          if (document && !cell) return document->FillBackground(canvas, merge, mergeX, mergeY);
+          const std::uint32_t fill = PixelOf(canvas.ColorToRGB(cell ? cell->Background : clWhite));
+          std::fill(merge.pixels.begin(), merge.pixels.end(), fill);
+        },
         ObjHeight, ObjWidth, y, x);
     return;
   }

@@ -170,6 +170,7 @@ Picture* TSectionList::GetBackgroundBitmap() {
 }
 
 void TSectionList::DrawBackground(Canvas& canvas, const Rect& clip, int xOrigin) {
+  backgroundOriginX_ = xOrigin;
   const auto* picture = dynamic_cast<const BitmapPicture*>(GetBackgroundBitmap());
   if (!picture || picture->Pixels.Empty()) return;
   const int w = picture->Width(), h = picture->Height();
@@ -184,6 +185,15 @@ void TSectionList::DrawBackground(Canvas& canvas, const Rect& clip, int xOrigin)
   for (int y = first(clip.Top, yOrigin, h); y < clip.Bottom; y += h)
     for (int x = first(clip.Left, xOrigin, w); x < clip.Right; x += w)
       canvas.StretchPixels(picture->Pixels, {x, y, x + w, y + h}, imaging::RasterOp::kCopy, false);
+}
+
+void TSectionList::FillBackground(Canvas& canvas, imaging::Bitmap32& dest, int x, int y) {
+  const auto* picture = dynamic_cast<const BitmapPicture*>(GetBackgroundBitmap());
+  if (picture && !picture->Pixels.Empty()) {
+    imaging::FillTiled(dest, picture->Pixels, backgroundOriginX_ - x, -scrollOffset_ - y);
+    return;
+  }
+  std::fill(dest.pixels.begin(), dest.pixels.end(), PixelOf(canvas.ColorToRGB(background_)));
 }
 
 int TSectionList::LayoutCell(Canvas& canvas, int y, int& startIndex, int& maxWidth, int width) {

@@ -175,8 +175,14 @@ void GifImage::Draw(PixelCanvas& canvas, const BackgroundFill& background, int h
       merge_ = Bitmap32(width, height);
       needsBackground_ = true;
     }
+    // What lies behind depends on where the picture is drawn (a tiled page
+    // scrolls under it); the merge's transparent pixels hold only that, so
+    // they are laid again when the place changes.
+    if (x != mergeX_ || y != mergeY_) needsBackground_ = true;
     if (needsBackground_) {
       if (background) background(merge_, x, y);
+      mergeX_ = x;
+      mergeY_ = y;
       needsBackground_ = false;
     }
     StretchOnto(merge_, composed_, 0, 0, width, height, RasterOp::kXor);

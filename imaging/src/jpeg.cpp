@@ -18,7 +18,8 @@ struct ErrorManager {
   jpeg_error_mgr pub;  // first, so libjpeg's pointer is also ours
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
-  bool truncated;
+  bool ranOut;        // the data ended; libjpeg made up an end-of-image marker
+  bool missingData;   // a scan needed bits past the end of its data
 };
 
 extern "C" void OnErrorExit(j_common_ptr info) {
@@ -27,13 +28,15 @@ extern "C" void OnErrorExit(j_common_ptr info) {
   std::longjmp(err->jump, 1);
 }
 
+// Running out of data only matters when a scan still needed some: a file
+// that lacks just its end marker holds the whole picture. Other warnings
+// (stray bytes between markers, common in camera files) leave a usable
+// picture too.
 extern "C" void OnEmitMessage(j_common_ptr info, int level) {
   if (level >= 0) return;  // trace messages
   auto* err = reinterpret_cast<ErrorManager*>(info->err);
-  // The source ran out of data and libjpeg made up an end-of-image marker:
-  // the rest of the picture would be grey. Other warnings (stray bytes
-  // between markers, common in camera files) leave a usable picture.
-  if (info->err->msg_code == JWRN_JPEG_EOF) err->truncated = true;
+  if (info->err->msg_code == JWRN_JPEG_EOF) err->ranOut = true;
+  if (info->err->msg_code == JWRN_HIT_MARKER) err->missingData = true;
   ++info->err->num_warnings;
 }
 
@@ -72,6 +75,23 @@ void ToRgb(const Decoder& d, const JSAMPLE* in, std::uint8_t* out, JDIMENSION wi
   }
 }
 
+bool TooLarge(Decoder& d) {
+  std::snprintf(d.detail, sizeof d.detail, "figura grande demais: %lu x %lu pixels; reduza-a",
+                static_cast<unsigned long>(d.info.image_width), static_cast<unsigned long>(d.info.image_height));
+  d.failure = d.detail;
+  return false;
+}
+
+// A progressive file is whole when its scans brought every coefficient of
+// every component to its last bit; a file cut between two scans is not.
+bool AllCoefficientsRefined(const jpeg_decompress_struct& info) {
+  if (!info.progressive_mode || !info.coef_bits) return true;
+  for (int c = 0; c < info.num_components; ++c)
+    for (int k = 0; k < DCTSIZE2; ++k)
+      if (info.coef_bits[c][k] != 0) return false;
+  return true;
+}
+
 // Returns false with d.err.message or d.failure set. `image` belongs to the
 // caller, so a jump leaves it a plain (possibly half-filled) vector.
 bool Run(Decoder& d, std::string_view bytes, Image& image) {
@@ -97,22 +117,32 @@ bool Run(Decoder& d, std::string_view bytes, Image& image) {
     case JCS_YCCK: d.info.out_color_space = JCS_CMYK; break;
     default: d.info.out_color_space = JCS_RGB; break;
   }
-  const std::size_t width = d.info.image_width, height = d.info.image_height;
-  if (width == 0 || height == 0) {
+  const std::size_t sourceWidth = d.info.image_width, sourceHeight = d.info.image_height;
+  if (sourceWidth == 0 || sourceHeight == 0) {
     d.failure = "as dimensões da imagem são nulas";
     return false;
   }
-  if (width > kMaxJpegPixels / height) {
-    std::snprintf(d.detail, sizeof d.detail,
-                  "figura grande demais: %lu x %lu pixels, mais do que %lu x %lu; reduza-a",
-                  static_cast<unsigned long>(width), static_cast<unsigned long>(height),
-                  static_cast<unsigned long>(kMaxJpegSide), static_cast<unsigned long>(kMaxJpegSide));
-    d.failure = d.detail;
-    return false;
+  // A file of more pixels than the bound (a camera's photo) is scaled down
+  // by the decoder itself, by the largest eighth that fits; only one that
+  // would not fit even at an eighth is refused.
+  d.info.scale_denom = 8;
+  for (d.info.scale_num = 8;; --d.info.scale_num) {
+    jpeg_calc_output_dimensions(&d.info);
+    if (std::size_t{d.info.output_width} * d.info.output_height <= kMaxJpegPixels) break;
+    if (d.info.scale_num == 1) return TooLarge(d);
+  }
+  // A file of several scans keeps all its coefficients until the last one,
+  // at full size whatever the scale.
+  if (jpeg_has_multiple_scans(&d.info)) {
+    std::uint64_t coefficients = 0;
+    for (int c = 0; c < d.info.num_components; ++c)
+      coefficients += std::uint64_t{d.info.comp_info[c].width_in_blocks} * d.info.comp_info[c].height_in_blocks * DCTSIZE2;
+    if (coefficients * sizeof(JCOEF) > kMaxJpegCoefficientBytes) return TooLarge(d);
   }
   jpeg_start_decompress(&d.info);
+  const std::size_t width = d.info.output_width, height = d.info.output_height;
   const JDIMENSION outWidth = d.info.output_width;
-  if (d.info.output_height != height || outWidth != width) {
+  if (width == 0 || height == 0 || width * height > kMaxJpegPixels) {
     d.failure = "as dimensões da imagem não são coerentes";
     return false;
   }
@@ -125,8 +155,10 @@ bool Run(Decoder& d, std::string_view bytes, Image& image) {
     if (jpeg_read_scanlines(&d.info, row, 1) != 1) break;
     ToRgb(d, row[0], &image.rgb[y * width * 3], outWidth);
   }
+  // Read before the finish, which frees the decoder's tables.
+  const bool whole = d.info.output_scanline == d.info.output_height && AllCoefficientsRefined(d.info);
   jpeg_finish_decompress(&d.info);
-  if (d.err.truncated) {
+  if (d.err.ranOut && (!whole || d.err.missingData)) {
     d.failure = "o arquivo está incompleto";
     return false;
   }

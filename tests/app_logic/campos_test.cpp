@@ -41,11 +41,21 @@ TEST(Campos, MoneyAndQuantityChecksOnLeaving) {
       {"  ", "0,00", true},           {"1000000", "1.000.000,00", true}, {"1.000.000,00", "1.000.000,00", true},
       {"12345678901", "0,00", false}, {"1,2,3", "0,00", false},        {"abc", "0,00", false},
       {"0,005", "0,01", true},        {"9999999999", "9.999.999.999,00", true},
+      // The check's own texts past ten characters, typed or not.
+      {"9.999.999.999,00", "9.999.999.999,00", true}, {"99.999.999,90", "99.999.999,90", true},
+      {"99999999,90", "99.999.999,90", true}, {"9.999.999.999,0", "0,00", false},
+      {"12345678,012", "0,00", false},
   };
   for (const auto& c : dinheiro) {
-    const Verificacao v = VerificaDinheiro(c.texto, brasil);
+    const VerificacaoDeDinheiro v = VerificaDinheiro(c.texto, brasil);
     EXPECT_EQ(v.texto, c.resultado) << c.texto;
     EXPECT_EQ(v.valido, c.valido) << c.texto;
+    // What the check writes back it takes again, unchanged, as the same value.
+    const VerificacaoDeDinheiro de_novo = VerificaDinheiro(v.texto, brasil);
+    EXPECT_TRUE(de_novo.valido) << v.texto;
+    EXPECT_EQ(de_novo.texto, v.texto);
+    EXPECT_EQ(de_novo.valor, v.valor) << v.texto;
+    EXPECT_EQ(v.valor, ReadDecimal(v.texto, brasil).value) << c.texto;
   }
   const struct {
     const char* texto;
@@ -56,9 +66,11 @@ TEST(Campos, MoneyAndQuantityChecksOnLeaving) {
       {"1,5", "0", false},  {"abc", "0", false},   {" 42 ", "42", true},       {"-3", "0", false},
   };
   for (const auto& c : quantidade) {
-    const Verificacao v = VerificaQuantidade(c.texto);
+    const VerificacaoDeQuantidade v = VerificaQuantidade(c.texto);
     EXPECT_EQ(v.texto, c.resultado) << c.texto;
     EXPECT_EQ(v.valido, c.valido) << c.texto;
+    // The number is the one the text shows.
+    EXPECT_EQ(std::to_string(v.numero), v.texto) << c.texto;
   }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -282,6 +283,55 @@ TEST_F(QueryTest, RepeatedTextsKeptOnceReadBackAsWritten) {
   for (int r = 1; r <= 700; ++r)
     for (std::size_t f = 0; f < q.FieldCount(); ++f) ASSERT_EQ(q.ValueAt(r, f), t.ValueAt(r, f)) << r << " " << f;
   EXPECT_EQ(q.ValueAt(700, 0), "T1699");
+}
+
+
+// A query reads a table's layout once for each state of the file: after
+// another program changed the layout kept in the file, or after the table
+// was made anew at the same path, the query reads the layout again.
+TEST_F(QueryTest, TheLayoutIsReadAgainWhenTheFileChanged) {
+  const auto fieldSize = [&](const char* field) {
+    db::Query q(session);
+    q.SetDatabaseFolder(dir.text());
+    q.SetSql("select * from estoque.db");
+    q.Open();
+    return q.FieldByName(field).Size();
+  };
+  EXPECT_EQ(Run("select * from estoque.db where estoque > 1", "Ordem"), (V{"AB.2", "CD.1"}));
+  EXPECT_EQ(fieldSize("Ordem"), 8);
+  sqlite3* h = nullptr;
+  const std::u8string file = (dir / "Estoque.db").u8string();
+  ASSERT_EQ(sqlite3_open(std::string(file.begin(), file.end()).c_str(), &h), SQLITE_OK);
+  const int rc = sqlite3_exec(h, "UPDATE velk_fields SET size = 4 WHERE name = 'Ordem'", nullptr, nullptr, nullptr);
+  sqlite3_close(h);
+  ASSERT_EQ(rc, SQLITE_OK);
+  EXPECT_EQ(fieldSize("Ordem"), 4);
+
+  db::Table t(session);
+  t.SetDatabaseFolder(dir.text());
+  t.SetTableName("Estoque.db");
+  t.CreateTable({{{"Ordem", db::FieldType::Alpha, 8}, {"Quantidade", db::FieldType::Integer, 0}}, {"Ordem"}});
+  EXPECT_NE(OpenError("select * from estoque.db where estoque > 1").find("não tem o campo \"estoque\""),
+            std::string::npos);
+  EXPECT_EQ(Run("select * from estoque.db where quantidade >= 0", "Ordem"), V{});
+  EXPECT_EQ(fieldSize("Ordem"), 8);
+}
+
+// A row is packed straight into the result's blocks: a row larger than a
+// block, between rows that fill blocks, reads back whole.
+TEST_F(QueryTest, ARowLargerThanABlockReadsBackWhole) {
+  const std::string picture(300000, 'j');
+  Fill("Graficos.db", {{{"Identificacao", "a"}, {"Figura", "x"}},
+                       {{"Identificacao", "b"}, {"Figura", picture}},
+                       {{"Identificacao", "c"}, {"Figura", std::string(20000, 'y')}}});
+  db::Query q(session);
+  q.SetDatabaseFolder(dir.text());
+  q.SetSql("select * from graficos.db");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 3);
+  EXPECT_EQ(q.ValueAt(1, 1), "x");
+  EXPECT_EQ(q.ValueAt(2, 1), picture);
+  EXPECT_EQ(q.ValueAt(3, 1), std::string(20000, 'y'));
 }
 
 }  // namespace

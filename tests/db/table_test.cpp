@@ -1139,6 +1139,50 @@ TEST_F(TableTest, ATableSeesWhatAnotherTableObjectWroteToTheSameFile) {
   EXPECT_EQ(reader->RecordCount(), 2);
 }
 
+// A table at rest follows what another program wrote without being moved:
+// its sources hear of it, its current record stays, no scroll runs; a
+// table in the middle of an edit or a transaction is left alone.
+TEST_F(TableTest, FollowFileReadsTheRowsAgainOnlyWhenTheFileChangedAndOnlyAtRest) {
+  auto shown = CreateOpen({"a", "b", "c", "d"});
+  shown->FindKey({"c"});
+  Counter told;
+  db::DataSource source(shown.get());
+  source.Attach(&told);
+  int scrolls = 0;
+  shown->SetAfterScroll([&](db::DataSet&) { ++scrolls; });
+  EXPECT_FALSE(shown->FollowFile());
+
+  auto other = Make();
+  other->Open();
+  ASSERT_TRUE(other->FindKey({"b"}));
+  other->Delete();
+  ASSERT_TRUE(other->FindKey({"d"}));
+  other->Delete();
+  EXPECT_EQ(shown->RecordCount(), 4);  // not looked at yet
+  EXPECT_TRUE(shown->FollowFile());
+  EXPECT_EQ(shown->RecordCount(), 2);
+  EXPECT_EQ(Current(*shown), "c");
+  EXPECT_EQ(told.data, 1);
+  EXPECT_FALSE(shown->FollowFile());
+  EXPECT_EQ(told.data, 1);
+
+  Add(*other, "e");
+  shown->Edit();
+  EXPECT_FALSE(shown->FollowFile());
+  shown->Cancel();
+  shown->StartTransaction();
+  EXPECT_FALSE(shown->FollowFile());
+  shown->Rollback();
+  EXPECT_EQ(Forward(*shown), (std::vector<std::string>{"a", "c", "e"}));
+  scrolls = 0;
+  Add(*other, "f");
+  EXPECT_TRUE(shown->FollowFile());
+  EXPECT_EQ(shown->RecordCount(), 4);
+  EXPECT_EQ(scrolls, 0);
+  shown->Close();
+  EXPECT_FALSE(shown->FollowFile());
+}
+
 // Two table objects on one file stand for two workbenches on one folder.
 TEST_F(TableTest, APostToARecordChangedSinceItWasReadIsRefusedAndWritesNothing) {
   auto a = CreateOpen({"a", "b", "c"});
@@ -1327,6 +1371,80 @@ TEST_F(TableTest, ATableWithoutKeyKeepsTheOrderOfAddition) {
   std::vector<std::string> read;
   for (t->First(); !t->Eof(); t->Next()) read.push_back(t->FieldByName("Identificacao").AsString());
   EXPECT_EQ(read, ids);
+}
+
+
+// The file keeps its row count, so a table opens without counting its rows
+// (a walk of a whole index, megabytes on a large table). Every writer keeps
+// it, through the file's own triggers; a file made before the count is
+// counted at open.
+TEST_F(TableTest, TheRowCountIsKeptInTheFileByEveryWriter) {
+  struct FirstRows {  // a table larger than its first rows at open
+    std::size_t saved = velk::db::detail::FirstRowsAtOpen();
+    FirstRows() { velk::db::detail::FirstRowsAtOpen() = 1; }
+    ~FirstRows() { velk::db::detail::FirstRowsAtOpen() = saved; }
+  } first;
+  const auto file = dir / "Parts.db";
+  auto t = CreateOpen({"a", "b", "c"});
+  t->Delete();
+  t->Close();
+  // Another program writes past the layer.
+  RawSql(file, "INSERT INTO Parts(Codigo) VALUES('d'), ('e'); DELETE FROM Parts WHERE Codigo = 'b'");
+  EXPECT_EQ(RawSql(file, "SELECT rows FROM velk_count"), (std::vector<std::vector<std::string>>{{"3"}}));
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 3);
+  EXPECT_EQ(Forward(*t), (std::vector<std::string>{"a", "d", "e"}));
+
+  // The open takes the kept count as it is: one set wrong past the triggers
+  // shows until the whole order is read, which sets it right (and a move to
+  // a row that is not there reads an empty record, without an error).
+  t->Close();
+  RawSql(file, "UPDATE velk_count SET rows = 7");
+  t->Open();
+  EXPECT_EQ(t->RecordCount(), 7);
+  EXPECT_NO_THROW(t->Last());
+  EXPECT_EQ(t->RecordCount(), 3);
+  EXPECT_EQ(Backward(*t), (std::vector<std::string>{"e", "d", "a"}));
+
+  // A file whose count cannot be trusted (made before it, or a trigger
+  // dropped) is counted.
+  for (const char* sql : {"DROP TRIGGER velk_count_delete; DELETE FROM Parts WHERE Codigo = 'a'",
+                          "DROP TRIGGER velk_count_insert; DROP TABLE velk_count; INSERT INTO Parts(Codigo) VALUES('f')"}) {
+    SCOPED_TRACE(sql);
+    t->Close();
+    RawSql(file, sql);
+    t->Open();
+    const auto rows = RawSql(file, "SELECT count(*) FROM Parts");
+    EXPECT_EQ(std::to_string(t->RecordCount()), rows.at(0).at(0));
+    EXPECT_EQ(static_cast<int>(Forward(*t).size()), t->RecordCount());
+  }
+}
+
+
+// A grid reads its rows cell by cell under one look at the file: each record
+// is read once for its cells, and a look that ends lets the next one see what
+// another program wrote meanwhile.
+TEST_F(TableTest, CellsReadUnderOneLookAreTheRecordsAndFreshAtTheNextLook) {
+  auto t = CreateOpen({"a", "b", "c"});
+  t->First();
+  const auto cells = [&] {
+    std::vector<std::string> out;
+    for (int r = 1; r <= t->RecordCount(); ++r)
+      for (std::size_t f : {0u, 2u}) out.push_back(t->ValueAt(r, f));
+    return out;
+  };
+  const std::vector<std::string> before = cells();
+  EXPECT_EQ(before, (std::vector<std::string>{"a", "0", "b", "0", "c", "0"}));
+  {
+    const db::DataSet::Reading reading(*t);
+    EXPECT_EQ(cells(), before);
+    EXPECT_EQ(t->ValueAt(3, 0), "c");
+  }
+  RawSql(dir / "Parts.db", "UPDATE Parts SET Valor = 5 WHERE Codigo IN ('b', 'c')");
+  const db::DataSet::Reading reading(*t);
+  EXPECT_EQ(t->ValueAt(3, 2), "5");
+  EXPECT_EQ(t->ValueAt(2, 2), "5");
+  EXPECT_EQ(t->ValueAt(2, 0), "b");
 }
 
 }  // namespace

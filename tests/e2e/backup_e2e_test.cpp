@@ -7,6 +7,7 @@
 #include <map>
 
 #include "areas_fixture.h"
+#include "imutavel.h"
 #include "velk/test/files.h"
 
 namespace {
@@ -21,6 +22,7 @@ const char kRecuperado[] = "Recuperação do Backup feita com sucesso.";
 const char kFalhaAoRecuperar[] =
     "Falha ao recuperar o Backup. Feche todos os programas, reinicie o computador e tente novamente";
 const char* const kTabelas[] = {"Reparos.db", "Estoque.db", "OS.db", "ds.db"};
+const char kRestaurar[] = "Restaurar os arquivos de Backup?";
 
 std::string Bytes(const std::string& path) { return velk::test::FileBytes(path).value_or("(ausente)"); }
 
@@ -35,8 +37,53 @@ class Backup : public areas::Areas {
  protected:
   void TearDown() override {
     SetEnvironmentVariableA("VELK_FALHA_DE_ESCRITA", nullptr);
+    if (outro.Send({"ping"})) {
+      outro.Send({"close"});
+      DropUnsavedWork(outro);
+      outro.WaitExit(5000);
+    }
+    outro.Kill();
     Areas::TearDown();
   }
+  // A copy of every table in "dados\backup", as a backup makes it.
+  void CriaCopias() {
+    CreateDirectoryA((Dados() + "\\backup").c_str(), nullptr);
+    for (const char* tabela : kTabelas)
+      ASSERT_TRUE(CopyFileA((Dados() + "\\" + tabela).c_str(), Copia(tabela).c_str(), FALSE)) << tabela;
+  }
+  // A second workbench on the same program folder (another counter).
+  void StartOutro() {
+    ASSERT_TRUE(outro.Start(velk::probe::WindowsPath(VELKAPP_EXE), folder_)) << GetLastError();
+    ASSERT_TRUE(outro.WaitReady()) << "no probe window";
+    ASSERT_TRUE(outro.WaitUntil([&] { return outro.Send({"get", "Aviso", "visible"}).Value() == "1"; }));
+  }
+  std::string NoOutro(const std::string& nome, const std::string& propriedade) {
+    return outro.Send({"get", nome, propriedade}).Value();
+  }
+  // Deletes the stock item `ordem` with "Apagar" in `bancada`, answering Yes.
+  void ApagaNaBancada(Client& bancada, const std::string& ordem) {
+    ASSERT_TRUE(bancada.Command({"select", "PageControl1", "Estoque"}));
+    ASSERT_TRUE(bancada.Command({"select", "PageControl8", "Editar"}));
+    ASSERT_TRUE(bancada.Command({"settext", "EstOrdem2", ordem.substr(3)}));
+    ASSERT_TRUE(bancada.Command({"settext", "EstOrdem1", ordem.substr(0, 2)}));
+    ASSERT_TRUE(bancada.Command({"click", "ApagarEstoque"}));
+    ASSERT_TRUE(bancada.WaitUntil([&] {
+      Reply box = bancada.Send({"box"});
+      return !box.rows.empty() && box.rows[0].size() == 5 && box.rows[0][4] == "yesno";
+    }));
+    ASSERT_TRUE(bancada.Send({"boxpress", "yes"}));
+    ASSERT_TRUE(bancada.WaitUntil([&] { return bancada.Send({"box"}).Value() == "none"; }));
+    ASSERT_TRUE(bancada.Command({"mark"}));
+  }
+  // Deletes the stock item `ordem` from the file, as another program would.
+  void ApagaNoArquivo(const std::string& ordem) {
+    auto t = startup::Tabelas(Dados()).Abre("Estoque.db");
+    ASSERT_TRUE(t->FindKey({ordem})) << ordem;
+    t->Delete();
+  }
+  std::string Ordem(int registro) { return startup::Tabelas(Dados()).Campo("Estoque.db", registro, "Ordem"); }
+
+  Client outro;
   std::string Copia(const std::string& tabela) { return Dados() + "\\backup\\" + LowerAscii(tabela); }
   // F4 and its final message.
   std::string FazBackup() {
@@ -365,6 +412,108 @@ TEST_F(Backup, AFolderThatCannotBeMadeAndATableHeldForWritingAreTold) {
   CloseHandle(escrevendo);
   EXPECT_EQ(Bytes(Copia("Estoque.db")), "(ausente)");
   EXPECT_EQ(Bytes(Copia("Reparos.db")), Bytes(Dados() + "\\Reparos.db"));
+}
+
+// Rows deleted from the stock file under open tables, one by a second
+// workbench's "Apagar", one by another program: the restore puts both back,
+// deciding from the file, and both workbenches' grids show the file.
+TEST_F(Backup, ARestoreAfterRowsWereDeletedUnderOpenTablesPutsThemBackAndEveryGridShowsTheFile) {
+  CriaCopias();
+  const std::vector<std::string> antes = Ordens();
+  const std::string itens = std::to_string(antes.size());
+  const std::string x = Ordem(1), y = Ordem(2);
+  StartAndWait();
+  StartOutro();
+  Escolhe("PageControl1", "Estoque");
+  ASSERT_EQ(Get("DBGridEst1", "rows"), itens);
+  ApagaNaBancada(outro, x);
+  ApagaNoArquivo(y);
+  ASSERT_EQ(startup::Tabelas(Dados()).Contagem("Estoque.db"), static_cast<int>(antes.size()) - 2);
+
+  AbreRecuperacao();
+  EXPECT_EQ(Recupera(), kRecuperado);
+  EXPECT_EQ(Ordens(), antes);
+  EXPECT_EQ(Get("DBGridEst1", "rows"), itens);
+  // The other workbench did nothing since its "Apagar": its grid follows the file.
+  EXPECT_TRUE(outro.WaitUntil([&] { return NoOutro("DBGridEst1", "rows") == itens; }, 15000))
+      << NoOutro("DBGridEst1", "rows") << " rows, " << itens << " in the file";
+  EXPECT_EQ(NoOutro("DBGridEst1", "rows"), itens);
+}
+
+// The tables folder and its tables made unwritable after rows were deleted
+// under the open stock table: the restore reports the table it could not
+// write and why, then the failure; nothing is said to be restored that is
+// not in the file, and the grid shows the file. Writable again, the same
+// restore puts the rows back.
+TEST_F(Backup, ARestoreIntoATablesFolderThatCannotBeWrittenIsReportedAndTheGridShowsTheFile) {
+  CriaCopias();
+  const std::vector<std::string> antes = Ordens();
+  const std::string x = Ordem(1), y = Ordem(2);
+  StartAndWait();
+  Escolhe("PageControl1", "Estoque");
+  ASSERT_EQ(Get("DBGridEst1", "rows"), std::to_string(antes.size()));
+  ApagaNoArquivo(y);
+  ApagaNaBancada(app, x);
+  const int noArquivo = static_cast<int>(antes.size()) - 2;
+  ASSERT_EQ(startup::Tabelas(Dados()).Contagem("Estoque.db"), noArquivo);
+  const std::string estoque = Bytes(Dados() + "\\Estoque.db");
+
+  std::vector<std::string> caminhos{Dados()};
+  for (const char* tabela : kTabelas) caminhos.push_back(Dados() + "\\" + tabela);
+  e2e::Imutavel imutavel(caminhos);
+  ASSERT_TRUE(imutavel.Pronto()) << "chattr +i";
+  AbreRecuperacao();
+  ASSERT_TRUE(app.Command({"click", "OK"}));
+  ASSERT_EQ(EsperaCaixa().at(2), kRestaurar);
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  const Row erro = CaixaSeguinte(kRestaurar);
+  ASSERT_EQ(erro.size(), 4u);
+  EXPECT_EQ(erro[1], "error");
+  EXPECT_EQ(erro[2].rfind("Não foi possível", 0), 0u) << erro[2];
+  EXPECT_NE(erro[2].find("\"Estoque.db\""), std::string::npos) << erro[2];
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  EXPECT_EQ(CaixaSeguinte(erro[2]), (Row{startup::kTitle, "information", kFalhaAoRecuperar, "ok"}));
+  Responde("ok");
+  EXPECT_EQ(Bytes(Dados() + "\\Estoque.db"), estoque);
+  EXPECT_EQ(Get("DBGridEst1", "rows"), std::to_string(noArquivo));
+
+  ASSERT_TRUE(imutavel.Libera()) << "chattr -i";
+  EXPECT_EQ(Recupera(), kRecuperado);
+  EXPECT_EQ(Ordens(), antes);
+  EXPECT_EQ(Get("DBGridEst1", "rows"), std::to_string(antes.size()));
+}
+
+// One table file that cannot be written (the folder can): that table is
+// named with the cause and left as it was, the others are restored.
+TEST_F(Backup, ATableFileThatCannotBeWrittenIsNamedAndTheOthersAreRestored) {
+  CriaCopias();
+  std::map<std::string, int> contagens;
+  for (const char* tabela : kTabelas) {
+    contagens[tabela] = startup::Tabelas(Dados()).Contagem(tabela);
+    auto t = startup::Tabelas(Dados()).Abre(tabela);
+    t->First();
+    t->Delete();
+  }
+  StartAndWait();
+  const std::string estoque = Bytes(Dados() + "\\Estoque.db");
+  e2e::Imutavel imutavel({Dados() + "\\Estoque.db"});
+  ASSERT_TRUE(imutavel.Pronto()) << "chattr +i";
+  AbreRecuperacao();
+  ASSERT_TRUE(app.Command({"click", "OK"}));
+  ASSERT_EQ(EsperaCaixa().at(2), kRestaurar);
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  const Row erro = CaixaSeguinte(kRestaurar);
+  ASSERT_EQ(erro.size(), 4u);
+  EXPECT_EQ(erro[1], "error");
+  EXPECT_NE(erro[2].find("\"Estoque.db\""), std::string::npos) << erro[2];
+  ASSERT_TRUE(app.Send({"boxpress", "ok"}));
+  EXPECT_EQ(CaixaSeguinte(erro[2]), (Row{startup::kTitle, "information", kFalhaAoRecuperar, "ok"}));
+  Responde("ok");
+  ASSERT_TRUE(imutavel.Libera()) << "chattr -i";
+  EXPECT_EQ(Bytes(Dados() + "\\Estoque.db"), estoque);
+  for (const char* tabela : kTabelas)
+    EXPECT_EQ(startup::Tabelas(Dados()).Contagem(tabela), contagens[tabela] - (std::string(tabela) == "Estoque.db"))
+        << tabela;
 }
 
 }  // namespace

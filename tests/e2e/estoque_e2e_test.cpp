@@ -280,6 +280,85 @@ TEST_F(Estoque, NumericEditsCheckWhatTheyHoldOnLeaving) {
   EXPECT_EQ(Get("EstRetirar", "text"), "99");
 }
 
+// What the program writes into a money edit it takes back: ten digits show
+// with their groups and decimals, stay so when left again and are recorded
+// as shown. A value refused at "Gravar" is refused at every press, its text
+// kept for the user to correct: never recorded as zero.
+TEST_F(Estoque, WhatAMoneyEditShowsItTakesBackAndARefusedValueIsNeverRecordedAsZero) {
+  StartAndWait();
+  AbreAba("Estoque", "Editar", "PageControl8");
+  Digita("EstOrdem2", "77");
+  Digita("EstOrdem1", "ZZ");
+  Digita("EstNome", "Limite");
+  Digita("EstVenda", "9999999999");
+  for (int vez = 0; vez < 3; ++vez) {
+    Sai("EstVenda");
+    ASSERT_TRUE(app.Command({"mark"}));
+    EXPECT_EQ(Get("EstVenda", "text"), "9.999.999.999,00") << vez;
+  }
+  EXPECT_EQ(Caixas(), "0");
+  Clica("GravarEstoque");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Caixas(), "0");
+  {
+    auto t = Tabelas(Dados()).Abre("Estoque.db");
+    ASSERT_TRUE(t->FindKey({"ZZ.77"}));
+    EXPECT_EQ(t->FieldByName("Venda").AsFloat(), 9999999999.0);
+  }
+
+  // Labour that fits the edit but not the order's field, then one that is
+  // no number: each press refuses it again, nothing is written.
+  AbreAba("Ordens de Serviço", "Nova OS", "PageControl9");
+  Digita("AnoOS", "2024");
+  Digita("NumeroOS", "78");
+  const struct {
+    const char* texto;
+    const char* tipo;
+    const char* mensagem;
+  } recusas[] = {{"99.999.999,90", "information", "O valor da mão de obra é grande demais para ser gravado."},
+                 {"12x", "error", "Valor inválido."}};
+  for (const auto& r : recusas) {
+    SCOPED_TRACE(r.texto);
+    Digita("MaoDeObraOS", r.texto);
+    for (int vez = 0; vez < 2; ++vez) {
+      Clica("BGravarOS");
+      EsperaMensagem(r.tipo, r.mensagem);
+      ASSERT_TRUE(app.Command({"mark"}));
+      EXPECT_EQ(OS("2024/00078", "Serie"), "ausente") << vez;
+      EXPECT_EQ(Get("MaoDeObraOS", "text"), r.texto) << vez;
+    }
+  }
+  Digita("MaoDeObraOS", "1500");
+  Clica("BGravarOS");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(OS("2024/00078", "Maodeobra"), "1500,00");
+}
+
+// A start-up stopped by a missing table leaves the quantity edits' leaving
+// checks idle; recording still checks them and reads each number once: a
+// quantity that is no number is "Valor inválido.", and nothing is written.
+TEST_F(Estoque, RecordingChecksTheQuantitiesAlsoAfterAStartUpThatStopped) {
+  ASSERT_TRUE(DeleteFileA((Dados() + "\\OS.db").c_str()));
+  Start();
+  WaitForBox();
+  ASSERT_NE(Box().at(3).find("OS.db"), std::string::npos) << Box().at(3);
+  Responde("ok");
+  AbreAba("Estoque", "Editar", "PageControl8");
+  Digita("EstOrdem1", "ZZ");
+  Digita("EstOrdem2", "78");
+  Digita("EstNome", "Sem início");
+  Digita("EstAcrescentar", "a2");
+  Clica("GravarEstoque");
+  EsperaMensagem("error", "Valor inválido.");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Estocado("ZZ.78", "Ordem"), "ausente");
+  EXPECT_EQ(Get("EstAcrescentar", "text"), "a2");
+  Digita("EstAcrescentar", "2");
+  Clica("GravarEstoque");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Estocado("ZZ.78", "Estoque"), "2");
+}
+
 TEST_F(Estoque, RecordingAndDeletingStockRoundTripThroughTheTable) {
   StartAndWait();
   AbreAba("Estoque", "Editar", "PageControl8");
@@ -529,6 +608,7 @@ class DoisBalcoes : public Estoque {
   void TearDown() override {
     if (outro.Send({"ping"})) {
       outro.Send({"close"});
+      DropUnsavedWork(outro);
       outro.WaitExit(5000);
     }
     outro.Kill();

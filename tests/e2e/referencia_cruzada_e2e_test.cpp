@@ -145,6 +145,15 @@ TEST_F(ReferenciaCruzada, RecordedEntriesAreFoundReplacedAndDeletedAfterConfirma
   for (int i = 0; i < 50; ++i) longa += "BC" + std::to_string(100 + i) + "\r\n";
   Digita("SimilarXR", longa);
   Clica("GravarXR");
+  // The edits were last "Outro"'s: replacing the "Velk" entry is asked first.
+  const Row substituir = EsperaCaixa();
+  ASSERT_EQ(substituir.size(), 4u);
+  EXPECT_EQ(substituir[2], "O componente \"TESTE-1\" (Velk) já consta da referência cruzada. Deseja substituí-lo?");
+  ASSERT_TRUE(app.Send({"boxpress", "yes"}));
+  ASSERT_TRUE(app.WaitUntil([&] {
+    Row box = Box();
+    return box.size() == 5 && box[3] != substituir[2];
+  }));
   EXPECT_EQ(RespondeCaixa("error", "Similar", "ok").at(0), kTitle);
   EXPECT_EQ(CampoGravado("TESTE-1", "Velk", "Similar"), "BC548\r\nBC549");
   EXPECT_EQ(CampoGravado("TESTE-1", "Velk", "Descricao"), "Outra descrição");

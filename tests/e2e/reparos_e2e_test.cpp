@@ -154,6 +154,67 @@ TEST_F(Reparos, QuickSearchShowClearRecordAndDeleteRoundTripThroughTheTable) {
   EXPECT_EQ(Casos(), antes);
 }
 
+// Case B on screen, its Defeito changed to that of case A (same maker,
+// equipment and model): "Gravar" asks before replacing A, and No writes
+// nothing. Yes replaces A only while A is as it was when asked: changed
+// meanwhile by another counter, A keeps that change and is shown as stored.
+// B stays in every case.
+TEST_F(Reparos, GivingACaseTheKeyOfAnotherAsksBeforeReplacingItAndChecksTheOneWritten) {
+  const Caso a{"Delta", "Televisor", "T3", "Defeito A", "Solução de A."};
+  const Caso b{"Delta", "Televisor", "T3", "Defeito B", "Solução de B."};
+  Acrescenta(a);
+  Acrescenta(b);
+  const int casos = Casos();
+  const std::string pergunta = "O reparo \"Delta / Televisor / T3 / Defeito A\" já está gravado. Deseja substituí-lo?";
+  StartAndWait();
+  const auto mostraBComAChave = [&](const std::string& solucao) {
+    SelectRow("DBGridBDR1", Posicao(b));
+    ASSERT_EQ(Edicoes(), Textos(b));
+    Digita("BDRDefeito", a.defeito);
+    Digita("BDRDescricao", solucao);
+  };
+
+  mostraBComAChave("Solução nova.");
+  Clica("GravaBDR");
+  EXPECT_EQ(RespondeCaixa("question", pergunta, "no").at(3), "yesno");
+  EXPECT_EQ(Gravada(a), a.descricao);
+  EXPECT_EQ(Gravada(b), b.descricao);
+  EXPECT_FALSE(ReparoGravado());
+
+  // Yes, after another counter changed A while the question was open.
+  Clica("GravaBDR");
+  ASSERT_EQ(EsperaCaixa().at(2), pergunta);
+  {
+    auto t = Tabelas(Dados()).Abre("Reparos.db");
+    ASSERT_TRUE(t->FindKey({a.fabricante, a.equipamento, a.modelo, a.defeito}));
+    t->Edit();
+    t->FieldByName("Descricao").SetBytes("Solução do outro balcão.");
+    t->Post();
+  }
+  ASSERT_TRUE(app.Send({"boxpress", "yes"}));
+  ASSERT_TRUE(app.WaitUntil([&] {
+    Row box = Box();
+    return box.size() == 5 && box[3] != pergunta;
+  }));
+  const Row aviso = RespondeCaixa("warning", "outro usuário alterou ou excluiu o registro", "ok");
+  EXPECT_NE(aviso.at(2).find("tabela \"Reparos.db\""), std::string::npos) << aviso.at(2);
+  EXPECT_EQ(Gravada(a), "Solução do outro balcão.");
+  EXPECT_EQ(Gravada(b), b.descricao);
+  EXPECT_EQ(Edicoes(), Textos({a.fabricante, a.equipamento, a.modelo, a.defeito, "Solução do outro balcão."}));
+  EXPECT_TRUE(ReparoGravado());
+
+  // Yes with A as it was asked about: A replaced, B kept.
+  mostraBComAChave("Solução nova.");
+  Clica("GravaBDR");
+  RespondeCaixa("question", pergunta, "yes");
+  ASSERT_TRUE(app.Command({"mark"}));
+  EXPECT_EQ(Gravada(a), "Solução nova.");
+  EXPECT_EQ(Gravada(b), b.descricao);
+  EXPECT_EQ(Casos(), casos);
+  EXPECT_TRUE(ReparoGravado());
+  EXPECT_EQ(Caixas(), "4");
+}
+
 TEST_F(Reparos, OnlyAClickInTheRepairGridFillsTheEditsOfASingleCase) {
   {
     auto t = Tabelas(Dados()).Abre("Reparos.db");

@@ -79,8 +79,8 @@ TEST_F(Inicio, ScrollingShowsThePackageAndWritesTheQuickSearchWithoutRunningIt) 
   tabelas.Altera("Transistores.db", 2, "Encapsulamento", pacote3 + "  ");
   tabelas.NovaFigura("CORROMPIDA", "\xFF\xD8\xFF\xE0 isto nao e um JPEG");
   tabelas.Altera("Transistores.db", 3, "Encapsulamento", "CORROMPIDA");
-  // Record 6: a picture of more pixels than a picture box takes.
-  tabelas.NovaFigura("GIGANTE", ComTamanho(tabelas.Figura("abertura"), 6300, 6300));
+  // Record 6: a picture of more pixels than the decoder takes even at an eighth.
+  tabelas.NovaFigura("GIGANTE", ComTamanho(tabelas.Figura("abertura"), 40000, 40000));
   tabelas.Altera("Transistores.db", 5, "Encapsulamento", "GIGANTE");
   // A rectifier takes its package name as stored: trailing blanks find no picture.
   const std::string pacoteDR = Trim(tabelas.Campo("DiodosR.db", 1, "Encapsulamento"));
@@ -140,7 +140,7 @@ TEST_F(Inicio, ScrollingShowsThePackageAndWritesTheQuickSearchWithoutRunningIt) 
   box = Box();
   EXPECT_EQ(box.at(2), "error");
   EXPECT_EQ(box.at(3).rfind(MensagemDaFigura("GIGANTE"), 0), 0u) << box.at(3);
-  EXPECT_NE(box.at(3).find("6300 x 6300"), std::string::npos) << box.at(3);
+  EXPECT_NE(box.at(3).find("40000 x 40000"), std::string::npos) << box.at(3);
   EXPECT_EQ(Get("ImagemTransistor1", "picture"), "none");
   ASSERT_TRUE(app.Send({"boxpress", "ok"}));
   ASSERT_TRUE(app.WaitUntil([&] { return Box().at(0) == "none"; }));

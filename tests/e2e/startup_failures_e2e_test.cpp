@@ -106,7 +106,7 @@ TEST_F(Inicio, APictureThatCannotBeShownGivesOneMessageAndTheStartUpCompletes) {
   } casos[] = {
       {"damaged package", pacote, kFiguraCortada, pacotes, ""},
       {"damaged opening picture", "abertura", kFiguraCortada, {"ImagemAbertura"}, ""},
-      {"package of 6300 x 6300 pixels", pacote, ComTamanho(abertura, 6300, 6300), pacotes, "6300 x 6300"},
+      {"package of 40000 x 40000 pixels", pacote, ComTamanho(abertura, 40000, 40000), pacotes, "40000 x 40000"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

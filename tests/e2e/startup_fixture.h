@@ -26,6 +26,25 @@ using velk::probe::Rows;
 
 
 inline constexpr char kTitle[] = "Velk - Eletrônica";
+// The question before work not recorded is dropped (closing included).
+inline constexpr char kModificacoes[] = "Foram feitas modificações. Deseja grava-las?";
+
+// After a close: work that a test left unsaved is asked about, area by
+// area; each question is answered No until the program has ended.
+inline void DropUnsavedWork(Client& program) {
+  for (int area = 0; area < 4; ++area) {
+    bool asked = false;
+    program.WaitUntil(
+        [&] {
+          if (program.WaitExit(0)) return true;
+          Reply box = program.Send({"box"});
+          asked = !box.rows.empty() && box.rows[0].size() == 5 && box.rows[0][3] == kModificacoes;
+          return asked;
+        },
+        5000);
+    if (!asked || !program.Send({"boxpress", "no"})) return;
+  }
+}
 
 inline std::string Trim(std::string text) {
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
@@ -125,6 +144,7 @@ class Inicio : public ::testing::Test {
     // that does not end it (a box still open, a program that hangs).
     if (app.Send({"ping"})) {
       app.Send({"close"});
+      DropUnsavedWork(app);
       app.WaitExit(5000);
     }
     app.Kill();

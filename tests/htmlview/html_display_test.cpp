@@ -14,6 +14,7 @@
 #include "velk/htmlview/document_dump.h"
 #include "velk/htmlview/errors.h"
 #include "velk/htmlview/text_section.h"
+#include "velk/htmlview/win_platform.h"
 #include "velk/ui/application.h"
 #include "velk/ui/form.h"
 
@@ -245,6 +246,33 @@ TEST_F(HtmlDisplayTest, ProbeReadsTheDumpAndPositions) {
   std::string value;
   ASSERT_TRUE(viewer->ReadProperty("VScrollBarPosition", value));
   EXPECT_EQ(value, "0");
+}
+
+// A text area's client area holds ROWS lines of COLS characters (plus 5
+// each way) whatever scroll bars it has: the bars come on top of it.
+TEST_F(HtmlDisplayTest, ATextAreaHoldsItsRowsAndColumnsBesideItsScrollBars) {
+  viewer->LoadHtmlFromStrings({"<form><textarea rows=4 cols=20>um\ndois</textarea>",
+                               "<textarea rows=3 cols=12 wrap=soft>tres</textarea>",
+                               "<textarea rows=2 cols=8 wrap=hard></textarea></form>"});
+  UpdateWindow(viewer->PaintPanel().Handle());
+  const struct {
+    int rows, cols;
+    bool horizontalBar;
+  } areas[] = {{4, 20, true}, {3, 12, false}, {2, 8, false}};
+  const auto& controls = viewer->Document().FormControls;
+  ASSERT_EQ(controls.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto* window = dynamic_cast<WinFormWindow*>(controls[i]->GetControl());
+    ASSERT_NE(window, nullptr);
+    HWND edit = window->InputHandle();
+    RECT client{};
+    GetClientRect(edit, &client);
+    EXPECT_EQ(client.bottom, window->TextHeight("A") * areas[i].rows + 5) << i;
+    EXPECT_EQ(client.right, window->TextWidth("A") * areas[i].cols + 5) << i;
+    const LONG style = GetWindowLongA(edit, GWL_STYLE);
+    EXPECT_EQ((style & WS_HSCROLL) != 0, areas[i].horizontalBar) << i;
+    EXPECT_NE(style & WS_VSCROLL, 0) << i;
+  }
 }
 
 }  // namespace

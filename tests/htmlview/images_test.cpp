@@ -277,10 +277,27 @@ TEST_F(Pictures, SizesFromTheTagAndTheNaturalSize) {
     EXPECT_EQ(image->ObjHeight, c.height);
     EXPECT_EQ(image->Known, c.known);
   }
-  // A percentage follows the available width at every layout.
+  // A percentage follows the available width at every layout, also one
+  // first laid out with pictures off (with a height, or without) and then
+  // with them on.
   auto half = Laid({{SrcSy, 0, path}, {WidthSy, 50, "50%"}});
   half->DrawLogic(&document, canvas, 100, false);
   EXPECT_EQ(half->ObjWidth, 50);
+  for (const bool withHeight : {true, false}) {
+    document.ShowImages = false;
+    std::vector<TAttribute> tag{{SrcSy, 0, path}, {WidthSy, 50, "50%"}};
+    if (withHeight) tag.push_back({HeightSy, 30, "30"});
+    auto off = Laid(tag, 300);
+    EXPECT_EQ(off->ObjWidth, 150) << withHeight;
+    off->DrawLogic(&document, canvas, 200, false);
+    EXPECT_EQ(off->ObjWidth, 100) << withHeight;
+    document.ShowImages = true;
+    off->DrawLogic(&document, canvas, 400, false);
+    EXPECT_EQ(off->ObjWidth, 200) << withHeight;
+    EXPECT_EQ(off->ObjHeight, withHeight ? 30 : 20);
+    off->DrawLogic(&document, canvas, 120, false);
+    EXPECT_EQ(off->ObjWidth, 60) << withHeight;
+  }
 }
 
 TEST_F(Pictures, SubstitutesWithAltTextBordersAndFrames) {
@@ -359,6 +376,82 @@ TEST_F(Pictures, TheBackgroundPictureIsTiledFromTheDocumentsTop) {
   EXPECT_EQ(screen.At(0, 0), kBlue);
   EXPECT_EQ(screen.At(4, 4), kBlue);
   EXPECT_EQ(screen.At(2, 1), kBlue);
+}
+
+// A transparent animation on a tiled page: its transparent pixels show the
+// tiles that the page's own background paint puts there, where it is drawn,
+// scrolled or not, and after the page scrolls under it.
+TEST_F(Pictures, ATransparentAnimationShowsThePagesTilesBehindIt) {
+  document.ShowImages = true;
+  // 3 x 2 tiles of six colours: any shift across or down shows.
+  Bitmap32 tile(3, 2);
+  for (int i = 0; i < 6; ++i) tile.pixels[i] = 0x101010u * (i + 1);
+  document.BackgroundImageName = Write("fundo.bmp", Bmp(tile));
+  document.SetBackground(FromHtmlRgb(0xFFFF00));
+  // 4 x 4, disposal 1, index 2 transparent: a red cross in frame 1, a
+  // green corner added by frame 2.
+  velk::test::GifWriterFile file = velk::test::Screen(4, 4, {{255, 0, 0}, {0, 255, 0}, {0, 0, 0}, {0, 0, 0}});
+  auto first = Frame(4, 4, {2, 0, 2, 2, 0, 0, 0, 2, 2, 0, 2, 2, 2, 2, 2, 2}, 0, 0, 10);
+  auto second = Frame(1, 1, {1}, 3, 3, 10);
+  first.transparent = second.transparent = 2;
+  first.disposal = second.disposal = 1;
+  file.frames = {first, second};
+  auto image = Laid({{SrcSy, 0, Write("anim.gif", velk::test::WriteGif(file))}});
+  auto* gif = dynamic_cast<GifPicture*>(image->Image);
+  ASSERT_NE(gif, nullptr);
+  const std::uint32_t red = 0xFF0000;
+
+  const struct {
+    int scroll, xOrigin, x, yTop;
+  } cases[] = {{0, 0, 5, 3}, {1, 0, 5, 3}, {5, -2, 4, 7}, {0, -1, 6, 2}};
+  for (const auto& c : cases) {
+    document.SetScrollOffset(c.scroll);
+    Bitmap32 page(14, 12, kGreen), expected(14, 12, kGreen);
+    canvas.Target = &expected;
+    document.DrawBackground(canvas, {0, 0, 14, 12}, c.xOrigin);
+    canvas.Target = &page;
+    document.DrawBackground(canvas, {0, 0, 14, 12}, c.xOrigin);
+    image->Draw(canvas, c.x, c.yTop);
+    const int top = c.yTop - c.scroll;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const bool opaque = file.frames[0].pixels[y * 4 + x] == 0;
+        EXPECT_EQ(page.At(c.x + x, top + y), opaque ? red : expected.At(c.x + x, top + y))
+            << "scroll " << c.scroll << " origin " << c.xOrigin << " at " << x << "," << y;
+      }
+  }
+  // The next frame keeps the tiles under what stays transparent.
+  gif->Gif().SetCurrentFrame(2);
+  document.SetScrollOffset(0);
+  Bitmap32 page(14, 12, kGreen), expected(14, 12, kGreen);
+  canvas.Target = &expected;
+  document.DrawBackground(canvas, {0, 0, 14, 12}, 0);
+  canvas.Target = &page;
+  image->Draw(canvas, 5, 8);
+  EXPECT_EQ(page.At(8, 11), 0x00FF00u);
+  EXPECT_EQ(page.At(5, 8), expected.At(5, 8));
+  EXPECT_EQ(page.At(8, 8), expected.At(8, 8));
+  EXPECT_EQ(page.At(6, 8), red);
+
+  // Inside a table cell of its own colour the cell's colour lies behind it.
+  TCell cell(&document);
+  cell.HasBackground = true;
+  cell.Background = FromHtmlRgb(0x0000FF);
+  image->Cell = &cell;
+  Bitmap32 inCell(14, 12, kGreen);
+  canvas.Target = &inCell;
+  image->Draw(canvas, 2, 6);
+  EXPECT_EQ(inCell.At(2, 6), kBlue);
+  EXPECT_EQ(inCell.At(3, 6), red);
+
+  // Without a background picture, the page's colour.
+  document.BackgroundImageName.clear();
+  document.BackgroundBitmap = nullptr;
+  image->Cell = &document;
+  Bitmap32 plain(14, 12, kGreen);
+  canvas.Target = &plain;
+  image->Draw(canvas, 2, 7);
+  EXPECT_EQ(plain.At(2, 7), 0xFFFF00u);
 }
 
 TAttributeList Area(const char* shape, const char* coords, const char* href) {

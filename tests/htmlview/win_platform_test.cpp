@@ -121,8 +121,9 @@ TEST_F(WinPlatformTest, WindowsArePlacedHiddenAndParkedWithTheFocus) {
   EXPECT_FALSE(IsWindowVisible(first));
   EXPECT_FALSE(IsWindowVisible(second));
 
-  ShowWindow(first, SW_SHOW);
-  ShowWindow(second, SW_SHOW);
+  a.SetVisible(true);
+  document.FormControls[1]->GetControl()->SetVisible(true);
+  EXPECT_TRUE(IsWindowVisible(first));
   SetFocus(first);
   ASSERT_TRUE(a.Focused());
   EXPECT_FALSE(document.FormControls[1]->GetControl()->Focused());

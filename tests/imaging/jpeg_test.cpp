@@ -168,21 +168,68 @@ std::string Failure(const std::string& bytes) {
   return "decoded";
 }
 
-// More pixels than a window can show are refused from the header, before
-// anything is decoded: the refusal names the size. At the bound decoding
-// goes on (whatever it then makes of a scan far too short).
-TEST(Jpeg, PicturesLargerThanTheBoundAreRefusedFromTheHeader) {
-  const std::string good = GoodRgb();
+// More pixels than the bound: the decoder scales the picture down by the
+// largest eighth that fits, and only a picture too large even at an eighth
+// is refused from its header (the refusal names the size).
+TEST(Jpeg, PicturesLargerThanTheBoundAreScaledDownWhileDecoding) {
   ASSERT_EQ(velk::imaging::kMaxJpegPixels, 4096u * 4096u);
-  for (auto [width, height] : {std::pair{4097u, 4096u}, {6300u, 6300u}, {65000u, 300u}}) {
-    const std::string what = Failure(WithSize(good, width, height));
-    EXPECT_NE(what.find("grande demais: " + std::to_string(width) + " x " + std::to_string(height) + " pixels"),
+  // A camera's 6000 x 4000, grey, in four quadrants: black, white / white, black.
+  const int width = 6000, height = 4000;
+  std::vector<std::uint8_t> quadrants(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) quadrants[static_cast<size_t>(y) * width + x] = (x < width / 2) == (y < height / 2) ? 0 : 255;
+  const Image photo = DecodeJpeg(Encode(quadrants, width, height, {1, false}));
+  ASSERT_EQ(photo.width, 4500);  // 6/8: the largest eighth under the bound
+  ASSERT_EQ(photo.height, 3000);
+  const auto grey = [&](int x, int y) { return photo.rgb[(static_cast<size_t>(y) * photo.width + x) * 3]; };
+  EXPECT_LT(grey(10, 10), 16);
+  EXPECT_GT(grey(4489, 10), 240);
+  EXPECT_GT(grey(10, 2989), 240);
+  EXPECT_LT(grey(4489, 2989), 16);
+  EXPECT_LT(grey(2240, 1490), 16);
+  EXPECT_GT(grey(2260, 1490), 240);
+
+  // Headers that claim more than the scan holds: scaled and decoded (or
+  // refused for the scan), never refused for their size, up to what an
+  // eighth brings under the bound.
+  const std::string good = GoodRgb();
+  for (auto [w, h] : {std::pair{4096u, 4096u}, {4097u, 4096u}, {8192u, 2048u}, {32768u, 4096u}}) {
+    const std::string what = Failure(WithSize(good, w, h));
+    EXPECT_EQ(what.find("grande demais"), std::string::npos) << w << "x" << h << ": " << what;
+  }
+  for (auto [w, h] : {std::pair{32777u, 32777u}, {65000u, 65000u}}) {
+    const std::string what = Failure(WithSize(good, w, h));
+    EXPECT_NE(what.find("grande demais: " + std::to_string(w) + " x " + std::to_string(h) + " pixels"),
               std::string::npos)
         << what;
   }
-  for (auto [width, height] : {std::pair{4096u, 4096u}, {8192u, 2048u}}) {
-    const std::string what = Failure(WithSize(good, width, height));
-    EXPECT_EQ(what.find("grande demais"), std::string::npos) << what;
+  // A progressive file keeps all its coefficients: one of 20000 x 20000
+  // would hold 1.2 GB and is refused before any of it is asked for.
+  const std::string progressive = Encode(Gradient(37, 23, 3), 37, 23, {3, true});
+  std::string huge = progressive;
+  const size_t sof = huge.find("\xFF\xC2");
+  ASSERT_NE(sof, std::string::npos);
+  for (size_t i : {sof + 5, sof + 7}) huge[i] = static_cast<char>(20000 >> 8), huge[i + 1] = static_cast<char>(20000 & 0xFF);
+  EXPECT_NE(Failure(huge).find("grande demais: 20000 x 20000 pixels"), std::string::npos) << Failure(huge);
+}
+
+// A file whose every scan line is there decodes, whatever comes after; one
+// cut short of its data is incomplete.
+TEST(Jpeg, AFileLackingOnlyItsEndMarkerDecodesWhole) {
+  const auto pixels = Gradient(37, 23, 3);
+  for (bool progressive : {false, true}) {
+    const std::string good = Encode(pixels, 37, 23, {3, progressive});
+    ASSERT_EQ(good.substr(good.size() - 2), "\xFF\xD9");
+    const Image whole = DecodeJpeg(good);
+    const std::string noEnd = good.substr(0, good.size() - 2);
+    EXPECT_EQ(Fingerprint(DecodeJpeg(noEnd)), Fingerprint(whole)) << progressive;
+    EXPECT_EQ(Fingerprint(DecodeJpeg(noEnd + "\xFF")), Fingerprint(whole)) << progressive;
+    // Cut inside the last scan's data, or (progressive) before its last scan.
+    EXPECT_EQ(Failure(good.substr(0, good.size() - 12)).find("incompleto") != std::string::npos, true) << progressive;
+    if (progressive) {
+      const size_t lastScan = good.rfind("\xFF\xDA");
+      EXPECT_NE(Failure(good.substr(0, lastScan)).find("incompleto"), std::string::npos);
+    }
   }
 }
 

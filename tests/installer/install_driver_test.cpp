@@ -266,6 +266,18 @@ class Build : public Driver {
     install->SetPresetupFiles({base + "\\zov\\IDAPINST.DLL", "  "});
   }
   std::string Bytes(const fs::path& p) { return velk::test::FileBytes(p.string()).value_or(""); }
+  // Builds the setup files of one program of `size` bytes that don't
+  // compress (so the main archive needs that many bytes of disk); returns it.
+  std::string BuildOfNoise(int size, unsigned seed) {
+    auto* dir = Directory("Programa");
+    std::mt19937 random(seed);
+    std::string noise;
+    for (int i = 0; i < size; ++i) noise += static_cast<char>(random() & 0xff);
+    File("velkapp.exe", dir, noise);
+    config.EndLoading();
+    install->BuildSetupFiles(host.program.path, base + "\\out", true);
+    return noise;
+  }
 };
 
 TEST_F(Build, SetupExeJoinsLoaderLoaderArchiveAndMainArchive) {
@@ -382,13 +394,7 @@ TEST_F(Build, RefusalsAreShownAndEndTheProgramWithAFailure) {
 }
 
 TEST_F(Build, FloppiesGetTheLoaderItsArchiveAndADiskSet) {
-  auto* dir = Directory("Programa");
-  std::mt19937 random(7);  // bytes that don't compress: the archive needs two disks
-  std::string big;
-  for (int i = 0; i < 60000; ++i) big += static_cast<char>(random() & 0xff);
-  File("velkapp.exe", dir, big);
-  config.EndLoading();
-  install->BuildSetupFiles(host.program.path, base + "\\out", true);
+  BuildOfNoise(60000, 7);  // the archive needs two disks
   const std::string exe = Bytes(temp / "out" / "setup.exe");
   fs::create_directories(temp / "a");
   // A small disk: the main archive needs two.
@@ -570,13 +576,7 @@ TEST_F(Driver, RemovingTheUninstallerItemStopsItsAdditionToTheBuild) {
 // in the drive is taken out (its files kept apart) and disk N put in, empty
 // when it is new. Disk 1 is asked for again at the end, for its headers.
 TEST_F(Build, FloppiesInADriveWhoseDisksChange) {
-  auto* dir = Directory("Programa");
-  std::mt19937 random(11);  // bytes that don't compress: the archive needs three disks
-  std::string big;
-  for (int i = 0; i < 100000; ++i) big += static_cast<char>(random() & 0xff);
-  File("velkapp.exe", dir, big);
-  config.EndLoading();
-  install->BuildSetupFiles(host.program.path, base + "\\out", true);
+  const std::string big = BuildOfNoise(100000, 11);  // the archive needs three disks
   const fs::path drive = temp / "a", shelf = temp / "disks";
   fs::create_directories(drive);
   int inDrive = 1;
@@ -616,7 +616,7 @@ TEST_F(Build, FloppiesInADriveWhoseDisksChange) {
     for (const auto& f : fs::directory_iterator(shelf / std::to_string(d)))
       fs::copy_file(f.path(), copy / f.path().filename());
   EXPECT_TRUE(fs::exists(copy / ("files." + std::to_string(disks))));
-  TQvrlCompress x;
+  TQvrlCompress x(CompressServices{&files, {}, {}, {}});
   x.SetCompressedFile(base + "\\copy\\files.1");
   x.ExtractDirectory = base + "\\copy\\out";
   ASSERT_EQ(x.FileCount(), 1);

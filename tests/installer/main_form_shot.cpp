@@ -9,6 +9,7 @@
 
 #include "velk/installer/main_form.h"
 #include "velk/mul_div.h"
+#include "velk/test/window_pixels.h"
 #include "velk/ui/application.h"
 
 namespace {
@@ -16,35 +17,10 @@ namespace {
 using velk::installer::TForm1;
 using velk::ui::Application;
 
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<COLORREF> pixels;  // as RGB(), row by row
-  COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-};
+using Shot = velk::test::ScreenShot;
 
 // The backdrop's client area as the screen shows it.
-Shot Capture(HWND window, int width, int height) {
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-  GdiFlush();
-  Shot shot{width, height, {}};
-  const auto* bgra = static_cast<const unsigned char*>(bits);
-  for (int i = 0; i < width * height; ++i)
-    shot.pixels.push_back(RGB(bgra[i * 4 + 2], bgra[i * 4 + 1], bgra[i * 4]));
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return shot;
-}
+Shot Capture(HWND window, int width, int height) { return velk::test::ScreenPixels(window, width, height); }
 
 // Lets the form paint, then takes the screen once two shots in a row agree
 // (10 s at most).

@@ -13,42 +13,20 @@
 #include <vector>
 
 #include "velk/probe/client.h"
+#include "velk/test/window_pixels.h"
 
 namespace {
 
 using velk::probe::Client;
 using velk::probe::Row;
 
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<COLORREF> pixels;  // as RGB(), row by row
-  COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
+using Shot = velk::test::ScreenShot;
 
 // The client area of `window` as the screen shows it.
 Shot Capture(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  const int width = client.right, height = client.bottom;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-  GdiFlush();
-  Shot shot{width, height, {}};
-  const auto* bgra = static_cast<const unsigned char*>(bits);
-  for (int i = 0; i < width * height; ++i) shot.pixels.push_back(RGB(bgra[i * 4 + 2], bgra[i * 4 + 1], bgra[i * 4]));
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return shot;
+  return velk::test::ScreenPixels(window, client.right, client.bottom);
 }
 
 // The shot once two in a row agree (the window has painted), 10 s at most.

@@ -101,7 +101,7 @@ Search BuildSearch(velk::db::Table& ref, const std::function<bool(const char*)>&
 // The search with SQLite called directly: every column of every row read, in
 // the table's key order (the layer's collation, rowid breaking ties).
 int DirectSearch(const std::string& file, const std::string& where) {
-  velk::db::detail::Connection db(file, velk::db::detail::Connection::Mode::ReadOnly);
+  velk::db::detail::Connection db(file, velk::db::detail::Connection::Mode::ReadOnly, velk::db::detail::Connection::Mapping::On);
   const std::string sql = "SELECT * FROM Transistores" + where + " ORDER BY Identificacao COLLATE VELK, rowid";
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) db.Throw(sqlite3_errcode(db.get()));
@@ -119,7 +119,7 @@ int DirectSearch(const std::string& file, const std::string& where) {
 }
 
 int Count(const std::string& file, const std::string& where) {
-  velk::db::detail::Connection db(file, velk::db::detail::Connection::Mode::ReadOnly);
+  velk::db::detail::Connection db(file, velk::db::detail::Connection::Mode::ReadOnly, velk::db::detail::Connection::Mapping::On);
   velk::db::detail::Statement st(db, "SELECT count(*) FROM Transistores" + where);
   st.Step();
   const int n = static_cast<int>(st.Int64(0));

@@ -2,14 +2,17 @@
 # Measures how the workbench's costs grow with the shop's data: for the
 # shipped tables and the synthetic sets of 50,000 and 500,000 transistors (the
 # other tables from the shipped set), in one run, each a median of RUNS:
-#   cold start      launch (the script starts Wine) -> end of start-up (trace "inicio InicializaSistema
+#   cold start      the set's table files dropped from the page cache (posix_fadvise DONTNEED on each
+#                   file; nothing else is dropped), then launch (the script starts Wine) -> end of
+#                   start-up (trace "inicio InicializaSistema
 #                   fim", seen by polling the trace every 10 ms), so Wine's loading of the program counts;
 #                   beside it the CPU time over the same span of velkapp's process and of the Wine server
 #                   (utime + stime from /proc, in 10 ms ticks; the server is the private prefix's own, see
 #                   comum.sh, so it serves no other program), far steadier than wall time on a busy
 #                   machine; and, for reference, the trace's own figure (process code start -> end).
 #                   One launch per run, the launches of the three sets interleaved (shipped, 50k, 500k,
-#                   shipped, ...) so that a busy machine weighs on each alike
+#                   shipped, ...) so that a busy machine weighs on each alike; and how much of the
+#                   table files the start brought into the page cache (fincore)
 #   table open      Transistores.db opened at start-up (trace "abre"/"abre-fim")
 #   keystroke       one change of the transistor quick search on the "Transistores" tab, to the list on
 #                   the screen: from the start of the quick search's handler to the end of the last
@@ -179,10 +182,37 @@ declare -A result failed
 add() { echo "$3" >>"$work/$1.$2"; }
 figures() { cat "$work/$1.$2"; }
 
-# cold_start NAME FOLDER: one launch to the end of start-up and back.
+# drop_tables FOLDER: evicts the set's table files from the page cache
+# (posix_fadvise(POSIX_FADV_DONTNEED) on each, through dd's nocache flag), so
+# that a start reads them from the disk; nothing else on the machine is
+# dropped. Fails when a file stays resident (pages that another process
+# holds mapped, or that are dirty, are not evicted).
+drop_tables() {
+  local f
+  for f in "$1"/dados/*.db; do
+    dd if="$f" iflag=nocache count=0 status=none
+    (($(cached_kb "$f") == 0)) || { echo "$f stays in the page cache" >&2; exit 1; }
+  done
+}
+# cached_kb FILE: how much of the file is in the page cache (KB).
+cached_kb() { echo $(($(fincore --bytes --noheadings --output RES "$1") / 1024)); }
+
+# cold_start NAME FOLDER: one launch to the end of start-up and back, the
+# table files dropped from the page cache before it; beside the time, how
+# much of the table files the start brought into the page cache, all of them
+# and the most of one.
 cold_start() {
   local trace=$2/trace.txt
+  drop_tables "$2"
   start "$2" "$trace"
+  local f kb total=0 most=0
+  for f in "$2"/dados/*.db; do
+    kb=$(cached_kb "$f")
+    total=$((total + kb))
+    ((kb > most)) && most=$kb
+  done
+  add "$1" cached "$total"
+  add "$1" cached_most "$most"
   add "$1" launch "$launch_ms"
   add "$1" cpu "$((app_cpu + server_cpu))"
   add "$1" app_cpu "$app_cpu"
@@ -292,6 +322,8 @@ measure() {
     "$name" "$launch" "$cpu" "$(figures "$name" app_cpu | median)" "$(figures "$name" server_cpu | median)" \
     "$(figures "$name" open | median)" "$(median <<<"$keys")" "$(median <<<"$handler")" "$sel_rows" "$(median <<<"$selective")" \
     "$broad_rows" "$(median <<<"$broad_ms")" $((before / 1024)) $((after / 1024)) "$(awk -v b="$text_bytes" 'BEGIN {print b / 1048576}')"
+  printf '%-8s   page cache brought in by the cold start (table files dropped before each launch): %s MB in all, %s MB the most of one table file (medians)\n' "" \
+    "$(mb "$(figures "$name" cached | median)")" "$(mb "$(figures "$name" cached_most | median)")"
   printf '%-8s   private memory (RssAnon, sampled every 20 ms): velkapp %.1f MB at the end of start-up, peak %.1f MB before the broad search, peak %.1f MB through it; a minimal Win32 program %.1f MB, one with the system parts %.1f MB; velkapp'"'"'s own peak: less the minimal program %.1f MB, less the one with the parts %.1f MB\n' "" \
     "$(mb "$private_start")" "$(mb "$private_before")" "$(mb "$private_after")" "$(mb "$minimal_kb")" "$(mb "$parts_kb")" \
     "$(mb $((private_after - minimal_kb)))" "$(mb $((private_after - parts_kb)))"
@@ -337,8 +369,9 @@ if [[ -n ${failed[500k]:-} || -n ${failed[shipped]:-} ]]; then
   echo "  left out: they need the shipped and 500k tables, and one of them failed"
   exit "$status"
 fi
+echo "  (each cold start begins with the set's table files dropped from the page cache: posix_fadvise DONTNEED on each file)"
 echo "  cold start from launch, 500k / shipped: $(ratio "${result[500k.launch]}" "${result[shipped.launch]}") (at most 1.3; medians; the best runs: $(ratio "${result[500k.launch_best]}" "${result[shipped.launch_best]}")); its CPU time: $(ratio "${result[500k.cpu]}" "${result[shipped.cpu]}")"
-echo "  keystroke to the repaint, 500k / shipped: $(ratio "${result[500k.key]}" "${result[shipped.key]}") (at most 2)"
+echo "  keystroke to the repaint, 500k / shipped: $(ratio "${result[500k.key]}" "${result[shipped.key]}") (at most 1.3)"
 echo "  memory after the broad search at 500k / the bytes of the result's text, $(mb $((result[500k.text] / 1024))) MB:"
 echo "    velkapp's own peak private memory (its RssAnon less a minimal Win32 program's, $(mb "${result[500k.private_after]}") - $(mb "${result[500k.minimal]}") MB): $(ratio $(((result[500k.private_after] - result[500k.minimal]) * 1024)) "${result[500k.text]}") (at most 2)"
 echo "    the same less a minimal program with the system parts velkapp uses ($(mb "${result[500k.private_after]}") - $(mb "${result[500k.parts]}") MB):   $(ratio $(((result[500k.private_after] - result[500k.parts]) * 1024)) "${result[500k.text]}")"

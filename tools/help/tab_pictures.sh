@@ -109,6 +109,16 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     if ! wine "$probe" "--desktop=$desktop" velkapp.exe close >/dev/null 2>&1; then
       echo "velkapp did not close through its window; its desktop is ended" >&2
       kill "$app" 2>/dev/null || true  # already gone
+    else
+      # The views typed into the editor and an order: each question about
+      # work not recorded is answered No, until the program is gone.
+      local deadline=$((SECONDS + 60)) box
+      while ((SECONDS < deadline)); do
+        box=$(wine "$probe" "--desktop=$desktop" velkapp.exe box 2>/dev/null) || break
+        if [[ $box == *grava-las?* ]]; then
+          wine "$probe" "--desktop=$desktop" velkapp.exe boxpress no >/dev/null 2>&1 || break
+        fi
+      done
     fi
     wait "$app" 2>/dev/null || true  # the status of the desktop says nothing of the pictures
     timeout 60 wineserver -w || echo "the Wine server of the prefix did not end within 60 s" >&2

@@ -19,7 +19,8 @@
 //             track reads the bar's tracking position set to POS)
 //   Other:    --set NAME=VALUE (also between actions), --get NAME,
 //             --resize WxH, --wait MS, --position-to NAME, --shot OUT.bmp
-//             (WM_PRINT into a memory bitmap), --clip-set TEXT, --clip OUT
+//             (WM_PRINT into a memory bitmap), --screen OUT.bmp (the
+//             viewer's place copied from the display), --clip-set TEXT, --clip OUT
 //             (the clipboard's CF_TEXT to a file, or "none"), --state,
 //             --at X Y (the character index and link there)
 //   Forms:    --form-click N (BM_CLICK to control N of the document's list of
@@ -396,7 +397,7 @@ void Runner::Run(const Action& a) {
     viewer_.SetBounds(0, 0, w, h);
   } else if (n == "position-to") {
     std::cout << "POSITIONTO " << (viewer_.PositionTo(a.args[0]) ? "1" : "0") << "\n";
-  } else if (n == "shot") {
+  } else if (n == "shot" || n == "screen") {
     const int w = viewer_.Width(), h = viewer_.Height();
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -408,9 +409,17 @@ void Runner::Run(const Action& a) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    SendMessageA(viewer_.Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN);
+    if (n == "shot") {
+      SendMessageA(viewer_.Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN);
+    } else {
+      // What the display shows there, every window painted first.
+      RedrawWindow(viewer_.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      POINT corner{0, 0};
+      ClientToScreen(viewer_.Handle(), &corner);
+      BitBlt(dc, 0, 0, w, h, screen, corner.x, corner.y, SRCCOPY);
+    }
+    ReleaseDC(nullptr, screen);
     GdiFlush();
     const auto* p = static_cast<const std::uint32_t*>(bits);
     std::vector<std::uint32_t> pixels(p, p + w * h);
@@ -535,7 +544,7 @@ int View(const std::vector<std::string>& args) {
       {"lines", 1},   {"text", 1},     {"load", 1},     {"picture", 1}, {"clear", 0},    {"load-on-processing", 1},
       {"click", 2},   {"dblclick", 2}, {"down", 2},     {"move", 2},    {"up", 2},       {"wait", 1},
       {"key", 1},     {"vbar", 1},     {"set", 1},      {"get", 1},     {"resize", 1},   {"position-to", 1},
-      {"shot", 1},    {"clip-set", 1}, {"clip", 1},     {"state", 0}, {"at", 2},
+      {"shot", 1}, {"screen", 1},    {"clip-set", 1}, {"clip", 1},     {"state", 0}, {"at", 2},
       {"form-click", 1}, {"form-text", 2}, {"form-key", 2}, {"form-pick", 2}, {"forms", 0},
       {"image-dir", 1}, {"images", 0}, {"cache", 0},
   };

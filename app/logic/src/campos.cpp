@@ -23,29 +23,37 @@ bool TeclaAceita(FiltroDeTecla filtro, char tecla, std::string_view texto) {
   return false;
 }
 
-Verificacao VerificaDinheiro(std::string_view texto, NumberSeparators separadores) {
-  const std::string zero = FormatDecimal(0, 2, separadores);
+VerificacaoDeDinheiro VerificaDinheiro(std::string_view texto, NumberSeparators separadores) {
+  const auto zero = [&](bool valido) { return VerificacaoDeDinheiro{{FormatDecimal(0, 2, separadores), valido}, 0}; };
   const std::string limpo = SemBrancos(texto);
-  if (limpo.empty()) return {zero, true};
-  size_t caracteres = 0;
-  for (char c : texto)
-    if (!separadores.thousands || c != separadores.thousands) ++caracteres;
-  if (caracteres >= 11) return {zero, false};
+  if (limpo.empty()) return zero(true);
   const DecimalReading valor = ReadDecimal(limpo, separadores);
-  if (!valor.complete) return {zero, false};
-  return {FormatDecimal(valor.value, 2, separadores), true};
+  if (!valor.complete) return zero(false);
+  std::string formatado = FormatDecimal(valor.value, 2, separadores);
+  // The limit is the typed text's: the check's own output passes again, and
+  // so does the value as the order table stores it (without groups).
+  if (limpo != formatado && limpo != FormatDecimal(valor.value, 2, {separadores.decimal, '\0'})) {
+    size_t caracteres = 0;
+    for (char c : texto)
+      if (!separadores.thousands || c != separadores.thousands) ++caracteres;
+    if (caracteres >= 11) return zero(false);
+  }
+  // The value as shown (rounded to the cent), which is what is stored.
+  const double mostrado = ReadDecimal(formatado, separadores).value;
+  return {{std::move(formatado), true}, mostrado};
 }
 
-Verificacao VerificaQuantidade(std::string_view texto) {
+VerificacaoDeQuantidade VerificaQuantidade(std::string_view texto) {
+  const auto zero = [](bool valido) { return VerificacaoDeQuantidade{{std::string(1, '0'), valido}, 0}; };
   const std::string limpo = SemBrancos(texto);
-  if (limpo.empty()) return {"0", true};
-  if (limpo.size() > 6) return {"0", false};
+  if (limpo.empty()) return zero(true);
+  if (limpo.size() > 6) return zero(false);
   long valor = 0;
   for (char c : limpo) {
-    if (!Digito(c)) return {"0", false};
+    if (!Digito(c)) return zero(false);
     valor = valor * 10 + (c - '0');
   }
-  return {std::to_string(valor), true};
+  return {{std::to_string(valor), true}, valor};
 }
 
 }  // namespace velk::app

@@ -58,6 +58,13 @@ class FormChild : public ui::Control {
         params.exStyle = WS_EX_CLIENTEDGE;
         break;
     }
+    // The font goes in with the window, which then needs no repaint for it.
+    if (!request.fontName.empty()) {
+      ui::Font font;
+      font.Name = request.fontName;
+      font.Size = 10;
+      SetFont(font);
+    }
     CreateHandle(parent, params);
   }
   std::function<void()> clicked;
@@ -95,12 +102,6 @@ class UiFormWindow : public WinFormWindow {
       control_ = new FormChild(panel, request);
     } else {
       outer_ = control_ = new FormChild(parent, request);
-    }
-    if (!request.fontName.empty()) {
-      ui::Font font;
-      font.Name = request.fontName;
-      font.Size = 10;
-      control_->SetFont(font);
     }
     if (request.maxLength > 0) SendMessageA(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(request.maxLength), 0);
     placed_ = std::make_unique<WindowControl>(outer_->Handle());
@@ -176,23 +177,31 @@ class UiFormWindow : public WinFormWindow {
 
   int TextWidth(const std::string& text) const override { return Extent(text).cx; }
   int TextHeight(const std::string& text) const override { return Extent(text).cy; }
+  // The frame from the window's styles, without asking the window server
+  // for its rectangles. A text area's scroll bars come on top of its client
+  // area, shown or not yet; other controls show theirs only when needed.
   void SetClientSize(int width, int height) override {
-    RECT window{}, client{};
-    GetWindowRect(Handle(), &window);
-    GetClientRect(Handle(), &client);
-    const int dx = (window.right - window.left) - client.right;
-    const int dy = (window.bottom - window.top) - client.bottom;
+    const DWORD style = GetWindowLongA(Handle(), GWL_STYLE), exStyle = GetWindowLongA(Handle(), GWL_EXSTYLE);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style & ~(WS_VSCROLL | WS_HSCROLL), FALSE, exStyle);
+    int dx = frame.right - frame.left, dy = frame.bottom - frame.top;
+    if (kind_ == FormWindowRequest::Memo) {
+      if (style & WS_VSCROLL) dx += GetSystemMetrics(SM_CXVSCROLL);
+      if (style & WS_HSCROLL) dy += GetSystemMetrics(SM_CYHSCROLL);
+    }
     SetBounds(Left(), Top(), width + dx, height < 0 ? Height() : height + dy);
   }
 
  private:
+  // Measured on one memory context shared by every control, in the
+  // control's font: a window's own context costs the window server.
   SIZE Extent(const std::string& text) const {
+    static HDC measure = CreateCompatibleDC(nullptr);
     SIZE size{};
-    HDC dc = GetDC(Handle());
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(Handle(), WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
+    auto font = reinterpret_cast<HGDIOBJ>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(measure, font ? font : GetStockObject(SYSTEM_FONT));
+    GetTextExtentPoint32A(measure, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(measure, old);
     return size;
   }
 

@@ -5,6 +5,7 @@
 
 #include "velk/htmlview/gdi_canvas.h"
 #include "velk/htmlview/html_display.h"
+#include "velk/htmlview/window_print.h"
 #include "velk/scope_guard.h"
 #include "velk/ui/application.h"
 
@@ -214,26 +215,11 @@ void THtmlDisplay::PrintTo(HDC dc) {
       for (TFormControlObj* control : document_->FormControls) {
         auto* window = dynamic_cast<WinFormWindow*>(control->GetControl());
         if (!window || !window->Visible()) continue;
-        // Through a bitmap of its own: a system control prints at its
-        // device origin, whatever the target's viewport.
-        const int w = window->Width(), h = window->Height();
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-        if (memory && bitmap) {
-          HGDIOBJ previous = SelectObject(memory, bitmap);
-          RECT all{0, 0, w, h};
-          FillRect(memory, &all, GetSysColorBrush(COLOR_WINDOW));  // for what a control leaves unprinted
-          SendMessageA(window->PlacedHandle(), WM_PRINT, reinterpret_cast<WPARAM>(memory),
-                       PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
-          // A radio button sits at its panel's origin.
-          if (window->InputHandle() != window->PlacedHandle())
-            SendMessageA(window->InputHandle(), WM_PRINT, reinterpret_cast<WPARAM>(memory),
-                         PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
-          BitBlt(dc, window->Left(), window->Top(), w, h, memory, 0, 0, SRCCOPY);
-          SelectObject(memory, previous);
-        }
-        if (bitmap) DeleteObject(bitmap);
-        if (memory) DeleteDC(memory);
+        // As the screen shows it, frame and scroll bars included; a radio
+        // button sits at its panel's origin.
+        PrintWholeWindow(window->PlacedHandle(), dc, window->Left(), window->Top());
+        if (window->InputHandle() != window->PlacedHandle())
+          PrintWholeWindow(window->InputHandle(), dc, window->Left(), window->Top());
       }
       RestoreDC(dc, saved);
     } else {

@@ -37,7 +37,10 @@ void WinViewerPlatform::ShowErrorMessage(const std::string& text) {
 
 FontCache& WinViewerPlatform::Fonts() { return GdiFontCache(); }
 
-RECT WindowControl::Bounds() const {
+WindowControl::WindowControl(HWND window)
+    : window_(window), bounds_(ReadBounds()), visible_((GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0) {}
+
+RECT WindowControl::ReadBounds() const {
   RECT r{};
   GetWindowRect(window_, &r);
   MapWindowPoints(HWND_DESKTOP, GetParent(window_), reinterpret_cast<POINT*>(&r), 2);
@@ -45,12 +48,37 @@ RECT WindowControl::Bounds() const {
 }
 
 void WindowControl::SetBounds(int left, int top, int width, int height) {
-  SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const bool resized = width != askedWidth_ || height != askedHeight_;
+  if (!resized && left == bounds_.left && top == bounds_.top) return;
+  if (!resized && !visible_) {
+    // A hidden window's place matters only once it shows: it goes there
+    // with the show, in one request.
+    OffsetRect(&bounds_, left - bounds_.left, top - bounds_.top);
+    movePending_ = true;
+    return;
+  }
+  SetWindowPos(window_, nullptr, left, top, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE | (resized ? 0 : SWP_NOSIZE));
+  movePending_ = false;
+  if (resized) {
+    askedWidth_ = width;
+    askedHeight_ = height;
+    bounds_ = ReadBounds();
+  } else {
+    OffsetRect(&bounds_, left - bounds_.left, top - bounds_.top);
+  }
 }
 
-void WindowControl::SetVisible(bool visible) { ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE); }
-
-bool WindowControl::Visible() const { return (GetWindowLongA(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
+void WindowControl::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  if (visible && movePending_)
+    SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  else
+    ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE);
+  movePending_ = false;
+  visible_ = visible;
+}
 
 bool WindowControl::Focused() const {
   HWND focus = GetFocus();

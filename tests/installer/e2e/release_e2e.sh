@@ -157,8 +157,9 @@ check_installed() {
   grep -q 'inicio InicializaSistema fim' "$trace" 2>/dev/null ||
     fail "$name: the workbench did not finish its start-up; the screen: $(wine "$winpress" list 2>/dev/null | utf8 | tr '\n' '|')"
   wine "$winpress" wait 'Velk - Eletrônica' 30000 >/dev/null 2>&1 || fail "$name: no workbench window"
-  local screen
-  screen=$(wine "$winpress" list 2>/dev/null | utf8 | grep -v '^ ' || true)
+  local listing screen
+  listing=$(wine "$winpress" list 2>/dev/null | utf8) || fail "$name: the windows on the screen could not be listed"
+  screen=$(awk '!/^ /' <<<"$listing")
   [[ $(grep -cxF 'Velk - Eletrônica' <<<"$screen") == 1 && $(grep -c . <<<"$screen") == 1 ]] ||
     fail "$name: the screen shows: $(tr '\n' '|' <<<"$screen")"
   wine "$winpress" close 'Velk - Eletrônica' >/dev/null 2>&1 || fail "$name: could not close the workbench"
@@ -193,7 +194,7 @@ started=$!
 asked=()
 deadline=$((SECONDS + 300))
 while :; do
-  screen=$(wine "$winpress" list 2>/dev/null | utf8 || true)
+  screen=$(wine "$winpress" list 2>/dev/null | utf8) || fail "floppies: the windows on the screen could not be listed"
   if [[ $screen =~ Please\ insert\ disk\ ([0-9]+) ]]; then
     disk=${BASH_REMATCH[1]}
     asked+=("$disk")

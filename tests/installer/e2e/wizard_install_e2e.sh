@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# wizard_install_e2e.sh WORK SETUPWIZ VELKPROBE PRODUCT KIT LINKREAD
+# wizard_install_e2e.sh WORK SETUPWIZ VELKPROBE PRODUCT KIT LINKREAD VELKAPP
 # setupwiz as the user sees it, in a Wine prefix of its own (made once under
 # WORK), under Xvfb, installing the whole product: the program folder PRODUCT
-# and the setup kit KIT (the loader and uninstall.exe) as tools/package-app.sh
-# lays them out. The kit and BUILD.INF, `setupwiz -b`, then installs
+# and the setup kit KIT as tools/package-app.sh lays them out, with the
+# workbench's test build VELKAPP in place of the shipped one, so that the
+# probe can read what the installed program shows. The kit and BUILD.INF, `setupwiz -b`, then installs
 # started as the loader starts setupwiz, driven through the pages by the
 # probe. A cancel on the welcome page ends on "Instalação Incompleta" and
 # leaves neither the program folder nor its key; a whole run goes
@@ -13,7 +14,7 @@
 # shell's link object) and shows the installed tables.
 # Fails on the first check that does not hold, naming it.
 set -euo pipefail
-work=$1 setupwiz=$2 probe=$3 product=$4 kit=$5 linkread=$6
+work=$1 setupwiz=$2 probe=$3 shipped_product=$4 kit=$5 linkread=$6 velkapp=$7
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 if [[ -z ${VELK_WIZARD_E2E_DISPLAY:-} ]]; then
   export VELK_WIZARD_E2E_DISPLAY=1
@@ -22,6 +23,11 @@ fi
 source "$here/tools/env.sh"
 source "$(dirname "$0")/kit_layout.sh"
 source "$(dirname "$0")/install_run.sh"
+product=$work/product
+rm -rf "$product"
+mkdir -p "$work"
+cp -r "$shipped_product" "$product"
+cp "$velkapp" "$product/velkapp.exe"
 own_prefix display
 export VELK_PROBE=1
 unset VELK_REBOOT_ANSWER

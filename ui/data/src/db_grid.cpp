@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <exception>
+#include <optional>
+
 #include "field_text.h"
 #include "velk/db/dataset.h"
 #include "velk/scope_guard.h"
@@ -106,7 +109,18 @@ LRESULT DBGrid::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         started_ = true;
         if (updating_ == 0) Redraw();
       }
+      // The rows painted are read under one look at the table: one lock of
+      // its file for the whole paint, each record read once for its cells.
+      std::optional<db::DataSet::Reading> reading;
+      if (db::DataSet* data = ActiveDataSet()) {
+        try {
+          reading.emplace(*data);
+        } catch (const std::exception&) {
+          // Painted without it: each cell then reads on its own.
+        }
+      }
       const LRESULT result = Control::WndProc(message, wParam, lParam);
+      reading.reset();
       // When the rows on the screen are up to date, for measurements.
       if (velk::TraceEnabled()) velk::Trace("grade-pintada", Name() + " " + std::to_string(velk::TraceMicros()));
       return result;

@@ -92,6 +92,25 @@ class DataSet {
   // The current record's values (while editing, as edited so far).
   const std::vector<Cell>& CurrentValues() const { return buffer_; }
 
+  // Reads of many records without a move (a grid painting its rows through
+  // ValueAt) under one look at the storage, for the life of the object: a
+  // data set over a file locks it once for all of them rather than once a
+  // record, and reads a record once however many of its cells are read.
+  // Nothing may move, write or end the data set meanwhile.
+  class Reading {
+   public:
+    explicit Reading(DataSet& set) : set_(set), began_(set.Active() && set.DoBeginLook()) {}
+    ~Reading() {
+      if (began_) set_.DoEndLook();
+    }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+   private:
+    DataSet& set_;
+    bool began_;
+  };
+
   void SetAfterScroll(ScrollHandler handler) { afterScroll_ = std::move(handler); }
   Session& GetSession() const { return *session_; }
 
@@ -138,8 +157,9 @@ class DataSet {
   void GoTo(int pos);
   // Brings pending edits to an end before a search or move.
   void CheckBrowseMode();
-  // Runs DoSync and re-reads the current record when it reports a change.
-  void Sync();
+  // Runs DoSync and re-reads the current record when it reports a change
+  // (the data sources are told); true when the rows had changed.
+  bool Sync();
   // Sync without telling the data sources; true when the rows had changed.
   bool SyncRows();
   void RequireActive(std::string_view action) const;

@@ -48,6 +48,12 @@ class Table : public DataSet {
   // Reads the rows again (Sync does this by itself when another connection
   // wrote to the file).
   void Refresh();
+  // Reads the rows again only when another connection wrote to the file
+  // since they were read, and only at rest (browsing, no transaction, no
+  // held read); true when it did. The current record stays where it stood
+  // while it is still there; the data sources are told, and AfterScroll
+  // does not run (the record shown elsewhere is not replaced).
+  bool FollowFile();
 
   // Groups several posts into one transaction (each post still succeeds or
   // fails whole). Rollback drops every post since StartTransaction.
@@ -73,6 +79,7 @@ class Table : public DataSet {
   void DoClose() override;
   int DoRowCount() const override;
   void DoReadRow(int pos, std::vector<Cell>& out) override;
+  Cell DoReadCell(int pos, std::size_t field) override;
   bool DoScanForText(std::size_t field, std::string_view text, const RowHandler& row) override;
   int DoLocate(std::size_t field, std::string_view value) override;
   bool DoSync(int& pos) override;

@@ -27,6 +27,9 @@ constexpr TColor FromHtmlRgb(std::uint32_t rgb) {
   return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
+// A plain Windows colour as a picture's pixel (0x00RRGGBB): the same swap.
+constexpr std::uint32_t PixelOf(TColor colour) { return FromHtmlRgb(colour & 0xFFFFFF); }
+
 // A colour name of the table or a hexadecimal RRGGBB (one "#" removed), as a
 // plain Windows colour (the caller adds kPaletteRelative). Empty text, text
 // that is not hexadecimal and a value above FFFFFF (which would reach the

@@ -51,14 +51,14 @@ class TFormControlObj {
   TFormControlObj(const TFormControlObj&) = delete;
   TFormControlObj& operator=(const TFormControlObj&) = delete;
 
-  // Slot 1: the window the layout places (none for hidden inputs).
+  // The window the layout places (none for hidden inputs).
   virtual PlacedControl* GetControl() { return TheControl.get(); }
-  // Slot 2: back to the initial value.
+  // Back to the initial value.
   virtual void ResetToValue() {}
-  // Slot 3: the submission item `index` (may be empty); false when there
+  // The submission item `index` (may be empty); false when there
   // are no more.
   virtual bool GetSubmission(int index, std::string& text) { return false; }
-  // Slot 4: the size, measured in the window's own font.
+  // The size, measured in the window's own font.
   virtual void SetHeightWidth(Canvas& canvas) {}
 
   virtual bool IsHiddenInput() const { return false; }

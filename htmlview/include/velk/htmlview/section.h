@@ -36,34 +36,34 @@ class TSectionBase {
   TSectionBase(const TSectionBase&) = delete;
   TSectionBase& operator=(const TSectionBase&) = delete;
 
-  // Slot 0: writes the part of the section inside the selection to the
+  // Writes the part of the section inside the selection to the
   // document's clipboard text.
   virtual void CopyToClipboard() {}
-  // Slot 1: lays the section out at `y`; takes its start index from
+  // Lays the section out at `y`; takes its start index from
   // `startIndex` (and advances it past its characters); returns the height.
   virtual int LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidth, IndentManager& indent);
-  // Slot 2: paints at `y`; returns the Y below the section.
+  // Paints at `y`; returns the Y below the section.
   virtual int DrawSection(Canvas& canvas, const Rect& clip, int y, int x, IndentManager& indent);
-  // Slot 3: the link or form control at (x, y), y relative to the section's top.
+  // The link or form control at (x, y), y relative to the section's top.
   virtual bool GetUrlAt(Canvas& canvas, int x, int y, TFormControlObj*& control, TUrlTarget& url) {
     return false;
   }
-  // Slot 4: the image at (x, y), y relative to the section's top, and the
+  // The image at (x, y), y relative to the section's top, and the
   // point inside it.
   virtual bool GetImageAt(int x, int y, TImageObj*& image, int& imageX, int& imageY) { return false; }
-  // Slot 5: the character index at (x, y), y relative to the section's top; -1 when none.
+  // The character index at (x, y), y relative to the section's top; -1 when none.
   virtual int FindCharAt(Canvas& canvas, int x, int y, CharHit& hit) { return -1; }
-  // Slot 6: the index of the first match at or after `start`; -1 when none.
+  // The index of the first match at or after `start`; -1 when none.
   virtual int SearchText(int start, std::string_view text, bool matchCase) { return -1; }
-  // Slot 7: where the character at `index` is drawn (document coordinates).
+  // Where the character at `index` is drawn (document coordinates).
   virtual bool CharPosToXY(Canvas& canvas, int index, int& x, int& y) { return false; }
-  // Slot 8: the character at `index` and the section holding it.
+  // The character at `index` and the section holding it.
   virtual bool CharAtPos(int index, char& character, TSectionBase*& section) { return false; }
-  // Slot 9: derives the fonts again from the document's defaults.
+  // Derives the fonts again from the document's defaults.
   virtual void RefreshFonts() { ComputeFixedHeight(); }
-  // Slot 10: sections of fixed height compute it from the base font size.
+  // Sections of fixed height compute it from the base font size.
   virtual void ComputeFixedHeight() {}
-  // Slot 11: the narrowest and widest the section can be laid out.
+  // The narrowest and widest the section can be laid out.
   virtual void WidthRange(Canvas& canvas, int& minWidth, int& maxWidth) { minWidth = maxWidth = 0; }
 
   // Called by the cell that appends the section, before slot 10: text

@@ -71,8 +71,13 @@ class TSectionList : public TCell {
                         bool& fromCache);
   Picture* GetBackgroundBitmap();
   // The background picture tiled over `clip` (paint coordinates), its
-  // tiles starting at x = xOrigin and at the document's top.
+  // tiles starting at x = xOrigin and at the document's top. The origin is
+  // kept for FillBackground.
   void DrawBackground(Canvas& canvas, const Rect& clip, int xOrigin);
+  // Fills `dest`, whose top-left corner lies at (x, y) of the paint, with
+  // what the page's background shows there: the background picture tiled
+  // as DrawBackground tiles it, else the background colour.
+  void FillBackground(Canvas& canvas, imaging::Bitmap32& dest, int x, int y);
 
   // The document's layout and paint: the timer is off throughout, and on
   // afterwards only when animated images exist; controls that were not
@@ -160,6 +165,7 @@ class TSectionList : public TCell {
   std::unique_ptr<ViewerTimer> timer_;
   TColor background_ = clWhite;
   int scrollOffset_ = 0;
+  int backgroundOriginX_ = 0;  // where the last paint's tiles began across
   std::vector<std::string> processErrors_;
   long sectionLayouts_ = 0;
 };

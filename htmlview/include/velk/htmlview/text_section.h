@@ -48,7 +48,7 @@ class TSection : public TSectionBase {
   ~TSection() override;
 
   // Operations the document builder uses.
-  // Slot 12: appends text. Past kMaxText characters nothing more is taken
+  // Appends text. Past kMaxText characters nothing more is taken
   // (checked before appending); a blank that would follow a blank, or open
   // a section that holds no text yet, is dropped.
   virtual void AppendText(std::string_view text);

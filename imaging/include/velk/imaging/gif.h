@@ -70,7 +70,8 @@ class GifImage {
 
   // Draws the current state stretched to (x, y, width, height). `background`
   // fills the merge buffer (of width x height, whose top-left lies at (x, y))
-  // when a transparent animation needs what lies behind it.
+  // when a transparent animation needs what lies behind it: at frame 1 and
+  // whenever the picture is drawn at another place.
   using BackgroundFill = std::function<void(Bitmap32& merge, int x, int y)>;
   void Draw(PixelCanvas& canvas, const BackgroundFill& background, int height, int width, int y, int x);
 
@@ -135,6 +136,7 @@ class GifImage {
   bool holdFirst_ = true, needsBackground_ = false;
   std::uint32_t lastTime_ = 0, interval_ = 0;
   Bitmap32 composed_, composedMask_, merge_, firstBitmap_, firstMask_;
+  int mergeX_ = 0, mergeY_ = 0;  // where the merge's background was taken
   Rect lastDrawn_;
 };
 

@@ -41,23 +41,32 @@ class WinViewerPlatform : public ViewerPlatform {
 };
 
 // A child window as a placed control (not owned: its parent frees it).
+// Its place and visibility are read from the window once; after that every
+// move and show goes through here, so they are known without asking the
+// window server; a move or show that changes nothing is not sent, and a
+// hidden window is moved with its next show.
 class WindowControl : public PlacedControl {
  public:
-  explicit WindowControl(HWND window) : window_(window) {}
+  explicit WindowControl(HWND window);
   HWND Handle() const { return window_; }
   void SetBounds(int left, int top, int width, int height) override;
-  int Left() const override { return Bounds().left; }
-  int Top() const override { return Bounds().top; }
-  int Width() const override { return Bounds().right - Bounds().left; }
-  int Height() const override { return Bounds().bottom - Bounds().top; }
+  int Left() const override { return bounds_.left; }
+  int Top() const override { return bounds_.top; }
+  int Width() const override { return bounds_.right - bounds_.left; }
+  int Height() const override { return bounds_.bottom - bounds_.top; }
   void SetVisible(bool visible) override;
-  bool Visible() const override;
+  bool Visible() const override { return visible_; }
   // The focus is in the window or in one of its children.
   bool Focused() const override;
 
  private:
-  RECT Bounds() const;  // in the parent's client coordinates
+  RECT ReadBounds() const;  // in the parent's client coordinates
   HWND window_;
+  RECT bounds_{};
+  // The size last asked for: a combo box keeps a height of its own.
+  int askedWidth_ = -1, askedHeight_ = -1;
+  bool visible_ = false;
+  bool movePending_ = false;  // hidden, and not yet where bounds_ says
 };
 
 }  // namespace velk::htmlview
