@@ -716,12 +716,12 @@ class BadEnd : public Build {
 };
 
 TEST_F(BadEnd, ACancelAtTheFirstFileInTheMiddleOrAfterTheLastTakesBackWhatTheRunMade) {
-  // The copy form's Cancel sets the archive's abort flag; after the last
+  // The copy form's Cancel stops the archive and the run; after the last
   // block nothing reads it but the end of the tree.
   const std::pair<const char*, TCustomInstallFile*> cases[] = {{"first", first}, {"middle", middle}, {"last", last}};
   for (const auto& [what, file] : cases) {
     log.clear();
-    file->OnAfterInstall = [](TCustomInstallFile&) { Kit().archive->Abort = true; };
+    file->OnAfterInstall = [](TCustomInstallFile&) { CancelRun(); };
     install->RunGuarded();
     file->OnAfterInstall = nullptr;
     ExpectAsBefore(what);

@@ -264,6 +264,24 @@ TEST_F(WindowsInstall, StoppedOrDamagedLargeEntryKeepsTheOlderFile) {
   EXPECT_EQ(FolderNames(base + "\\dest"), std::vector<std::string>{"dados.bin"});
 }
 
+// Why a file could not be made is read at the failing call: the throw that
+// reports it (and the cleanup on its way) may reset the thread's own code.
+TEST_F(WindowsInstall, AFailedCreateKeepsTheSystemsReasonOverTheThrow) {
+  FileSystem& files = NativeFileSystem();
+  Write(base + "\\held.txt", "x");
+  HANDLE held = CreateFileA((base + "\\held.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(files.Create(base + "\\held.txt"), nullptr);
+  try {
+    throw EQvrlCompress("Cannot create the file");
+  } catch (const EQvrlCompress&) {
+    EXPECT_EQ(files.LastFailure(), static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
+  }
+  CloseHandle(held);
+  EXPECT_EQ(files.CreateNew(base + "\\held.txt"), nullptr);
+  EXPECT_EQ(files.LastFailure(), static_cast<std::uint32_t>(ERROR_FILE_EXISTS));
+}
+
 TEST_F(WindowsInstall, SelfRegistrationRunsTheLibrarysEntryOrReportsItsAbsence) {
   TCustomInstallFile* server = CopyOf("reg_server.dll", "reg_server.dll", root);
   TCustomInstallFile* none = CopyOf("reg_none.dll", "reg_none.dll", root);

@@ -15,10 +15,12 @@ source "$here/tools/env.sh"
 source "$(dirname "$0")/kit_layout.sh"
 source "$(dirname "$0")/install_run.sh"
 own_prefix headless
-export VELK_PROBE=1 VELK_REBOOT_ANSWER=No
+export VELK_PROBE=1
+unset VELK_REBOOT_ANSWER
 parent="$C/Program Files/Marbeck"
 # The faults are taken off the machine whatever happens to the script.
 undo_faults() {
+  chattr -i "$parent/VelkE 300 Pro/Biblioteca" 2>/dev/null || true
   chattr -i "$parent" 2>/dev/null || true
   mountpoint -q "$parent" 2>/dev/null && umount "$parent"
   return 0
@@ -65,29 +67,44 @@ as_before() {
   done
   fail "$1 left: $(diff <(echo "$before") <(echo "$now") | grep '^[<>]' | tr '\n' ' ')"
 }
-# Starts setupwiz as the loader does (a new zov folder of %TEMP%) and waits
-# for its end, reading and answering each box it shows; sets status, boxes.
+# Starts setupwiz as the loader does (a new zov folder of %TEMP%), goes
+# through its first pages and waits for its end, reading and answering each
+# box it shows and each closing page; sets status, boxes (their texts) and
+# pages (the closing pages' captions, in the order seen).
 run_setupwiz() {
-  local name=zov$((RANDOM % 9000 + 1000)) i out pid
+  local name=zov$((RANDOM % 9000 + 1000)) i j out form caption pid
   mkdir -p "$temp_unix/$name"
   # Its date kept, as the loader sets it from the archive: each run finds
   # the one install record of this installer.
   cp -p "$C/setup/setupwiz.exe" "$temp_unix/$name/setupwiz.exe"
   wine "$temp_dir\\$name\\setupwiz.exe" -c '-esetup.exe' '-sC:\build' >/dev/null 2>&1 &
   pid=$!
-  boxes=
-  for ((i = 0; i < 900; i++)); do
+  for form in WelcomeForm LicenseForm ReadmeForm; do click "$form.ProceedBtn"; done
+  boxes= pages= seen=
+  for ((i = 0; i < 600; i++)); do
     kill -0 "$pid" 2>/dev/null || break
-    if ((i % 5 == 4)); then
-      out=$(answer setupwiz.exe box)
-      if [[ $out == open* ]]; then
-        boxes+="[$(cut -f4 <<<"$out")]"
-        wine "$probe" setupwiz.exe boxpress ok >/dev/null 2>&1 || true
-      fi
+    out=$(answer setupwiz.exe box)
+    if [[ $out == open* ]]; then
+      boxes+="[$(cut -f4 <<<"$out")]"
+      seen+="box "
+      wine "$probe" setupwiz.exe boxpress ok >/dev/null 2>&1 || true
+      continue
     fi
+    for form in BadInstallForm GoodInstallForm; do
+      [[ $(answer setupwiz.exe get "$form.FinishBtn" visible) == 1 ]] || continue
+      caption=$(answer setupwiz.exe get BaseFormContainer text)
+      pages+="[$caption]"
+      seen+="page "
+      wine "$probe" setupwiz.exe click "$form.FinishBtn" >/dev/null 2>&1 || true
+      # The page is gone before the next look, so one page counts once.
+      for ((j = 0; j < 100; j++)); do
+        [[ $(answer setupwiz.exe get BaseFormContainer text) == "$caption" ]] || break
+        sleep 0.1
+      done
+    done
     sleep 0.1
   done
-  kill -0 "$pid" 2>/dev/null && fail "setupwiz did not end within 90 s"
+  kill -0 "$pid" 2>/dev/null && fail "setupwiz did not end within its time"
   status=0
   wait "$pid" || status=$?
 }
@@ -96,8 +113,11 @@ fault() {
   local what=$1
   run_setupwiz
   ((status != 0)) || fail "$what: the run ended with status 0"
+  # One ending, the failure page, and the cause (if any) before it.
+  [[ $pages == "[Instalação Incompleta]" ]] || fail "$what: the closing pages were ${pages:-none}"
+  [[ -z $boxes || $seen == "box page " ]] || fail "$what: the cause came after the page ($seen)"
   as_before "$what"
-  echo "$what: status $status; the user saw: ${boxes:-no box}"
+  echo "$what: status $status; the user saw: ${boxes:-no box} then the page $pages"
 }
 
 for at in 1 20 last; do VELK_SETUP_STOP=cancel:$at fault "cancel after file $at"; done
@@ -112,6 +132,21 @@ fault "read-only destination"
 [[ $boxes == *"VelkE 300 Pro\\"*"pasta não pôde ser criada"* ]] ||
   fail "read-only destination: the box names no file or no reason: $boxes"
 chattr -i "$parent"
+
+# The program folder there already, its first file's folder read-only: that
+# file can't be made, and the box says why (the system's reason, read where
+# the call failed).
+# (Its first file goes to Biblioteca.)
+library="$parent/VelkE 300 Pro/Biblioteca"
+mkdir -p "$library"
+chattr +i "$library" || fail "could not make $library immutable"
+before=$(machine)
+fault "read-only program folder"
+chattr -i "$library"
+[[ $boxes == *"Biblioteca\\leiame.rtf: "*"somente leitura"* ]] ||
+  fail "read-only program folder: the box names no file or no reason: $boxes"
+rm -r "$parent/VelkE 300 Pro"
+before=$(machine)
 
 # A killed run leaves its files and note; the next run (cancelled) takes both back.
 VELK_SETUP_STOP=kill:20 run_setupwiz

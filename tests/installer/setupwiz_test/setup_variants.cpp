@@ -114,7 +114,7 @@ void AddStop(const std::string& stop) {
     files.Item(i)->OnAfterInstall = [kill](TCustomInstallFile&) {
       if (++installed != wanted) return;
       if (kill) TerminateProcess(GetCurrentProcess(), 9);
-      Kit().archive->Abort = true;
+      CancelRun();
     };
 }
 

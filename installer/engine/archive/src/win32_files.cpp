@@ -82,13 +82,15 @@ class Win32FileSystem : public FileSystem {
     return Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
   }
   std::unique_ptr<ArchiveFile> Create(const std::string& path) override {
-    return Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+    return Noted(Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS));
   }
   std::unique_ptr<ArchiveFile> CreateNew(const std::string& path) override {
-    return Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
+    return Noted(Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW));
   }
   bool Replace(const std::string& from, const std::string& to) override {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const bool moved = MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!moved) lastFailure_ = GetLastError();
+    return moved;
   }
   bool SameFile(const std::string& a, const std::string& b) override {
     BY_HANDLE_FILE_INFORMATION ia, ib;
@@ -150,6 +152,14 @@ class Win32FileSystem : public FileSystem {
     return ok != 0;
   }
   char Separator() const override { return '\\'; }
+  std::uint32_t LastFailure() const override { return lastFailure_; }
+
+ private:
+  std::unique_ptr<ArchiveFile> Noted(std::unique_ptr<ArchiveFile> file) {
+    if (!file) lastFailure_ = GetLastError();  // nothing has run since the failing call
+    return file;
+  }
+  DWORD lastFailure_ = 0;
 };
 
 }  // namespace

@@ -193,6 +193,7 @@ void TCustomInstall::Run() {
   if (useLoadingProgram_ && !switches_.Has(Switch::LoaderFolder)) throw IEInstall(messages::kLoadingProgramPathMissing);
   journal_.reset();
   Kit().archive->Abort = false;
+  Kit().runStopped = false;
   FindInstallRecord(true);
   UndoEarlierRun();
   ClearUnfinishedList(host_.Registry(), Kit().installRecordKey);
@@ -254,7 +255,7 @@ void TCustomInstall::InstallTreeAndPasses() {
   TFileContainer::Process();
   // A cancel on the copy form after the last block has nothing left to
   // stop: it still ends the run as cancelled.
-  if (Kit().archive->Abort) throw EAIUserAbort();
+  if (Kit().runStopped) throw EAIUserAbort();
   RunPass(2750, "Installing ODBC drivers...");
   RunPass(2875, "Installing ODBC sources...");
   RunPass(3000, "Installing Borland Database Engine aliases...");
@@ -417,8 +418,10 @@ void TCustomInstall::HandleRunError(const std::exception& error) noexcept {
     }
     running_ = false;
     aborted_ = true;
-    // Reached from a window while the engine copies: it stops at its next block.
+    // Reached from a window while the engine copies: it stops at its next
+    // block, and the tree at its next file.
     Kit().archive->Abort = true;
+    Kit().runStopped = true;
     const bool cancelled = dynamic_cast<const EAIUserAbort*>(&error) != nullptr;
     exitCode_ = cancelled ? 2 : 1;
     // The cause first, then the failure page: the user reads why before "Terminar".

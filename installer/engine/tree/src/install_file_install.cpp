@@ -128,8 +128,8 @@ void TCustomInstallFile::ReplaceFileInUse() {
 
 void TCustomInstallFile::Extract() {
   // A Cancel on the copy form between two files: the next extraction would
-  // clear the flag before reading it.
-  if (Kit().archive->Abort) throw EAIUserAbort();
+  // clear the archive's flag before reading it.
+  if (Kit().runStopped) throw EAIUserAbort();
   std::string found;
   if (FindLocalFile(found)) LocalArchivePath = found;
   FetchNetArchive();
@@ -167,7 +167,6 @@ void TCustomInstallFile::Extract() {
     SendToContainer(info::kFileInstalled, this);
     TInstallContainer::Install();
   } catch (...) {
-    const std::uint32_t lastError = Machine().LastError();  // before anything else asks the system
     if (used->Abort && used != Kit().archive.get()) Kit().archive->Abort = true;
     EndStep(*used);
     // The user reads the real file and why, not the temporary name the
@@ -181,10 +180,7 @@ void TCustomInstallFile::Extract() {
     } catch (const EQvrlCompress& e) {
       const std::string created = Format(messages::kDestinationNotWritten, {std::string()});
       if (std::string_view(e.what()).substr(0, created.size()) != created) throw;
-      // The throw itself may have cleared the system's code (its thread
-      // storage lookup does so on Windows): a missing folder still says why.
-      const std::uint32_t why = lastError == 0 && !files.FolderExists(dest) ? 3 : lastError;
-      throw IECustomInstallFile(messages::kCannotWriteFile, {FullDestPath(), ReasonOf(why)});
+      throw IECustomInstallFile(messages::kCannotWriteFile, {FullDestPath(), ReasonOf(e.SystemError())});
     }
   }
   if (used->Abort && used != Kit().archive.get()) Kit().archive->Abort = true;

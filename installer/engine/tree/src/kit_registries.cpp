@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "velk/installer/exceptions.h"
+#include "velk/installer/qvrl_compress.h"
 
 namespace velk::installer {
 
@@ -43,6 +44,12 @@ KitRegistries& Kit() {
 }
 
 bool KitStarted() { return registries != nullptr; }
+
+void CancelRun() {
+  if (!registries) return;
+  registries->runStopped = true;
+  registries->archive->Abort = true;
+}
 
 KitModule::KitModule() {
   if (startCount++ == 0) registries = new KitRegistries();

@@ -129,7 +129,7 @@ TBaseDuringCopyForm::TBaseDuringCopyForm(ui::Component* owner) : TBaseQuorvelFor
 
 void TBaseDuringCopyForm::AbortCopy() {
   if (DriverConfirmsCancel()) {
-    if (KitStarted()) Kit().archive->Abort = true;
+    CancelRun();
     NetCancelRequested = true;
   }
   modalResult_ = mrAbort;

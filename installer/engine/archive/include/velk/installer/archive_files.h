@@ -61,6 +61,10 @@ class FileSystem {
   virtual bool SetFileDate(const std::string& path, double days) = 0;
   // The folder separator of the platform ("\" on Windows).
   virtual char Separator() const = 0;
+  // The system's code for why the last Create, CreateNew or Replace that
+  // failed did so (0 when unknown). Kept here because the thread's own code
+  // does not survive the cleanup and the throw that follow a failure.
+  virtual std::uint32_t LastFailure() const { return 0; }
 };
 
 // The platform's own files (POSIX on the host, Win32 under Windows).
@@ -94,6 +98,7 @@ class CappedFileSystem : public FileSystem {
   std::optional<double> FileDate(const std::string& path) override { return inner_.FileDate(path); }
   bool SetFileDate(const std::string& path, double days) override { return inner_.SetFileDate(path, days); }
   char Separator() const override { return inner_.Separator(); }
+  std::uint32_t LastFailure() const override { return inner_.LastFailure(); }
 
  private:
   FileSystem& inner_;

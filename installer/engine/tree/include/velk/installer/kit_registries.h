@@ -66,6 +66,10 @@ struct KitRegistries {
   std::unique_ptr<TQvrlCompress> archive = std::make_unique<TQvrlCompress>();  // the main archive
   UniqueIdTable uniqueIds;
   bool raiseRegistrationErrors = true;  // the driver clears it when a run starts
+  // The run is to stop at its next file: the user's Cancel on the copy form,
+  // or an error that ended the run from a window. The archive's Abort is no
+  // such sign, as a failed extraction sets it too. Cleared when a run starts.
+  bool runStopped = false;
   std::string installRecordKey;
   InstallDriver* driver = nullptr;
   TreeServices services;
@@ -74,6 +78,10 @@ struct KitRegistries {
 // The registries; raises std::logic_error when no KitModule lives.
 KitRegistries& Kit();
 bool KitStarted();
+
+// The user's Cancel during the copy: the archive stops at its next block
+// and the run at its next file.
+void CancelRun();
 
 class KitModule {
  public:
