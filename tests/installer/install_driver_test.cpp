@@ -781,6 +781,26 @@ TEST_F(BadEnd, TheNextRunTakesBackWhatAKilledRunLeft) {
   EXPECT_TRUE(fs::exists(temp / "zov" / "setupwiz.exe"));  // this run's own
 }
 
+// A second run while another lives (setup.exe started twice): it would
+// take the first one's note for a killed run's and remove its files.
+TEST_F(BadEnd, ASecondRunWhileOneIsAliveEndsAtOnceAndLeavesTheFirstOnesWork) {
+  fs::create_directories(temp / "dest" / "VelkE 300 Pro");
+  std::ofstream(temp / "dest" / "VelkE 300 Pro" / "velkapp.exe") << "metade";
+  RunJournal first;
+  first.files = {base + "\\dest\\VelkE 300 Pro\\velkapp.exe"};
+  first.folders = {base + "\\dest\\VelkE 300 Pro"};
+  const std::string key = FindInstallRecord(host.registry, host.program, true, 0, "");
+  SaveRunJournal(host.registry, key, first);
+  host.otherRunAlive = true;
+  Run();
+  EXPECT_EQ(Bytes(temp / "dest" / "VelkE 300 Pro" / "velkapp.exe"), "metade");
+  ASSERT_TRUE(LoadRunJournal(host.registry, key));
+  EXPECT_EQ(LoadRunJournal(host.registry, key)->files, first.files);
+  EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);  // no page, neither ending
+  EXPECT_EQ(host.log, (std::vector<std::string>{"maximize", std::string("error: ") + messages::kOtherRunAlive,
+                                                 "terminate 1"}));
+}
+
 TEST_F(Driver, AResumeWhoseFileDidNotTakeItsPlaceKeepsTheRecordAndSaysWhich) {
   std::ofstream(temp / "velkapp.exe") << "velho";
   std::ofstream(temp / "velkapp.1") << "novo";

@@ -175,7 +175,7 @@ TEST_F(ShippedTranslator, BothListsHoldTheAgreedGLIDs) {
   for (int g = 1; g <= 87; ++g)
     if (!(g == 35 || g == 36 || g == 50 || g == 73 || g == 74 || g == 77)) agreed.insert(g);
   // Our own lines for the engine's messages a user can meet.
-  for (int g = 100; g <= 115; ++g) agreed.insert(g);
+  for (int g = 100; g <= 116; ++g) agreed.insert(g);
   EXPECT_EQ(GLIDsOf(translator.lgEnglish()), agreed);
   EXPECT_EQ(GLIDsOf(translator.lgPortugese()), agreed);
   EXPECT_TRUE(translator.lgEnglish().MemoElements().empty());

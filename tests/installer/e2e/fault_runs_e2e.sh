@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # fault_runs_e2e.sh WORK SETUPWIZ_TEST LOADER VELKPROBE DADOS SHIP
 # First installs that end badly, on a clean machine (a Wine prefix of its
-# own under WORK): a cancel after the first file, in the middle and after the
-# last (setupwiz-test's VELK_SETUP_STOP, as the copy form's Cancel does), a
-# full disk (a small tmpfs over the product's parent folder), a read-only
-# destination (that folder immutable), a damaged download (the installer
-# inside setup.exe spoiled, through the loader) and a run killed in the
-# copy, taken back by the next run. Each must leave the files, the registry, the links, the install
-# record and %TEMP% as they were before it; each prints what the user saw.
+# own under WORK), each driven through the wizard's pages: a cancel after the
+# first file, in the middle and after the last (setupwiz-test's
+# VELK_SETUP_STOP, as the copy form's Cancel does), a full disk (a small tmpfs
+# over the product's parent folder), a read-only destination (that folder
+# immutable), a read-only program folder, a run killed in the copy (taken
+# back by the next run), setup.exe started twice, and a damaged download (the
+# installer inside setup.exe spoiled, through the loader). Each must leave the
+# files, the registry, the links, the install record and %TEMP% as they were
+# before it, end on one page, "Instalação Incompleta", with the cause shown
+# before it; each prints what the user saw.
 set -euo pipefail
 work=$1 setupwiz=$2 loader=$3 probe=$4 dados=$5 ship=$6
 here=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -71,14 +74,18 @@ as_before() {
 # through its first pages and waits for its end, reading and answering each
 # box it shows and each closing page; sets status, boxes (their texts) and
 # pages (the closing pages' captions, in the order seen).
-run_setupwiz() {
-  local name=zov$((RANDOM % 9000 + 1000)) i j out form caption pid
-  mkdir -p "$temp_unix/$name"
+start_setupwiz() {
+  zov=zov$((RANDOM % 9000 + 1000))
+  mkdir -p "$temp_unix/$zov"
   # Its date kept, as the loader sets it from the archive: each run finds
   # the one install record of this installer.
-  cp -p "$C/setup/setupwiz.exe" "$temp_unix/$name/setupwiz.exe"
-  wine "$temp_dir\\$name\\setupwiz.exe" -c '-esetup.exe' '-sC:\build' >/dev/null 2>&1 &
+  cp -p "$C/setup/setupwiz.exe" "$temp_unix/$zov/setupwiz.exe"
+  wine "$temp_dir\\$zov\\setupwiz.exe" -c '-esetup.exe' '-sC:\build' >"${1:-/dev/null}" 2>&1 &
   pid=$!
+}
+run_setupwiz() {
+  local i j out form caption
+  start_setupwiz
   for form in WelcomeForm LicenseForm ReadmeForm; do click "$form.ProceedBtn"; done
   boxes= pages= seen=
   for ((i = 0; i < 600; i++)); do
@@ -154,6 +161,34 @@ VELK_SETUP_STOP=kill:20 run_setupwiz
 [[ -d $parent/VelkE\ 300\ Pro ]] || fail "the killed run made nothing"
 [[ -n $(reg_export 'HKEY_LOCAL_MACHINE\Software\Quorvel') ]] || fail "the killed run left no record"
 VELK_SETUP_STOP=cancel:1 fault "the run after a killed one"
+
+# setup.exe started twice: while the first run waits on its welcome page,
+# the second ends at once with its box (read from Wine's trace of the window
+# texts: the probe answers for the first) and takes nothing of the first's.
+start_setupwiz
+first=$pid
+wait_visible WelcomeForm.ProceedBtn
+VELK_PROBE= WINEDEBUG=-all,+win start_setupwiz "$work/second.err"
+for ((i = 0; i < 300; i++)); do
+  grep -aq 'set_window_text L"Outra' "$work/second.err" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+box=$(grep -a -m1 'set_window_text L"Outra' "$work/second.err" |
+  python3 -c 'import re,sys; t=sys.stdin.read(); print(re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), t[t.find("L\"") + 2:].rstrip().rstrip("\"")))' || true)
+[[ $box == *"Outra instalação"* ]] || fail "a second run while one is alive: its box: ${box:-none}"
+kill "$pid" 2>/dev/null || true  # it waits on its box
+wait "$pid" 2>/dev/null || true
+rm -rf "${temp_unix:?}/$zov"
+[[ $(answer setupwiz.exe get BaseFormContainer text) == "Bem vindo!" ]] || fail "the first run did not stay on its page"
+wine "$probe" setupwiz.exe click WelcomeForm.CancelBtn >/dev/null 2>&1 || fail "could not cancel the first run"
+wait_visible BadInstallForm.FinishBtn
+wine "$probe" setupwiz.exe click BadInstallForm.FinishBtn >/dev/null 2>&1 || fail "could not end the first run"
+status=0
+wait "$first" || status=$?
+((status == 2)) || fail "the first run, cancelled, ended with status $status"
+as_before "two runs at once"
+echo "two runs at once: the second one's box: $box"
 
 # A damaged download: bytes of the installer inside setup.exe spoiled; the
 # loader's checked unpacking refuses it and takes back its zov folder. Its

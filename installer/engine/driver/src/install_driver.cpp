@@ -194,6 +194,17 @@ void TCustomInstall::Run() {
   journal_.reset();
   Kit().archive->Abort = false;
   Kit().runStopped = false;
+  // A second run of this installation while one is alive would take the
+  // first one's note for a killed run's and take back its files: it ends
+  // here, its own unpacked folder removed, the record left to the first.
+  if (!host_.LockRun(Information.ProductName)) {
+    running_ = false;
+    exitCode_ = 1;
+    host_.ShowError(TranslateText(messages::kOtherRunAlive));
+    WriteCleanupBatch();
+    ShutDownInstaller();
+    return;
+  }
   FindInstallRecord(true);
   UndoEarlierRun();
   ClearUnfinishedList(host_.Registry(), Kit().installRecordKey);

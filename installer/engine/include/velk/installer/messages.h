@@ -164,6 +164,8 @@ inline constexpr char kReasonFolderNotMade[] = "its folder could not be created"
 inline constexpr char kReasonSystemError[] = "the system reported error %d";
 inline constexpr char kWaitingFileNotInPlace[] =
     "The file %s could not take the place of %s. Restart Windows to finish the installation.";
+inline constexpr char kOtherRunAlive[] =
+    "Another installation of this program is running. Wait for it to end, then start this one again.";
 inline constexpr char kDestinationNotWritten[] =
     "Cannot create the file %s";
 inline constexpr char kCannotWriteUninstallRecord[] =

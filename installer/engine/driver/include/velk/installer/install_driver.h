@@ -96,6 +96,9 @@ class DriverHost {
   // Restarts Windows as the version kind allows; false when it could not.
   virtual bool RestartWindows(int versionKind) = 0;
   virtual void StartHiddenBatch(const std::string& path) = 0;
+  // Takes, for the rest of the process, the lock that one run of the named
+  // installation holds; false while another live process holds it.
+  virtual bool LockRun(const std::string& name) = 0;
 };
 
 class TCustomInstall : public TFileContainer, public InstallDriver {
