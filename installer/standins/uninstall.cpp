@@ -147,7 +147,31 @@ void RemoveRegistryEntries(const std::string& record) {
     if (RegOpenKeyExA(root, key.c_str(), 0, KEY_SET_VALUE, &handle) != ERROR_SUCCESS) continue;
     for (const std::string& name : ValueNames(HKEY_LOCAL_MACHINE, entry + "\\Entries")) RegDeleteValueA(handle, name.c_str());
     RegCloseKey(handle);
-    if (KeyIsEmpty(root, key)) RegDeleteKeyA(root, key.c_str());
+    // The key goes when empty, and so do the parents left empty by it (the
+    // product's and the maker's keys), never a root's first level.
+    while (std::count(key.begin(), key.end(), '\\') >= 1 && KeyIsEmpty(root, key)) {
+      RegDeleteKeyA(root, key.c_str());
+      key = key.substr(0, key.find_last_of('\\'));
+    }
+  }
+}
+
+// Subfolders left empty under a folder of the product (the program's own
+// "Dados\temp" among them) go; anything holding a file stays.
+void RemoveEmptySubfolders(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return;
+  std::vector<std::string> subfolders;
+  do {
+    const std::string name = found.cFileName;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
+      subfolders.push_back(folder + "\\" + name);
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+  for (const std::string& sub : subfolders) {
+    RemoveEmptySubfolders(sub);
+    RemoveDirectoryA(sub.c_str());  // only when empty
   }
 }
 
@@ -190,6 +214,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   std::set<std::string> folders;
   RemoveFiles(record, folders);
   RemoveRegistryEntries(record);
+  for (const std::string& folder : folders) RemoveEmptySubfolders(folder);
   RemoveEmptyFolders(folders);
   DeleteTree(HKEY_LOCAL_MACHINE, record);
   return 0;

@@ -112,8 +112,9 @@ void SetFileDate(HANDLE file, double file_date) {
     SetFileTime(file, nullptr, nullptr, &utc);
 }
 
+// `made` gets each file as it is created, so a failure can take them back.
 void Unpack(archive::ByteSource& source, const std::vector<Entry>& entries, const std::string& folder,
-            ProgressWindow* window) {
+            ProgressWindow* window, std::vector<std::string>& made) {
   Progress progress(entries);
   for (const Entry& entry : entries) {
     const std::string path = folder + "\\" + entry.name;
@@ -121,6 +122,7 @@ void Unpack(archive::ByteSource& source, const std::vector<Entry>& entries, cons
     // than letting a later entry replace an earlier one.
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw LoaderError(text::CannotCreate(path));
+    made.push_back(path);
     const auto close = OnScopeExit([file] { CloseHandle(file); });
     UnpackEntry(
         source, entry, path,
@@ -203,16 +205,23 @@ int Run(HINSTANCE instance, std::unique_ptr<ProgressWindow>& window) {
   ArchiveWindow source(*file, where.first, where.size);
 
   const std::string target = MakeTargetFolder();
-  // Removes the folder again when a failure leaves it empty (a folder with
-  // files is not removed: unpacked files stay for the user to see).
-  const auto drop_empty = OnScopeExit([&target] { RemoveDirectoryA(target.c_str()); });
+  // A failure takes back what this run unpacked and its folder: a damaged
+  // or partial installer is of no use, and every attempt would leave one.
+  std::vector<std::string> made;
+  bool started = false;
+  const auto take_back = OnScopeExit([&] {
+    if (started) return;
+    for (const std::string& path : made) DeleteFileA(path.c_str());
+    RemoveDirectoryA(target.c_str());  // only when empty (never the temporary folder itself, which is not)
+  });
   if (const auto problem = FreeSpaceProblem(FreeBytes(target), target)) throw LoaderError(*problem);
   const std::vector<Entry> entries = ReadEntries(source);
-  Unpack(source, entries, target, window.get());
+  Unpack(source, entries, target, window.get(), made);
 
   const std::string installer = target + "\\" + entries.front().name;
   if (!Exists(installer)) throw LoaderError(text::InstallerMissing(installer));
   Start(installer, BuildCommand({installer, name, folder, self_extracting, parameters}));
+  started = true;
   return 0;
 }
 

@@ -55,6 +55,7 @@ class FakeHost : public DriverHost {
   bool rebootAnswer = false;
   bool restartWorks = false;
   bool okCancelAnswer = true;
+  bool otherRunAlive = false;  // another process holds the run's lock
   // What the user does before answering a question (e.g. changes the disk).
   std::function<void(const std::string& question)> beforeAnswer;
   std::function<void()> activate;
@@ -100,6 +101,7 @@ class FakeHost : public DriverHost {
     return restartWorks;
   }
   void StartHiddenBatch(const std::string& path) override { log.push_back("batch " + path); }
+  bool LockRun(const std::string&) override { return !otherRunAlive; }
 };
 
 }  // namespace velk::installer::testing

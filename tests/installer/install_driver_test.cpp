@@ -707,4 +707,153 @@ TEST_F(Build, WithoutTheEngineLibraryTheRunEndsBadWithItsWholeText) {
   config.Free(engine);
 }
 
+// A run that ends badly: what it made goes, what was there stays. The
+// product folder's parent existed; the program folder and its files did not.
+class BadEnd : public Build {
+ protected:
+  TCustomInstallFile *first = nullptr, *middle = nullptr, *last = nullptr;
+  void SetUp() override {
+    Build::SetUp();
+    auto* dir = Directory("Programa");
+    dir->SetDestDir("\\VelkE 300 Pro");
+    first = File("velkapp.exe", dir, std::string(9000, 'v'));
+    middle = File("velk.ini", dir, "[Versao]");
+    last = File("leia.txt", dir, "leia");
+    config.EndLoading();
+    install->BuildSetupFiles(host.program.path, base + "\\out", true);
+    fs::create_directories(temp / "dest");
+    std::ofstream(temp / "dest" / "outro.txt") << "de antes";
+    host.commandLine = "setupwiz.exe -c \"-esetup.exe\" \"-s" + base + "\\out\"";
+    grab->OnCall = [this](TInstallContainer*, int code, TKitObject*) {
+      if (kRunCodes.count(code)) log.push_back(std::to_string(code));
+      if (code == -994) host.log.push_back("bad page");
+    };
+  }
+  void Run() {
+    install->StartMode();
+    host.activate();
+  }
+  // The machine as before the run: the program folder gone, the file that
+  // was there untouched, no record; and one ending, the bad one.
+  void ExpectAsBefore(const std::string& what) {
+    EXPECT_FALSE(fs::exists(temp / "dest" / "VelkE 300 Pro")) << what;
+    EXPECT_EQ(Bytes(temp / "dest" / "outro.txt"), "de antes") << what;
+    EXPECT_FALSE(RecordsLeft()) << what;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "-994"), 1) << what;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "-995"), 0) << what;
+  }
+};
+
+TEST_F(BadEnd, ACancelAtTheFirstFileInTheMiddleOrAfterTheLastTakesBackWhatTheRunMade) {
+  // The copy form's Cancel stops the archive and the run; after the last
+  // block nothing reads it but the end of the tree.
+  const std::pair<const char*, TCustomInstallFile*> cases[] = {{"first", first}, {"middle", middle}, {"last", last}};
+  for (const auto& [what, file] : cases) {
+    log.clear();
+    file->OnAfterInstall = [](TCustomInstallFile&) { CancelRun(); };
+    install->RunGuarded();
+    file->OnAfterInstall = nullptr;
+    ExpectAsBefore(what);
+    EXPECT_EQ(host.terminated, 2) << what;
+    host.terminated = -1;
+  }
+}
+
+TEST_F(BadEnd, AnErrorIsShownInPortugueseBeforeTheFailurePageAndTheRunIsTakenBack) {
+  middle->OnAfterInstall = [](TCustomInstallFile&) { throw EqcDiskFull("The disk is full"); };
+  Translator translator;
+  for (TQvrlLanguage language : {qlEnglish, qlPortugese})
+    translator.Language(language).Strings().LoadFromFile(std::string(VELK_TRANSLATOR_TEXTS_DIR) + "/" +
+                                                         translator.Language(language).FileName());
+  translator.SetTranslateIntoLanguage(qlPortugese);
+  Run();
+  ExpectAsBefore("disk full");
+  // The real file is named, and why it could not be written.
+  const auto error = std::find(host.log.begin(), host.log.end(),
+                               "error: Não foi possível gravar o arquivo " + base +
+                                   "\\dest\\VelkE 300 Pro\\velk.ini: não há espaço suficiente no disco.");
+  ASSERT_NE(error, host.log.end()) << ::testing::PrintToString(host.log);
+  EXPECT_LT(error, std::find(host.log.begin(), host.log.end(), "bad page"));
+}
+
+TEST_F(BadEnd, AnErrorThatAWindowReportsMidRunEndsItOnceAndNeverAsAGoodInstall) {
+  // The application's handler reaches the driver from inside the copy's
+  // message loop while the tree goes on.
+  middle->OnAfterInstall = [this](TCustomInstallFile&) { install->HandleRunError(EAIUserAbort()); };
+  Run();
+  ExpectAsBefore("from a window");
+}
+
+TEST_F(BadEnd, TheNextRunTakesBackWhatAKilledRunLeft) {
+  // A run killed in the copy leaves its note in the record, a file, its
+  // folder and a staged temporary file.
+  fs::create_directories(temp / "dest" / "VelkE 300 Pro");
+  std::ofstream(temp / "dest" / "VelkE 300 Pro" / "velkapp.exe") << "metade";
+  std::ofstream(temp / "dest" / "VelkE 300 Pro" / "~qv1a2b.tmp") << "metade";
+  RunJournal killed;
+  killed.files = {base + "\\dest\\VelkE 300 Pro\\velkapp.exe"};
+  killed.folders = {base + "\\dest\\VelkE 300 Pro"};
+  killed.writtenFolders = {base + "\\dest\\VelkE 300 Pro"};
+  // and the folder the loader unpacked its installer into.
+  fs::create_directories(temp / "temp" / "zov1234");
+  std::ofstream(temp / "temp" / "zov1234" / "setupwiz.exe") << "W";
+  killed.unpackFolder = base + "\\temp\\zov1234";
+  SaveRunJournal(host.registry, FindInstallRecord(host.registry, host.program, true, 0, ""), killed);
+  // The next run, cancelled on its welcome page, clears them first.
+  grab->OnCall = [this](TInstallContainer*, int code, TKitObject*) {
+    if (kRunCodes.count(code)) log.push_back(std::to_string(code));
+    if (code == -982) throw EAIUserAbort();
+  };
+  Run();
+  ExpectAsBefore("after a killed run");
+  EXPECT_FALSE(fs::exists(temp / "temp" / "zov1234"));
+  EXPECT_TRUE(fs::exists(temp / "zov" / "setupwiz.exe"));  // this run's own
+}
+
+// A second run while another lives (setup.exe started twice): it would
+// take the first one's note for a killed run's and remove its files.
+TEST_F(BadEnd, ASecondRunWhileOneIsAliveEndsAtOnceAndLeavesTheFirstOnesWork) {
+  fs::create_directories(temp / "dest" / "VelkE 300 Pro");
+  std::ofstream(temp / "dest" / "VelkE 300 Pro" / "velkapp.exe") << "metade";
+  RunJournal first;
+  first.files = {base + "\\dest\\VelkE 300 Pro\\velkapp.exe"};
+  first.folders = {base + "\\dest\\VelkE 300 Pro"};
+  const std::string key = FindInstallRecord(host.registry, host.program, true, 0, "");
+  SaveRunJournal(host.registry, key, first);
+  host.otherRunAlive = true;
+  Run();
+  EXPECT_EQ(Bytes(temp / "dest" / "VelkE 300 Pro" / "velkapp.exe"), "metade");
+  ASSERT_TRUE(LoadRunJournal(host.registry, key));
+  EXPECT_EQ(LoadRunJournal(host.registry, key)->files, first.files);
+  EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);  // no page, neither ending
+  EXPECT_EQ(host.log, (std::vector<std::string>{"maximize", std::string("error: ") + messages::kOtherRunAlive,
+                                                 "terminate 1"}));
+}
+
+TEST_F(Driver, AResumeWhoseFileDidNotTakeItsPlaceKeepsTheRecordAndSaysWhich) {
+  std::ofstream(temp / "velkapp.exe") << "velho";
+  std::ofstream(temp / "velkapp.1") << "novo";
+  files.locked.insert(base + "\\velkapp.exe");  // still held
+  const std::string key = FindInstallRecord(host.registry, host.program, true, 0, "");
+  AddUnfinishedEntry(host.registry, key, "ifvelkappexe", 0);
+  host.registry.WriteString(key + "\\ifvelkappexe", kWaitingValue, base + "\\velkapp.1");
+  host.registry.WriteString(key + "\\ifvelkappexe", kWaitingDestinationValue, base + "\\velkapp.exe");
+  Start("-r \"-s" + base + "\\build\" -c");
+  EXPECT_TRUE(Logged("error: The file " + base + "\\velkapp.1 could not take the place of " + base +
+                     "\\velkapp.exe. Restart Windows to finish the installation."));
+  EXPECT_TRUE(log.empty());  // no good page
+  EXPECT_EQ(ReadUnfinishedList(host.registry, key), std::vector<std::string>{"ifvelkappexe;0"});
+  EXPECT_TRUE(host.registry.ReadString(kRunOnceKeyPath, "QuorvelUnfinished"));
+  EXPECT_EQ(host.terminated, 1);
+
+  // Once the old file is free, the next resume puts it in place and ends well.
+  files.locked.clear();
+  host.log.clear();
+  host.terminated = -1;
+  install->FinishUnfinished();
+  EXPECT_EQ(velk::test::FileBytes((temp / "velkapp.exe").string()).value_or(""), "novo");
+  EXPECT_EQ(log, (std::vector<std::string>{"-995", "-979"}));
+  EXPECT_FALSE(RecordsLeft());
+}
+
 }  // namespace

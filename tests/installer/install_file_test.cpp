@@ -478,6 +478,29 @@ TEST_F(InstallFiles, WebDistributionInstallsFromTheDownloadedArchive) {
   EXPECT_EQ(f->GetArchivePath(), base + "\\build\\setup.1");  // outside the install, the built one
 }
 
+// A destination where no file can be made: the user reads the real file
+// and why, from the system's code for the call that failed (the throw and
+// the cleanup after it may clear the thread's own code).
+TEST_F(InstallFiles, AFileThatCannotBeWrittenIsNamedWithWhy) {
+  TCustomInstallFile* f = File("leiame.txt", "leia");
+  Build();
+  const std::pair<std::uint32_t, const char*> cases[] = {{5, messages::kReasonAccessDenied},
+                                                         {32, messages::kReasonInUse},
+                                                         {112, messages::kReasonNoSpace},
+                                                         {3, messages::kReasonFolderNotMade},
+                                                         {1117, "the system reported error 1117"}};
+  for (const auto& [code, reason] : cases) {
+    files.refusing[base + "\\dest"] = code;
+    try {
+      f->Process();
+      ADD_FAILURE() << code;
+    } catch (const IECustomInstallFile& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot write the file " + Dest("leiame.txt") + ": " + reason);
+    }
+  }
+  EXPECT_TRUE(DestFolder().empty());
+}
+
 TEST_F(InstallFiles, UninstallRecordCountsEntriesAndGivesUpAfterAHundredKeys) {
   TCustomInstallFile* a = File("a.txt", "a");
   TCustomInstallFile* b = File("b.txt", "b");

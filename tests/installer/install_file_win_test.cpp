@@ -264,6 +264,27 @@ TEST_F(WindowsInstall, StoppedOrDamagedLargeEntryKeepsTheOlderFile) {
   EXPECT_EQ(FolderNames(base + "\\dest"), std::vector<std::string>{"dados.bin"});
 }
 
+// Why a file could not be made is the code of the call that failed: the
+// cleanup and the unwinding before the report ask the system more, and the
+// thread's own code does not survive them (the user read "erro 0").
+TEST_F(WindowsInstall, AFailedCreateKeepsTheSystemsReasonOverTheCleanup) {
+  FileSystem& files = NativeFileSystem();
+  Write(base + "\\held.txt", "x");
+  HANDLE held = CreateFileA((base + "\\held.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(files.Create(base + "\\held.txt"), nullptr);
+  try {
+    EXPECT_FALSE(files.Exists(base + "\\~qv0000.tmp"));  // the cleanup's look for its temporary file
+    SetLastError(0);
+    throw EQvrlCompress("Cannot create the file");
+  } catch (const EQvrlCompress&) {
+    EXPECT_EQ(files.LastFailure(), static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
+  }
+  CloseHandle(held);
+  EXPECT_EQ(files.CreateNew(base + "\\held.txt"), nullptr);
+  EXPECT_EQ(files.LastFailure(), static_cast<std::uint32_t>(ERROR_FILE_EXISTS));
+}
+
 TEST_F(WindowsInstall, SelfRegistrationRunsTheLibrarysEntryOrReportsItsAbsence) {
   TCustomInstallFile* server = CopyOf("reg_server.dll", "reg_server.dll", root);
   TCustomInstallFile* none = CopyOf("reg_none.dll", "reg_none.dll", root);

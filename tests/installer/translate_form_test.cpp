@@ -305,8 +305,8 @@ TEST(Translators, SetupwizCarriesTheStrings) {
   Translator translator;
   EXPECT_EQ(LoadTranslatorTexts(translator, module), 2);
   FreeLibrary(module);
-  EXPECT_EQ(translator.lgPortugese().StringElements().size(), 81u);
-  EXPECT_EQ(translator.lgEnglish().StringElements().size(), 81u);
+  EXPECT_EQ(translator.lgPortugese().StringElements().size(), 98u);
+  EXPECT_EQ(translator.lgEnglish().StringElements().size(), 98u);
   translator.SetTranslateIntoLanguage(qlPortugese);
   EXPECT_EQ(translator.TranslateByText(qlEnglish, "Reboot windows"), "Reiniciar o Windows");
 }

@@ -174,11 +174,32 @@ TEST_F(ShippedTranslator, BothListsHoldTheAgreedGLIDs) {
   std::set<int> agreed;
   for (int g = 1; g <= 87; ++g)
     if (!(g == 35 || g == 36 || g == 50 || g == 73 || g == 74 || g == 77)) agreed.insert(g);
+  // Our own lines for the engine's messages a user can meet.
+  for (int g = 100; g <= 116; ++g) agreed.insert(g);
   EXPECT_EQ(GLIDsOf(translator.lgEnglish()), agreed);
   EXPECT_EQ(GLIDsOf(translator.lgPortugese()), agreed);
   EXPECT_TRUE(translator.lgEnglish().MemoElements().empty());
   const auto& english = translator.lgEnglish().Strings().Lines();
   EXPECT_GE(std::count_if(english.begin(), english.end(), [](const std::string& l) { return !l.empty() && l[0] == '*'; }), 17);
+}
+
+// The engine's errors arrive formatted in English: the user reads them in
+// Portuguese, with the same file names, or inside the listed lead.
+TEST_F(ShippedTranslator, EngineMessagesReachTheUserInPortuguese) {
+  const struct {
+    const char* message;
+    const char* expected;
+  } cases[] = {
+      {"The disk is full", "O disco está cheio. Libere espaço no disco e rode a instalação novamente."},
+      {"The file <C:\\a\\velkapp.exe> was not found in the archive <C:\\Download\\setup.exe>",
+       "O arquivo C:\\a\\velkapp.exe não foi encontrado no arquivo de instalação C:\\Download\\setup.exe, que está "
+       "danificado ou incompleto. Baixe-o novamente."},
+      {"Could not read the file headers for the compressed file. The Archive file could possible be corrupt",
+       "O arquivo de instalação está danificado ou incompleto. Baixe-o novamente."},
+      {"Cannot write the file C:\\P\\leiame.txt: x: y", "Não foi possível gravar o arquivo C:\\P\\leiame.txt: x: y."},
+      {"Something new", "A instalação não pôde continuar: Something new"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateMessage(c.message), c.expected) << c.message;
 }
 
 TEST_F(ShippedTranslator, TranslatesEnglishTextsIntoPortuguese) {

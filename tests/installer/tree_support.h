@@ -67,7 +67,12 @@ class BackslashFiles : public FileSystem {
   std::unique_ptr<ArchiveFile> Create(const std::string& p) override {
     return Locked(p) ? nullptr : Touch(native.Create(Host(p)));
   }
-  std::unique_ptr<ArchiveFile> CreateNew(const std::string& p) override { return Touch(native.CreateNew(Host(p))); }
+  std::unique_ptr<ArchiveFile> CreateNew(const std::string& p) override {
+    const auto refused = refusing.find(p.substr(0, p.find_last_of('\\')));
+    if (refused == refusing.end()) return Touch(native.CreateNew(Host(p)));
+    failure = refused->second;
+    return nullptr;
+  }
   bool Replace(const std::string& a, const std::string& b) override {
     return !Locked(b) && native.Replace(Host(a), Host(b));
   }
@@ -78,11 +83,20 @@ class BackslashFiles : public FileSystem {
     removed.push_back(p);
     return !Locked(p) && native.Remove(Host(p));
   }
+  bool RemoveEmptyFolder(const std::string& p) override { return native.RemoveEmptyFolder(Host(p)); }
+  bool FolderExists(const std::string& p) override { return native.FolderExists(Host(p)); }
+  std::vector<std::string> Entries(const std::string& p, const std::string& pattern) override {
+    return native.Entries(Host(p), pattern);
+  }
   std::optional<double> FileDate(const std::string& p) override { return native.FileDate(Host(p)); }
   bool SetFileDate(const std::string& p, double d) override { return native.SetFileDate(Host(p), d); }
   char Separator() const override { return '\\'; }
+  std::uint32_t LastFailure() const override { return failure; }
 
   FileSystem& native = NativeFileSystem();
+  // Folders in which no file can be made, with the system's code for why.
+  std::map<std::string, std::uint32_t> refusing;
+  std::uint32_t failure = 0;
   int touched = 0;
   std::vector<std::string> removed;
   std::set<std::string> locked;

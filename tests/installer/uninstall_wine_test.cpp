@@ -94,4 +94,45 @@ TEST_F(Uninstaller, RemovesWhatTheRecordListsButTheUsersTables) {
   EXPECT_EQ(Run("/y " + product), 2);  // nothing recorded any more
 }
 
+TEST_F(Uninstaller, RemovesTheKeysAndSubfoldersItLeavesEmptyAndNothingThatHoldsMore) {
+  // The product's key under the maker's, which held nothing else; a second
+  // product's key under another maker keeps that maker's key.
+  const std::string product1 = userKey + "\\Velk Eletronica Pro\\3.00";
+  const std::string product2 = userKey + "Outro\\Velk Eletronica Pro\\3.00";
+  WriteRegString(hkLocalMachine, product1, "Program Files", base);
+  WriteRegString(hkLocalMachine, product2, "Program Files", base);
+  WriteRegString(hkLocalMachine, userKey + "Outro\\Outro Programa", "Pasta", base);
+  const std::string app = Make("Prog\\velkapp.exe");
+  Make("Prog\\Dados\\Reparos.db");
+  fs::create_directories(temp / "Prog" / "Dados" / "temp");  // the program's own, left empty
+  fs::create_directories(temp / "Prog" / "Help" / "Imagens");
+  WriteRegString(hkLocalMachine, record, "DisplayName", product);
+  WriteRegString(hkLocalMachine, record + "\\Files", "Entries", "1");
+  WriteRegString(hkLocalMachine, record + "\\Files", "File1", app);
+  WriteRegString(hkLocalMachine, record + "\\RegistryKeys", "Entries", "2");
+  int n = 0;
+  for (const std::string& key : {product1, product2}) {
+    const std::string entry = record + "\\RegistryKeys\\RegistryKey" + std::to_string(++n);
+    WriteRegString(hkLocalMachine, entry, "Key", key);
+    WriteRegInteger(hkLocalMachine, entry, "Root", 4);
+    WriteRegString(hkLocalMachine, entry + "\\Entries", "Program Files", base);
+  }
+  auto keyExists = [](const std::string& key) {
+    HKEY handle;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.substr(1).c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+    RegCloseKey(handle);
+    return true;
+  };
+
+  EXPECT_EQ(Run("/y " + product), 0);
+  EXPECT_FALSE(keyExists(userKey));  // the maker's key, left empty
+  EXPECT_FALSE(keyExists(userKey + "Outro\\Velk Eletronica Pro"));
+  EXPECT_EQ(ReadRegString(hkLocalMachine, userKey + "Outro\\Outro Programa", "Pasta", "<none>"), base);
+  EXPECT_TRUE(keyExists("\\Software"));
+  EXPECT_FALSE(fs::exists(temp / "Prog" / "Dados" / "temp"));
+  EXPECT_FALSE(fs::exists(temp / "Prog" / "Help"));
+  EXPECT_TRUE(fs::exists(temp / "Prog" / "Dados" / "Reparos.db"));  // the user's table, and so its folder
+  DeleteRegKeyTree(hkLocalMachine, userKey + "Outro");
+}
+
 }  // namespace

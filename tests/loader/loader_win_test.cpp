@@ -517,6 +517,8 @@ TEST(LoaderProgram, ADamagedEntryStopsBeforeTheInstallerStarts) {
     ASSERT_EQ(run.Start(folder + "\\setup.exe", {"*QUIET"}), "");
     EXPECT_NE(run.Finish(), 0u) << what;
     EXPECT_EQ(run.Boxes(), std::vector<std::string>{velk::loader::text::EntryDamaged("dados.bin")}) << what;
+    // Neither the partial files nor their folder stay in TEMP.
+    EXPECT_TRUE(run.TempNames().empty()) << what;
     EXPECT_FALSE(run.RecorderStarted()) << what;
   }
 }
@@ -532,6 +534,7 @@ TEST(LoaderProgram, ANameMetTwiceIsNotReplaced) {
   EXPECT_EQ(run.Boxes()[0].rfind(prefix, 0), 0u) << run.Boxes()[0];
   EXPECT_TRUE(PathOnOneLine(run.Boxes()[0], run.BrokenLinesOfBoxes()[0], run.TempDir()));
   EXPECT_EQ(run.Boxes()[0].substr(run.Boxes()[0].size() - 13), "\\RECORDER.EXE") << run.Boxes()[0];
+  EXPECT_TRUE(run.TempNames().empty());
   EXPECT_FALSE(run.RecorderStarted());
 }
 

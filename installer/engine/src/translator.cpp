@@ -1,5 +1,9 @@
 #include "velk/installer/translator.h"
 
+#include <cctype>
+
+#include "velk/text_case.h"
+
 namespace velk::installer {
 
 Translator* Translator::global_ = nullptr;
@@ -77,6 +81,70 @@ std::vector<std::string> Translator::TranslateLines(TQvrlLanguage source, const 
 TQvrlLanguage Translator::TranslatedLanguage(TQvrlLanguage source) {
   TLanguage* to = TargetLanguage();
   return to && to->Strings().Count() > 0 ? target_ : source;
+}
+
+namespace {
+
+// The arguments of `message` when it is `format` filled in ("%s" and "%d"
+// each take a run of characters, "%%" stands for "%"); nothing otherwise.
+// A small backtracking match: the texts are short and few.
+bool MatchFormat(std::string_view format, std::string_view message, std::vector<std::string>& arguments) {
+  if (format.empty()) return message.empty();
+  if (format.size() >= 2 && format[0] == '%' && (format[1] == 's' || format[1] == 'd')) {
+    for (std::size_t n = format[1] == 'd' ? 1 : 0; n <= message.size(); ++n) {
+      if (format[1] == 'd' && !(std::isdigit(static_cast<unsigned char>(message[n - 1])) || (n == 1 && message[0] == '-')))
+        break;
+      arguments.emplace_back(message.substr(0, n));
+      if (MatchFormat(format.substr(2), message.substr(n), arguments)) return true;
+      arguments.pop_back();
+    }
+    return false;
+  }
+  const std::size_t step = format.size() >= 2 && format[0] == '%' && format[1] == '%' ? 2 : 1;
+  if (message.empty() || message[0] != format[step - 1]) return false;
+  return MatchFormat(format.substr(step), message.substr(1), arguments);
+}
+
+// `format` with its "%s"/"%d" filled in order (a missing one stays empty).
+std::string Fill(std::string_view format, const std::vector<std::string>& arguments) {
+  std::string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      const char c = format[i + 1];
+      if (c == 's' || c == 'd') {
+        if (next < arguments.size()) out += arguments[next];
+        ++next;
+        ++i;
+        continue;
+      }
+      if (c == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+    }
+    out += format[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string TranslateMessage(std::string_view message) {
+  constexpr char kLead[] = "The installation could not go on: %s";
+  Translator* translator = Translator::Global();
+  if (!translator) return std::string(message);
+  TLanguage& english = translator->lgEnglish();
+  for (const TLanguageString& entry : english.StringElements()) {
+    if (entry.Text.find('%') == std::string::npos) {
+      if (EqualNoCase(entry.Text, message)) return translator->TranslateByGLID(entry.GLID, message);
+      continue;
+    }
+    std::vector<std::string> arguments;
+    if (MatchFormat(entry.Text, message, arguments)) return Fill(translator->TranslateByGLID(entry.GLID, entry.Text), arguments);
+  }
+  return Fill(TranslateText(kLead), {std::string(message)});
 }
 
 std::string TranslateText(std::string_view text) {

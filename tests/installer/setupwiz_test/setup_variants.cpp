@@ -7,6 +7,9 @@
 //           files from C:\velk\programa\bde, the engine installer library
 //           (a pre-setup file) beside the running setupwiz
 // Anything else, or nothing, is the shipped installation.
+// VELK_SETUP_STOP="cancel:N" or "kill:N" (N a count, or "last") stops an
+// install after its Nth installed file as the copy form's Cancel does, or
+// as a killed process ends, so the fault runs stop at a known point.
 #include <windows.h>
 
 #include <cstdlib>
@@ -16,6 +19,7 @@
 #include "setup_configuration.h"
 #include "velk/installer/install_bde.h"
 #include "velk/installer/install_file.h"
+#include "velk/installer/kit_registries.h"
 #include "velk/installer/net_location.h"
 #include "velk/installer/windows_bde.h"
 #include "velk/installer/wininet_api.h"
@@ -97,14 +101,37 @@ void AddEngine(SetupConfiguration& setup) {
   cnf->OverwriteMode = owAlways;
 }
 
+void AddStop(const std::string& stop) {
+  const std::size_t colon = stop.find(':');
+  if (colon == std::string::npos) return;
+  const std::string how = stop.substr(0, colon), at = stop.substr(colon + 1);
+  static int installed = 0;
+  static int wanted = 0;
+  TCustomInstallFileList& files = Kit().installFiles;
+  wanted = at == "last" ? files.Count() : std::atoi(at.c_str());
+  const bool kill = how == "kill";
+  for (int i = 0; i < files.Count(); ++i)
+    files.Item(i)->OnAfterInstall = [kill](TCustomInstallFile&) {
+      if (++installed != wanted) return;
+      if (kill) TerminateProcess(GetCurrentProcess(), 9);
+      CancelRun();
+    };
+}
+
 }  // namespace
 
 SetupConfiguration::Extension SetupTestVariant() {
   const char* chosen = std::getenv("VELK_SETUP_VARIANT");
   const std::string variant = chosen ? chosen : "";
-  if (variant == "web") return AddWebSource;
-  if (variant == "engine") return AddEngine;
-  return {};
+  SetupConfiguration::Extension extend;
+  if (variant == "web") extend = AddWebSource;
+  if (variant == "engine") extend = AddEngine;
+  const char* stop = std::getenv("VELK_SETUP_STOP");
+  if (!stop) return extend;
+  return [extend, stop = std::string(stop)](SetupConfiguration& setup) {
+    if (extend) extend(setup);
+    AddStop(stop);
+  };
 }
 
 }  // namespace velk::installer

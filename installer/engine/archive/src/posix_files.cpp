@@ -1,5 +1,7 @@
 // The host's files for the archive component (native tests and tools).
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +93,23 @@ class PosixFileSystem : public FileSystem {
     return std::filesystem::is_directory(folder, ec);
   }
   bool Remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+  bool RemoveEmptyFolder(const std::string& folder) override { return ::rmdir(folder.c_str()) == 0; }
+  bool FolderExists(const std::string& folder) override {
+    struct stat st;
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+  std::vector<std::string> Entries(const std::string& folder, const std::string& pattern) override {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != ".." && ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+        names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+  }
   std::optional<double> FileDate(const std::string& path) override {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;

@@ -82,13 +82,15 @@ class Win32FileSystem : public FileSystem {
     return Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
   }
   std::unique_ptr<ArchiveFile> Create(const std::string& path) override {
-    return Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
+    return Noted(Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS));
   }
   std::unique_ptr<ArchiveFile> CreateNew(const std::string& path) override {
-    return Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
+    return Noted(Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW));
   }
   bool Replace(const std::string& from, const std::string& to) override {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const bool moved = MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!moved) lastFailure_ = GetLastError();
+    return moved;
   }
   bool SameFile(const std::string& a, const std::string& b) override {
     BY_HANDLE_FILE_INFORMATION ia, ib;
@@ -111,6 +113,24 @@ class Win32FileSystem : public FileSystem {
     return CreateDirectoryA(f.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
   }
   bool Remove(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
+  bool RemoveEmptyFolder(const std::string& folder) override { return RemoveDirectoryA(folder.c_str()) != 0; }
+  bool FolderExists(const std::string& folder) override {
+    const DWORD a = GetFileAttributesA(folder.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  std::vector<std::string> Entries(const std::string& folder, const std::string& pattern) override {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const std::string query = folder + (folder.empty() || folder.back() == '\\' ? "" : "\\") + pattern;
+    HANDLE h = FindFirstFileA(query.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    return names;
+  }
   std::optional<double> FileDate(const std::string& path) override { return FileDateOf(path); }
   bool SetFileDate(const std::string& path, double days) override {
     archive::CivilTime t;
@@ -132,6 +152,14 @@ class Win32FileSystem : public FileSystem {
     return ok != 0;
   }
   char Separator() const override { return '\\'; }
+  std::uint32_t LastFailure() const override { return lastFailure_; }
+
+ private:
+  std::unique_ptr<ArchiveFile> Noted(std::unique_ptr<ArchiveFile> file) {
+    if (!file) lastFailure_ = GetLastError();  // nothing has run since the failing call
+    return file;
+  }
+  DWORD lastFailure_ = 0;
 };
 
 }  // namespace

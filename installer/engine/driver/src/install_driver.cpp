@@ -192,7 +192,21 @@ void TCustomInstall::Run() {
   Kit().raiseRegistrationErrors = false;
   ParseCommandLineOnce();
   if (useLoadingProgram_ && !switches_.Has(Switch::LoaderFolder)) throw IEInstall(messages::kLoadingProgramPathMissing);
+  journal_.reset();
+  Kit().archive->Abort = false;
+  // A second run of this installation while one is alive would take the
+  // first one's note for a killed run's and take back its files: it ends
+  // here, its own unpacked folder removed, the record left to the first.
+  if (!host_.LockRun(Information.ProductName)) {
+    running_ = false;
+    exitCode_ = 1;
+    host_.ShowError(TranslateText(messages::kOtherRunAlive));
+    WriteCleanupBatch();
+    ShutDownInstaller();
+    return;
+  }
   FindInstallRecord(true);
+  UndoEarlierRun();
   ClearUnfinishedList(host_.Registry(), Kit().installRecordKey);
   if (switches_.Has(Switch::SelfExtract)) UseMainArchiveOffset();
   ReadArchiveInfo();
@@ -207,6 +221,14 @@ void TCustomInstall::Run() {
     throw;
   }
   if (OnAfterInstallObjects) OnAfterInstallObjects(*this, Kit().archive->Abort);
+  // A window's error may have ended this run already (the application's
+  // handler runs inside the copy's message loop): it has one ending only.
+  if (aborted_) {
+    UndoThisRun();
+    return;
+  }
+  DropRunJournal(host_.Registry(), Kit().installRecordKey);
+  journal_.reset();
   if (unfinishedCount_ > 0 || RebootFlag) RegisterRebootResume();
   const bool rebootWanted = RebootFlag;
   if (RebootFlag) {
@@ -239,7 +261,12 @@ void TCustomInstall::Run() {
 }
 
 void TCustomInstall::InstallTreeAndPasses() {
-  if (!aborted_) TFileContainer::Process();
+  if (aborted_) return;
+  NoteThisRun();
+  TFileContainer::Process();
+  // A cancel on the copy form after the last block has nothing left to
+  // stop: it still ends the run as cancelled.
+  if (Kit().run.stopped) throw EAIUserAbort();
   RunPass(2750, "Installing ODBC drivers...");
   RunPass(2875, "Installing ODBC sources...");
   RunPass(3000, "Installing Borland Database Engine aliases...");
@@ -335,7 +362,49 @@ bool TCustomInstall::ConfirmCancel() {
   return quit;
 }
 
+void TCustomInstall::UndoEarlierRun() {
+  RecordRegistry& registry = host_.Registry();
+  if (std::optional<RunJournal> earlier = LoadRunJournal(registry, Kit().installRecordKey)) {
+    UndoRun(*earlier, host_.Files(), registry);
+    // What the loader unpacked for it, unless this run started from there.
+    const std::string& unpacked = earlier->unpackFolder;
+    if (!unpacked.empty() && !EqualNoCaseAscii(unpacked, RemoveTrailingBackslash(InstallerFolder()))) {
+      FileSystem& files = host_.Files();
+      for (const std::string& name : files.Entries(unpacked, "*")) files.Remove(AddTrailingBackslash(unpacked) + name);
+      files.RemoveEmptyFolder(unpacked);
+    }
+    DropRunJournal(registry, Kit().installRecordKey);
+  }
+}
+
+void TCustomInstall::NoteThisRun() {
+  std::vector<std::string> files, folders, keys;
+  keys.push_back(std::string(kUninstallKeyBase) + Information.ProductName);
+  TInstallContainerList& list = Kit().containers;
+  for (int i = 0; i < list.Count(); ++i) {
+    Creations found;
+    try {
+      list.Item(i)->ListCreations(found);
+    } catch (const std::exception&) {
+      continue;  // an object that can't say where it goes makes nothing either
+    }
+    files.insert(files.end(), found.files.begin(), found.files.end());
+    folders.insert(folders.end(), found.folders.begin(), found.folders.end());
+    keys.insert(keys.end(), found.keys.begin(), found.keys.end());
+  }
+  journal_ = NoteMissing(files, folders, keys, host_.Files(), host_.Registry());
+  journal_->unpackFolder = OwnUnpackFolder(host_.Program().path, host_.TempFolder());
+  SaveRunJournal(host_.Registry(), Kit().installRecordKey, *journal_);
+}
+
+void TCustomInstall::UndoThisRun() {
+  if (!journal_) return;
+  UndoRun(*journal_, host_.Files(), host_.Registry());
+}
+
 void TCustomInstall::CleanUpAfterBadRun() {
+  UndoThisRun();
+  DropRunJournal(host_.Registry(), Kit().installRecordKey);
   if (unfinishedCount_ > 0) {
     // Files already wait for the restart: their record and resume must stay.
     RegisterRebootResume();
@@ -347,22 +416,40 @@ void TCustomInstall::CleanUpAfterBadRun() {
 
 void TCustomInstall::HandleRunError(const std::exception& error) noexcept {
   try {
+    if (aborted_ && !running_) {
+      // This run's end was handled already, from a window inside the
+      // copy; what the engine wrote until it stopped goes too.
+      UndoThisRun();
+      return;
+    }
     if (!running_) {
-      host_.ShowError(error.what());
+      host_.ShowError(UserText(error));
       exitCode_ = 1;
       return;
     }
     running_ = false;
     aborted_ = true;
+    // Reached from a window while the engine copies: it stops at its next
+    // block, and the tree at its next file.
+    Kit().archive->Abort = true;
+    Kit().run.stopped = true;
     const bool cancelled = dynamic_cast<const EAIUserAbort*>(&error) != nullptr;
     exitCode_ = cancelled ? 2 : 1;
+    // The cause first, then the failure page: the user reads why before "Terminar".
+    if (!cancelled) host_.ShowError(UserText(error));
     NotifyBadInstall();
-    if (!cancelled) host_.ShowError(error.what());
     CleanUpAfterBadRun();
     if (RunAutomatic || !cancelled) ShutDownInstaller();
   } catch (...) {
     if (RunAutomatic) host_.Terminate(exitCode_ ? exitCode_ : 1);
   }
+}
+
+std::string TCustomInstall::UserText(const std::exception& error) {
+  // The translated exceptions are Portuguese already; the archive's and the
+  // network's carry their English text, translated here when listed.
+  if (dynamic_cast<const IException*>(&error)) return error.what();
+  return TranslateMessage(error.what());
 }
 
 // ---- the install record ----------------------------------------------------------------------
@@ -401,8 +488,13 @@ void TCustomInstall::FinishUnfinished() {
       translator->SetTranslateIntoLanguage(static_cast<TQvrlLanguage>(LoadLanguage()));
     const std::vector<std::string> lines = ReadUnfinishedList(host_.Registry(), Kit().installRecordKey);
     ClearUnfinishedList(host_.Registry(), Kit().installRecordKey);
+    std::vector<std::string> notInPlace;
     for (const std::string& line : lines) {
       const UnfinishedEntry entry = ParseUnfinishedEntry(line);
+      if (entry.kind == UnfinishedEntry::kFinishComponent && !WaitingFileInPlace(entry.name)) {
+        notInPlace.push_back(entry.name);
+        continue;
+      }
       if (entry.kind == UnfinishedEntry::kFinishComponent) {
         TInstallContainerList& list = Kit().containers;
         for (int i = 0; i < list.Count(); ++i)
@@ -410,6 +502,17 @@ void TCustomInstall::FinishUnfinished() {
       } else if (entry.kind == UnfinishedEntry::kDeleteFile) {
         host_.Files().Remove(entry.name);
       }
+    }
+    if (!notInPlace.empty()) {
+      // Not a good install: the user is told which file still waits, and
+      // the record and the resume stay for a later restart to finish.
+      for (const std::string& name : notInPlace) AddUnfinishedEntry(name, UnfinishedEntry::kFinishComponent);
+      RegisterRebootResume();
+      running_ = false;
+      exitCode_ = 1;
+      for (const std::string& name : notInPlace) host_.ShowError(WaitingFileText(name));
+      if (RunAutomatic) ShutDownInstaller();
+      return;
     }
     NotifyGoodInstall();
     WriteCleanupBatch();
@@ -420,6 +523,25 @@ void TCustomInstall::FinishUnfinished() {
   } catch (const std::exception& e) {
     HandleRunError(e);
   }
+}
+
+bool TCustomInstall::WaitingFileInPlace(const std::string& component) {
+  RecordRegistry& registry = host_.Registry();
+  const std::string key = Kit().installRecordKey + "\\" + component;
+  const std::optional<std::string> waiting = registry.ReadString(key, kWaitingValue);
+  const std::optional<std::string> destination = registry.ReadString(key, kWaitingDestinationValue);
+  if (!waiting || !destination || !host_.Files().Exists(*waiting)) return true;
+  // The restart did not move it (a failed rename, or the old file still
+  // held): it takes its place now when the old file is free.
+  return host_.Files().Replace(*waiting, *destination);
+}
+
+std::string TCustomInstall::WaitingFileText(const std::string& component) {
+  RecordRegistry& registry = host_.Registry();
+  const std::string key = Kit().installRecordKey + "\\" + component;
+  return Format(TranslateText(messages::kWaitingFileNotInPlace),
+                {registry.ReadString(key, kWaitingValue).value_or(component),
+                 registry.ReadString(key, kWaitingDestinationValue).value_or(component)});
 }
 
 void TCustomInstall::SaveLanguage() {

@@ -124,15 +124,17 @@ std::optional<std::string> RegisterRunOnce(RecordRegistry& registry, const std::
   return name;
 }
 
+std::string OwnUnpackFolder(const std::string& programPath, const std::string& tempFolder) {
+  const std::string folder = RemoveTrailingBackslash(FolderOfPath(programPath));
+  const std::string temp = RemoveTrailingBackslash(tempFolder);
+  const bool own = !temp.empty() && EqualNoCaseAscii(FolderOfPath(folder), temp) && !FileNameOfPath(folder).empty();
+  return own ? folder : std::string();
+}
+
 std::vector<std::string> CleanupBatchLines(const std::string& programPath, const std::string& tempFolder,
                                            const std::string& batchFile, int windowsVersionKind) {
   const std::string folder = RemoveTrailingBackslash(FolderOfPath(programPath));
-  const std::string temp = RemoveTrailingBackslash(tempFolder);
-  // The loader unpacks into a folder of its own right under the temporary
-  // folder; anything else (the temporary folder itself, a build folder)
-  // is never removed.
-  const bool ownSubfolder = !temp.empty() && EqualNoCaseAscii(FolderOfPath(folder), temp) &&
-                            !FileNameOfPath(folder).empty();
+  const bool ownSubfolder = !OwnUnpackFolder(programPath, tempFolder).empty();
   std::vector<std::string> lines{"@ECHO OFF"};
   if (windowsVersionKind == 1) {
     // The shell of Windows 95/98 has neither counters nor RMDIR /S.

@@ -206,6 +206,11 @@ std::string TCustomInstallShellLink::GetObjectPath() {
 
 std::string TCustomInstallShellLink::LinkPath() { return AddTrailingBackslash(GetDestDir()) + linkName_; }
 
+void TCustomInstallShellLink::ListCreations(Creations& out) {
+  out.files.push_back(LinkPath());
+  out.folders.push_back(GetDestDir());
+}
+
 void TCustomInstallShellLink::HandleBroadcast(TInstallContainer* sender, int code, TKitObject* po) {
   TInstallObject::HandleBroadcast(sender, code, po);
   if (code == call::kProcessShellLink) Process();

@@ -42,6 +42,27 @@ std::string ShortOrQuoted(const std::string& path) {
   return shortPath.empty() ? "\"" + path + "\"" : shortPath;
 }
 
+// Why a file could not be made, from the system's error code, as the
+// user reads it.
+std::string ReasonOf(std::uint32_t error) {
+  switch (error) {
+    case 5:    // access denied
+    case 19:   // write-protected
+    case 1920: // the file can't be accessed by the system
+      return TranslateText(messages::kReasonAccessDenied);
+    case 32:  // sharing violation
+    case 33:  // lock violation
+      return TranslateText(messages::kReasonInUse);
+    case 39:   // handle disk full
+    case 112:  // disk full
+      return TranslateText(messages::kReasonNoSpace);
+    case 2:
+    case 3:  // the folder is missing: it could not be made
+      return TranslateText(messages::kReasonFolderNotMade);
+    default: return Format(TranslateText(messages::kReasonSystemError), {static_cast<int>(error)});
+  }
+}
+
 }  // namespace
 
 std::string FreeNumberedName(FileSystem& files, const std::string& folder, const std::string& name) {
@@ -106,6 +127,9 @@ void TCustomInstallFile::ReplaceFileInUse() {
 }
 
 void TCustomInstallFile::Extract() {
+  // A Cancel on the copy form between two files: the next extraction would
+  // clear the archive's flag before reading it.
+  if (Kit().run.stopped) throw EAIUserAbort();
   std::string found;
   if (FindLocalFile(found)) LocalArchivePath = found;
   FetchNetArchive();
@@ -145,7 +169,19 @@ void TCustomInstallFile::Extract() {
   } catch (...) {
     if (used->Abort && used != Kit().archive.get()) Kit().archive->Abort = true;
     EndStep(*used);
-    throw;
+    // The user reads the real file and why, not the temporary name the
+    // archive was writing.
+    try {
+      throw;
+    } catch (const EqcAborted&) {
+      throw;
+    } catch (const EqcDiskFull&) {
+      throw IECustomInstallFile(messages::kCannotWriteFile, {FullDestPath(), TranslateText(messages::kReasonNoSpace)});
+    } catch (const EQvrlCompress& e) {
+      const std::string created = Format(messages::kDestinationNotWritten, {std::string()});
+      if (std::string_view(e.what()).substr(0, created.size()) != created) throw;
+      throw IECustomInstallFile(messages::kCannotWriteFile, {FullDestPath(), ReasonOf(e.SystemError())});
+    }
   }
   if (used->Abort && used != Kit().archive.get()) Kit().archive->Abort = true;
   EndStep(*used);
@@ -161,6 +197,12 @@ void TCustomInstallFile::MoveIntoPlace(const std::string& temporary) {
   ScheduleRenameAtRestart(temporary);
   replacedInUse_ = true;
   waitingPath_ = temporary;
+  // The resume checks that the waiting file took its place.
+  if (MachineRegistry* registry = Services().registry; registry && !Kit().installRecordKey.empty()) {
+    const std::string key = Kit().installRecordKey + "\\" + Name();
+    registry->WriteString(key, kWaitingValue, temporary);
+    registry->WriteString(key, kWaitingDestinationValue, destination);
+  }
 }
 
 void TCustomInstallFile::ScheduleRenameAtRestart(const std::string& temporary) {
@@ -299,6 +341,11 @@ std::string TCustomInstallFile::RequestNewDisk(int disk) {
     }
   }
   return path;
+}
+
+void TCustomInstallFile::ListCreations(Creations& out) {
+  out.files.push_back(FullDestPath());
+  out.folders.push_back(GetDestDir());
 }
 
 // ---- uninstall record ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "velk/installer/exceptions.h"
+#include "velk/installer/qvrl_compress.h"
 
 namespace velk::installer {
 
@@ -43,6 +44,13 @@ KitRegistries& Kit() {
 }
 
 bool KitStarted() { return registries != nullptr; }
+
+void CancelRun() {
+  if (!registries) return;
+  registries->run.stopped = true;
+  registries->run.netCancel = true;
+  registries->archive->Abort = true;
+}
 
 KitModule::KitModule() {
   if (startCount++ == 0) registries = new KitRegistries();

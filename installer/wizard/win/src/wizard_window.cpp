@@ -128,8 +128,7 @@ TBaseDuringCopyForm::TBaseDuringCopyForm(ui::Component* owner) : TBaseQuorvelFor
 
 void TBaseDuringCopyForm::AbortCopy() {
   if (DriverConfirmsCancel()) {
-    if (KitStarted()) Kit().archive->Abort = true;
-    if (KitStarted()) Kit().run.netCancel = true;
+    CancelRun();
   }
   modalResult_ = mrAbort;
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -301,6 +302,26 @@ void WindowsDriverHost::StartHiddenBatch(const std::string& path) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
+}
+
+// A named mutex: the system frees it with the process that holds it, so a
+// killed run never blocks the next one.
+bool WindowsDriverHost::LockRun(const std::string& name) {
+  if (runLock_) return true;
+  std::string object = "VelkInstallRun " + name;
+  std::replace(object.begin(), object.end(), '\\', '/');  // a backslash would name a namespace
+  HANDLE lock = CreateMutexA(nullptr, FALSE, object.c_str());
+  if (!lock) return true;  // no lock to be had: the run goes on as it would have
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(lock);
+    return false;
+  }
+  runLock_ = lock;
+  return true;
+}
+
+WindowsDriverHost::~WindowsDriverHost() {
+  if (runLock_) CloseHandle(runLock_);
 }
 
 }  // namespace velk::installer

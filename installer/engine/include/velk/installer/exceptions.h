@@ -10,6 +10,7 @@
 //     EQuorvelAbnormal: EQvrlCompress (EqcDiskFull, EqcAborted), EAPIRoutines
 //     IException: the IE* kinds below
 //   EIRCannotWriteValue (registry writes; not translated)
+#include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,14 @@ class EQuorvelAbnormal : public ECustomQuorvelAbnormal {
 class EQvrlCompress : public EQuorvelAbnormal {
  public:
   using EQuorvelAbnormal::EQuorvelAbnormal;
+  // A file that could not be made or moved into place, with the system's
+  // code for why (read at the failing call: the throw may clear it).
+  EQvrlCompress(const std::string& message, std::uint32_t systemError)
+      : EQuorvelAbnormal(message), systemError_(systemError) {}
+  std::uint32_t SystemError() const { return systemError_; }
+
+ private:
+  std::uint32_t systemError_ = 0;
 };
 class EqcDiskFull : public EQvrlCompress {
  public:

@@ -154,6 +154,18 @@ inline constexpr char kWinExecFailed[] =
     "Could not register the ActiveX component, %s, because the WinExec(%s,SW_HIDE) function returned a value < 32. The file component is %s. The following value is the value of the GetLastError function: %d";
 inline constexpr char kCannotOpenSharedDlls[] =
     "Could not open the key SharedDLLs key in the registry. File component %s. GetLastError return: %d";
+// A file of the install that could not be written, named by its real
+// path, and why (one of the reasons below).
+inline constexpr char kCannotWriteFile[] = "Cannot write the file %s: %s";
+inline constexpr char kReasonAccessDenied[] = "the file or its folder is read-only, or access to it was denied";
+inline constexpr char kReasonInUse[] = "the file is in use by another program";
+inline constexpr char kReasonNoSpace[] = "there is not enough space on the disk";
+inline constexpr char kReasonFolderNotMade[] = "its folder could not be created";
+inline constexpr char kReasonSystemError[] = "the system reported error %d";
+inline constexpr char kWaitingFileNotInPlace[] =
+    "The file %s could not take the place of %s. Restart Windows to finish the installation.";
+inline constexpr char kOtherRunAlive[] =
+    "Another installation of this program is running. Wait for it to end, then start this one again.";
 inline constexpr char kDestinationNotWritten[] =
     "Cannot create the file %s";
 inline constexpr char kCannotWriteUninstallRecord[] =

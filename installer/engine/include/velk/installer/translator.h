@@ -96,4 +96,11 @@ class Translator {
 // without one.
 std::string TranslateText(std::string_view text);
 
+// A message for the user, for errors whose English text was formatted
+// before it could be translated (the archive's, the network's): the text
+// whole when it is listed; else, when it was made from a listed text with
+// "%s" or "%d" in it, that text's translation with the same arguments;
+// else the listed lead "The installation could not go on: %s" around it.
+std::string TranslateMessage(std::string_view message);
+
 }  // namespace velk::installer

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velk::installer {
 
@@ -46,12 +47,24 @@ class FileSystem {
   virtual bool Exists(const std::string& path) = 0;
   virtual bool ForceDirectories(const std::string& folder) = 0;
   virtual bool Remove(const std::string& path) = 0;
+  // Removes a folder only when it is empty.
+  virtual bool RemoveEmptyFolder(const std::string& folder) = 0;
+  // Whether the folder exists.
+  virtual bool FolderExists(const std::string& folder) = 0;
+  // The names (not paths) of the files and folders in `folder` whose names
+  // match `pattern` ("*" any run of characters, "?" one; letter case
+  // aside); none when the folder can't be read.
+  virtual std::vector<std::string> Entries(const std::string& folder, const std::string& pattern) = 0;
   // The last-write time as local time on the two-second grid, as a day
   // count since 1899-12-30; nothing when the file can't be read.
   virtual std::optional<double> FileDate(const std::string& path) = 0;
   virtual bool SetFileDate(const std::string& path, double days) = 0;
   // The folder separator of the platform ("\" on Windows).
   virtual char Separator() const = 0;
+  // The system's code for why the last Create, CreateNew or Replace that
+  // failed did so (0 when unknown). Kept here because the thread's own code
+  // does not survive the cleanup and the throw that follow a failure.
+  virtual std::uint32_t LastFailure() const { return 0; }
 };
 
 // The platform's own files (POSIX on the host, Win32 under Windows).
@@ -77,9 +90,15 @@ class CappedFileSystem : public FileSystem {
   bool Exists(const std::string& path) override { return inner_.Exists(path); }
   bool ForceDirectories(const std::string& folder) override { return inner_.ForceDirectories(folder); }
   bool Remove(const std::string& path) override { return inner_.Remove(path); }
+  bool RemoveEmptyFolder(const std::string& folder) override { return inner_.RemoveEmptyFolder(folder); }
+  bool FolderExists(const std::string& folder) override { return inner_.FolderExists(folder); }
+  std::vector<std::string> Entries(const std::string& folder, const std::string& pattern) override {
+    return inner_.Entries(folder, pattern);
+  }
   std::optional<double> FileDate(const std::string& path) override { return inner_.FileDate(path); }
   bool SetFileDate(const std::string& path, double days) override { return inner_.SetFileDate(path, days); }
   char Separator() const override { return inner_.Separator(); }
+  std::uint32_t LastFailure() const override { return inner_.LastFailure(); }
 
  private:
   FileSystem& inner_;

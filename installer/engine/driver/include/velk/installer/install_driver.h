@@ -34,6 +34,7 @@
 #include "velk/installer/command_line.h"
 #include "velk/installer/file_container.h"
 #include "velk/installer/install_record.h"
+#include "velk/installer/run_journal.h"
 
 namespace velk::installer {
 
@@ -95,6 +96,9 @@ class DriverHost {
   // Restarts Windows as the version kind allows; false when it could not.
   virtual bool RestartWindows(int versionKind) = 0;
   virtual void StartHiddenBatch(const std::string& path) = 0;
+  // Takes, for the rest of the process, the lock that one run of the named
+  // installation holds; false while another live process holds it.
+  virtual bool LockRun(const std::string& name) = 0;
 };
 
 class TCustomInstall : public TFileContainer, public InstallDriver {
@@ -217,6 +221,18 @@ class TCustomInstall : public TFileContainer, public InstallDriver {
   void UseMainArchiveOffset();
   void InstallTreeAndPasses();
   void CleanUpAfterBadRun();
+  // Takes back what a run killed before its end made (its note in the
+  // record), and notes what this run may make that is missing now.
+  void UndoEarlierRun();
+  void NoteThisRun();
+  void UndoThisRun();
+  // Whether the file a component left waiting for the restart is in its
+  // place (moved now when the restart did not); the text naming it.
+  bool WaitingFileInPlace(const std::string& component);
+  std::string WaitingFileText(const std::string& component);
+  // The text the user reads for an error: Portuguese where the translator
+  // knows the message.
+  std::string UserText(const std::exception& error);
   void ChooseInstallType();
   DriverHost& host_;
   MainArchive mainArchive_{*this};
@@ -235,6 +251,7 @@ class TCustomInstall : public TFileContainer, public InstallDriver {
   double startTime_ = 0;
   int exitCode_ = 0;
   std::string localArchive_;
+  std::optional<RunJournal> journal_;
 };
 
 class TInstall : public TCustomInstall {

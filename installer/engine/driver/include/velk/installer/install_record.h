@@ -89,6 +89,10 @@ std::optional<std::string> RegisterRunOnce(RecordRegistry& registry, const std::
 // only when it is a subfolder of the temporary folder ("RMDIR /S /Q", or
 // "DELTREE /Y" on version kind 1), then the batch's own .PIF and itself.
 // Paths are quoted.
+// The installer's folder when the loader unpacked it into a folder of its
+// own right under the temporary folder; "" for anything else (the temporary
+// folder itself, a build folder), which is never removed.
+std::string OwnUnpackFolder(const std::string& programPath, const std::string& tempFolder);
 std::vector<std::string> CleanupBatchLines(const std::string& programPath, const std::string& tempFolder,
                                            const std::string& batchFile, int windowsVersionKind);
 

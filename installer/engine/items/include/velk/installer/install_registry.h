@@ -103,6 +103,7 @@ class TCustomInstallRegistry : public TInstallObject {
   void HandleBroadcast(TInstallContainer* sender, int code, TKitObject* po) override;
   void Install() override;
   void WriteUninstallInfo(const std::string& uninstallKey) override;
+  void ListCreations(Creations& out) override;
   void Loaded() override;
 
  private:

@@ -70,6 +70,7 @@ class TCustomShellLinkGroup : public TInstallObject {
   int RegisteredType() const override { return 7000; }
   void HandleBroadcast(TInstallContainer* sender, int code, TKitObject* po) override;
   void Install() override;
+  void ListCreations(Creations& out) override { out.folders.push_back(GetDestDir()); }
   void ForgetContainer(TInstallContainer* container) override;
 };
 
@@ -121,6 +122,7 @@ class TCustomInstallShellLink : public TInstallObject {
   void HandleBroadcast(TInstallContainer* sender, int code, TKitObject* po) override;
   void Install() override;
   void WriteUninstallInfo(const std::string& uninstallKey) override;
+  void ListCreations(Creations& out) override;
   void ForgetContainer(TInstallContainer* container) override;
   void ForgetLocationType(DestDirSpecifier* specifier) {
     if (objectLocationType_ == specifier) objectLocationType_ = nullptr;

@@ -184,6 +184,14 @@ class TInstallContainer : public TKitObject {
   virtual void FinishUnfinished() {}
   virtual void TranslateObject() {}
   virtual void WriteUninstallInfo(const std::string& uninstallKey) {}
+  // What processing this object may make on the machine: files (links
+  // too), their folders and keys under HKEY_LOCAL_MACHINE. The driver notes
+  // which of them are missing before a run, so that a run that ends badly
+  // takes back only what it made itself.
+  struct Creations {
+    std::vector<std::string> files, folders, keys;
+  };
+  virtual void ListCreations(Creations& out) {}
 
   // ---- loading ----
   // Called by the configuration once the object is whole (virtual calls

@@ -22,6 +22,11 @@
 
 namespace velk::installer {
 
+// Under the install record's subkey of a file that waits for the restart:
+// the waiting file and the file whose place it takes.
+inline constexpr char kWaitingValue[] = "Waiting";
+inline constexpr char kWaitingDestinationValue[] = "Destination";
+
 class TQvrlCompress;
 struct TlzhFileStats;
 
@@ -120,6 +125,7 @@ class TCustomInstallFile : public TFileRelated {
   void Install() override;
   void FinishUnfinished() override;
   void WriteUninstallInfo(const std::string& uninstallKey) override;
+  void ListCreations(Creations& out) override;
 
   // The archive component's callbacks.
   void DoAborted();

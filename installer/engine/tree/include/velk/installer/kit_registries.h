@@ -72,6 +72,10 @@ struct KitRegistries {
   // What belongs to the install run under way: the driver starts every run
   // with a fresh one, so a cancel ends only the run it was meant for.
   struct Run {
+    // The run is to stop at its next file: the user's Cancel on the copy
+    // form, or an error that ended the run from a window. The archive's
+    // Abort is no such sign, as a failed extraction sets it too.
+    bool stopped = false;
     // The user cancelled the copy (the copy form's Cancel): a download stops
     // after its current chunk, and the object that asked for it ends the run.
     bool netCancel = false;
@@ -81,6 +85,10 @@ struct KitRegistries {
 // The registries; raises std::logic_error when no KitModule lives.
 KitRegistries& Kit();
 bool KitStarted();
+
+// The user's Cancel during the copy: the archive stops at its next block,
+// a download after its current chunk and the run at its next file.
+void CancelRun();
 
 class KitModule {
  public:

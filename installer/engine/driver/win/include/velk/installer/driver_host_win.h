@@ -3,10 +3,12 @@
 // registry API (8-byte REG_BINARY floats, REG_DWORD integers), the
 // program's own file, the temporary folder, the main form of the
 // application, its message boxes and its end, started programs, the
-// restart of Windows and the hidden cleanup batch.
+// restart of Windows, the hidden cleanup batch and the lock one run holds.
 //
 // The reboot question stands in for the reboot page; VELK_REBOOT_ANSWER
 // set to "No" or "Yes" answers it without a box (tests never restart).
+#include <windows.h>
+
 #include <string>
 
 #include "velk/installer/install_driver.h"
@@ -54,6 +56,8 @@ class WindowsDriverHost : public DriverHost {
   bool StartProgram(const std::string& path) override;
   bool RestartWindows(int versionKind) override;
   void StartHiddenBatch(const std::string& path) override;
+  bool LockRun(const std::string& name) override;
+  ~WindowsDriverHost() override;
 
   // The code the program ends with (the first one asked for).
   int ExitCode() const { return exitCode_; }
@@ -62,6 +66,7 @@ class WindowsDriverHost : public DriverHost {
   WindowsRecordRegistry registry_;
   HourglassCursor cursor_;
   int exitCode_ = -1;
+  HANDLE runLock_ = nullptr;
 };
 
 }  // namespace velk::installer
