@@ -239,12 +239,21 @@ void TSectionList::AnimateImages() {
 }
 
 void TSectionList::HideUnplacedControls() {
-  bool focusInside = false;
-  for (TFormControlObj* control : FormControls)
-    if (PlacedControl* window = control->GetControl(); window && window->Focused()) focusInside = true;
+  // Only a shown window can hold the focus, and only an unplaced shown one
+  // has anything to do here; the focus is asked for once, and only then (each
+  // question is a request to the window server).
+  int focusInside = -1;  // not asked yet
   for (TFormControlObj* control : FormControls) {
     PlacedControl* window = control->GetControl();
-    if (!window || control->ShowIt) continue;
+    if (!window || control->ShowIt || !window->Visible()) continue;
+    if (focusInside < 0) {
+      focusInside = 0;
+      for (TFormControlObj* other : FormControls)
+        if (PlacedControl* w = other->GetControl(); w && w->Visible() && w->Focused()) {
+          focusInside = 1;
+          break;
+        }
+    }
     // Hiding the focused control would take the focus away: park it out of view.
     if (focusInside)
       window->SetLeft(-4000);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -272,6 +273,62 @@ TEST_F(HtmlDisplayTest, ATextAreaHoldsItsRowsAndColumnsBesideItsScrollBars) {
     const LONG style = GetWindowLongA(edit, GWL_STYLE);
     EXPECT_EQ((style & WS_HSCROLL) != 0, areas[i].horizontalBar) << i;
     EXPECT_NE(style & WS_VSCROLL, 0) << i;
+  }
+}
+
+// Every move, resize, show and hide that a window of the thread receives,
+// counted by window while one of these lives.
+class WindowMoves {
+ public:
+  WindowMoves() { hook_ = SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId()); }
+  ~WindowMoves() {
+    UnhookWindowsHookEx(hook_);
+    counts_.clear();
+  }
+  static int Of(HWND window) { return counts_.count(window) ? counts_[window] : 0; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_WINDOWPOSCHANGED) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(message->lParam);
+      if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_HIDEWINDOW)) !=
+          (SWP_NOMOVE | SWP_NOSIZE))
+        ++counts_[message->hwnd];
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline std::map<HWND, int> counts_;
+  HHOOK hook_ = nullptr;
+};
+
+// A form control's window is made out of sight and goes to its laid-out
+// place with the size layout gave it in one step when the page is painted:
+// no move, resize, show or hide on the way, each of which costs several
+// requests to the window server.
+TEST_F(HtmlDisplayTest, FormControlsGoToTheirPlaceInOneMove) {
+  WindowMoves moves;
+  viewer->LoadHtmlFromStrings({"<form>Nome <input name=a size=12 value=um> <input type=password name=s>",
+                               "<input type=checkbox name=c checked> <input type=radio name=r value=1>",
+                               "<input type=submit name=go><input type=reset value=Limpar>",
+                               "<select name=l size=3><option>A<option>B<option>C<option>D</select>",
+                               "<textarea rows=2 cols=10>x</textarea></form>"});
+  UpdateWindow(viewer->PaintPanel().Handle());
+  const auto& controls = viewer->Document().FormControls;
+  ASSERT_EQ(controls.size(), 8u);
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    auto* window = dynamic_cast<WinFormWindow*>(controls[i]->GetControl());
+    ASSERT_NE(window, nullptr);
+    HWND placed = window->PlacedHandle();
+    EXPECT_EQ(WindowMoves::Of(placed), 1) << "control " << i;
+    EXPECT_TRUE(IsWindowVisible(placed)) << i;
+    RECT r{};
+    GetWindowRect(placed, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(placed), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, window->Left()) << i;
+    EXPECT_EQ(r.top, window->Top()) << i;
+    EXPECT_EQ(r.right - r.left, window->Width()) << i;
+    EXPECT_EQ(r.bottom - r.top, window->Height()) << i;
   }
 }
 

@@ -76,6 +76,20 @@ class FormChild : public ui::Control {
   }
 };
 
+// The borderless holder of a radio button, in the button face's colour,
+// made hidden and out of sight at its size, as the button's own window is.
+class RadioHolder : public ui::Control {
+ public:
+  explicit RadioHolder(ui::Control* parent) : ui::Control(nullptr) {
+    CreateHandle(parent, {.windowClass = ui::kPanelClass,
+                          .style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                          .exStyle = WS_EX_CONTROLPARENT,
+                          .top = -400,
+                          .width = 13,
+                          .height = 14});
+  }
+};
+
 std::vector<std::string> SplitEditLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -95,17 +109,13 @@ class UiFormWindow : public WinFormWindow {
     if (request.kind == FormWindowRequest::Radio) {
       // The button sits on a borderless panel of its own colour, so that no
       // two radio buttons ever share a parent (the system would group them).
-      auto* panel = new ui::Panel(nullptr, parent);
-      panel->SetBevelOuter(ui::Bevel::None);
-      panel->SetBounds(0, -400, 13, 14);
-      panel->SetVisible(false);
-      outer_ = panel;
-      control_ = new FormChild(panel, request);
+      outer_ = new RadioHolder(parent);
+      control_ = new FormChild(outer_, request);
     } else {
       outer_ = control_ = new FormChild(parent, request);
     }
     if (request.maxLength > 0) SendMessageA(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(request.maxLength), 0);
-    placed_ = std::make_unique<WindowControl>(outer_->Handle());
+    placed_ = std::make_unique<WindowControl>(outer_->Handle(), request.kind != FormWindowRequest::Combo);
     control_->OnEnter = [this](ui::Component*) {
       if (OnEnter) OnEnter();
     };
@@ -119,7 +129,7 @@ class UiFormWindow : public WinFormWindow {
       if (OnClick) OnClick();
     };
   }
-  ~UiFormWindow() override { delete outer_; }  // the panel frees its radio button
+  ~UiFormWindow() override { delete outer_; }  // the holder frees its radio button
 
   HWND Handle() const { return control_->Handle(); }
   HWND InputHandle() const override { return Handle(); }

@@ -37,8 +37,13 @@ void WinViewerPlatform::ShowErrorMessage(const std::string& text) {
 
 FontCache& WinViewerPlatform::Fonts() { return GdiFontCache(); }
 
-WindowControl::WindowControl(HWND window)
-    : window_(window), bounds_(ReadBounds()), visible_((GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0) {}
+WindowControl::WindowControl(HWND window, bool sizeAsAsked)
+    : window_(window),
+      bounds_(ReadBounds()),
+      askedWidth_(bounds_.right - bounds_.left),
+      askedHeight_(bounds_.bottom - bounds_.top),
+      sizeAsAsked_(sizeAsAsked),
+      visible_((GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0) {}
 
 RECT WindowControl::ReadBounds() const {
   RECT r{};
@@ -50,30 +55,28 @@ RECT WindowControl::ReadBounds() const {
 void WindowControl::SetBounds(int left, int top, int width, int height) {
   const bool resized = width != askedWidth_ || height != askedHeight_;
   if (!resized && left == bounds_.left && top == bounds_.top) return;
-  if (!resized && !visible_) {
-    // A hidden window's place matters only once it shows: it goes there
-    // with the show, in one request.
+  const bool sent = visible_ || (resized && !sizeAsAsked_);
+  if (sent)
+    SetWindowPos(window_, nullptr, left, top, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (resized ? 0 : SWP_NOSIZE));
+  // A hidden window's place (and a size it takes as given) matter only once
+  // it shows: it goes there with the show, in one request.
+  movePending_ = !sent;
+  if (!resized)
     OffsetRect(&bounds_, left - bounds_.left, top - bounds_.top);
-    movePending_ = true;
-    return;
-  }
-  SetWindowPos(window_, nullptr, left, top, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE | (resized ? 0 : SWP_NOSIZE));
-  movePending_ = false;
-  if (resized) {
-    askedWidth_ = width;
-    askedHeight_ = height;
+  else if (sizeAsAsked_)
+    bounds_ = {left, top, left + width, top + height};
+  else
     bounds_ = ReadBounds();
-  } else {
-    OffsetRect(&bounds_, left - bounds_.left, top - bounds_.top);
-  }
+  askedWidth_ = width;
+  askedHeight_ = height;
 }
 
 void WindowControl::SetVisible(bool visible) {
   if (visible == visible_) return;
   if (visible && movePending_)
-    SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
+                 bounds_.bottom - bounds_.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   else
     ShowWindow(window_, visible ? SW_SHOWNA : SW_HIDE);
   movePending_ = false;

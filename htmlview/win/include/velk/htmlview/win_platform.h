@@ -44,10 +44,13 @@ class WinViewerPlatform : public ViewerPlatform {
 // Its place and visibility are read from the window once; after that every
 // move and show goes through here, so they are known without asking the
 // window server; a move or show that changes nothing is not sent, and a
-// hidden window is moved with its next show.
+// hidden window is moved with its next show. A window that takes the size it
+// is given (`sizeAsAsked`) is resized with its next show too; one that picks
+// its own size (a combo box its height) is resized at once, so that its size
+// can be read back.
 class WindowControl : public PlacedControl {
  public:
-  explicit WindowControl(HWND window);
+  explicit WindowControl(HWND window, bool sizeAsAsked = true);
   HWND Handle() const { return window_; }
   void SetBounds(int left, int top, int width, int height) override;
   int Left() const override { return bounds_.left; }
@@ -63,8 +66,10 @@ class WindowControl : public PlacedControl {
   RECT ReadBounds() const;  // in the parent's client coordinates
   HWND window_;
   RECT bounds_{};
-  // The size last asked for: a combo box keeps a height of its own.
+  // The size last asked for (at first the one the window has): a combo box
+  // keeps a height of its own.
   int askedWidth_ = -1, askedHeight_ = -1;
+  bool sizeAsAsked_ = true;
   bool visible_ = false;
   bool movePending_ = false;  // hidden, and not yet where bounds_ says
 };
