@@ -10,7 +10,9 @@ namespace velk::htmlview {
 void TCell::AppendSection(std::unique_ptr<TSectionBase> section) {
   if (!section) return;
   section->CloseText();
-  section->ParentSectionList = ParentSectionList;
+  // A text section knows its document from its making; a cell made without
+  // one (a test's) leaves it so.
+  if (ParentSectionList) section->ParentSectionList = ParentSectionList;
   section->ComputeFixedHeight();
   Sections.push_back(std::move(section));
 }

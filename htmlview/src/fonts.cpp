@@ -31,8 +31,8 @@ void TMyFont::Refresh(const TSectionList& document, bool inLink) {
 
 TColor PaletteColour(TColor colour) { return (colour & kSystemColour) ? colour : colour | kPaletteRelative; }
 
-const CachedFont& TFontObj::Resolve(FontCache& cache) {
-  if (!cached_) cached_ = cache.Acquire(font_->Desc());
+const CachedFont& KeptFont::Resolve(FontCache& cache) const {
+  if (!cached_) cached_ = cache.Acquire(Desc());
   return *cached_;
 }
 

@@ -1,6 +1,7 @@
 // The text section's layout: lines fitted to the space the indent manager
 // leaves, words never split; widths for tables.
 #include <algorithm>
+#include <cstdint>
 
 #include "velk/htmlview/indent.h"
 #include "velk/htmlview/section_list.h"
@@ -85,12 +86,17 @@ bool TSection::Untouched(const IndentManager& indent) const {
 }
 
 bool TSection::LinesStillFit(const IndentManager& indent) const {
-  return linesGeneration_ >= 0 && linesGeneration_ == document_->LayoutGeneration && Untouched(indent) &&
+  return linesGeneration_ >= 0 && linesGeneration_ == ParentSectionList->LayoutGeneration && Untouched(indent) &&
          linesLeft_ == indent.LeftEdge && linesRight_ == indent.RightEdge && linesWidth_ == indent.Width;
 }
 
+namespace {
+
+bool FitsShort(int v) { return v >= INT16_MIN && v <= INT16_MAX; }
+}
+
 int TSection::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidth, IndentManager& indent) {
-  Top = layoutY_ = y;
+  Top = y;
   StartIndex = startIndex;
   if (LinesStillFit(indent)) {
     FirstLineLeft = indent.LeftEdge;
@@ -101,7 +107,7 @@ int TSection::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidt
       SectionHeight += line.Height();
     }
     startIndex = StartIndex + Length;
-    DrawHeight = std::max(SectionHeight, indent.FloatsBottom() - layoutY_);
+    DrawHeight = std::max(SectionHeight, indent.FloatsBottom() - Top);
     return SectionHeight;
   }
   Forget();
@@ -118,7 +124,7 @@ int TSection::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidt
   maxWidth = indent.Width;
   for (auto& image : Images.Items) {
     const bool inLink = Fonts[RunIndexAt(image->Pos)].HasLink();
-    image->DrawLogic(document_, canvas, indent.RightEdgeAt(y) - indent.LeftEdgeAt(y), inLink);
+    image->DrawLogic(ParentSectionList, canvas, indent.RightEdgeAt(y) - indent.LeftEdgeAt(y), inLink);
     maxWidth = std::max(maxWidth, image->ImageWidth + LevelIndent);
   }
   for (TFormControlObj* control : FormControls.Items)
@@ -159,13 +165,16 @@ int TSection::LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidt
     pos += n;
   }
   startIndex = StartIndex + Length;
-  if (ListLevel > 0) SectionHeight = indent.ListBottom(layoutY_ + SectionHeight) - layoutY_;
-  DrawHeight = std::max(SectionHeight, indent.FloatsBottom() - layoutY_);
-  if (!untouched) return SectionHeight;
-  linesGeneration_ = document_->LayoutGeneration;
-  linesLeft_ = indent.LeftEdge;
-  linesRight_ = indent.RightEdge;
-  linesWidth_ = indent.Width;
+  if (ListLevel > 0) SectionHeight = indent.ListBottom(Top + SectionHeight) - Top;
+  DrawHeight = std::max(SectionHeight, indent.FloatsBottom() - Top);
+  // Edges past the short range are not kept: such a section is broken
+  // again each time.
+  if (!untouched || !FitsShort(indent.LeftEdge) || !FitsShort(indent.RightEdge) || !FitsShort(indent.Width))
+    return SectionHeight;
+  linesGeneration_ = ParentSectionList->LayoutGeneration;
+  linesLeft_ = static_cast<std::int16_t>(indent.LeftEdge);
+  linesRight_ = static_cast<std::int16_t>(indent.RightEdge);
+  linesWidth_ = static_cast<std::int16_t>(indent.Width);
   return SectionHeight;
 }
 
@@ -348,7 +357,7 @@ void TSection::WidthRange(Canvas& canvas, int& minWidth, int& maxWidth) {
   int floats = 0;
   minWidth = 0;
   for (auto& image : Images.Items) {
-    if (image->ImageWidth == 0) image->DrawLogic(document_, canvas, 0, Fonts[RunIndexAt(image->Pos)].HasLink());
+    if (image->ImageWidth == 0) image->DrawLogic(ParentSectionList, canvas, 0, Fonts[RunIndexAt(image->Pos)].HasLink());
     if (image->IsFloating())
       floats += image->ImageWidth + image->HSpace;
     else

@@ -33,10 +33,10 @@ std::size_t RunPool::LinkHash::operator()(const TUrlTarget& l) const {
   return seed;
 }
 
-const TMyFont* RunPool::Font(const TMyFont& font) {
-  for (const TMyFont* recent : recentFonts_)
+const KeptFont* RunPool::Font(const TMyFont& font) {
+  for (const KeptFont* recent : recentFonts_)
     if (recent && FontEqual()(*recent, font)) return recent;
-  const TMyFont* kept = &*fonts_.insert(font).first;
+  const KeptFont* kept = &*fonts_.emplace(font).first;
   recentFonts_[nextRecentFont_] = kept;
   nextRecentFont_ = (nextRecentFont_ + 1) % recentFonts_.size();
   return kept;

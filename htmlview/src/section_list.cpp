@@ -34,6 +34,7 @@ void TSectionList::ClearSections() {
   AnimatedImages.clear();
   Sections.clear();
   runs_.Clear();
+  Texts.Clear();
   Forms.clear();
   FormControls.clear();
   SelStart = SelEnd = 0;

@@ -11,7 +11,7 @@ namespace velk::htmlview {
 
 int TSection::DrawSection(Canvas& canvas, const Rect& clip, int y, int x, IndentManager& indent) {
   const int result = y + SectionHeight;
-  const int scroll = document_->ScrollOffset();
+  const int scroll = ParentSectionList->ScrollOffset();
   if (y - scroll > clip.Bottom || y + DrawHeight - scroll < clip.Top) return result;
   canvas.SetTextAlign(TextAlign::LeftBaseline);
   bool markerDrawn = false;
@@ -31,11 +31,11 @@ int TSection::DrawSection(Canvas& canvas, const Rect& clip, int y, int x, Indent
 
 void TSection::DrawLine(Canvas& canvas, LineRec& line, int x, int sectionY, int lineTop,
                         const IndentManager& indent) {
-  const int scroll = document_->ScrollOffset();
+  const int scroll = ParentSectionList->ScrollOffset();
   const int textTop = lineTop + line.SpaceBefore;
   const int textBottom = textTop + line.LineHt;
   const int baseline = textBottom - line.Descent;
-  const TSectionList& document = *document_;
+  const TSectionList& document = *ParentSectionList;
   const int selStart = document.SelStart - StartIndex, selEnd = document.SelEnd - StartIndex;
   const bool noSelection = document.SelStart >= document.SelEnd;
 
@@ -50,7 +50,7 @@ void TSection::DrawLine(Canvas& canvas, LineRec& line, int x, int sectionY, int 
     if (c == kImageChar) {
       if (TImageObj* image = Images.FindImage(pos)) {
         if (image->IsFloating()) {
-          image->Draw(canvas, indent.LeftEdge + image->IndentX, image->FloatY - layoutY_ + sectionY);
+          image->Draw(canvas, indent.LeftEdge + image->IndentX, image->FloatY - Top + sectionY);
         } else {
           const int h = image->ImageHeight;
           const int top = image->ObjAlign == ImageAlign::Top      ? textTop

@@ -19,7 +19,7 @@ bool IsObject(char c) { return c == kImageChar || c == kControlChar; }
 
 TSection::TSection(TSectionList& document, int level, const TUrlTarget& link, const TMyFont& font, HorzAlign alignment)
     : Alignment(alignment), ListLevel(static_cast<std::int16_t>(level)),
-      LevelIndent(static_cast<std::int16_t>(level * kLevelIndent)), document_(&document),
+      LevelIndent(static_cast<std::int16_t>(level * kLevelIndent)),
       baseFont_(document.Runs().Font(font)) {
   ParentSectionList = &document;
   TMyFont styled = font;
@@ -32,9 +32,9 @@ TSection::TSection(TSectionList& document, int level, const TUrlTarget& link, co
 
 TSection::~TSection() = default;
 
-FontCache& TSection::Cache() const { return document_->Fonts(); }
+FontCache& TSection::Cache() const { return ParentSectionList->Fonts(); }
 
-RunPool& TSection::Pool() const { return document_->Runs(); }
+RunPool& TSection::Pool() const { return ParentSectionList->Runs(); }
 
 bool TSection::OnlyFloatsSoFar() const {
   for (int i = 0; i < Length; ++i) {
@@ -46,7 +46,7 @@ bool TSection::OnlyFloatsSoFar() const {
 }
 
 void TSection::AppendRaw(std::string_view text) {
-  // std::string grows geometrically: text arrives in short tokens.
+  // The text grows geometrically: it arrives in short tokens.
   Buff.append(text);
   Length = static_cast<int>(Buff.size());
   Forget();
@@ -63,10 +63,10 @@ void TSection::SetCurrentFont(const TMyFont& font) { StartRun(font, true); }
 TFontObj& TSection::StartRun(const TMyFont& font, bool keepLink) {
   Forget();
   TMyFont styled = font;
-  styled.Style |= document_->ForcedStyles;
-  const int sscript = document_->SubSupState;
-  if (sscript != 0) styled.SetRelativeSize(styled.RelativeSize * 3 / 4, document_->FontSize);
-  const TMyFont* kept = Pool().Font(styled);
+  styled.Style |= ParentSectionList->ForcedStyles;
+  const int sscript = ParentSectionList->SubSupState;
+  if (sscript != 0) styled.SetRelativeSize(styled.RelativeSize * 3 / 4, ParentSectionList->FontSize);
+  const KeptFont* kept = Pool().Font(styled);
   TFontObj* run = &Fonts.back();
   if (run->Pos == Length) {
     run->SetFont(kept);
@@ -74,7 +74,7 @@ TFontObj& TSection::StartRun(const TMyFont& font, bool keepLink) {
     const TUrlTarget* link = keepLink ? run->Link() : nullptr;
     run = &Fonts.emplace_back(Length, kept, link);
   }
-  run->SScript = sscript;
+  run->SScript = static_cast<unsigned>(sscript);
   return *run;
 }
 
@@ -92,7 +92,7 @@ TImageObj* TSection::AddImage(const TAttributeList& attributes, TCell* cell) {
 
 TFormControlObj* TSection::AddFormControl(Symbol tag, TCell* cell, const TAttributeList& attributes,
                                          ThtmlForm* form) {
-  TSectionList& document = *document_;
+  TSectionList& document = *ParentSectionList;
   std::unique_ptr<TFormControlObj> made = MakeFormControl(&document, Length, tag, attributes);
   if (!made) return nullptr;
   const int kind = made->Kind;
@@ -118,6 +118,8 @@ void TSection::SetClear(const TAttributeList& attributes) {
   const std::string value = LowerAscii(clear->Text);
   ClearMode = value == "left" ? 1 : value == "right" ? 2 : 3;
 }
+
+void TSection::CloseText() { Buff.Close(ParentSectionList->Texts); }
 
 void TSection::EnsureText() {
   if (Length == 0) AppendRaw(" ");
@@ -158,11 +160,11 @@ void TSection::RefreshFonts() {
   Forget();
   for (TFontObj& run : Fonts) {
     TMyFont font = run.Font();
-    font.Refresh(*document_, run.HasLink());
+    font.Refresh(*ParentSectionList, run.HasLink());
     run.SetFont(Pool().Font(font));
   }
   TMyFont base = *baseFont_;
-  base.Refresh(*document_, false);
+  base.Refresh(*ParentSectionList, false);
   baseFont_ = Pool().Font(base);
 }
 
@@ -239,7 +241,7 @@ int TSection::FindCharAt(Canvas& canvas, int x, int y, CharHit& hit) {
 bool TSection::CharPosToXY(Canvas& canvas, int index, int& x, int& y) {
   if (index < StartIndex || index >= StartIndex + Length) return false;
   const int pos = index - StartIndex;
-  int top = layoutY_;
+  int top = Top;
   for (const LineRec& line : Lines_) {
     if (line.Ln > 0 && pos >= line.Start && pos < line.Start + line.Ln) {
       x = line.LineLeftX + TextWidth(canvas, line.Start, pos - line.Start, false);
@@ -279,7 +281,7 @@ bool TSection::CharAtPos(int index, char& character, TSectionBase*& section) {
 }
 
 void TSection::CopyToClipboard() {
-  TSectionList& document = *document_;
+  TSectionList& document = *ParentSectionList;
   const int selStart = document.SelStart - StartIndex, selEnd = document.SelEnd - StartIndex;
   for (const LineRec& line : Lines_) {
     const int begin = line.Start, end = line.Start + line.Ln;

@@ -46,7 +46,10 @@ class TPreFormated : public TSection {
   // Appends every blank as written (the length limit holds).
   void AppendText(std::string_view text) override;
   // An empty preformatted section holds one blank.
-  void CloseText() override { EnsureText(); }
+  void CloseText() override {
+    EnsureText();
+    TSection::CloseText();
+  }
   // Lines break only where the text ends: they may be 32000 pixels wide.
   int LayoutSection(Canvas& canvas, int y, int& startIndex, int& maxWidth, IndentManager& indent) override;
   // At most the text's width; at least that or 500, whichever is smaller.

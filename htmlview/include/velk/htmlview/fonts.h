@@ -54,18 +54,28 @@ class TMyFont {
 // system colour.
 TColor PaletteColour(TColor colour);
 
+// A font as a document's RunPool keeps it, with the cached font that its
+// runs are measured and drawn in, got at the first use. Kept once per
+// document, so the runs of thousands of cells share one measurement.
+class KeptFont : public TMyFont {
+ public:
+  explicit KeptFont(const TMyFont& font) : TMyFont(font) {}
+  const CachedFont& Resolve(FontCache& cache) const;
+  const CachedFont* Cached() const { return cached_ ? &*cached_ : nullptr; }
+
+ private:
+  mutable FontRef cached_;
+};
+
 class TFontObj {
  public:
   // A run from `pos` in a kept font (never null) and link (null: none), as
   // its document's RunPool keeps them.
-  TFontObj(int pos, const TMyFont* font, const TUrlTarget* link) : Pos(pos), font_(font), link_(link) {}
+  TFontObj(int pos, const KeptFont* font, const TUrlTarget* link) : Pos(pos), font_(font), link_(link) {}
 
   const TMyFont& Font() const { return *font_; }
-  // A new font: the run is measured again when next used.
-  void SetFont(const TMyFont* font) {
-    font_ = font;
-    cached_.Reset();
-  }
+  // A new font: the run is measured in that one from now on.
+  void SetFont(const KeptFont* font) { font_ = font; }
   // The run's link; an empty one when it is in none.
   const TUrlTarget& Url() const { return link_ ? *link_ : NoLink(); }
   bool HasLink() const { return link_ && !link_->Url.empty(); }
@@ -74,20 +84,30 @@ class TFontObj {
 
   // The run's font from the cache; the metrics below are its metrics from
   // then on (0 before).
-  const CachedFont& Resolve(FontCache& cache);
-  int LineHeight() const { return cached_ ? cached_->Metrics().Height + cached_->Metrics().ExternalLeading : 0; }
-  int FontHeight() const { return cached_ ? cached_->Metrics().Height : 0; }
-  int Overhang() const { return cached_ ? cached_->Metrics().Overhang : 0; }
-  int Descent() const { return cached_ ? cached_->Metrics().Descent : 0; }
+  const CachedFont& Resolve(FontCache& cache) { return font_->Resolve(cache); }
+  int LineHeight() const {
+    const CachedFont* f = font_->Cached();
+    return f ? f->Metrics().Height + f->Metrics().ExternalLeading : 0;
+  }
+  int FontHeight() const { return Metric(&FontMetrics::Height); }
+  int Overhang() const { return Metric(&FontMetrics::Overhang); }
+  int Descent() const { return Metric(&FontMetrics::Descent); }
 
-  int Pos;  // first character, from the section's start
-  int SScript = 0;  // 0 none, 1 subscript, 2 superscript
+  // First character, from the section's start. A section's text stays far
+  // below 2^29 characters (SectionText refuses more), so the position and
+  // the sub/superscript mark share a word: a page holds a run or two for
+  // each of tens of thousands of cells.
+  int Pos : 30;
+  unsigned SScript : 2 = 0;  // 0 none, 1 subscript, 2 superscript
 
  private:
   static const TUrlTarget& NoLink();
-  const TMyFont* font_;
+  int Metric(int FontMetrics::*field) const {
+    const CachedFont* f = font_->Cached();
+    return f ? f->Metrics().*field : 0;
+  }
+  const KeptFont* font_;
   const TUrlTarget* link_;
-  FontRef cached_;
 };
 
 }  // namespace velk::htmlview

@@ -23,7 +23,7 @@ namespace velk::htmlview {
 class RunPool {
  public:
   // The kept font equal to `font`.
-  const TMyFont* Font(const TMyFont& font);
+  const KeptFont* Font(const TMyFont& font);
   // The kept link equal to `link`; null for a link with neither address
   // nor target (a run outside any link).
   const TUrlTarget* Link(const TUrlTarget& link);
@@ -47,12 +47,12 @@ class RunPool {
     bool operator()(const TUrlTarget& a, const TUrlTarget& b) const { return a.Url == b.Url && a.Target == b.Target; }
   };
   // Node-based: what is kept stays where it is while others are added.
-  std::unordered_set<TMyFont, FontHash, FontEqual> fonts_;
+  std::unordered_set<KeptFont, FontHash, FontEqual> fonts_;
   std::unordered_set<TUrlTarget, LinkHash, LinkEqual> links_;
   // The last answers: runs of a page ask for the same two or three fonts
   // (a cell's, its FONT's, a link's) and the same link again and again, and
   // a comparison costs less than a hash and a look-up.
-  std::array<const TMyFont*, 4> recentFonts_{};
+  std::array<const KeptFont*, 4> recentFonts_{};
   std::size_t nextRecentFont_ = 0;
   const TUrlTarget* lastLink_ = nullptr;
 };

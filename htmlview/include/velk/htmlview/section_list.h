@@ -14,6 +14,7 @@
 #include "velk/htmlview/images.h"
 #include "velk/htmlview/platform.h"
 #include "velk/htmlview/run_pool.h"
+#include "velk/htmlview/section_text.h"
 
 namespace velk::htmlview {
 
@@ -158,6 +159,8 @@ class TSectionList : public TCell {
   FontCache& Fonts() const { return platform_.Fonts(); }
   // The font descriptions and links the runs of this document point at.
   RunPool& Runs() { return runs_; }
+  // The closed texts of the text sections; emptied only once they are gone.
+  TextArena Texts;
 
  private:
   friend class TCell;  // counts the section layouts

@@ -3,7 +3,9 @@
 // of thousands of cells, each with one text section of one line and one or
 // two font runs: a heap block for each of those short lists cost more to
 // get and give back than the content itself. Past N the elements go to the
-// heap as a std::vector's would.
+// heap as a std::vector's would. The heap block's address shares the
+// inline room (it is in use only when the elements are not), so the vector
+// costs its elements and two counts.
 //
 // Growing gives the strong guarantee: the new element is made in the new
 // block before the old ones move (moves may not throw), so an element
@@ -48,30 +50,31 @@ class SmallVector {
   size_type size() const { return size_; }
   bool empty() const { return size_ == 0; }
   size_type capacity() const { return capacity_; }
-  bool OnHeap() const { return data_ != Inline(); }
-  T* data() { return data_; }
-  const T* data() const { return data_; }
+  // Every block on the heap is larger than the inline room.
+  bool OnHeap() const { return capacity_ > N; }
+  T* data() { return OnHeap() ? heap_ : Inline(); }
+  const T* data() const { return OnHeap() ? heap_ : Inline(); }
 
-  iterator begin() { return data_; }
-  iterator end() { return data_ + size_; }
-  const_iterator begin() const { return data_; }
-  const_iterator end() const { return data_ + size_; }
+  iterator begin() { return data(); }
+  iterator end() { return data() + size_; }
+  const_iterator begin() const { return data(); }
+  const_iterator end() const { return data() + size_; }
 
   T& operator[](size_type i) {
     Check(i);
-    return data_[i];
+    return data()[i];
   }
   const T& operator[](size_type i) const {
     Check(i);
-    return data_[i];
+    return data()[i];
   }
   T& at(size_type i) {
     if (i >= size_) throw std::out_of_range("SmallVector::at");
-    return data_[i];
+    return data()[i];
   }
   const T& at(size_type i) const {
     if (i >= size_) throw std::out_of_range("SmallVector::at");
-    return data_[i];
+    return data()[i];
   }
   T& front() { return (*this)[0]; }
   const T& front() const { return (*this)[0]; }
@@ -81,7 +84,7 @@ class SmallVector {
   template <typename... Args>
   T& emplace_back(Args&&... args) {
     if (size_ < capacity_) {
-      T* made = ::new (static_cast<void*>(data_ + size_)) T(std::forward<Args>(args)...);
+      T* made = ::new (static_cast<void*>(data() + size_)) T(std::forward<Args>(args)...);
       ++size_;
       return *made;
     }
@@ -118,12 +121,12 @@ class SmallVector {
   }
   void pop_back() {
     Check(size_ - 1);
-    data_[--size_].~T();
+    data()[--size_].~T();
   }
   // Keeps the capacity, as std::vector does: a section laid out again
   // breaks into about as many lines as before.
   void clear() {
-    std::destroy(data_, data_ + size_);
+    std::destroy(begin(), end());
     size_ = 0;
   }
 
@@ -143,18 +146,20 @@ class SmallVector {
   // Moves the elements into `fresh` (of `count` places) and lets the old
   // block go; nothing here can fail.
   void Adopt(T* fresh, size_type count) noexcept {
-    std::uninitialized_move(data_, data_ + size_, fresh);
-    std::destroy(data_, data_ + size_);
+    std::uninitialized_move(begin(), end(), fresh);
+    std::destroy(begin(), end());
     FreeHeap();
-    data_ = fresh;
+    heap_ = fresh;
     capacity_ = count;
   }
   void FreeHeap() noexcept {
-    if (OnHeap()) std::allocator<T>().deallocate(data_, capacity_);
+    if (OnHeap()) std::allocator<T>().deallocate(heap_, capacity_);
   }
 
-  alignas(T) unsigned char inline_[N * sizeof(T)];
-  T* data_ = Inline();
+  union {
+    alignas(T) unsigned char inline_[N * sizeof(T)];
+    T* heap_;
+  };
   size_type size_ = 0;
   size_type capacity_ = N;
 };

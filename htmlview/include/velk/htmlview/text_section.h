@@ -19,6 +19,7 @@
 #include "velk/htmlview/images.h"
 #include "velk/htmlview/run_pool.h"
 #include "velk/htmlview/section.h"
+#include "velk/htmlview/section_text.h"
 #include "velk/htmlview/small_vector.h"
 
 namespace velk::htmlview {
@@ -84,6 +85,8 @@ class TSection : public TSectionBase {
   bool CharAtPos(int index, char& character, TSectionBase*& section) override;
   void RefreshFonts() override;
   void WidthRange(Canvas& canvas, int& minWidth, int& maxWidth) override;
+  // The text moves into the document's arena.
+  void CloseText() override;
 
   // Layout pieces, used by the protocol and by tests.
   // Characters from `start` that fit in `width` (at most `count`), counted
@@ -128,9 +131,9 @@ class TSection : public TSectionBase {
   // Draws the list marker of the first line (none for plain sections).
   virtual void DrawMarker(Canvas& canvas, int markerX, int baseline, int lineBottom, int lineHeight) {}
   FontCache& Cache() const;
-  TSectionList& Document() const { return *document_; }
+  TSectionList& Document() const { return *ParentSectionList; }
 
-  std::string Buff;
+  SectionText Buff;
   // Inline room for what a table cell's text mostly holds: a run and the
   // empty one a closing font tag starts, and one line.
   SmallVector<TFontObj, 2> Fonts;
@@ -169,13 +172,14 @@ class TSection : public TSectionBase {
   TFontObj& StartRun(const TMyFont& font, bool keepLink);
   RunPool& Pool() const;
 
-  TSectionList* document_;
-  const TMyFont* baseFont_;  // kept by the document's RunPool
-  int layoutY_ = 0;  // document Y of the last layout
+  // The document is ParentSectionList, set at the making; the last layout's
+  // Y is Top, which only layout sets here.
+  const KeptFont* baseFont_;  // kept by the document's RunPool
   // What the last layout's lines were broken for: the document's layout
-  // generation (-1: nothing kept) and the indent's edges and width.
+  // generation (-1: nothing kept) and the indent's edges and width, kept
+  // only when they fit in 16 bits (they are pixels across the page).
   int linesGeneration_ = -1;
-  int linesLeft_ = 0, linesRight_ = 0, linesWidth_ = 0;
+  std::int16_t linesLeft_ = 0, linesRight_ = 0, linesWidth_ = 0;
 };
 
 }  // namespace velk::htmlview
