@@ -13,16 +13,7 @@ probe=${3:-$here/build/win/tools/htmlprobe/htmlprobe.exe}
 [[ -x $probe ]] || { echo "missing $probe: run tools/build.sh win first" >&2; exit 1; }
 work=$(mktemp -d /tmp/velk-forms.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-page() {  # page N FILE: N inputs with a word between them
-  python3 - "$1" >"$2" <<'PY'
-import sys
-n = int(sys.argv[1])
-print("<html><body><form>")
-for i in range(n):
-    print(f"Campo {i}: <input name=c{i} value=v{i}>")
-print("</form></body></html>")
-PY
-}
+page() { python3 "$(dirname "${BASH_SOURCE[0]}")/form_page.py" "$1" >"$2"; }  # page N FILE
 page 1 "$work/one.htm"
 page "$count" "$work/many.htm"
 "$here/tools/wine-run.sh" --server-start

@@ -19,16 +19,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-page() {  # page N FILE: N inputs with a word between them (as forms.sh)
-  python3 - "$1" >"$2" <<'PY'
-import sys
-n = int(sys.argv[1])
-print("<html><body><form>")
-for i in range(n):
-    print(f"Campo {i}: <input name=c{i} value=v{i}>")
-print("</form></body></html>")
-PY
-}
+page() { python3 "$(dirname "${BASH_SOURCE[0]}")/form_page.py" "$1" >"$2"; }  # page N FILE
 traced() {  # traced N LOG: the probe's requests on a page of N inputs
   rm -rf "$work/wine"
   cp -a "$velk_prefix_tests" "$work/wine"

@@ -44,8 +44,7 @@ for ((i = 0; i < runs; i++)); do
   theirs+=("$(LC_ALL=C awk -v h="${transfers[0]% *}" -v g="${transfers[1]% *}" 'BEGIN {printf "%.4f", h + g}')")
 done
 echo "load after: $(load_average)"
-mbs() { LC_ALL=C awk -v n="$bytes" -v t="$(median "$@")" 'BEGIN {printf "%.1f MB/s", n / 1e6 / t}'; }
 echo "body: $bytes bytes; $runs rounds"
-echo "T_HTTP HEAD + GET (under Wine), s: $(summary "${ours[@]}") -> $(mbs "${ours[@]}")"
-echo "curl HEAD + GET (native), s:       $(summary "${theirs[@]}") -> $(mbs "${theirs[@]}")"
+echo "T_HTTP HEAD + GET (under Wine), s: $(summary "${ours[@]}") -> $(throughput "$bytes" "${ours[@]}")"
+echo "curl HEAD + GET (native), s:       $(summary "${theirs[@]}") -> $(throughput "$bytes" "${theirs[@]}")"
 echo "time ratio T_HTTP / curl: $(ratio_of "${ours[*]}" "${theirs[*]}")"

@@ -33,8 +33,7 @@ for ((i = 0; i < runs; i++)); do
   cmp -s "$served" "$state/curl.1" || { echo "curl's copy differs" >&2; exit 1; }
 done
 echo "load after: $(load_average)"
-mbs() { LC_ALL=C awk -v n="$bytes" -v t="$(median "$@")" 'BEGIN {printf "%.1f MB/s", n / 1e6 / t}'; }
 echo "file: $bytes bytes; $runs rounds"
-echo "network source (WinInet, under Wine), s: $(summary "${ours[@]}") -> $(mbs "${ours[@]}")"
-echo "curl (native), s:                        $(summary "${theirs[@]}") -> $(mbs "${theirs[@]}")"
+echo "network source (WinInet, under Wine), s: $(summary "${ours[@]}") -> $(throughput "$bytes" "${ours[@]}")"
+echo "curl (native), s:                        $(summary "${theirs[@]}") -> $(throughput "$bytes" "${theirs[@]}")"
 echo "time ratio network source / curl: $(ratio_of "${ours[*]}" "${theirs[*]}")"

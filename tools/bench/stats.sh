@@ -17,6 +17,13 @@ spread() { printf '%s\n' "$@" | LC_ALL=C sort -g | LC_ALL=C awk 'NR == 1 {lo = $
 
 # summary VALUE...: "median M (spread LO-HI, N runs)".
 summary() { echo "median $(median "$@") (spread $(spread "$@"), $# runs)"; }
+# The throughput of BYTES moved in the median of the seconds given, MB/s.
+#   throughput BYTES SECONDS...
+throughput() {
+  local n=$1
+  shift
+  LC_ALL=C awk -v n="$n" -v t="$(median "$@")" 'BEGIN {printf "%.1f MB/s", n / 1e6 / t}'
+}
 
 # round_ratios "A..." "B...": each round's A / B, one a line (the lists are
 # the two sides' runs in round order, blank-separated).

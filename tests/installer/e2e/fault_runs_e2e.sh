@@ -33,10 +33,7 @@ undo_faults
 
 clean_machine "$C"
 kit_layout "$C" "$loader" "$setupwiz"
-src=$C/velk/programa
-head -c 300000 /dev/urandom >"$src/velkapp.exe"
-cp "$ship/velk.ini" "$src/velk.ini"
-cp "$dados"/*.db "$src/dados/"
+program_stand_in "$C" "$ship" "$dados"
 wine 'C:\setup\setupwiz.exe' -b >/dev/null 2>&1 || fail "the build ended with status $?"
 temp_dir=$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
 temp_unix=$(winepath -u "$temp_dir")

@@ -42,3 +42,13 @@ kit_layout() {
   cp "$setupwiz" "$c/setup/setupwiz.exe"
   printf 'C:\\build\r\n' >"$c/setup/BUILD.INF"
 }
+
+# The rest of a small product in the source folder kit_layout made: a
+# program of 300,000 random bytes, its settings and the tables.
+#   program_stand_in DRIVE_C SHIP DADOS
+program_stand_in() {
+  local p=$1/velk/programa
+  head -c 300000 /dev/urandom >"$p/velkapp.exe"
+  cp "$2/velk.ini" "$p/velk.ini"
+  cp "$3"/*.db "$p/dados/"
+}

@@ -74,9 +74,7 @@ dest="$C/Program Files/Marbeck/VelkE 300 Pro"
 rm -rf "$C/Program Files/Marbeck" "$temp_unix"/zov*
 kit_layout "$C" "$loader" "$setupwiz"
 rm "$C/setup/BUILD.INF"
-head -c 300000 /dev/urandom >"$C/velk/programa/velkapp.exe"
-cp "$ship/velk.ini" "$C/velk/programa/velk.ini"
-cp "$dados"/*.db "$C/velk/programa/dados/"
+program_stand_in "$C" "$ship" "$dados"
 wine reg delete 'HKLM\Software\Quorvel' /f >/dev/null 2>&1 || true
 wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro' /f >/dev/null 2>&1 || true
 

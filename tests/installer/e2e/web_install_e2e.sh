@@ -27,9 +27,7 @@ dest="$C/Program Files/Marbeck/VelkE 300 Pro"
 clean_machine "$C"
 kit_layout "$C" "$loader" "$setupwiz"
 src=$C/velk/programa
-head -c 300000 /dev/urandom >"$src/velkapp.exe"
-cp "$ship/velk.ini" "$src/velk.ini"
-cp "$dados"/*.db "$src/dados/"
+program_stand_in "$C" "$ship" "$dados"
 # The pictures' archive, the last but one to come, large enough to be
 # watched while it comes.
 head -c 120000 /dev/urandom >"$src/Help/Imagens/tab1.jpg"
