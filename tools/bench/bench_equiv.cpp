@@ -9,8 +9,9 @@
 // each alike. A measurement, not a test: build it without sanitizers.
 //   velk-bench-equiv [--dir DIR] [--transistors N] [--runs N] [--sqlite3 PROGRAM|-] [--references]
 // With --references it only prints the two reference parts, the rows each
-// search finds and the bytes of the broad result's text (every cell as the
-// layer gives it as text), for the measurements in the workbench
+// search finds, the bytes of the broad result's text (every cell as the
+// layer gives it as text) and the two parts the quick search is typed
+// between (a third and two thirds down the key order), for the measurements in the workbench
 // (tools/bench/scale.sh). Without --dir a synthetic set (50,000 transistors by default) is written to
 // a temporary folder first.
 #include <sqlite3.h>
@@ -202,6 +203,14 @@ int main(int argc, char** argv) {
         broadId = table.FieldByName("Identificacao").AsString();
       }
     }
+    // The quick search's keystrokes: the parts a third and two thirds down the
+    // key order, at the same places in every table, so that each keystroke
+    // takes the grids as far (a page or more) whatever the table's size.
+    std::string keyIds[2];
+    for (int k = 0; k < 2; ++k) {
+      table.MoveTo(std::max(1, total * (k + 1) / 3));
+      keyIds[k] = table.FieldByName("Identificacao").AsString();
+    }
     table.Close();
     if (referencesOnly) {
       velk::db::Query q(session);
@@ -211,8 +220,9 @@ int main(int argc, char** argv) {
       std::size_t textBytes = 0;
       for (int r = 1; r <= q.RecordCount(); ++r)
         for (std::size_t f = 0; f < q.FieldCount(); ++f) textBytes += q.ValueAt(r, f).size();
-      std::printf("selective %s %d\nbroad %s %d %zu\n", velk::Cp1252ToUtf8(selectiveId).c_str(), selectiveRows,
-                  velk::Cp1252ToUtf8(broadId).c_str(), broadRows, textBytes);
+      std::printf("selective %s %d\nbroad %s %d %zu\nkeystrokes %s %s\n", velk::Cp1252ToUtf8(selectiveId).c_str(),
+                  selectiveRows, velk::Cp1252ToUtf8(broadId).c_str(), broadRows, textBytes,
+                  velk::Cp1252ToUtf8(keyIds[0]).c_str(), velk::Cp1252ToUtf8(keyIds[1]).c_str());
       if (!temp.empty()) std::filesystem::remove_all(temp);
       return 0;
     }

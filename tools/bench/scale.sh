@@ -14,7 +14,9 @@
 #                   shipped, ...) so that a busy machine weighs on each alike; and how much of the
 #                   table files the start brought into the page cache (fincore)
 #   table open      Transistores.db opened at start-up (trace "abre"/"abre-fim")
-#   keystroke       one change of the transistor quick search on the "Transistores" tab, to the list on
+#   keystroke       one change of the transistor quick search on the "Transistores" tab, between parts a
+#                   third and two thirds down the table (so every keystroke moves the grids a page or
+#                   more on every set), to the list on
 #                   the screen: from the start of the quick search's handler to the end of the last
 #                   repaint of a grid that followed it (the grids trace "grade-pintada NAME MICROSECONDS"
 #                   after each WM_PAINT; the handler's end line carries its start and length on the same
@@ -248,16 +250,20 @@ in_set() {
 # measure NAME FOLDER: every other figure of one set of tables, in one launch.
 measure() {
   local name=$1 folder=$2 trace=$2/trace.txt
-  local refs sel sel_rows broad broad_rows text_bytes
+  local refs sel sel_rows broad broad_rows text_bytes key1 key2
   refs=$("$equiv" --dir "$folder/dados" --references)
   read -r _ sel sel_rows <<<"$(grep '^selective ' <<<"$refs")"
   read -r _ broad broad_rows text_bytes <<<"$(grep '^broad ' <<<"$refs")"
+  read -r _ key1 key2 <<<"$(grep '^keystrokes ' <<<"$refs")"
   start "$folder" "$trace"
   # The quick search is typed where a user types it, with its lists on the screen.
   probe_ select PageControl1 Transistores
   probe_ update Formulario
   # Its private memory is sampled from here on. Keystrokes: the quick search
-  # jumps between the two reference parts and their prefixes.
+  # jumps between the parts a third and two thirds down the table and their
+  # prefixes, so that on every set each keystroke takes the grids to another
+  # page (a keystroke that scrolls them costs Wine a repaint of their scroll
+  # bars, one that stays on the page does not, whatever the table's size).
   local pid private_start private_before private_after
   pid=$(app_pid "$trace") || { echo "velkapp's process not found" >&2; exit 1; }
   echo 0 >"$work/private"
@@ -266,10 +272,9 @@ measure() {
   sleep 0.2
   private_start=$(cat "$work/private")
   local texts=() i
-  # A text equal to the one before would change nothing, and trace nothing
-  # (the two reference parts are one with the shipped tables).
+  # A text equal to the one before would change nothing, and trace nothing.
   for i in $(seq "$runs"); do
-    for t in "${sel:0:$((${#sel} - i % 3))}" "${broad:0:$((${#broad} - i % 3))}"; do
+    for t in "${key1:0:$((${#key1} - i % 3))}" "${key2:0:$((${#key2} - i % 3))}"; do
       [[ ${#texts[@]} -gt 0 && ${texts[-1]} == "$t" ]] || texts+=("$t")
     done
   done
