@@ -46,13 +46,15 @@ machine() {
   (cd "$C/Program Files" && find . \( -type f -printf '%p %s\n' \) -o -printf '%p/\n' | sort)
   find "$C/users" "$C/ProgramData" -ipath '*Velk Eletr*' 2>/dev/null | sort
   (cd "$temp_unix" && find . -printf '%p\n' | sort)
-  local key
+  local key exported
   for key in 'HKEY_LOCAL_MACHINE\Software\Marbeck' 'HKEY_LOCAL_MACHINE\Software\Quorvel' \
     'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velk Eletrônica Pro' \
     'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\RunOnce' \
     'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\SharedDLLs'; do
     echo "[$key]"
-    reg_export "$key" | grep -v '^Windows Registry Editor' || true
+    # An absent key exports as nothing; a failed export ends the test.
+    exported=$(reg_export "$key") || fail "the export of $key failed"
+    sed '/^Windows Registry Editor/d' <<<"$exported"
   done
 }
 before=$(machine)
