@@ -51,6 +51,18 @@ class Backup : public areas::Areas {
     for (const char* tabela : kTabelas)
       ASSERT_TRUE(CopyFileA((Dados() + "\\" + tabela).c_str(), Copia(tabela).c_str(), FALSE)) << tabela;
   }
+  // The first record of every table deleted in the file, for a restore to
+  // bring back; returns each table's count before.
+  std::map<std::string, int> ApagaUmDeCada() {
+    std::map<std::string, int> contagens;
+    for (const char* tabela : kTabelas) {
+      contagens[tabela] = startup::Tabelas(Dados()).Contagem(tabela);
+      auto t = startup::Tabelas(Dados()).Abre(tabela);
+      t->First();
+      t->Delete();
+    }
+    return contagens;
+  }
   // A second workbench on the same program folder (another counter).
   void StartOutro() {
     ASSERT_TRUE(outro.Start(velk::probe::WindowsPath(VELKAPP_EXE), folder_)) << GetLastError();
@@ -290,13 +302,7 @@ TEST_F(Backup, ALiveTableThatCannotBeWrittenIsLeftAsItWasAndTheOthersRestored) {
   StartAndWait();
   EXPECT_EQ(FazBackup(), kSucesso);
   app.Close();
-  std::map<std::string, int> contagens;
-  for (const char* tabela : kTabelas) {
-    contagens[tabela] = startup::Tabelas(Dados()).Contagem(tabela);
-    auto t = startup::Tabelas(Dados()).Abre(tabela);
-    t->First();
-    t->Delete();
-  }
+  std::map<std::string, int> contagens = ApagaUmDeCada();
   StartAndWait();
   const std::string viva = Bytes(Dados() + "\\Estoque.db");
   // Another program reading the stock table: the restore's appends are made
@@ -487,13 +493,7 @@ TEST_F(Backup, ARestoreIntoATablesFolderThatCannotBeWrittenIsReportedAndTheGridS
 // named with the cause and left as it was, the others are restored.
 TEST_F(Backup, ATableFileThatCannotBeWrittenIsNamedAndTheOthersAreRestored) {
   CriaCopias();
-  std::map<std::string, int> contagens;
-  for (const char* tabela : kTabelas) {
-    contagens[tabela] = startup::Tabelas(Dados()).Contagem(tabela);
-    auto t = startup::Tabelas(Dados()).Abre(tabela);
-    t->First();
-    t->Delete();
-  }
+  std::map<std::string, int> contagens = ApagaUmDeCada();
   StartAndWait();
   const std::string estoque = Bytes(Dados() + "\\Estoque.db");
   e2e::Imutavel imutavel({Dados() + "\\Estoque.db"});
