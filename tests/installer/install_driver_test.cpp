@@ -579,7 +579,7 @@ TEST_F(WebInstall, ACancelledDownloadLeavesTheNextRunUncancelled) {
     logRun(sender, code, po);
     // What the copy form's Cancel does while the archive comes in.
     if (cancel && code == call::kDownloadStatus && PoAs<TDownloadStatusParameter>(po)->FileName == "Programa.1")
-      Kit().run.netCancel = true;
+      Kit().run.stopped = true;
   };
   Install();
   EXPECT_TRUE(install->Aborted());

@@ -224,7 +224,7 @@ TEST_F(NetSource, CancelInTheFirstReportKeepsAnEmptyFileAndReturns) {
   net.files["/velk.1"] = {RandomBytes(20000), 0, 200, "20000"};
   bool cancelledSeen = false;
   location.OnDataReceived = [](TCustomNetInstallLocation&, const std::string&, std::int32_t, std::int32_t,
-                               std::int32_t, const void*) { Kit().run.netCancel = true; };
+                               std::int32_t, const void*) { Kit().run.stopped = true; };
   location.OnAfterDownload = [&](TCustomNetInstallLocation&, bool cancelled) { cancelledSeen = cancelled; };
   EXPECT_NO_THROW(location.Download("velk.1", local));
   EXPECT_TRUE(cancelledSeen);
@@ -307,13 +307,13 @@ TEST_F(NetDownload, ArchiveComesIntoATemporaryFileThatIsRecordedWithProgressBroa
 TEST_F(NetDownload, ACancelDeletesTheFetchedFileAndEndsAsAUserAbort) {
   net.files["/Grupo1.1"] = {RandomBytes(20000), 0, 200, "20000"};
   location.OnDataReceived = [](TCustomNetInstallLocation&, const std::string&, std::int32_t, std::int32_t total,
-                               std::int32_t, const void*) { Kit().run.netCancel = total > 8192; };
+                               std::int32_t, const void*) { Kit().run.stopped = total > 8192; };
   EXPECT_THROW(group->DownloadFromNet(), EAIUserAbort);
   EXPECT_EQ(group->LocalArchivePath, "");
   EXPECT_FALSE(fs::exists(temp / "qvr1.1"));
   EXPECT_TRUE(registry.values.empty());
 
-  Kit().run.netCancel = false;
+  Kit().run.stopped = false;
   location.LoginInformation().Hostname.clear();  // anonymous without a server
   try {
     group->DownloadFromNet();

@@ -74,7 +74,7 @@ TEST_F(WinInetSource, WhatIsNotTheFileIsAnErrorAndLeavesNothing) {
 TEST_F(WinInetSource, CancelInTheFirstReportKeepsAnEmptyFile) {
   location.LoginInformation().Directory = "pub";
   location.OnDataReceived = [](TCustomNetInstallLocation&, const std::string&, std::int32_t, std::int32_t,
-                               std::int32_t, const void*) { Kit().run.netCancel = true; };
+                               std::int32_t, const void*) { Kit().run.stopped = true; };
   EXPECT_NO_THROW(location.Download("velk.1", local));
   ASSERT_TRUE(fs::exists(fs::path(local)));
   EXPECT_EQ(fs::file_size(fs::path(local)), 0u);

@@ -116,7 +116,7 @@ TEST_F(Wizard, PagesShowByOrderAndNextOnTheLastClosesWithOk) {
   EXPECT_EQ(Get("BaseFormContainer", "TabIndex"), "1");
   Do({"click", "LicenseForm.ProceedBtn"});
   Do({"click", "ReadmeForm.ProceedBtn"});
-  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "reboot=0 archiveabort=0 netcancel=0"}));
+  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "reboot=0 archiveabort=0 stopped=0"}));
 }
 
 TEST_F(Wizard, OnlyEnabledDialogsOfTheManagerAddPagesAndAManagerWithoutPagesShowsNothing) {
@@ -126,7 +126,7 @@ TEST_F(Wizard, OnlyEnabledDialogsOfTheManagerAddPagesAndAManagerWithoutPagesShow
          "dialog=license,manager=0,disabled", "dialog=readme,manager=1", "broadcast=-978", "broadcast=-980"});
   ASSERT_TRUE(WaitFor("BaseFormContainer", "text", "Bem vindo!"));
   Do({"click", "WelcomeForm.ProceedBtn"});
-  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "reboot=0 archiveabort=0 netcancel=0"}));
+  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "reboot=0 archiveabort=0 stopped=0"}));
 }
 
 TEST_F(Wizard, NextClosesWhenTheLaterPagesAreSkipped) {
@@ -168,12 +168,12 @@ TEST_F(Wizard, APageWithoutAManagerShowsAloneOnItsOwnCode) {
   EXPECT_EQ(Get("WelcomeForm", "topmost"), "1");
   EXPECT_FALSE(client.Send({"get", "BaseFormContainer", "name"}));
   Do({"click", "WelcomeForm.ProceedBtn"});
-  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "reboot=0 archiveabort=0 netcancel=0"}));
+  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "reboot=0 archiveabort=0 stopped=0"}));
 }
 
 TEST_F(Wizard, ASilentAbortEndsAStandAlonePageQuietly) {
   EXPECT_EQ(Run({"dialog=welcome,manager=none,silent", "broadcast=-982"}),
-            (std::vector<std::string>{"OK", "reboot=0 archiveabort=0 netcancel=0"}));
+            (std::vector<std::string>{"OK", "reboot=0 archiveabort=0 stopped=0"}));
 }
 
 TEST_F(Wizard, TheChangeDiskManagerChecksItsParameter) {
@@ -185,7 +185,7 @@ TEST_F(Wizard, TheChangeDiskManagerChecksItsParameter) {
                           "The ParameterObject is Nil in the TDialogManager. Cannot show the change disk form",
                           "TChangeDiskDlg--PO is not a TList object",
                           "TChangeDiskDlg--Not engouh parameters for status event",
-                          "TChangeDiskDlg says bad first parameter", "reboot=0 archiveabort=0 netcancel=0"}));
+                          "TChangeDiskDlg says bad first parameter", "reboot=0 archiveabort=0 stopped=0"}));
 }
 
 // ---- geometry ----
@@ -229,14 +229,14 @@ TEST_F(Wizard, OnlyAConfirmedCancelClosesTheWizard) {
   EXPECT_EQ(Get("BaseFormContainer", "visible"), "1");
   // Next on the last page is what ends the wizard, with OK.
   Do({"click", "LicenseForm.ProceedBtn"});
-  EXPECT_EQ(Output(), (std::vector<std::string>{"ConfirmCancel no", "OK", "reboot=0 archiveabort=0 netcancel=0"}));
+  EXPECT_EQ(Output(), (std::vector<std::string>{"ConfirmCancel no", "OK", "reboot=0 archiveabort=0 stopped=0"}));
 }
 
 TEST_F(Wizard, AConfirmedCancelEndsWithTheUsersAbort) {
   Start({"manager=before", "dialog=welcome,manager=0", "dialog=license,manager=0", "broadcast=-980"});
   ASSERT_TRUE(WaitFor("BaseFormContainer", "text", "Bem vindo!"));
   Do({"postkey", "WelcomeForm.ProceedBtn", "escape"});
-  EXPECT_EQ(Output(), (std::vector<std::string>{"ConfirmCancel yes", "abort", "reboot=0 archiveabort=0 netcancel=0"}));
+  EXPECT_EQ(Output(), (std::vector<std::string>{"ConfirmCancel yes", "abort", "reboot=0 archiveabort=0 stopped=0"}));
 }
 
 // ---- the Portuguese pages ----
@@ -282,7 +282,7 @@ TEST_F(Wizard, TheRebootPageStartsOnYesWhenNeededAndNoClearsIt) {
   Do({"select", "RebootForm.RG", "N\xE3o desejo reiniciar o Windows."});
   EXPECT_EQ(Get("RebootForm.RG", "itemindex"), "1");
   Do({"click", "RebootForm.FinishBtn"});
-  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "reboot=0 archiveabort=0 netcancel=0"}));
+  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "reboot=0 archiveabort=0 stopped=0"}));
 }
 
 // ---- copy and status ----
@@ -310,7 +310,7 @@ TEST_F(Wizard, FileStatusesFeedTheCopyFormAndItsCancelRaisesBothFlags) {
   EXPECT_FALSE(client.Send({"get", "CopyFileForm", "visible"}));
   Resume(3);
   EXPECT_EQ(Output(), (std::vector<std::string>{"DialogManager3 got a nil PO parameter", "OK", "OK",
-                                                "ConfirmCancel yes", "OK", "reboot=0 archiveabort=1 netcancel=1"}));
+                                                "ConfirmCancel yes", "OK", "reboot=0 archiveabort=1 stopped=1"}));
 }
 
 TEST_F(Wizard, TheStatusWindowShowsTheTopOfItsStack) {
@@ -349,7 +349,7 @@ TEST_F(Wizard, TheStatusWindowShowsTheTopOfItsStack) {
   // A pop before any push and one on an empty stack do nothing.
   EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "OK", "OK", "OK", "OK", "status1 got a nil PO parameter",
                                                 "The PO object passed to status1 is not a TMessageParameter object",
-                                                "OK", "reboot=0 archiveabort=0 netcancel=0"}));
+                                                "OK", "reboot=0 archiveabort=0 stopped=0"}));
 }
 
 TEST_F(Wizard, TheCopyFormClosesBeforeTheFailurePageWhateverOrderTheManagersAreMadeIn) {
@@ -363,7 +363,7 @@ TEST_F(Wizard, TheCopyFormClosesBeforeTheFailurePageWhateverOrderTheManagersAreM
   ASSERT_TRUE(WaitFor("BaseFormContainer", "text", "Instala\xE7\xE3o Incompleta"));
   EXPECT_FALSE(client.Send({"get", "CopyFileForm", "visible"}));
   Do({"click", "BadInstallForm.FinishBtn"});
-  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "reboot=0 archiveabort=0 netcancel=0"}));
+  EXPECT_EQ(Output(), (std::vector<std::string>{"OK", "OK", "reboot=0 archiveabort=0 stopped=0"}));
 }
 
 TEST_F(Wizard, TheStatusWindowStaysOnTheScreenAndItsTextInsideIt) {
@@ -432,7 +432,7 @@ TEST_F(Wizard, DownloadStatusesNeedTheirOwnParameter) {
   Resume(1);
   EXPECT_EQ(Output(), (std::vector<std::string>{"DialogManager1 got a nil PO parameter",
                                                 "The PO object passed to DialogManager1 is not a TDownloadStatusParameter object",
-                                                "OK", "reboot=0 archiveabort=0 netcancel=0"}));
+                                                "OK", "reboot=0 archiveabort=0 stopped=0"}));
 }
 
 // ---- the folder browser ----

@@ -354,7 +354,7 @@ int main(int argc, char** argv) {
     }
     harness.PrintLinkGroup();
     Print(std::string("reboot=") + (harness.Driver().reboot ? "1" : "0") +
-          " archiveabort=" + (Kit().archive->Abort ? "1" : "0") + " netcancel=" + (Kit().run.netCancel ? "1" : "0"));
+          " archiveabort=" + (Kit().archive->Abort ? "1" : "0") + " stopped=" + (Kit().run.stopped ? "1" : "0"));
   }
   return status;
 }

@@ -431,8 +431,7 @@ void TCustomInstall::HandleRunError(const std::exception& error) noexcept {
     aborted_ = true;
     // Reached from a window while the engine copies: it stops at its next
     // block, and the tree at its next file.
-    Kit().archive->Abort = true;
-    Kit().run.stopped = true;
+    CancelRun();
     const bool cancelled = dynamic_cast<const EAIUserAbort*>(&error) != nullptr;
     exitCode_ = cancelled ? 2 : 1;
     // The cause first, then the failure page: the user reads why before "Terminar".

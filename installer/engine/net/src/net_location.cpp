@@ -20,7 +20,7 @@ std::vector<TCustomNetInstallLocation*>& List() {
 TCustomNetInstallLocation* g_current = nullptr;
 
 // Whether the run under way was cancelled (never, outside a run's kit).
-bool CancelRequested() { return KitStarted() && Kit().run.netCancel; }
+bool CancelRequested() { return KitStarted() && Kit().run.stopped; }
 
 constexpr std::pair<std::uint32_t, const char*> kErrorNames[] = {
     {6, "ERROR_INVALID_HANDLE"},

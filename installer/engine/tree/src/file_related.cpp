@@ -118,11 +118,11 @@ void TFileRelated::DownloadFromNet() {
   try {
     location->Download(Name() + ".1", LocalArchivePath, [this](const DownloadProgress& p) { DoDownloadStatus(p); });
   } catch (...) {
-    if (Kit().run.netCancel) throw aborted();
+    if (Kit().run.stopped) throw aborted();
     LocalArchivePath.clear();
     throw;
   }
-  if (Kit().run.netCancel) throw aborted();
+  if (Kit().run.stopped) throw aborted();
   if (!IsDesigning(*this)) StoreLocalFile(LocalArchivePath);
 }
 

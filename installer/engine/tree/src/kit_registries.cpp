@@ -48,7 +48,6 @@ bool KitStarted() { return registries != nullptr; }
 void CancelRun() {
   if (!registries) return;
   registries->run.stopped = true;
-  registries->run.netCancel = true;
   registries->archive->Abort = true;
 }
 

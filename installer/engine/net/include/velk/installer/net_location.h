@@ -11,7 +11,7 @@
 //   create the local file, then read / report / write until a read gives 0
 //   close the remote file
 // A cancel stops after a report: the partial file stays and Download
-// returns normally (the caller reads Kit().run.netCancel). Any error
+// returns normally (the caller reads Kit().run.stopped). Any error
 // deletes the partial file; the first error is the one raised.
 //
 // The WinInet calls go through InternetApi, which the Windows side loads

@@ -72,13 +72,11 @@ struct KitRegistries {
   // What belongs to the install run under way: the driver starts every run
   // with a fresh one, so a cancel ends only the run it was meant for.
   struct Run {
-    // The run is to stop at its next file: the user's Cancel on the copy
-    // form, or an error that ended the run from a window. The archive's
-    // Abort is no such sign, as a failed extraction sets it too.
+    // The run is to stop: the user's Cancel on the copy form, or an error
+    // that ended the run from a window. A download stops after its current
+    // chunk, the tree at its next file. The archive's Abort is no such sign,
+    // as a failed extraction sets it too.
     bool stopped = false;
-    // The user cancelled the copy (the copy form's Cancel): a download stops
-    // after its current chunk, and the object that asked for it ends the run.
-    bool netCancel = false;
   } run;
 };
 

@@ -82,7 +82,7 @@ class NetInstallLocation {
   // Whether the login data are filled in enough to connect.
   virtual bool LoginComplete() const { return true; }
   // Fetches the remote file into the local one, reporting each chunk;
-  // returns normally after a cancel (Kit().run.netCancel is then set).
+  // returns normally after a cancel (Kit().run.stopped is then set).
   virtual void Download(const std::string& remoteName, const std::string& localFile,
                         const std::function<void(const DownloadProgress&)>& progress);
 };
