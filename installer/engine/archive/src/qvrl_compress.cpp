@@ -22,6 +22,11 @@ constexpr char kSizeMismatch[] =
 constexpr std::size_t kInflateChunk = 65536, kInflateBlock = 4096, kCopyBlock = 8192, kReadBlock = 65536;
 constexpr std::size_t kInflateBatch = 16;  // blocks inflated at a time
 
+// A file that could not be made or opened for writing, with the system's
+// reason as the failing call left it.
+EQvrlCompress CannotCreate(const std::string& path, const FileSystem& files) {
+  return EQvrlCompress(Format("Cannot create the file %s", {path}), files.LastFailure());
+}
 
 // The folder part of a path, without a trailing separator.
 std::string FolderOf(const std::string& path) {
@@ -216,7 +221,7 @@ void TQvrlCompress::CompressFiles(bool append, std::int32_t id) {
           throw EQvrlCompress(Format("Cannot add the archive %s to itself", {compressed_file_}));
     if (append && files_.Exists(compressed_file_)) {
       archive_ = files_.OpenReadWrite(compressed_file_);
-      if (!archive_) throw EQvrlCompress(Format("Cannot create the file %s", {compressed_file_}));
+      if (!archive_) throw CannotCreate(compressed_file_, files_);
       try {
         headers_.ReadFromStream(*archive_, 0);
       } catch (const std::exception&) {
@@ -228,7 +233,7 @@ void TQvrlCompress::CompressFiles(bool append, std::int32_t id) {
         throw EQvrlCompress(Format("Cannot add files to %s: it is the first disk of a disk set", {compressed_file_}));
     } else {
       archive_ = files_.Create(compressed_file_);
-      if (!archive_) throw EQvrlCompress(Format("Cannot create the file %s", {compressed_file_}), files_.LastFailure());
+      if (!archive_) throw CannotCreate(compressed_file_, files_);
       headers_.Clear();
     }
     id_table_.fill(0);
@@ -412,7 +417,7 @@ void TQvrlCompress::ExtractEntry(const archive::HeaderRecord& header, const std:
   // is whole and checked: a damaged entry, a missing disk, a full disk or a
   // cancel leaves the old target as it was and nothing else behind.
   auto out = StagedFile::Create(files_, target);
-  if (!out) throw EQvrlCompress(Format("Cannot create the file %s", {target}), files_.LastFailure());
+  if (!out) throw CannotCreate(target, files_);
   if (!archive_->Seek(std::int64_t{Offset} + header.data_start)) throw EQvrlCompress(kCorrupt);
   InflateCurrent(header, out->File());
   PutInPlace(*out, header.file_size, header.file_date, target, header.source_path);
@@ -434,7 +439,7 @@ void TQvrlCompress::PutInPlace(StagedFile& staged, std::int64_t size, std::optio
     case StagedFile::Result::kNotMoved:
       break;
   }
-  throw EQvrlCompress(Format("Cannot create the file %s", {target}), files_.LastFailure());
+  throw CannotCreate(target, files_);
 }
 
 // Writes the whole block or raises. A short write goes to DiskFull; when
@@ -565,7 +570,7 @@ void TQvrlCompress::CopyToDisks(const std::string& target_folder, const std::str
       target = files_.Create(first_path);
       if (!target) {
         part.clear();
-        throw EQvrlCompress(Format("Cannot create the file %s", {first_path}), files_.LastFailure());
+        throw CannotCreate(first_path, files_);
       }
       set.WriteToStream(*target);
       std::string folder = target_folder;
@@ -621,7 +626,7 @@ std::int64_t TQvrlCompress::CopyBlock(ArchiveFile& source, std::int64_t source_e
     const std::string path =
         Join(folder, files_.Separator(), ChangeExt(file_name, "." + std::to_string(current_disk_)));
     target = files_.Create(path);
-    if (!target) throw EQvrlCompress(Format("Cannot create the file %s", {path}), files_.LastFailure());
+    if (!target) throw CannotCreate(path, files_);
     part = path;
     const std::size_t rest = got - written;
     if (target->Write(buffer + written, rest) < rest)
@@ -662,7 +667,7 @@ void TQvrlCompress::CopyOneFile(const std::string& source_path, const std::strin
   const auto date = files_.FileDate(source_path);
   // As in extraction: the copy replaces the target only when it is whole.
   auto out = StagedFile::Create(files_, target);
-  if (!out) throw EQvrlCompress(Format("Cannot create the file %s", {target}), files_.LastFailure());
+  if (!out) throw CannotCreate(target, files_);
   std::vector<std::uint8_t> buffer(kCopyBlock);
   std::int64_t copied = 0;
   for (;;) {

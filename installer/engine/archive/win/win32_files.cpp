@@ -79,7 +79,7 @@ class Win32FileSystem : public FileSystem {
     return Open(path, GENERIC_READ, OPEN_EXISTING);
   }
   std::unique_ptr<ArchiveFile> OpenReadWrite(const std::string& path) override {
-    return Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+    return Noted(Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING));
   }
   std::unique_ptr<ArchiveFile> Create(const std::string& path) override {
     return Noted(Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS));
