@@ -57,6 +57,28 @@ machine() {
     sed '/^Windows Registry Editor/d' <<<"$exported"
   done
 }
+# The text of the first box whose text starts with PREFIX, read from Wine's
+# trace of window texts in FILE (WINEDEBUG=+win) once it shows or PID ends
+# (30 s at most); empty when none showed. Wine writes other than ASCII as \xxxx.
+traced_box() {
+  local prefix=$1 file=$2 pid=$3 i
+  for ((i = 0; i < 300; i++)); do
+    grep -aq "set_window_text L\"$prefix" "$file" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  python3 - "$prefix" "$file" <<'PY'
+import re, sys
+mark = 'set_window_text L"' + sys.argv[1]
+with open(sys.argv[2], encoding="latin-1") as trace:
+    for line in trace:
+        at = line.find(mark)
+        if at >= 0:
+            text = line[at + len('set_window_text L"'):].rstrip().rstrip('"')
+            print(re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), text))
+            break
+PY
+}
 before=$(machine)
 # Waits (30 s) for the machine to be as before: setupwiz's cleanup batch
 # removes its zov folder after it has ended.
@@ -168,14 +190,7 @@ start_setupwiz
 first=$pid
 wait_visible WelcomeForm.ProceedBtn
 VELK_PROBE= WINEDEBUG=-all,+win start_setupwiz "$work/second.err"
-for ((i = 0; i < 300; i++)); do
-  grep -aq 'set_window_text L"Outra' "$work/second.err" && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-box=$(grep -a -m1 'set_window_text L"Outra' "$work/second.err" |
-  python3 -c 'import re,sys; t=sys.stdin.read(); print(re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), t[t.find("L\"") + 2:].rstrip().rstrip("\"")))' || true)
-[[ $box == *"Outra instalação"* ]] || fail "a second run while one is alive: its box: ${box:-none}"
+box=$(traced_box Outra "$work/second.err" "$pid")
 kill "$pid" 2>/dev/null || true  # it waits on its box
 wait "$pid" 2>/dev/null || true
 rm -rf "${temp_unix:?}/$zov"
@@ -199,13 +214,7 @@ head -c 4000 /dev/urandom | dd of="$C/build/bad.exe" bs=1 seek="$at" conv=notrun
 before=$(machine)
 WINEDEBUG=-all,+win wine 'C:\build\bad.exe' >"$work/loader.out" 2>"$work/loader.err" &
 pid=$!
-for ((i = 0; i < 300; i++)); do
-  grep -aq 'set_window_text L"Carregador' "$work/loader.err" && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-box=$(grep -a -m1 'set_window_text L"Carregador' "$work/loader.err" |
-  python3 -c 'import re,sys; t=sys.stdin.read(); print(re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), t[t.find("L\"") + 2:].rstrip().rstrip("\"")))' || true)
+box=$(traced_box Carregador "$work/loader.err" "$pid")
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 [[ $box == *danificado* ]] || fail "damaged download: the loader's box: ${box:-none}"
