@@ -96,14 +96,7 @@ void TModuloDeDados::AbreBancosDeDados() {
   Session1.SetName("SessionCorrente");
 
   const std::string pasta = DiretorioDosDados();
-  struct {
-    db::Table* tabela;
-    const char* nome;
-  } tabelas[] = {
-      {&TabelaGraficos, "Graficos.db"},   {&TabelaBDR, "Reparos.db"},        {&TabelaTransistores, "Transistores.db"},
-      {&TabelaDiodosR, "DiodosR.db"},     {&TabelaDiodosZ, "DiodosZ.db"},    {&TabelaIntegrados, "Integrados.db"},
-      {&TabelaEstoque, "Estoque.db"},     {&TabelaOS, "OS.db"},
-  };
+  const auto tabelas = TabelasAbertasNoInicio();
   for (const auto& t : tabelas) {
     t.tabela->Close();
     t.tabela->SetDatabaseFolder(pasta);
@@ -121,6 +114,31 @@ void TModuloDeDados::AbreBancosDeDados() {
   PesquisarDS.Open();
   TabelaAtualiza.Close();
   TabelaAtualiza.SetDatabaseFolder(pasta);
+}
+
+std::array<TModuloDeDados::TabelaDoModulo, 8> TModuloDeDados::TabelasAbertasNoInicio() {
+  return {{
+      {&TabelaGraficos, "Graficos.db"},   {&TabelaBDR, "Reparos.db"},        {&TabelaTransistores, "Transistores.db"},
+      {&TabelaDiodosR, "DiodosR.db"},     {&TabelaDiodosZ, "DiodosZ.db"},    {&TabelaIntegrados, "Integrados.db"},
+      {&TabelaEstoque, "Estoque.db"},     {&TabelaOS, "OS.db"},
+  }};
+}
+
+bool TModuloDeDados::AdiantaAsOrdens(std::size_t linhas) {
+  for (const TabelaDoModulo& t : TabelasAbertasNoInicio()) {
+    if (!t.tabela->Active() || ordemFalhou_.count(t.tabela)) continue;
+    bool falta = false;
+    try {
+      falta = t.tabela->ReadOrderAhead(linhas);
+    } catch (const db::Error& e) {
+      // Said when the user next reaches the table; it is not read ahead again.
+      Trace("ordem", std::string(t.nome) + " " + e.what());
+      ordemFalhou_.insert(t.tabela);
+      continue;
+    }
+    if (falta) return true;  // one table a call, so a call stays short
+  }
+  return false;
 }
 
 void TModuloDeDados::Session1Password(db::Session& session, bool& retry) {

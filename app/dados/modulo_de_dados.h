@@ -9,6 +9,8 @@
 // What one area does to the data that another must follow is announced
 // through the module's named events, to which each area subscribes when the
 // main window joins it to the module; no area reaches another.
+#include <array>
+#include <cstddef>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -89,6 +91,13 @@ class TModuloDeDados : public velk::ui::Component {
   // something is left for the next look (velk::db::Table::FollowFile). An
   // error is left for the user's next step on that table to tell.
   void SegueOsArquivos();
+  // The key order of each table opened at the start, read ahead of the
+  // user's first move or search past its first rows (which would otherwise
+  // read it in one pause), up to `linhas` rows of one table a call, while
+  // the program is idle (velk::db::Table::ReadOrderAhead): true while a
+  // table has more to read. An error is left for the user's next step on
+  // that table.
+  bool AdiantaAsOrdens(std::size_t linhas);
 
   // Shows the picture named `nome` (the key of the picture table, exact).
   // A picture that cannot be shown (damaged, too large, no memory for it)
@@ -134,8 +143,15 @@ class TModuloDeDados : public velk::ui::Component {
 
  private:
   velk::ui::DataSource* NovaFonte(const char* nome, velk::db::DataSet& dados);
+  struct TabelaDoModulo {
+    velk::db::Table* tabela;
+    const char* nome;
+  };
+  // The tables AbreBancosDeDados opens, in its order.
+  std::array<TabelaDoModulo, 8> TabelasAbertasNoInicio();
 
-  std::set<std::string> figurasInformadas_;  // pictures whose error the start-up reported
+  std::set<std::string> figurasInformadas_;
+  std::set<const velk::db::Table*> ordemFalhou_;  // tables whose order could not be read ahead  // pictures whose error the start-up reported
 };
 
 extern TModuloDeDados* ModuloDeDados;

@@ -18,6 +18,7 @@
 #include "semicondutores/aba_transistores.h"
 #include "sobre/pagina_sobre.h"
 #include "velk/imaging/image.h"
+#include "velk/trace.h"
 #include "velk/ui/application.h"
 #include "velk/ui/font.h"
 #include "velk/ui/shell.h"
@@ -289,6 +290,31 @@ void TFormulario::AcompanhaOsArquivos() {
   acompanhaArquivos_->SetInterval(1000);
   acompanhaArquivos_->OnTimer = [this](Component*) {
     if (dados_) dados_->SegueOsArquivos();
+  };
+}
+
+void TFormulario::AdiantaAsOrdens() {
+  if (adiantaOrdens_) return;
+  // WM_TIMER comes only when no other message waits; then slices follow one
+  // another until a message arrives (the user's input waits at most one
+  // slice, a millisecond or two) or the time of a tick is up. At rest the
+  // tables are looked at once a second: one read again after another
+  // program wrote to it knows its first rows only.
+  constexpr unsigned kEmTrabalho = 10, kEmRepouso = 1000;
+  constexpr DWORD kMsPorVez = 30;
+  constexpr std::size_t kLinhasPorVez = 4096;
+  adiantaOrdens_ = new Timer(this);
+  adiantaOrdens_->SetInterval(kEmTrabalho);
+  adiantaOrdens_->OnTimer = [this](Component*) {
+    const DWORD inicio = GetTickCount();
+    bool falta = false;
+    while (dados_ && (falta = dados_->AdiantaAsOrdens(kLinhasPorVez)) &&
+           HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_TIMER)) == 0 && GetTickCount() - inicio < kMsPorVez) {
+    }
+    const unsigned intervalo = falta ? kEmTrabalho : kEmRepouso;
+    if (adiantaOrdens_->Interval() == intervalo) return;
+    if (!falta) velk::Trace("ordens", "adiantadas");
+    adiantaOrdens_->SetInterval(intervalo);
   };
 }
 

@@ -210,6 +210,9 @@ class TFormulario : public velk::ui::Form {
   // From the end of the start-up on, the grids follow what other programs
   // and workbenches write to the tables' files (a look every second).
   void AcompanhaOsArquivos();
+  // Reads the tables' key orders ahead while the program is idle
+  // (TModuloDeDados::AdiantaAsOrdens).
+  void AdiantaAsOrdens();
   void RemoveRolagens(TModuloDeDados& dados);
 
   std::unique_ptr<PaginaSobre> sobre_;
@@ -251,6 +254,7 @@ class TFormulario : public velk::ui::Form {
   bool naCadeia_ = false;
   TModuloDeDados* dados_ = nullptr;  // the data module joined by LigaAosDados, while it exists
   velk::ui::Timer* acompanhaArquivos_ = nullptr;
+  velk::ui::Timer* adiantaOrdens_ = nullptr;
 };
 
 extern TFormulario* Formulario;

@@ -145,5 +145,6 @@ void TFormulario::InicializaSistema() {
                             dados.TabelaDiodosZ.RecordCount(), dados.TabelaIntegrados.RecordCount());
   SistemaInicializando = false;
   AcompanhaOsArquivos();
+  AdiantaAsOrdens();
   velk::Trace("inicio", "InicializaSistema fim");
 }

@@ -77,6 +77,9 @@ int ComparePacked(const char* a, const char* b, const std::vector<FieldType>& ty
   return 0;
 }
 
+// A LIMIT of -1 reads every row left.
+std::int64_t Limit(std::size_t rows) { return rows == OrderReader::kAll ? -1 : static_cast<std::int64_t>(rows); }
+
 void ReserveRows(const Connection& db, const KeyColumns& key, RowidList& order) {
   // The largest rowid bounds the number of rows, unless rowids were given
   // sparsely (then the vector just grows).
@@ -238,65 +241,100 @@ int CompareKeys(const std::vector<Cell>& a, const std::vector<Cell>& b, std::siz
 }
 
 RowidList WholeOrder(const Connection& db, const KeyColumns& key) {
-  RowidList order;
-  ReserveRows(db, key, order);
-  if (key.columns.empty()) {
-    Statement st(db, "SELECT rowid FROM " + key.table + " ORDER BY rowid");
-    while (st.Step()) order.push_back(st.Int64(0));
-    return order;
+  OrderReader reader(key);
+  while (!reader.Read(db, OrderReader::kAll)) {
   }
-  std::string columns;
-  for (const std::string& c : key.columns) columns += (columns.empty() ? "" : ", ") + c;
-  // Along the key's index the rows usually come in key order already: then
-  // only their rowids are kept.
-  {
-    Statement st(db, "SELECT rowid, " + columns + " FROM " + key.table + " ORDER BY " + columns);
-    std::vector<Cell> before, cells;
-    std::int64_t beforeRowid = 0;
-    bool sorted = true;
-    while (st.Step()) {
-      ReadKeyInto(st, 1, key.types, cells);
-      const std::int64_t rowid = st.Int64(0);
-      if (!order.empty()) {
-        const int c = CompareKeys(before, cells, key.types.size(), key.types, false);
-        if (c > 0 || (c == 0 && beforeRowid > rowid)) {
-          sorted = false;
-          st.Reset();
-          break;
-        }
+  return reader.Take();
+}
+
+OrderReader::OrderReader(KeyColumns key) : key_(std::move(key)) {}
+
+bool OrderReader::Read(const Connection& db, std::size_t rows) {
+  if (rows == 0) rows = 1;
+  if (!started_ && phase_ == Phase::Along) ReserveRows(db, key_, order_);
+  if (phase_ == Phase::Along) ReadAlong(db, rows);
+  else if (phase_ == Phase::Keys) ReadKeys(db, rows);
+  return Done();
+}
+
+void OrderReader::ReadAlong(const Connection& db, std::size_t rows) {
+  // Without a key the order is the rowids'; with one, the index's order,
+  // taken on after the last key read (the key is unique in the file).
+  std::string order, after;
+  if (key_.columns.empty()) {
+    order = "rowid";
+    after = "rowid > ?2";
+  } else {
+    for (std::size_t k = 0; k < key_.columns.size(); ++k) {
+      order += (k ? ", " : "") + key_.columns[k];
+      after += (k ? ", ?" : "?") + std::to_string(k + 2);
+    }
+    after = "(" + order + ") > (" + after + ")";
+  }
+  Statement st(db, "SELECT rowid" + ColumnsText(key_) + " FROM " + key_.table + (started_ ? " WHERE " + after : "") +
+                       " ORDER BY " + order + " LIMIT ?1");
+  st.BindInt64(1, Limit(rows));
+  if (started_)
+    for (std::size_t k = 0; k < last_.size(); ++k) st.Bind(static_cast<int>(k + 2), last_[k]);
+  started_ = true;
+  const int saved = key_.columns.empty() ? 1 : static_cast<int>(key_.columns.size());
+  const int first = key_.columns.empty() ? 0 : 1;  // the first column of the key in the row
+  std::size_t read = 0;
+  while (st.Step()) {
+    const std::int64_t rowid = st.Int64(0);
+    ReadKeyInto(st, 1, key_.types, cells_);
+    if (!order_.empty()) {
+      const int c = CompareKeys(before_, cells_, key_.types.size(), key_.types, false);
+      if (c > 0 || (c == 0 && lastRowid_ > rowid)) {
+        // The index's order is not the key order: every key is read and sorted.
+        st.Reset();
+        order_.clear();
+        before_.clear();
+        last_.clear();
+        phase_ = Phase::Keys;
+        started_ = false;
+        return;
       }
-      order.push_back(rowid);
-      before.swap(cells);
-      beforeRowid = rowid;
     }
-    if (sorted) return order;
-  }
-  // Otherwise every key is read into one block and sorted there.
-  struct Item {
-    std::int64_t rowid;
-    std::size_t at;  // where the key starts in `keys`
-  };
-  std::vector<Item> items;
-  items.reserve(order.capacity());
-  order.clear();
-  std::string keys;
-  {
-    Statement st(db, "SELECT rowid, " + columns + " FROM " + key.table);
-    std::vector<Cell> cells;
-    while (st.Step()) {
-      items.push_back({st.Int64(0), keys.size()});
-      ReadKeyInto(st, 1, key.types, cells);
-      PackKey(keys, cells, key.types);
+    order_.push_back(rowid);
+    before_.swap(cells_);
+    lastRowid_ = rowid;
+    if (++read == rows) {
+      last_.clear();
+      for (int k = 0; k < saved; ++k) last_.push_back(st.Save(first + k));
+      st.Reset();
+      return;
     }
   }
-  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-    const int c = ComparePacked(keys.data() + a.at, keys.data() + b.at, key.types);
+  phase_ = Phase::Done;
+}
+
+void OrderReader::ReadKeys(const Connection& db, std::size_t rows) {
+  Statement st(db, "SELECT rowid" + ColumnsText(key_) + " FROM " + key_.table + (started_ ? " WHERE rowid > ?2" : "") +
+                       " ORDER BY rowid LIMIT ?1");
+  st.BindInt64(1, Limit(rows));
+  if (started_) st.BindInt64(2, lastRowid_);
+  started_ = true;
+  std::size_t read = 0;
+  while (st.Step()) {
+    lastRowid_ = st.Int64(0);
+    items_.push_back({lastRowid_, keys_.size()});
+    ReadKeyInto(st, 1, key_.types, cells_);
+    PackKey(keys_, cells_, key_.types);
+    if (++read == rows) {
+      st.Reset();
+      return;
+    }
+  }
+  std::sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
+    const int c = ComparePacked(keys_.data() + a.at, keys_.data() + b.at, key_.types);
     return c ? c < 0 : a.rowid < b.rowid;
   });
-  std::string().swap(keys);
-  order.reserve(items.size());
-  for (const Item& i : items) order.push_back(i.rowid);
-  return order;
+  std::string().swap(keys_);
+  order_.reserve(items_.size());
+  for (const Item& i : items_) order_.push_back(i.rowid);
+  std::vector<Item>().swap(items_);
+  phase_ = Phase::Done;
 }
 
 std::optional<RowidList> FirstInOrder(const Connection& db, const KeyColumns& key, std::size_t rows) {

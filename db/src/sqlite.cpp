@@ -162,6 +162,29 @@ std::string_view Statement::Blob(int col) const {
 double Statement::Double(int col) const { return sqlite3_column_double(st_, col); }
 std::int64_t Statement::Int64(int col) const { return sqlite3_column_int64(st_, col); }
 
+SavedValue::~SavedValue() { sqlite3_value_free(v_); }
+
+SavedValue& SavedValue::operator=(SavedValue&& other) noexcept {
+  if (this != &other) {
+    sqlite3_value_free(v_);
+    v_ = other.v_;
+    other.v_ = nullptr;
+  }
+  return *this;
+}
+
+SavedValue Statement::Save(int col) const {
+  SavedValue out;
+  out.v_ = sqlite3_value_dup(sqlite3_column_value(st_, col));
+  if (!out.v_) throw SqliteError("out of memory", SQLITE_NOMEM);
+  return out;
+}
+
+void Statement::Bind(int i, const SavedValue& v) {
+  const int rc = sqlite3_bind_value(st_, i, v.v_);
+  if (rc != SQLITE_OK) db_.Throw(rc);
+}
+
 std::string QuoteName(std::string_view name) {
   std::string out = "\"";
   for (char c : name) {

@@ -9,6 +9,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace velk::db::detail {
 
@@ -83,6 +84,25 @@ void EndRead(Connection& db) noexcept;
 
 // A prepared statement; Step() resets it when the rows are exhausted, and
 // the destructor always finalizes, so no statement keeps a read lock.
+class Statement;
+
+// A column's value as the file holds it (its own type and bytes), kept past
+// the row it was read from: bound again, it compares exactly as the file's
+// index orders it, whatever another program stored in the column.
+class SavedValue {
+ public:
+  SavedValue() = default;
+  ~SavedValue();
+  SavedValue(SavedValue&& other) noexcept : v_(other.v_) { other.v_ = nullptr; }
+  SavedValue& operator=(SavedValue&& other) noexcept;
+  SavedValue(const SavedValue&) = delete;
+  SavedValue& operator=(const SavedValue&) = delete;
+
+ private:
+  friend class Statement;
+  sqlite3_value* v_ = nullptr;
+};
+
 class Statement {
  public:
   Statement(const Connection& db, const std::string& sql);
@@ -94,6 +114,7 @@ class Statement {
   void BindBlob(int i, std::string_view bytes);
   void BindDouble(int i, double v);
   void BindInt64(int i, std::int64_t v);
+  void Bind(int i, const SavedValue& v);
   bool Step();   // true while there is a row
   void Reset();  // also clears the bindings
   void Run();    // Step through to the end, then Reset
@@ -103,6 +124,7 @@ class Statement {
   std::string_view Blob(int col) const;
   double Double(int col) const;
   std::int64_t Int64(int col) const;
+  SavedValue Save(int col) const;
 
  private:
   const Connection& db_;

@@ -110,6 +110,9 @@ struct Table::Impl {
   detail::RowidList order;
   bool whole = true;
   std::size_t rows = 0;  // every row, while the order is not whole
+  // The whole order as far as it was read ahead of need (ReadOrderAhead),
+  // in the state of the file the first rows were found in.
+  std::unique_ptr<detail::OrderReader> ahead;
   bool counted = false;  // the file keeps its row count
   std::int64_t dataVersion = 0;
   bool reload = false;
@@ -202,6 +205,7 @@ struct Table::Impl {
     reload = false;
     unsorted = false;
     whole = true;
+    ahead.reset();
     if (lazy) {
       // The count the file keeps, when it keeps one: counting walks a whole
       // index, which on a large table reads megabytes at every open.
@@ -227,7 +231,29 @@ struct Table::Impl {
   }
 
   void MakeWhole() {
-    if (!whole) Load(false);
+    if (whole) return;
+    // What was read ahead is finished, unless another connection wrote since.
+    if (ahead && OneRead([&] { return ReadAhead(detail::OrderReader::kAll); })) return;
+    Load(false);
+  }
+
+  // Inside one read: reads up to `rows` more of the whole order; true when
+  // it is complete and in place of the first rows (which begin it, so every
+  // position stays). A write by another connection since the first rows
+  // were found drops it: the next look reads the file again.
+  bool ReadAhead(std::size_t rows) {
+    if (!ahead) ahead = std::make_unique<detail::OrderReader>(key);
+    const bool done = ahead->Read(*db, rows);
+    if (ReadVersion() != dataVersion) {
+      ahead.reset();
+      reload = true;
+      return false;
+    }
+    if (!done) return false;
+    order = ahead->Take();
+    ahead.reset();
+    whole = true;
+    return true;
   }
 
   // -1 (no row) past the last row: a count kept in the file that a writer
@@ -438,6 +464,19 @@ std::vector<FieldDef> Table::DoOpen() {
 }
 
 void Table::DoClose() { impl_.reset(); }
+
+bool Table::ReadOrderAhead(std::size_t rows) {
+  // Not inside a transaction of the program's: its writes find the whole
+  // order themselves.
+  if (!impl_ || impl_->whole || impl_->reload || impl_->db->InTransaction()) return false;
+  try {
+    impl_->OneRead([&] { impl_->ReadAhead(rows); });
+  } catch (const SqliteError& e) {
+    impl_->ahead.reset();
+    FailOp(kRead, Cause(e, folder_));
+  }
+  return !impl_->whole && !impl_->reload;
+}
 
 int Table::DoRowCount() const { return impl_ ? static_cast<int>(impl_->Count()) : 0; }
 

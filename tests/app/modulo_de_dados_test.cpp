@@ -233,6 +233,40 @@ TEST_F(ModuloDeDadosSemJanela, OpensMovesAndClosesEveryDataSet) {
   for (velk::db::Table* t : tabelas) EXPECT_FALSE(t->Active()) << t->TableName();
 }
 
+// The key orders of the tables larger than their first rows at open (the
+// shipped transistors and ICs) are read ahead a slice of one table a call,
+// then nothing is left; the order read ahead is the one a move finds.
+TEST_F(ModuloDeDadosSemJanela, ReadsTheTablesOrdersAheadASliceOfOneTableACall) {
+  std::filesystem::copy(velk::probe::WindowsPath(VELK_DADOS_DIR), programa / "dados");
+  DiretorioDoPrograma = programa.text();
+  TModuloDeDados modulo(nullptr);
+  modulo.AbreBancosDeDados();
+  const int linhas = modulo.TabelaTransistores.RecordCount() + modulo.TabelaIntegrados.RecordCount();
+  ASSERT_GT(modulo.TabelaTransistores.RecordCount(), 256);
+  ASSERT_GT(modulo.TabelaIntegrados.RecordCount(), 256);
+  int chamadas = 0;
+  while (modulo.AdiantaAsOrdens(64)) ASSERT_LT(++chamadas, 100) << "the reading ahead never ends";
+  // Each call reads at most 64 rows of one table (the last slice of one and
+  // the first of the next may share a call).
+  EXPECT_GE(chamadas, linhas / 64 - 2);
+  EXPECT_LE(chamadas, linhas / 64 + 2);
+  EXPECT_FALSE(modulo.AdiantaAsOrdens(64));
+
+  modulo.TabelaTransistores.Last();
+  const std::string ultimo = modulo.TabelaTransistores.FieldAt(0).AsString();
+  const int recno = modulo.TabelaTransistores.RecNo();
+  modulo.FechaConjuntosDeDados();
+  velk::db::Session sessao;
+  sessao.AddPassword(velk::model::kTablePassword);
+  velk::db::Table tabela(sessao);
+  tabela.SetDatabaseFolder((programa / "dados").string());
+  tabela.SetTableName("Transistores.db");
+  tabela.Open();
+  tabela.Last();
+  EXPECT_EQ(ultimo, tabela.FieldAt(0).AsString());
+  EXPECT_EQ(recno, tabela.RecNo());
+}
+
 // Another area's move of the stock table is announced before and after,
 // also when the move fails; subscribers run in order until forgotten.
 TEST(EventosDoModulo, AMoveOfTheStockByAnotherAreaIsAnnouncedAroundItHoweverItEnds) {

@@ -283,29 +283,138 @@ TEST_F(KeyOrderTest, ATableOpenedWithItsFirstRowsOnlyBehavesAsOneWithTheWholeOrd
     fs::remove(file);
     fs::copy_file(saved / "Parts.db", file);
   };
+  // The first rows alone, and the same with the rest of the order read
+  // ahead in slices of a few rows: part of it, and all of it.
+  struct Ahead {
+    const char* name;
+    std::size_t slice;
+    int slices;  // -1: until nothing is left
+  };
   for (const std::size_t rows : {0u, 1u, 2u, 3u, 7u, 20u}) {
-    for (const auto& [name, step] : steps) {
-      restore();
-      std::string whole, first, wholeOrder, firstOrder;
-      {
-        const FirstRowsAtOpen all(1000);
-        auto t = Make("Parts.db");
-        t->Open();
-        whole = step(*t);
-        wholeOrder = testing::PrintToString(Forward(*t));
+    for (const Ahead ahead : {Ahead{"", 0, 0}, Ahead{", part read ahead", 3, 4}, Ahead{", all read ahead", 5, -1}}) {
+      for (const auto& [name, step] : steps) {
+        restore();
+        std::string whole, first, wholeOrder, firstOrder;
+        {
+          const FirstRowsAtOpen all(1000);
+          auto t = Make("Parts.db");
+          t->Open();
+          whole = step(*t);
+          wholeOrder = testing::PrintToString(Forward(*t));
+        }
+        restore();
+        {
+          const FirstRowsAtOpen few(rows);
+          auto t = Make("Parts.db");
+          t->Open();
+          for (int i = 0; ahead.slices < 0 || i < ahead.slices; ++i)
+            if (ahead.slice == 0 || !t->ReadOrderAhead(ahead.slice)) break;
+          first = step(*t);
+          firstOrder = testing::PrintToString(Forward(*t));
+        }
+        EXPECT_EQ(first, whole) << name << ", " << rows << " first rows" << ahead.name;
+        EXPECT_EQ(firstOrder, wholeOrder) << name << ", " << rows << " first rows" << ahead.name;
       }
-      restore();
-      {
-        const FirstRowsAtOpen few(rows);
-        auto t = Make("Parts.db");
-        t->Open();
-        first = step(*t);
-        firstOrder = testing::PrintToString(Forward(*t));
-      }
-      EXPECT_EQ(first, whole) << name << ", " << rows << " first rows";
-      EXPECT_EQ(firstOrder, wholeOrder) << name << ", " << rows << " first rows";
     }
   }
+}
+
+// The order read in slices of every size is the order read in one go: along
+// the index (keys in one letter case, several fields, numbers, no key) and
+// with the index out of key order (every key read and sorted).
+TEST_F(KeyOrderTest, TheOrderReadInSlicesIsTheWholeOrder) {
+  WriteParts(kKeys);
+  {
+    auto t = Make("Upper.db");
+    t->CreateTable(parts);
+    t->Open();
+    t->StartTransaction();
+    for (int i = 0; i < 40; ++i) {
+      t->Append();
+      t->FieldByName("Codigo").SetAsString("BC" + std::to_string((i * 7) % 40));
+      t->Post();
+    }
+    t->Commit();
+  }
+  {
+    auto t = Make("Reparos.db");
+    t->CreateTable(repairs);
+    t->Open();
+    for (const char* f : {"SONY", "PHILCO", "SONYX", ""})
+      for (const char* m : {"KV20", "KV14", "A", "B"}) {
+        t->Append();
+        t->FieldByName("Fabricante").SetAsString(f);
+        t->FieldByName("Modelo").SetAsString(m);
+        t->Post();
+      }
+  }
+  {
+    auto t = Make("Numeros.db");
+    t->CreateTable({{{"N", FieldType::Integer, 0}, {"Nome", FieldType::Alpha, 10}}, {"N"}});
+    t->Open();
+    for (int i = 0; i < 30; ++i) {
+      t->Append();
+      t->FieldByName("N").SetAsString(std::to_string((i * 11) % 30 - 5));
+      t->Post();
+    }
+  }
+  struct Case {
+    const char* file;
+    detail::KeyColumns key;
+  } cases[] = {
+      {"Parts.db", {"\"Parts\"", {"\"Codigo\""}, {FieldType::Alpha}}},
+      {"Upper.db", {"\"Upper\"", {"\"Codigo\""}, {FieldType::Alpha}}},
+      {"Reparos.db", {"\"Reparos\"", {"\"Fabricante\"", "\"Modelo\""}, {FieldType::Alpha, FieldType::Alpha}}},
+      {"Numeros.db", {"\"Numeros\"", {"\"N\""}, {FieldType::Integer}}},
+      {"Parts.db", {"\"Parts\"", {}, {}}},  // rowid order
+  };
+  for (const Case& c : cases) {
+    detail::Connection conn(detail::PathToUtf8(detail::ToPath(dir.text()) / c.file), detail::Connection::Mode::ReadOnly);
+    const detail::RowidList whole = detail::WholeOrder(conn, c.key);
+    ASSERT_GE(whole.size(), 16u) << c.file;
+    // The whole order is sorted by key, each key once.
+    for (std::size_t i = 1; i < whole.size(); ++i) ASSERT_NE(whole[i - 1], whole[i]) << c.file;
+    for (std::size_t slice = 1; slice <= whole.size() + 1; ++slice) {
+      detail::OrderReader reader(c.key);
+      std::size_t slices = 0;
+      while (!reader.Read(conn, slice)) ASSERT_LE(++slices, 2 * whole.size() + 2) << c.file << " never ends";
+      const detail::RowidList got = reader.Take();
+      ASSERT_EQ(got.size(), whole.size()) << c.file << " slices of " << slice;
+      for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], whole[i]) << c.file << " slices of " << slice;
+    }
+  }
+}
+
+// Another program's write between two slices ends the reading ahead; the
+// table reads the file again at its next look and can read ahead anew.
+TEST_F(KeyOrderTest, AWriteElsewhereBetweenSlicesIsNotMixedIntoTheOrder) {
+  WriteParts(kKeys);
+  const FirstRowsAtOpen few(3);
+  auto t = Make("Parts.db");
+  t->Open();
+  ASSERT_TRUE(t->ReadOrderAhead(4));
+  t->StartTransaction();
+  EXPECT_FALSE(t->ReadOrderAhead(4)) << "read inside a transaction of the program's";
+  t->Commit();
+  ASSERT_TRUE(t->ReadOrderAhead(4));
+  Sql("Parts.db", "DELETE FROM Parts WHERE Codigo = 'a'; INSERT INTO Parts(Codigo, Nome) VALUES('AA0', 'novo')");
+  EXPECT_FALSE(t->ReadOrderAhead(4)) << "the reading ahead goes on over a file that changed";
+  const std::vector<std::string> order = Forward(*t);
+  std::vector<std::string> expected;
+  {
+    const FirstRowsAtOpen all(1000);
+    auto fresh = Make("Parts.db");
+    fresh->Open();
+    expected = Forward(*fresh);
+  }
+  EXPECT_EQ(order, expected);
+  EXPECT_NE(std::find(order.begin(), order.end(), "AA0|novo"), order.end());
+  t->Close();
+  t->Open();
+  int slices = 0;
+  while (t->ReadOrderAhead(4)) ASSERT_LT(++slices, 100);
+  EXPECT_GT(slices, 3);
+  EXPECT_EQ(Forward(*t), expected);
 }
 
 // Rowids are kept in 32 bits while they fit; any other rowid SQLite allows

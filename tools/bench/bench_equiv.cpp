@@ -176,6 +176,30 @@ int main(int argc, char** argv) {
     const double openMs = Ms(Clock::now() - t0);
     const int total = table.RecordCount();
     if (!referencesOnly) std::printf("table open: %.0f ms (%d records)\n", openMs, total);
+    if (!referencesOnly) {
+      // The rest of the key order past the first rows: read ahead in the
+      // workbench's slices (4096 rows), against the one go of a move to the
+      // last record; each on a table just opened, the two interleaved.
+      std::vector<double> ahead, oneGo, slices;
+      for (int r = 0; r < runs; ++r) {
+        velk::db::Table t(session);
+        t.SetDatabaseFolder(dir);
+        t.SetTableName("Transistores.db");
+        t.Open();
+        int n = 0;
+        auto a = Clock::now();
+        while (t.ReadOrderAhead(4096)) ++n;
+        ahead.push_back(Ms(Clock::now() - a));
+        slices.push_back(n + 1);
+        t.Close();
+        t.Open();
+        a = Clock::now();
+        t.Last();
+        oneGo.push_back(Ms(Clock::now() - a));
+      }
+      std::printf("key order past the first rows: read ahead in %.0f slices %.1f ms, in one go %.1f ms (medians of %d)\n",
+                  Median(slices), Median(ahead), Median(oneGo), runs);
+    }
 
     // Selective: every criterion at 0 %, from the middle of the key order on,
     // the first reference part with exactly 2 equivalents.

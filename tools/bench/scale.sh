@@ -317,6 +317,7 @@ measure() {
     echo "launch_runs $(figures "$name" launch | tr '\n' ' ')"
     echo "cpu $cpu"
     echo "key $(median <<<"$keys")"
+    echo "key_max $(sort -n <<<"$keys" | tail -1)"
     echo "before $before"
     echo "after $after"
     echo "text $text_bytes"
@@ -329,6 +330,16 @@ measure() {
     "$name" "$launch" "$cpu" "$(figures "$name" app_cpu | median)" "$(figures "$name" server_cpu | median)" \
     "$(figures "$name" open | median)" "$(median <<<"$keys")" "$(median <<<"$handler")" "$sel_rows" "$(median <<<"$selective")" \
     "$broad_rows" "$(median <<<"$broad_ms")" $((before / 1024)) $((after / 1024)) "$(awk -v b="$text_bytes" 'BEGIN {print b / 1048576}')"
+  # The tables' key orders are read while the program is idle from the end
+  # of start-up on; a keystroke past a table's first rows before that ends
+  # reads the rest at once.
+  # (No line: they were not done when the program was closed.)
+  local ahead started_ms first_key_ms
+  ahead=$(grep -a " ordens adiantadas" "$trace" | head -1 | ms_of) || true
+  started_ms=$(grep -a " inicio InicializaSistema fim" "$trace" | ms_of)
+  first_key_ms=$(tail -n "+$((from + 1))" "$trace" | grep -a -m1 " busca-rapida " | ms_of)
+  printf '%-8s   slowest keystroke %s ms; the key orders read ahead %s ms after the end of start-up, the first keystroke %s ms after it\n' "" \
+    "$(sort -n <<<"$keys" | tail -1)" "${ahead:+$((ahead - started_ms))}" "$((first_key_ms - started_ms))"
   printf '%-8s   page cache brought in by the cold start (table files dropped before each launch): %s MB in all, %s MB the most of one table file (medians)\n' "" \
     "$(mb "$(figures "$name" cached | median)")" "$(mb "$(figures "$name" cached_most | median)")"
   printf '%-8s   private memory (RssAnon, sampled every 20 ms): velkapp %.1f MB at the end of start-up, peak %.1f MB before the broad search, peak %.1f MB through it; a minimal Win32 program %.1f MB, one with the system parts %.1f MB; velkapp'"'"'s own peak: less the minimal program %.1f MB, less the one with the parts %.1f MB\n' "" \
@@ -385,7 +396,7 @@ round_spread() {
     printf "%.2f-%.2f", lo, hi}'
 }
 echo "  cold start from launch, 500k / shipped: $(ratio "${result[500k.launch]}" "${result[shipped.launch]}") (at most 1.3; medians; the rounds' own ratios $(round_spread "${result[500k.launch_runs]}" "${result[shipped.launch_runs]}")); its CPU time: $(ratio "${result[500k.cpu]}" "${result[shipped.cpu]}")"
-echo "  keystroke to the repaint, 500k / shipped: $(ratio "${result[500k.key]}" "${result[shipped.key]}") (at most 1.3)"
+echo "  keystroke to the repaint, 500k / shipped: $(ratio "${result[500k.key]}" "${result[shipped.key]}") (at most 1.3); the slowest keystroke of each: $(ratio "${result[500k.key_max]}" "${result[shipped.key_max]}")"
 echo "  memory after the broad search at 500k / the bytes of the result's text, $(mb $((result[500k.text] / 1024))) MB:"
 echo "    velkapp's own peak private memory (its RssAnon less a minimal Win32 program's, $(mb "${result[500k.private_after]}") - $(mb "${result[500k.minimal]}") MB): $(ratio $(((result[500k.private_after] - result[500k.minimal]) * 1024)) "${result[500k.text]}") (at most 2)"
 echo "    the same less a minimal program with the system parts velkapp uses ($(mb "${result[500k.private_after]}") - $(mb "${result[500k.parts]}") MB):   $(ratio $(((result[500k.private_after] - result[500k.parts]) * 1024)) "${result[500k.text]}")"

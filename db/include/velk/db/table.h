@@ -45,6 +45,14 @@ class Table : public DataSet {
   bool FindKey(const std::vector<std::string>& values);
   void FindNearest(const std::vector<std::string>& values);
 
+  // A large table opens knowing only its first rows in key order, and finds
+  // the rest when a move or a search first reaches past them, in one go.
+  // Called while the program is idle, this finds the rest ahead of need, up
+  // to `rows` rows a call, holding nothing between calls; true while there
+  // is more to read. A write by another program in between ends it until
+  // the table has read the file again.
+  bool ReadOrderAhead(std::size_t rows);
+
   // Reads the rows again (Sync does this by itself when another connection
   // wrote to the file).
   void Refresh();
