@@ -76,6 +76,34 @@ class KeyOrderTest : public ::testing::Test {
     Sql("Parts.db", "INSERT INTO Parts(Codigo, Nome) VALUES('a\xCE\xB1', 'alpha')");
   }
 
+  // Reparos.db with every maker paired with every model.
+  void WriteRepairs(std::initializer_list<const char*> makers, std::initializer_list<const char*> models) {
+    auto t = Make("Reparos.db");
+    t->CreateTable(repairs);
+    t->Open();
+    for (const char* f : makers)
+      for (const char* m : models) {
+        t->Append();
+        t->FieldByName("Fabricante").SetAsString(f);
+        t->FieldByName("Modelo").SetAsString(m);
+        t->Post();
+      }
+  }
+
+  // A table file and the key columns its order is read by.
+  struct FileKey {
+    const char* file;
+    detail::KeyColumns key;
+  };
+  static inline const detail::KeyColumns kPartsKey{"\"Parts\"", {"\"Codigo\""}, {FieldType::Alpha}};
+  static inline const detail::KeyColumns kRepairsKey{
+      "\"Reparos\"", {"\"Fabricante\"", "\"Modelo\""}, {FieldType::Alpha, FieldType::Alpha}};
+  static inline const detail::KeyColumns kNoKey{"\"Parts\"", {}, {}};  // rowid order
+  std::unique_ptr<detail::Connection> Connect(const char* file) {
+    return std::make_unique<detail::Connection>(detail::PathToUtf8(detail::ToPath(dir.text()) / file),
+                                                detail::Connection::Mode::ReadOnly);
+  }
+
   void Sql(const std::string& file, const std::string& sql) {
     sqlite3* h = nullptr;
     const std::string path = detail::PathToUtf8(detail::ToPath(dir.text()) / file);
@@ -103,32 +131,14 @@ class KeyOrderTest : public ::testing::Test {
 TEST_F(KeyOrderTest, TheFirstRowsAreTheStartOfTheWholeOrder) {
   WriteParts(kKeys);
   // Several fields: many rows share a first field, in all its letter cases.
-  {
-    auto t = Make("Reparos.db");
-    t->CreateTable(repairs);
-    t->Open();
-    for (const char* f : {"Sony", "sony", "SONY", "Philco", "philips", "Sonyx", ""})
-      for (const char* m : {"KV20", "kv14", "A", "b", "ÁRVORE"}) {
-        t->Append();
-        t->FieldByName("Fabricante").SetAsString(f);
-        t->FieldByName("Modelo").SetAsString(m);
-        t->Post();
-      }
-  }
-  struct Case {
-    const char* file;
-    detail::KeyColumns key;
-  } cases[] = {
-      {"Parts.db", {"\"Parts\"", {"\"Codigo\""}, {FieldType::Alpha}}},
-      {"Reparos.db", {"\"Reparos\"", {"\"Fabricante\"", "\"Modelo\""}, {FieldType::Alpha, FieldType::Alpha}}},
-      {"Parts.db", {"\"Parts\"", {}, {}}},  // rowid order
-  };
-  for (const Case& c : cases) {
-    detail::Connection conn(detail::PathToUtf8(detail::ToPath(dir.text()) / c.file), detail::Connection::Mode::ReadOnly);
-    const detail::RowidList whole = detail::WholeOrder(conn, c.key);
+  WriteRepairs({"Sony", "sony", "SONY", "Philco", "philips", "Sonyx", ""}, {"KV20", "kv14", "A", "b", "ÁRVORE"});
+  const FileKey cases[] = {{"Parts.db", kPartsKey}, {"Reparos.db", kRepairsKey}, {"Parts.db", kNoKey}};
+  for (const FileKey& c : cases) {
+    const auto conn = Connect(c.file);
+    const detail::RowidList whole = detail::WholeOrder(*conn, c.key);
     ASSERT_GT(whole.size(), 30u) << c.file;
     for (std::size_t rows = 0; rows <= whole.size() + 1; ++rows) {
-      const auto first = detail::FirstInOrder(conn, c.key, rows);
+      const auto first = detail::FirstInOrder(*conn, c.key, rows);
       ASSERT_TRUE(first.has_value()) << c.file << " " << rows;
       EXPECT_GE(first->size(), std::min(rows, whole.size())) << c.file << " " << rows;
       ASSERT_LE(first->size(), whole.size());
@@ -158,12 +168,10 @@ TEST_F(KeyOrderTest, MalformedTextInTheKeyLeavesTheWalkForTheWholeOrder) {
   WriteParts({"b", "c"});
   // A sequence cut short reads as '?' only because of the byte after it.
   Sql("Parts.db", "INSERT INTO Parts(Codigo) VALUES(CAST(x'41E2' AS TEXT)), (CAST(x'41E282AC' AS TEXT))");
-  detail::Connection conn(detail::PathToUtf8(detail::ToPath(dir.text()) / "Parts.db"),
-                          detail::Connection::Mode::ReadOnly);
-  const detail::KeyColumns key{"\"Parts\"", {"\"Codigo\""}, {FieldType::Alpha}};
+  const auto conn = Connect("Parts.db");
   // Read whole, such a group sorts right; walked into, it is not walked.
-  EXPECT_TRUE(detail::FirstInOrder(conn, key, 5).has_value());
-  EXPECT_FALSE(detail::FirstInOrder(conn, key, 1).has_value());
+  EXPECT_TRUE(detail::FirstInOrder(*conn, kPartsKey, 5).has_value());
+  EXPECT_FALSE(detail::FirstInOrder(*conn, kPartsKey, 1).has_value());
   const FirstRowsAtOpen small(1);
   auto t = Make("Parts.db");
   t->Open();
@@ -336,18 +344,7 @@ TEST_F(KeyOrderTest, TheOrderReadInSlicesIsTheWholeOrder) {
     }
     t->Commit();
   }
-  {
-    auto t = Make("Reparos.db");
-    t->CreateTable(repairs);
-    t->Open();
-    for (const char* f : {"SONY", "PHILCO", "SONYX", ""})
-      for (const char* m : {"KV20", "KV14", "A", "B"}) {
-        t->Append();
-        t->FieldByName("Fabricante").SetAsString(f);
-        t->FieldByName("Modelo").SetAsString(m);
-        t->Post();
-      }
-  }
+  WriteRepairs({"SONY", "PHILCO", "SONYX", ""}, {"KV20", "KV14", "A", "B"});
   {
     auto t = Make("Numeros.db");
     t->CreateTable({{{"N", FieldType::Integer, 0}, {"Nome", FieldType::Alpha, 10}}, {"N"}});
@@ -358,26 +355,23 @@ TEST_F(KeyOrderTest, TheOrderReadInSlicesIsTheWholeOrder) {
       t->Post();
     }
   }
-  struct Case {
-    const char* file;
-    detail::KeyColumns key;
-  } cases[] = {
-      {"Parts.db", {"\"Parts\"", {"\"Codigo\""}, {FieldType::Alpha}}},
+  const FileKey cases[] = {
+      {"Parts.db", kPartsKey},
       {"Upper.db", {"\"Upper\"", {"\"Codigo\""}, {FieldType::Alpha}}},
-      {"Reparos.db", {"\"Reparos\"", {"\"Fabricante\"", "\"Modelo\""}, {FieldType::Alpha, FieldType::Alpha}}},
+      {"Reparos.db", kRepairsKey},
       {"Numeros.db", {"\"Numeros\"", {"\"N\""}, {FieldType::Integer}}},
-      {"Parts.db", {"\"Parts\"", {}, {}}},  // rowid order
+      {"Parts.db", kNoKey},
   };
-  for (const Case& c : cases) {
-    detail::Connection conn(detail::PathToUtf8(detail::ToPath(dir.text()) / c.file), detail::Connection::Mode::ReadOnly);
-    const detail::RowidList whole = detail::WholeOrder(conn, c.key);
+  for (const FileKey& c : cases) {
+    const auto conn = Connect(c.file);
+    const detail::RowidList whole = detail::WholeOrder(*conn, c.key);
     ASSERT_GE(whole.size(), 16u) << c.file;
     // The whole order is sorted by key, each key once.
     for (std::size_t i = 1; i < whole.size(); ++i) ASSERT_NE(whole[i - 1], whole[i]) << c.file;
     for (std::size_t slice = 1; slice <= whole.size() + 1; ++slice) {
       detail::OrderReader reader(c.key);
       std::size_t slices = 0;
-      while (!reader.Read(conn, slice)) ASSERT_LE(++slices, 2 * whole.size() + 2) << c.file << " never ends";
+      while (!reader.Read(*conn, slice)) ASSERT_LE(++slices, 2 * whole.size() + 2) << c.file << " never ends";
       const detail::RowidList got = reader.Take();
       ASSERT_EQ(got.size(), whole.size()) << c.file << " slices of " << slice;
       for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], whole[i]) << c.file << " slices of " << slice;
