@@ -235,6 +235,18 @@ int main(int argc, char** argv) {
       table.MoveTo(std::max(1, total * (k + 1) / 3));
       keyIds[k] = table.FieldByName("Identificacao").AsString();
     }
+    if (!referencesOnly) {
+      // The quick search's move: from one of those parts to the other, the
+      // whole order in memory.
+      std::vector<double> nearest;
+      for (int r = 0; r < 20 * runs; ++r) {
+        const auto a = Clock::now();
+        table.FindNearest({keyIds[r % 2]});
+        nearest.push_back(Ms(Clock::now() - a));
+      }
+      std::printf("nearest key (the quick search's move between those parts): %.3f ms (median of %d)\n",
+                  Median(nearest), 20 * runs);
+    }
     table.Close();
     if (referencesOnly) {
       velk::db::Query q(session);
