@@ -340,6 +340,10 @@ measure() {
   first_key_ms=$(tail -n "+$((from + 1))" "$trace" | grep -a -m1 " busca-rapida " | ms_of)
   printf '%-8s   slowest keystroke %s ms; the key orders read ahead %s ms after the end of start-up, the first keystroke %s ms after it\n' "" \
     "$(sort -n <<<"$keys" | tail -1)" "${ahead:+$((ahead - started_ms))}" "$((first_key_ms - started_ms))"
+  # In the order typed: the first keystroke to each place may read the
+  # rows' pages from the disk (the tables were dropped from the page cache
+  # before the cold starts).
+  printf '%-8s   keystrokes in the order typed: %s\n' "" "$(tr '\n' ' ' <<<"$keys")"
   printf '%-8s   page cache brought in by the cold start (table files dropped before each launch): %s MB in all, %s MB the most of one table file (medians)\n' "" \
     "$(mb "$(figures "$name" cached | median)")" "$(mb "$(figures "$name" cached_most | median)")"
   printf '%-8s   private memory (RssAnon, sampled every 20 ms): velkapp %.1f MB at the end of start-up, peak %.1f MB before the broad search, peak %.1f MB through it; a minimal Win32 program %.1f MB, one with the system parts %.1f MB; velkapp'"'"'s own peak: less the minimal program %.1f MB, less the one with the parts %.1f MB\n' "" \
