@@ -150,8 +150,8 @@ class TModuloDeDados : public velk::ui::Component {
   // The tables AbreBancosDeDados opens, in its order.
   std::array<TabelaDoModulo, 8> TabelasAbertasNoInicio();
 
-  std::set<std::string> figurasInformadas_;
-  std::set<const velk::db::Table*> ordemFalhou_;  // tables whose order could not be read ahead  // pictures whose error the start-up reported
+  std::set<std::string> figurasInformadas_;       // pictures whose error the start-up reported
+  std::set<const velk::db::Table*> ordemFalhou_;  // tables whose order could not be read ahead
 };
 
 extern TModuloDeDados* ModuloDeDados;
