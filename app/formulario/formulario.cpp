@@ -297,7 +297,7 @@ void TFormulario::AdiantaAsOrdens() {
   if (adiantaOrdens_) return;
   // WM_TIMER comes only when no other message waits; then slices follow one
   // another until a message arrives (the user's input waits at most one
-  // slice, a millisecond or two) or the time of a tick is up. At rest the
+  // slice: 4,096 rows, about 3 ms under Wine) or the time of a tick is up. At rest the
   // tables are looked at once a second: one read again after another
   // program wrote to it knows its first rows only.
   constexpr unsigned kEmTrabalho = 10, kEmRepouso = 1000;
