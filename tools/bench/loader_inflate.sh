@@ -35,4 +35,5 @@ echo "load after: $(load_average)"
 mbs() { LC_ALL=C awk -v n="$limit" -v t="$(median "$@")" 'BEGIN {printf "%.0f MB/s", n / 1048576 / (t / 1000)}'; }
 echo "core ms:    $(summary "${ours[@]}") = $(mbs "${ours[@]}"); processor ms $(summary "${ours_cpu[@]}")"
 echo "pigz -dz ms: $(summary "${theirs[@]}") = $(mbs "${theirs[@]}"); processor ms $(summary "${theirs_cpu[@]}")"
-echo "throughput ratio pigz / core: $(ratio_of "${theirs[*]}" "${ours[*]}") (goal >= 0.8)"
+# Times pigz / ours: the throughput of ours over pigz's.
+echo "throughput ratio, ours over pigz's (pigz's time / ours): $(ratio_of "${theirs[*]}" "${ours[*]}") (goal >= 0.8)"
