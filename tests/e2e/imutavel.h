@@ -5,7 +5,11 @@
 // which Wine runs for us) and clears it when it goes, however the test
 // ends. chattr's exit code does not reach a Windows process, so both ways
 // wait until the effect shows: a folder takes no new file, a file opens for
-// no write (and the other way round).
+// no write (and the other way round). A folder is tried with a new file of
+// its own name each time: when the attribute comes between that file's
+// creation and its removal, it stays, and a name used again would read as
+// a folder still closed once it is open; such a file goes when the folder
+// is writable again.
 #include <cstdio>
 #include <windows.h>
 
@@ -32,6 +36,10 @@ class Imutavel {
   bool Libera() {
     if (liberado_) return true;
     liberado_ = Chattr("-i") && Espera(true);
+    if (liberado_) {
+      for (const std::string& sobra : sobras_) DeleteFileA(sobra.c_str());
+      sobras_.clear();
+    }
     return liberado_;
   }
 
@@ -69,15 +77,17 @@ class Imutavel {
     return true;
   }
 
-  static bool Gravavel(const std::string& caminho) {
+  bool Gravavel(const std::string& caminho) const {
     const DWORD atributos = GetFileAttributesA(caminho.c_str());
     if (atributos == INVALID_FILE_ATTRIBUTES) return false;
     if (atributos & FILE_ATTRIBUTE_DIRECTORY) {
-      const std::string teste = caminho + "\\velk-imutavel.tmp";
+      const std::string teste = caminho + "\\velk-imutavel-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                std::to_string(++tentativas_) + ".tmp";
       HANDLE h = CreateFileA(teste.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
       if (h == INVALID_HANDLE_VALUE) return false;
       CloseHandle(h);
-      DeleteFileA(teste.c_str());
+      if (GetFileAttributesA(teste.c_str()) != INVALID_FILE_ATTRIBUTES && !DeleteFileA(teste.c_str()))
+        sobras_.push_back(teste);
       return true;
     }
     HANDLE h = CreateFileA(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -104,6 +114,8 @@ class Imutavel {
   }
 
   std::vector<std::string> caminhos_;
+  mutable unsigned tentativas_ = 0;
+  mutable std::vector<std::string> sobras_;  // files of the folder test the attribute kept
   bool pronto_ = false;
   bool liberado_ = false;
 };
