@@ -333,13 +333,14 @@ measure() {
   # The tables' key orders are read while the program is idle from the end
   # of start-up on; a keystroke past a table's first rows before that ends
   # reads the rest at once.
-  # (No line: they were not done when the program was closed.)
   local ahead started_ms first_key_ms
-  ahead=$(grep -a " ordens adiantadas" "$trace" | head -1 | ms_of) || true
+  ahead=$(awk '$2 == "ordens" && $3 == "adiantadas" {print $1; exit}' "$trace")
   started_ms=$(grep -a " inicio InicializaSistema fim" "$trace" | ms_of)
-  first_key_ms=$(tail -n "+$((from + 1))" "$trace" | grep -a -m1 " busca-rapida " | ms_of)
+  first_key_ms=$(awk -v from="$from" 'NR > from && $2 == "busca-rapida" {print $1; exit}' "$trace")
+  local ahead_text="(not done while measured)"
+  [[ -z $ahead ]] || ahead_text=$((ahead - started_ms))
   printf '%-8s   slowest keystroke %s ms; the key orders read ahead %s ms after the end of start-up, the first keystroke %s ms after it\n' "" \
-    "$(sort -n <<<"$keys" | tail -1)" "${ahead:+$((ahead - started_ms))}" "$((first_key_ms - started_ms))"
+    "$(sort -n <<<"$keys" | tail -1)" "$ahead_text" "$((first_key_ms - started_ms))"
   # In the order typed: the first keystroke to each place may read the
   # rows' pages from the disk (the tables were dropped from the page cache
   # before the cold starts).
