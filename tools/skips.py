@@ -33,7 +33,12 @@ def allowed_skips(path):
 
 def gtest_skips(folder):
     skips = []
-    for report in sorted(pathlib.Path(folder).glob("*.json")):
+    reports = sorted(pathlib.Path(folder).glob("*.json"))
+    # No report at all means the tests wrote none (GTEST_OUTPUT not taken),
+    # not that nothing was skipped.
+    if not reports:
+        raise ValueError(f"{folder} holds no test report: the skips cannot be checked")
+    for report in reports:
         data = json.loads(report.read_text(encoding="utf-8", errors="replace"))
         for suite in data.get("testsuites", []):
             for case in suite.get("testsuite", []):

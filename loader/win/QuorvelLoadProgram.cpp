@@ -120,10 +120,11 @@ void Unpack(archive::ByteSource& source, const std::vector<Entry>& entries, cons
     const std::string path = folder + "\\" + entry.name;
     // A fresh folder holds nothing yet: a name met twice is refused rather
     // than letting a later entry replace an earlier one.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw LoaderError(text::CannotCreate(path));
+    const win::KernelHandle owned(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!owned) throw LoaderError(text::CannotCreate(path));
     made.push_back(path);
-    const auto close = OnScopeExit([file] { CloseHandle(file); });
+    HANDLE file = owned.Get();
     UnpackEntry(
         source, entry, path,
         [file](const std::uint8_t* block, std::size_t n) {

@@ -116,9 +116,6 @@ TEST_F(Build, ParagraphsHeadingsAndAlignment) {
   EXPECT_EQ(Kinds(table->Rows[0]->Cells[0]->Cell), (std::vector<std::string>{"text:in"}));
 }
 
-// A cell takes its justification from its own ALIGN, else its row's, else
-// centred for TH and left for TD; its vertical alignment from its own VALIGN,
-// else its row's (middle when the row has none it knows).
 // A result table's rows share their few fonts, and a link repeated in
 // other cells is kept once: the runs point at what the document keeps, and
 // a cleared document keeps nothing.
@@ -131,9 +128,7 @@ TEST_F(Build, RunsOfManyCellsShareTheDocumentsFontsAndLinks) {
   Parse(html);
   EXPECT_EQ(document.Runs().Links(), 5u);
   EXPECT_LE(document.Runs().Fonts(), 6u);
-  const ThtmlTable* table = nullptr;
-  for (const auto& s : document.Sections)
-    if (!table) table = dynamic_cast<const ThtmlTable*>(s.get());
+  const ThtmlTable* table = FirstTable(document);
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->Rows.size(), 50u);
   const auto& first = dynamic_cast<const TSection&>(*table->Rows[3]->Cells[1]->Cell.Sections[0]);
@@ -147,6 +142,9 @@ TEST_F(Build, RunsOfManyCellsShareTheDocumentsFontsAndLinks) {
   EXPECT_EQ(document.Runs().Fonts(), 0u);
 }
 
+// A cell takes its justification from its own ALIGN, else its row's, else
+// centred for TH and left for TD; its vertical alignment from its own VALIGN,
+// else its row's (middle when the row has none it knows).
 TEST_F(Build, CellsTakeAlignmentFromTheirTagThenTheirRow) {
   const struct {
     const char* rows;

@@ -204,11 +204,10 @@ stop_run() { touch "$t/shared/$1.go"; wait_file "$t/shared/$1.stopped"; }
 server_log() { tr '\n' ' ' <"$t/shared/state/log"; }
 two_runs() {  # two_runs FIRST_TO_STOP SECOND_TO_STOP
   : >"$t/shared/state/log"
-  run_server a
-  run_server b
-  stop_run "$1"
+  run_server a && run_server b || return 1
+  stop_run "$1" || return 1
   [[ -e $t/shared/state/up ]] || { echo "FAIL run $1 stopped the server while run $2 used it: $(server_log)"; return 1; }
-  stop_run "$2"
+  stop_run "$2" || return 1
   [[ $(server_log) == "started stopped " ]] || { echo "FAIL two runs, $1 then $2 ending: $(server_log)"; return 1; }
   echo "ok   wine-run.sh: two runs on one prefix, $1 then $2 ending: the server stops with the last"
 }
@@ -216,9 +215,7 @@ two_runs b a || failures=$((failures + 1))
 two_runs a b || failures=$((failures + 1))
 : >"$t/shared/state/log"
 touch "$t/shared/state/up"  # someone else's server
-run_server a
-stop_run a
-if [[ -e $t/shared/state/up && -z $(server_log) ]]; then
+if run_server a && stop_run a && [[ -e $t/shared/state/up && -z $(server_log) ]]; then
   echo "ok   wine-run.sh: a server the run found running is left running"
 else
   failures=$((failures + 1)); echo "FAIL wine-run.sh stopped a server it did not start: $(server_log)"

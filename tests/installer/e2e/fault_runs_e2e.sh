@@ -193,6 +193,8 @@ VELK_PROBE= WINEDEBUG=-all,+win start_setupwiz "$work/second.err"
 box=$(traced_box Outra "$work/second.err" "$pid")
 kill "$pid" 2>/dev/null || true  # it waits on its box
 wait "$pid" 2>/dev/null || true
+[[ $box == "Outra instala"*"em andamento"* ]] ||
+  fail "two runs at once: the second run showed no refusal: ${box:-none}"
 rm -rf "${temp_unix:?}/$zov"
 [[ $(answer setupwiz.exe get BaseFormContainer text) == "Bem vindo!" ]] || fail "the first run did not stay on its page"
 wine "$probe" setupwiz.exe click WelcomeForm.CancelBtn >/dev/null 2>&1 || fail "could not cancel the first run"

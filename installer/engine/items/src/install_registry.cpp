@@ -157,12 +157,12 @@ void TCustomInstallRegistry::WriteEntry(TRegistryEntry& entry, const std::string
   }
 }
 
-// Only what the installation wrote is recorded, so the uninstaller never
-// deletes a value that was there before.
 void TCustomInstallRegistry::ListCreations(Creations& out) {
   if (RootKey == hkLocalMachine) out.keys.push_back(GetKeyPath());
 }
 
+// Only what the installation wrote is recorded, so the uninstaller never
+// deletes a value that was there before.
 void TCustomInstallRegistry::WriteUninstallInfo(const std::string& uninstallKey) {
   RootedRegistry& registry = Registry();
   const std::string keys = AddTrailingBackslash(uninstallKey) + "RegistryKeys";

@@ -310,18 +310,11 @@ bool WindowsDriverHost::LockRun(const std::string& name) {
   if (runLock_) return true;
   std::string object = "VelkInstallRun " + name;
   std::replace(object.begin(), object.end(), '\\', '/');  // a backslash would name a namespace
-  HANDLE lock = CreateMutexA(nullptr, FALSE, object.c_str());
+  win::KernelHandle lock(CreateMutexA(nullptr, FALSE, object.c_str()));
   if (!lock) return true;  // no lock to be had: the run goes on as it would have
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(lock);
-    return false;
-  }
-  runLock_ = lock;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) return false;
+  runLock_ = std::move(lock);
   return true;
-}
-
-WindowsDriverHost::~WindowsDriverHost() {
-  if (runLock_) CloseHandle(runLock_);
 }
 
 }  // namespace velk::installer

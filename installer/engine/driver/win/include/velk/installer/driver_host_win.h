@@ -13,6 +13,7 @@
 
 #include "velk/installer/install_driver.h"
 #include "velk/installer/tree_services_win.h"
+#include "velk/win_handles.h"
 
 namespace velk::installer {
 
@@ -57,7 +58,6 @@ class WindowsDriverHost : public DriverHost {
   bool RestartWindows(int versionKind) override;
   void StartHiddenBatch(const std::string& path) override;
   bool LockRun(const std::string& name) override;
-  ~WindowsDriverHost() override;
 
   // The code the program ends with (the first one asked for).
   int ExitCode() const { return exitCode_; }
@@ -66,7 +66,7 @@ class WindowsDriverHost : public DriverHost {
   WindowsRecordRegistry registry_;
   HourglassCursor cursor_;
   int exitCode_ = -1;
-  HANDLE runLock_ = nullptr;
+  win::KernelHandle runLock_;
 };
 
 }  // namespace velk::installer
