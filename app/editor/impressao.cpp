@@ -18,6 +18,7 @@
 #include "editor/editor.h"
 #include "velk/app/paginas.h"
 #include "velk/scope_guard.h"
+#include "velk/win_handles.h"
 
 using namespace velk::ui;
 
@@ -40,14 +41,10 @@ int Comprimento(const RichEdit& texto) {
 // Whether the rich edit lays out a page of its text (a 6 by 9 inch page on
 // the screen).
 bool PaginaPropria(RichEdit& texto) {
-  HDC tela = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(tela);
-  const auto solta = velk::OnScopeExit([&] {
-    SendMessageA(texto.Handle(), EM_FORMATRANGE, FALSE, 0);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, tela);
-  });
-  return texto.FormatRange(dc, {0, 0, 6 * 1440, 9 * 1440}, 0, false) > 0;
+  const velk::win::WindowDC tela(nullptr);
+  const velk::win::OwnedDC dc = velk::win::MemoryDC(tela.Get());
+  const auto solta = velk::OnScopeExit([&] { SendMessageA(texto.Handle(), EM_FORMATRANGE, FALSE, 0); });
+  return texto.FormatRange(dc.Get(), {0, 0, 6 * 1440, 9 * 1440}, 0, false) > 0;
 }
 
 // Pages as the rich edit cuts and draws them.
@@ -131,14 +128,13 @@ std::vector<Linha> LinhasNaLargura(RichEdit& texto, int largura, int& fundo) {
   // The last line is as high as its font.
   fundo = 0;
   if (!linhas.empty()) {
-    HDC tela = GetDC(nullptr);
-    HFONT fonte = Fonte(linhas.back().fonte, GetDeviceCaps(tela, LOGPIXELSY));
-    HGDIOBJ antes = SelectObject(tela, fonte);
+    const velk::win::WindowDC tela(nullptr);
+    const velk::win::GdiObject<HFONT> fonte(Fonte(linhas.back().fonte, GetDeviceCaps(tela.Get(), LOGPIXELSY)));
     TEXTMETRICA medidas{};
-    GetTextMetricsA(tela, &medidas);
-    SelectObject(tela, antes);
-    DeleteObject(fonte);
-    ReleaseDC(nullptr, tela);
+    {
+      const velk::win::SelectedObject comFonte(tela.Get(), fonte.Get());
+      GetTextMetricsA(tela.Get(), &medidas);
+    }
     fundo = linhas.back().topo + medidas.tmHeight;
   }
   return linhas;
@@ -148,9 +144,12 @@ std::vector<Linha> LinhasNaLargura(RichEdit& texto, int largura, int& fundo) {
 // its first character at its place.
 void ImprimePorLinhas(RichEdit& texto, comum::SaidaDePaginas& saida, int copias) {
   const RECT area = saida.PrintableArea();
-  HDC tela = GetDC(nullptr);
-  const int telaX = GetDeviceCaps(tela, LOGPIXELSX), telaY = GetDeviceCaps(tela, LOGPIXELSY);
-  ReleaseDC(nullptr, tela);
+  int telaX = 0, telaY = 0;
+  {
+    const velk::win::WindowDC tela(nullptr);
+    telaX = GetDeviceCaps(tela.Get(), LOGPIXELSX);
+    telaY = GetDeviceCaps(tela.Get(), LOGPIXELSY);
+  }
   std::vector<Linha> linhas;
   std::vector<velk::app::PaginaDeLinhas> paginas;
   for (int copia = 0; copia < copias; ++copia) {
@@ -169,14 +168,12 @@ void ImprimePorLinhas(RichEdit& texto, comum::SaidaDePaginas& saida, int copias)
       const velk::app::PaginaDeLinhas& pagina = paginas[p];
       for (std::size_t i = pagina.primeira; i < pagina.primeira + pagina.quantas; ++i) {
         const Linha& l = linhas[i];
-        HFONT fonte = Fonte(l.fonte, y);
-        HGDIOBJ antes = SelectObject(dc, fonte);
+        const velk::win::GdiObject<HFONT> fonte(Fonte(l.fonte, y));
+        const velk::win::SelectedObject comFonte(dc, fonte.Get());
         SetTextColor(dc, l.fonte.color);
         const int esquerda = area.left + MulDiv(l.x, x, telaX);
         TabbedTextOutA(dc, esquerda, area.top + MulDiv(l.topo - linhas[pagina.primeira].topo, y, telaY),
                        l.texto.data(), static_cast<int>(l.texto.size()), 0, nullptr, esquerda);
-        SelectObject(dc, antes);
-        DeleteObject(fonte);
       }
       saida.EndPage();
       if (p + 1 == paginas.size()) break;

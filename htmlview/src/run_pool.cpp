@@ -20,12 +20,7 @@ std::size_t RunPool::FontHash::operator()(const TMyFont& f) const {
   return seed;
 }
 
-bool RunPool::FontEqual::operator()(const TMyFont& a, const TMyFont& b) const {
-  return a.Name == b.Name && a.Size == b.Size && a.Color == b.Color && a.Style.Bold == b.Style.Bold &&
-         a.Style.Italic == b.Style.Italic && a.Style.Underline == b.Style.Underline &&
-         a.Style.StrikeOut == b.Style.StrikeOut && a.CharSet == b.CharSet && a.RelativeSize == b.RelativeSize &&
-         a.Fixed == b.Fixed && a.FaceSet == b.FaceSet && a.ColorSet == b.ColorSet;
-}
+bool RunPool::FontEqual::operator()(const TMyFont& a, const TMyFont& b) const { return a == b; }
 
 std::size_t RunPool::LinkHash::operator()(const TUrlTarget& l) const {
   std::size_t seed = std::hash<std::string>()(l.Url);

@@ -25,6 +25,7 @@ struct FontStyle {
     StrikeOut |= other.StrikeOut;
     return *this;
   }
+  bool operator==(const FontStyle&) const = default;
 };
 
 class TMyFont {
@@ -38,6 +39,8 @@ class TMyFont {
   // runs in a link, else the default font colour). What the document set
   // (FACE, COLOR) stays.
   void Refresh(const TSectionList& document, bool inLink);
+  // Every field: fonts that compare equal are kept once per document.
+  bool operator==(const TMyFont&) const = default;
 
   FaceName Name;
   int Size = 12;  // points

@@ -24,8 +24,8 @@ constexpr std::size_t kInflateBatch = 16;  // blocks inflated at a time
 
 // A file that could not be made or opened for writing, with the system's
 // reason as the failing call left it.
-EQvrlCompress CannotCreate(const std::string& path, const FileSystem& files) {
-  return EQvrlCompress(Format("Cannot create the file %s", {path}), files.LastFailure());
+EqcCannotCreate CannotCreate(const std::string& path, const FileSystem& files) {
+  return EqcCannotCreate(Format("Cannot create the file %s", {path}), files.LastFailure());
 }
 
 // The folder part of a path, without a trailing separator.

@@ -177,9 +177,7 @@ void TCustomInstallFile::Extract() {
       throw;
     } catch (const EqcDiskFull&) {
       throw IECustomInstallFile(messages::kCannotWriteFile, {FullDestPath(), TranslateText(messages::kReasonNoSpace)});
-    } catch (const EQvrlCompress& e) {
-      const std::string created = Format(messages::kDestinationNotWritten, {std::string()});
-      if (std::string_view(e.what()).substr(0, created.size()) != created) throw;
+    } catch (const EqcCannotCreate& e) {
       throw IECustomInstallFile(messages::kCannotWriteFile, {FullDestPath(), ReasonOf(e.SystemError())});
     }
   }

@@ -7,7 +7,7 @@
 //
 //   EAI: EAIUserAbort, EAICannotExpandContainerDirMV, EAICannotExpandInstallDirMV
 //   ECustomQuorvelAbnormal
-//     EQuorvelAbnormal: EQvrlCompress (EqcDiskFull, EqcAborted), EAPIRoutines
+//     EQuorvelAbnormal: EQvrlCompress (EqcDiskFull, EqcAborted, EqcCannotCreate), EAPIRoutines
 //     IException: the IE* kinds below
 //   EIRCannotWriteValue (registry writes; not translated)
 #include <cstdint>
@@ -66,6 +66,12 @@ class EqcDiskFull : public EQvrlCompress {
   using EQvrlCompress::EQvrlCompress;
 };
 class EqcAborted : public EQvrlCompress {
+ public:
+  using EQvrlCompress::EQvrlCompress;
+};
+// A file the archive could not make or open for writing, with the system's
+// reason.
+class EqcCannotCreate : public EQvrlCompress {
  public:
   using EQvrlCompress::EQvrlCompress;
 };
